@@ -1,0 +1,39 @@
+# Helpers shared by every subsystem's CMakeLists.
+
+# The framework base is compiled from the same sources into the text library and into the program.
+# BACKEND native: debug output to stderr and the library's own lock primitives (the text library, the modules).
+# BACKEND system: debug output and primitives from the system module (the program).
+function (tyx_add_base_library target)
+    cmake_parse_arguments (ARG "" "BACKEND" "SOURCES" ${ARGN})
+    add_library (${target} OBJECT ${TYX_BASE_SOURCES} ${ARG_SOURCES})
+    target_include_directories (${target} PUBLIC ${CMAKE_SOURCE_DIR}/textlib/include PRIVATE ${CMAKE_SOURCE_DIR}/textlib)
+    target_link_libraries (${target} PUBLIC PkgConfig::ICU Threads::Threads)
+    if (ARG_BACKEND STREQUAL "native")
+        target_sources (${target} PRIVATE ${TYX_NATIVE_BACKEND_SOURCES})
+        target_compile_definitions (${target} PRIVATE TYX_BASE_NATIVE_BACKEND=1)
+        set_target_properties (${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    elseif (ARG_BACKEND STREQUAL "system")
+        target_compile_definitions (${target} PRIVATE TYX_BASE_SYSTEM_BACKEND=1)
+    else ()
+        message (FATAL_ERROR "tyx_add_base_library: BACKEND native or system")
+    endif ()
+endfunction ()
+
+# A module shared library that hides everything but what its version script names.
+function (tyx_hide_symbols target version_script)
+    set_target_properties (${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+                           LINK_DEPENDS ${version_script})
+    target_link_options (${target} PRIVATE "LINKER:--version-script=${version_script}" "LINKER:-Bsymbolic"
+                         "LINKER:--no-undefined")
+endfunction ()
+
+# One test executable per subsystem: every *Test.cpp below the folder.
+function (tyx_add_test_executable target folder)
+    cmake_parse_arguments (ARG "" "" "LIBRARIES" ${ARGN})
+    file (GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*Test.cpp ${folder}/*Tests.cpp ${folder}/*Fixture.cpp)
+    add_executable (${target} ${sources})
+    target_link_libraries (${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_include_directories (${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/textlib)
+    gtest_discover_tests (${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
+                          ENVIRONMENT "TYX_SOURCE_DIR=${CMAKE_SOURCE_DIR};TYX_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction ()

@@ -1,0 +1,43 @@
+#include "tyx/base/Unknown.h"
+#include "tyx/TextLib.h"
+
+namespace Tyx {
+
+tresult Unknown::queryInterface (UIDRef iid, void** object)
+{
+    if (answerInterface<IUnknown> (this, iid, object))
+        return kResultOk;
+    *object = nullptr;
+    return kNoInterface;
+}
+
+uint32 Unknown::retain ()
+{
+    return static_cast<uint32> (refCount.fetch_add (1, std::memory_order_seq_cst) + 1);
+}
+
+uint32 Unknown::release ()
+{
+    int32 remaining = refCount.fetch_sub (1, std::memory_order_seq_cst) - 1;
+    if (remaining != 0)
+        return static_cast<uint32> (remaining);
+
+    // A retain/release pair made while the destructor runs must not bring the count to 0 a second time.
+    refCount.store (0x7fff, std::memory_order_relaxed);
+    delete this;
+    return 0;
+}
+
+void* Unknown::operator new (std::size_t size) noexcept
+{
+    if (size > 0xffffffffu)
+        return nullptr;
+    return tyx_malloc (static_cast<uint32> (size));
+}
+
+void Unknown::operator delete (void* block) noexcept
+{
+    tyx_free (block);
+}
+
+} // namespace Tyx
