@@ -29,11 +29,14 @@ endfunction ()
 
 # One test executable per subsystem: every *Test.cpp below the folder.
 function (tyx_add_test_executable target folder)
-    cmake_parse_arguments (ARG "" "" "LIBRARIES" ${ARGN})
+    cmake_parse_arguments (ARG "" "" "LIBRARIES;INCLUDES" ${ARGN})
     file (GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*Test.cpp ${folder}/*Tests.cpp ${folder}/*Fixture.cpp)
+    if (NOT sources)
+        return ()
+    endif ()
     add_executable (${target} ${sources})
     target_link_libraries (${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
-    target_include_directories (${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/textlib)
+    target_include_directories (${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/textlib ${ARG_INCLUDES})
     gtest_discover_tests (${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
                           ENVIRONMENT "TYX_SOURCE_DIR=${CMAKE_SOURCE_DIR};TYX_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction ()
