@@ -7,6 +7,7 @@ set (TYX_BASE_SOURCES
     ${CMAKE_SOURCE_DIR}/textlib/base/Debug.cpp
     ${CMAKE_SOURCE_DIR}/textlib/memory/StandardAllocator.cpp
     ${CMAKE_SOURCE_DIR}/textlib/threading/SyncObject.cpp
+    ${CMAKE_SOURCE_DIR}/textlib/strings/CString.cpp
 )
 
 # What the text library's own build of the base (and the outside-module stand-ins) uses in place of the
