@@ -36,6 +36,8 @@ TEST (Exports, TextLibraryExportsExactlyItsPlainFunctions)
     const std::set<std::string> expected = {
         "tyx_malloc", "tyx_malloc_debug", "tyx_realloc", "tyx_realloc_debug", "tyx_free",
         "tyx_check_heap", "tyx_check_ptr", "TyxModuleMain", "GetEmptyString",
+        "GetConstantString", "GetConstantCString", "HashCString", "CreateMutableCString",
+        "GetUnicodeUtilities", "ParseVariantString", "CreateRegularExpression",
     };
     std::set<std::string> actual = definedDynamicSymbols ("libtyxtext.so");
     ASSERT_FALSE (actual.empty ()) << "nm found nothing in libtyxtext.so";
