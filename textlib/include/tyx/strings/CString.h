@@ -65,7 +65,7 @@ public:
     MutableCString (const char* text);                                      ///< a private copy (nothing for null or "")
     MutableCString (const CString& other);                                  ///< shares its buffer; copies a bufferless text
     MutableCString (const MutableCString& other);                           ///< shares its buffer
-    MutableCString (const String& text, int32 encoding = Encoding::kASCII); ///< the String's text converted
+    explicit MutableCString (const String& text, int32 encoding = Encoding::kASCII); ///< the String's text converted
 
     MutableCString& operator= (const char* text);
     MutableCString& operator= (const CString& other);
