@@ -14,6 +14,19 @@ add_library (Tyx::expatw UNKNOWN IMPORTED)
 set_target_properties (Tyx::expatw PROPERTIES IMPORTED_LOCATION ${EXPATW_LIBRARY}
                        INTERFACE_COMPILE_DEFINITIONS "XML_UNICODE")
 
+# The parser hands expat's characters to its handlers as UTF-16 units without copying: refuse to build
+# against an expat whose XML_Char is not 16 bits wide.
+include (CheckCXXSourceCompiles)
+set (CMAKE_REQUIRED_DEFINITIONS -DXML_UNICODE)
+check_cxx_source_compiles ("
+#include <expat.h>
+static_assert (sizeof (XML_Char) == 2, \"XML_Char must be 16 bits\");
+int main () { return 0; }" TYX_EXPAT_XML_CHAR_IS_16_BITS)
+unset (CMAKE_REQUIRED_DEFINITIONS)
+if (NOT TYX_EXPAT_XML_CHAR_IS_16_BITS)
+    message (FATAL_ERROR "expat's XML_Char is not 16 bits with XML_UNICODE: install the UTF-16 build (libexpatw)")
+endif ()
+
 find_package (Threads REQUIRED)
 if (TYX_BUILD_TESTS)
     find_package (GTest REQUIRED)

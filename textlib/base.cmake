@@ -7,6 +7,8 @@ set (TYX_BASE_SOURCES
     ${CMAKE_SOURCE_DIR}/textlib/base/Debug.cpp
     ${CMAKE_SOURCE_DIR}/textlib/memory/StandardAllocator.cpp
     ${CMAKE_SOURCE_DIR}/textlib/threading/SyncObject.cpp
+    ${CMAKE_SOURCE_DIR}/textlib/xml/XmlContentParser.cpp
+    ${CMAKE_SOURCE_DIR}/textlib/translation/TranslatedString.cpp
     ${CMAKE_SOURCE_DIR}/textlib/strings/CString.cpp
 )
 

@@ -1,0 +1,115 @@
+#include "textlib/xml/TextHelpers.h"
+
+#include "tyx/encodings/TextEncoding.h"
+#include "xml/XmlEntities.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tyx;
+using Tyx::Test::fromUnits;
+using Tyx::Test::units;
+using Tyx::Test::utf8;
+
+namespace {
+
+struct TextCase
+{
+    std::u16string input;
+    std::u16string expected;
+};
+
+} // namespace
+
+TEST (XmlEntities, EncodeUsesNamedEntitiesAndDropsControlCharacters)
+{
+    const TextCase cases[] = {
+        {u"a<b\t\x01", u"a&lt;b&tab;"},
+        {u"\"&'<>", u"&quot;&amp;&apos;&lt;&gt;"},
+        {u"\n\r\u00a0\u00a9\u00ae\u20ac\u2122", u"&nl;&cr;&nbsp;&copy;&reg;&euro;&trade;"},
+        {std::u16string (u"x\0y", 3), u"xy"},
+        {u"\u00e9\u007f\xd83d\xde00", u"\u00e9\u007f\xd83d\xde00"},   // non-ASCII and surrogates pass unchanged
+        {u"", u""},
+    };
+    const XmlEntities entities;
+    for (const auto& c : cases)
+        EXPECT_EQ (units (entities.encode (fromUnits (c.input))), c.expected) << utf8 (c.input);
+}
+
+TEST (XmlEntities, EncodeToCStringIsPureAscii)
+{
+    struct Case { std::u16string input; const char* expected; };
+    const Case cases[] = {
+        {u"\u00e9", "&#233;"},
+        {u"\x01", "&#1;"},
+        {u"\t", "&tab;"},
+        {std::u16string (u"a\0b", 3), "a&#0;b"},
+        {u"Save & Close", "Save &amp; Close"},
+        {u"\xd83d\xde00~\x7f", "&#55357;&#56832;~&#127;"},
+    };
+    const XmlEntities entities;
+    for (const auto& c : cases)
+        EXPECT_STREQ (entities.encodeToCString (fromUnits (c.input)).str (), c.expected) << utf8 (c.input);
+}
+
+TEST (XmlEntities, DecodeResolvesReferencesAndKeepsStrayAmpersands)
+{
+    const TextCase cases[] = {
+        {u"&lt;&#65;", u"<A"},
+        {u"&#x41;&#X6a;", u"Aj"},
+        {u"a &amp", u"a &"},                          // a known name at the very end needs no ";"
+        {u"&#66", u"B"},
+        {u"Save & Close", u"Save & Close"},
+        {u"&unknown; &", u"&unknown; &"},
+        {u"&&amp;", u"&&"},
+        {u"&;", u"&;"},
+        {u"&#;&#x;&#12a;", u"&#;&#x;&#12a;"},        // not numbers: kept as they stand
+        {u"&#x1F600;", u"\xd83d\xde00"},              // beyond the BMP: a surrogate pair
+        {u"&#0;&#xD800;&#xDFFF;&#x110000;&#99999999999999;x", u"x"},   // codes text cannot hold are dropped
+        {u"&nbsp;&trade;&tab;&nl;&cr;", u"\u00a0\u2122\t\n\r"},
+        {u"&LT;", u"&LT;"},                           // names compare case-sensitively
+        {u"&amp x;", u"&amp x;"},
+        {u"&\u00e9;", u"&\u00e9;"},
+    };
+    const XmlEntities entities;
+    for (const auto& c : cases)
+        EXPECT_EQ (units (entities.decode (fromUnits (c.input))), c.expected) << utf8 (c.input);
+}
+
+TEST (XmlEntities, LongTextsCrossTheCollectorBuffer)
+{
+    std::u16string plain (3000, u'a');
+    std::u16string input;
+    std::u16string decoded;
+    for (int i = 0; i < 700; i++)
+    {
+        input += u"xy&lt;";
+        decoded += u"xy<";
+    }
+    const XmlEntities entities;
+    EXPECT_EQ (units (entities.encode (fromUnits (plain))), plain);
+    EXPECT_EQ (units (entities.decode (fromUnits (input))), decoded);
+    EXPECT_EQ (units (entities.decode (entities.encode (fromUnits (decoded)))), decoded);
+
+    // Many "&" without ";" stay linear and intact.
+    std::u16string ampersands (100000, u'&');
+    EXPECT_EQ (units (entities.decode (fromUnits (ampersands))), ampersands);
+}
+
+TEST (XmlEntities, EncodingNames)
+{
+    struct Case { uint32 encoding; const char* name; };
+    const Case cases[] = {
+        {TextEncoding::kASCII, "US-ASCII"}, {TextEncoding::kLatin1, "ISO-8859-1"}, {TextEncoding::kUTF8, "UTF-8"},
+        {TextEncoding::kUTF16LE, "UTF-16"}, {TextEncoding::kUTF16BE, "UTF-16"}, {TextEncoding::kWindowsLatin1, nullptr},
+        {TextEncoding::kDOSLatinUS, nullptr}, {TextEncoding::kMacRoman, nullptr}, {TextEncoding::kSystem, nullptr},
+        {0, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        const char* name = getXmlEncodingName (c.encoding);
+        if (c.name)
+            EXPECT_STREQ (name, c.name) << std::hex << c.encoding;
+        else
+            EXPECT_EQ (name, nullptr) << std::hex << c.encoding;
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// Library-internal: the escaping strategies of the writers and the translation tables.
+
+#include "tyx/base/Unknown.h"
+#include "tyx/strings/CString.h"
+#include "tyx/strings/String.h"
+
+namespace Tyx {
+
+/// Escapes text for a markup format and resolves the escapes again. Stateless: one object serves any
+/// number of calls. Implementations: XmlEntities, and the rich-text encoder.
+class MarkupEncoder : public Unknown
+{
+public:
+    virtual String encode (const String& text) const = 0;                  ///< text ready for the format
+    virtual MutableCString encodeToCString (const String& text) const = 0; ///< pure-ASCII escaped text
+    virtual String decode (const String& text) const = 0;                  ///< escapes resolved
+};
+
+} // namespace Tyx

@@ -1,0 +1,283 @@
+#include "xml/XmlEntities.h"
+
+#include "tyx/encodings/TextEncoding.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace Tyx {
+
+const XmlEntity kStandardXmlEntities[5] = {
+    {"quot", 0x22}, {"amp", 0x26}, {"apos", 0x27}, {"lt", 0x3C}, {"gt", 0x3E},
+};
+
+const XmlEntity kExtraXmlEntities[8] = {
+    {"tab", 9}, {"nl", 10}, {"cr", 13}, {"nbsp", 160}, {"copy", 169}, {"reg", 174}, {"euro", 8364}, {"trade", 8482},
+};
+
+namespace {
+
+/// Gathers plain units and hands them to the result String in blocks, so a long text does not grow the
+/// String one unit at a time.
+class UnitCollector
+{
+public:
+    explicit UnitCollector (String& result) : result (result) {}
+    ~UnitCollector () { flush (); }
+
+    void add (uchar c)
+    {
+        if (count == kSize)
+            flush ();
+        units[count++] = c;
+    }
+
+    void addASCII (const char* text)
+    {
+        flush ();
+        result.appendASCII (text);
+    }
+
+    void flush ()
+    {
+        if (count > 0)
+            result.appendChars (units, count);
+        count = 0;
+    }
+
+private:
+    static constexpr int32 kSize = 512;
+    String& result;
+    uchar units[kSize];
+    int32 count = 0;
+};
+
+/// The units of a String for scanning, released again at the end of the scope.
+class TextUnits
+{
+public:
+    explicit TextUnits (const String& text) : text (text)
+    {
+        if (text.getText ()->getChars (buffer) == kResultOk && buffer.chars)
+            count = text.length ();
+    }
+    ~TextUnits () { text.getText ()->releaseChars (buffer); }
+    TextUnits (const TextUnits&) = delete;
+    TextUnits& operator= (const TextUnits&) = delete;
+
+    const uchar* units () const { return buffer.chars; }
+    int32 length () const { return count; }
+
+private:
+    const String& text;
+    CharBuffer buffer;
+    int32 count = 0;
+};
+
+/// Entity names and numeric references are short; a longer run after "&" cannot be a reference, and
+/// capping the scan keeps a text full of "&" linear.
+constexpr int32 kMaxReferenceLength = 32;
+
+/// The code point of a numeric reference name ("#65", "#x41"), or -1 when the name is not one.
+/// Codes beyond Unicode come back as 0x110000.
+int32 parseCharacterReference (const uchar* name, int32 length)
+{
+    if (length < 2 || name[0] != '#')
+        return -1;
+    int32 i = 1;
+    int32 base = 10;
+    if (name[1] == 'x' || name[1] == 'X')
+    {
+        base = 16;
+        i = 2;
+    }
+    if (i >= length)
+        return -1;
+    int64 value = 0;
+    for (; i < length; i++)
+    {
+        uchar c = name[i];
+        int32 digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return -1;
+        value = value * base + digit;
+        if (value > 0x10FFFF)
+            value = 0x110000;   // stays out of range however many digits follow
+    }
+    return static_cast<int32> (value);
+}
+
+} // namespace
+
+const char* XmlEntities::findEntityName (uchar c)
+{
+    for (const auto& entity : kStandardXmlEntities)
+        if (entity.code == c)
+            return entity.name;
+    for (const auto& entity : kExtraXmlEntities)
+        if (entity.code == c)
+            return entity.name;
+    return nullptr;
+}
+
+uchar XmlEntities::findEntityCode (const char* name, int32 length)
+{
+    auto matches = [&] (const XmlEntity& entity) {
+        return static_cast<int32> (std::strlen (entity.name)) == length && std::memcmp (entity.name, name, length) == 0;
+    };
+    for (const auto& entity : kStandardXmlEntities)
+        if (matches (entity))
+            return entity.code;
+    for (const auto& entity : kExtraXmlEntities)
+        if (matches (entity))
+            return entity.code;
+    return 0;
+}
+
+String XmlEntities::encode (const String& text) const
+{
+    String result;
+    {
+        UnitCollector out (result);
+        TextUnits source (text);
+        const int32 length = source.length ();
+        for (int32 i = 0; i < length; i++)
+        {
+            uchar c = source.units ()[i];
+            if (c == 0)
+                continue;
+            if (const char* name = findEntityName (c))
+            {
+                char reference[16];
+                std::snprintf (reference, sizeof (reference), "&%s;", name);
+                out.addASCII (reference);
+            }
+            else if (c >= 0x20)
+                out.add (c);
+        }
+    }
+    return result;
+}
+
+MutableCString XmlEntities::encodeToCString (const String& text) const
+{
+    std::string ascii;
+    TextUnits source (text);
+    const int32 length = source.length ();
+    ascii.reserve (static_cast<size_t> (length));
+    for (int32 i = 0; i < length; i++)
+    {
+        uchar c = source.units ()[i];
+        char reference[16];
+        if (const char* name = findEntityName (c))
+        {
+            std::snprintf (reference, sizeof (reference), "&%s;", name);
+            ascii += reference;
+        }
+        else if (c >= 0x20 && c <= 0x7E)
+            ascii += static_cast<char> (c);
+        else
+        {
+            std::snprintf (reference, sizeof (reference), "&#%d;", static_cast<int> (c));
+            ascii += reference;
+        }
+    }
+    return MutableCString (ascii.c_str ());
+}
+
+String XmlEntities::decode (const String& text) const
+{
+    String result;
+    TextUnits source (text);
+    const int32 length = source.length ();
+    const uchar* units = source.units ();
+    {
+        UnitCollector out (result);
+        int32 i = 0;
+        while (i < length)
+        {
+            uchar c = units[i];
+            if (c != '&')
+            {
+                out.add (c);
+                i++;
+                continue;
+            }
+
+            // The name runs to the next ";" or to the end of the text.
+            const int32 nameStart = i + 1;
+            int32 end = nameStart;
+            while (end < length && units[end] != ';' && end - nameStart <= kMaxReferenceLength)
+                end++;
+            const bool complete = end < length && units[end] == ';';
+            const bool atEnd = end == length;
+            const int32 nameLength = end - nameStart;
+            if ((complete || atEnd) && nameLength > 0 && nameLength <= kMaxReferenceLength)
+            {
+                const int32 next = complete ? end + 1 : end;
+                const int32 code = parseCharacterReference (units + nameStart, nameLength);
+                if (code >= 0)
+                {
+                    // Codes that UTF-16 text cannot hold are dropped with their reference.
+                    if (code > 0xFFFF && code <= 0x10FFFF)
+                    {
+                        out.add (static_cast<uchar> (0xD800 + ((code - 0x10000) >> 10)));
+                        out.add (static_cast<uchar> (0xDC00 + ((code - 0x10000) & 0x3FF)));
+                    }
+                    else if (code > 0 && code <= 0xFFFF && (code < 0xD800 || code > 0xDFFF))
+                        out.add (static_cast<uchar> (code));
+                    i = next;
+                    continue;
+                }
+                char name[kMaxReferenceLength + 1];
+                for (int32 k = 0; k < nameLength; k++)
+                    name[k] = units[nameStart + k] < 0x100 ? static_cast<char> (units[nameStart + k]) : '?';
+                if (uchar entity = findEntityCode (name, nameLength))
+                {
+                    out.add (entity);
+                    i = next;
+                    continue;
+                }
+            }
+
+            // Not a reference: the "&" is plain text ("Save & Close").
+            out.add ('&');
+            i++;
+        }
+    }
+    return result;
+}
+
+MutableCString XmlEntities::getEntityDeclarations (int32 lineFormat)
+{
+    MutableCString declarations;
+    const CString& lineEnd = CString::getLineEnd (lineFormat);
+    for (const auto& entity : kExtraXmlEntities)
+    {
+        declarations.appendFormat ("<!ENTITY %s \"&#%d;\">", entity.name, static_cast<int> (entity.code));
+        declarations.append (lineEnd.str ());
+    }
+    return declarations;
+}
+
+const char* getXmlEncodingName (uint32 encoding)
+{
+    switch (encoding)
+    {
+        case TextEncoding::kASCII: return "US-ASCII";
+        case TextEncoding::kLatin1: return "ISO-8859-1";
+        case TextEncoding::kUTF8: return "UTF-8";
+        case TextEncoding::kUTF16LE:
+        case TextEncoding::kUTF16BE: return "UTF-16";
+        default: return nullptr;
+    }
+}
+
+} // namespace Tyx

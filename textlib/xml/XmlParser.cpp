@@ -1,0 +1,229 @@
+#include "xml/XmlParser.h"
+
+#include "tyx/TextLib.h"
+#include "tyx/base/Variant.h"
+#include "tyx/streams/IStream.h"
+#include "xml/XmlEntities.h"
+#include "xml/XmlStringDictionary.h"
+
+#include <type_traits>
+
+static_assert (sizeof (XML_Char) == sizeof (Tyx::uchar), "expat must be the UTF-16 build (libexpatw, XML_UNICODE)");
+
+namespace Tyx {
+
+namespace {
+
+const uchar* units (const XML_Char* text)
+{
+    return reinterpret_cast<const uchar*> (text);
+}
+
+/// The built-in DTD: the extra entities' declarations, made once per process and kept for its life.
+struct BuiltInDeclarations
+{
+    MutableCString text = XmlEntities::getEntityDeclarations (2);
+    int length = text.length ();
+};
+
+const BuiltInDeclarations& builtInDeclarations ()
+{
+    static const BuiltInDeclarations declarations;
+    return declarations;
+}
+
+} // namespace
+
+XmlParser* XmlParser::create (bool namespaceProcessing)
+{
+    auto* parser = new XmlParser;
+    if (parser && !parser->init (namespaceProcessing))
+    {
+        parser->release ();
+        return nullptr;
+    }
+    return parser;
+}
+
+bool XmlParser::init (bool namespaceProcessing)
+{
+    expat = namespaceProcessing ? XML_ParserCreateNS (nullptr, static_cast<XML_Char> (':')) : XML_ParserCreate (nullptr);
+    if (!expat)
+        return false;
+    XML_SetUserData (expat, this);
+    XML_SetStartElementHandler (expat, onStartElement);
+    XML_SetEndElementHandler (expat, onEndElement);
+    XML_SetCharacterDataHandler (expat, onCharacterData);
+    XML_SetProcessingInstructionHandler (expat, onProcessingInstruction);
+    // Every document gets the built-in declarations as its external subset, in place of whatever DTD it
+    // names: nothing is ever read from outside the document.
+    XML_UseForeignDTD (expat, XML_TRUE);
+    XML_SetExternalEntityRefHandler (expat, onExternalEntity);
+    XML_SetParamEntityParsing (expat, XML_PARAM_ENTITY_PARSING_UNLESS_STANDALONE);
+    // With an external subset an undeclared entity is no well-formedness error for expat, which would then
+    // drop the reference and its text silently; a document that uses one is refused instead.
+    XML_SetSkippedEntityHandler (expat, onSkippedEntity);
+    if (namespaceProcessing)
+        XML_SetNamespaceDeclHandler (expat, onStartNamespace, onEndNamespace);
+    return true;
+}
+
+XmlParser::~XmlParser ()
+{
+    if (expat)
+        XML_ParserFree (expat);
+}
+
+tresult XmlParser::queryInterface (UIDRef iid, void** object)
+{
+    if (answerInterface<IXmlParser> (this, iid, object))
+        return kResultOk;
+    return Unknown::queryInterface (iid, object);
+}
+
+void XmlParser::setHandler (IXmlContentHandler* newHandler)
+{
+    handler = newHandler;
+}
+
+tresult XmlParser::parse (IStream& stream)
+{
+    error.clear ();
+    aborted = false;
+
+    char block[kBlockSize];
+    for (;;)
+    {
+        const int32 count = stream.read (block, kBlockSize);
+        if (count <= 0)
+            break;
+        if (XML_Parse (expat, block, count, XML_FALSE) != XML_STATUS_OK)
+            return fail ();
+        if (aborted)
+            return kResultFalse;
+    }
+    if (XML_Parse (expat, nullptr, 0, XML_TRUE) != XML_STATUS_OK)
+        return fail ();
+    return aborted ? kResultFalse : kResultOk;
+}
+
+tresult XmlParser::fail ()
+{
+    if (!aborted && error.isEmpty ())
+        setReadingError (XML_ErrorString (XML_GetErrorCode (expat)));
+    return kResultFalse;
+}
+
+void XmlParser::setReadingError (const char* reason)
+{
+    const String format ("An XML Reading Error occured in Line %(1), Column %(2): %(3)");
+    const String reasonText (reason);
+    error.clear ();
+    error.appendFormat (format, Variant (static_cast<int64> (XML_GetCurrentLineNumber (expat))),
+                        Variant (static_cast<int64> (XML_GetCurrentColumnNumber (expat))), Variant (reasonText));
+}
+
+void XmlParser::abort ()
+{
+    aborted = true;
+}
+
+uint64 XmlParser::currentLine ()
+{
+    return static_cast<uint64> (XML_GetCurrentLineNumber (expat));
+}
+
+int64 XmlParser::currentByteIndex ()
+{
+    return static_cast<int64> (XML_GetCurrentByteIndex (expat));
+}
+
+const String& XmlParser::errorMessage ()
+{
+    return error;
+}
+
+void XmlParser::setErrorMessage (const String& message)
+{
+    error = message;
+}
+
+void XMLCALL XmlParser::onStartElement (void* userData, const XML_Char* name, const XML_Char** attributes)
+{
+    auto* self = static_cast<XmlParser*> (userData);
+    IXmlContentHandler* handler = self->activeHandler ();
+    if (!handler)
+        return;
+    XmlStringDictionary dictionary;
+    for (const XML_Char** attribute = attributes; attribute[0] && attribute[1]; attribute += 2)
+        if (dictionary.append (String (units (attribute[0])), String (units (attribute[1]))) != kResultOk)
+        {
+            self->setErrorMessage (String ("Out of memory while reading the attributes of an element"));
+            self->abort ();
+            return;
+        }
+    self->check (handler->startElement (String (units (name)), dictionary));
+}
+
+void XMLCALL XmlParser::onEndElement (void* userData, const XML_Char* name)
+{
+    auto* self = static_cast<XmlParser*> (userData);
+    if (IXmlContentHandler* handler = self->activeHandler ())
+        self->check (handler->endElement (String (units (name))));
+}
+
+void XMLCALL XmlParser::onCharacterData (void* userData, const XML_Char* chars, int length)
+{
+    auto* self = static_cast<XmlParser*> (userData);
+    if (IXmlContentHandler* handler = self->activeHandler ())
+        self->check (handler->characterData (units (chars), length));
+}
+
+void XMLCALL XmlParser::onProcessingInstruction (void* userData, const XML_Char* target, const XML_Char* data)
+{
+    auto* self = static_cast<XmlParser*> (userData);
+    if (IXmlContentHandler* handler = self->activeHandler ())
+        self->check (handler->processingInstruction (String (units (target)), String (units (data))));
+}
+
+void XMLCALL XmlParser::onStartNamespace (void* userData, const XML_Char* prefix, const XML_Char* uri)
+{
+    auto* self = static_cast<XmlParser*> (userData);
+    if (IXmlContentHandler* handler = self->activeHandler ())
+        self->check (handler->startNamespace (String (units (prefix)), String (units (uri))));
+}
+
+void XMLCALL XmlParser::onEndNamespace (void* userData, const XML_Char* prefix)
+{
+    auto* self = static_cast<XmlParser*> (userData);
+    if (IXmlContentHandler* handler = self->activeHandler ())
+        self->check (handler->endNamespace (String (units (prefix))));
+}
+
+void XMLCALL XmlParser::onSkippedEntity (void* userData, const XML_Char*, int isParameterEntity)
+{
+    auto* self = static_cast<XmlParser*> (userData);
+    if (isParameterEntity || self->aborted)
+        return;
+    self->setReadingError (XML_ErrorString (XML_ERROR_UNDEFINED_ENTITY));
+    XML_StopParser (self->expat, XML_FALSE);
+}
+
+int XMLCALL XmlParser::onExternalEntity (XML_Parser parser, const XML_Char* context, const XML_Char*,
+                                         const XML_Char*, const XML_Char*)
+{
+    XML_Parser entityParser = XML_ExternalEntityParserCreate (parser, context, nullptr);
+    if (!entityParser)
+        return XML_STATUS_ERROR;
+    const BuiltInDeclarations& declarations = builtInDeclarations ();
+    const XML_Status status = XML_Parse (entityParser, declarations.text.str (), declarations.length, XML_TRUE);
+    XML_ParserFree (entityParser);
+    return status;
+}
+
+} // namespace Tyx
+
+extern "C" TYX_TEXT_API Tyx::IXmlParser* CreateXmlParser (Tyx::uint8 namespaceProcessing)
+{
+    return Tyx::XmlParser::create (namespaceProcessing != 0);
+}

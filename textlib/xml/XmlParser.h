@@ -1,0 +1,63 @@
+#pragma once
+
+// Library-internal: the expat-based parser behind CreateXmlParser.
+
+#include "tyx/base/Unknown.h"
+#include "tyx/strings/String.h"
+#include "tyx/xml/IXmlParser.h"
+
+#include <expat.h>
+
+namespace Tyx {
+
+/// Reads one document per object through expat's UTF-16 build; events go to the handler that is set.
+class XmlParser : public Unknown, public IXmlParser
+{
+public:
+    /// A new parser (count 1), or null when expat could not make its own.
+    static XmlParser* create (bool namespaceProcessing);
+    ~XmlParser () override;
+
+    // IUnknown
+    tresult queryInterface (UIDRef iid, void** object) override;
+    uint32 retain () override { return Unknown::retain (); }
+    uint32 release () override { return Unknown::release (); }
+
+    // IXmlParser
+    void setHandler (IXmlContentHandler* handler) override;
+    tresult parse (IStream& stream) override;
+    void abort () override;
+    uint64 currentLine () override;
+    int64 currentByteIndex () override;
+    const String& errorMessage () override;
+    void setErrorMessage (const String& message) override;
+
+    static constexpr int32 kBlockSize = 8192;   ///< bytes read from the stream per expat call
+
+private:
+    XmlParser () = default;
+    bool init (bool namespaceProcessing);
+    tresult fail ();
+    void setReadingError (const char* reason);
+
+    static void XMLCALL onStartElement (void* userData, const XML_Char* name, const XML_Char** attributes);
+    static void XMLCALL onEndElement (void* userData, const XML_Char* name);
+    static void XMLCALL onCharacterData (void* userData, const XML_Char* chars, int length);
+    static void XMLCALL onProcessingInstruction (void* userData, const XML_Char* target, const XML_Char* data);
+    static void XMLCALL onStartNamespace (void* userData, const XML_Char* prefix, const XML_Char* uri);
+    static void XMLCALL onEndNamespace (void* userData, const XML_Char* prefix);
+    static void XMLCALL onSkippedEntity (void* userData, const XML_Char* name, int isParameterEntity);
+    static int XMLCALL onExternalEntity (XML_Parser parser, const XML_Char* context, const XML_Char* base,
+                                         const XML_Char* systemId, const XML_Char* publicId);
+
+    /// The handler when events may still reach it, else null.
+    IXmlContentHandler* activeHandler () const { return aborted ? nullptr : handler; }
+    void check (tresult result) { if (result != kResultOk) abort (); }
+
+    XML_Parser expat = nullptr;                 ///< owned
+    IXmlContentHandler* handler = nullptr;      ///< not retained
+    String error;
+    bool aborted = false;
+};
+
+} // namespace Tyx
