@@ -238,6 +238,12 @@ ThreadHandle NativeThread::getNativeHandle ()
     return handle;
 }
 
+int32 NativeThread::getTimeConstraintPeriod ()
+{
+    ListLock guard;
+    return period;
+}
+
 int32 NativeThread::getPriority ()
 {
     ListLock guard;
@@ -250,7 +256,7 @@ tresult NativeThread::setPriority (int32 newPriority)
         ListLock guard;
         priority = newPriority;
     }
-    applyScheduling (false);
+    applyScheduling ();
     return kResultOk;
 }
 
@@ -261,11 +267,11 @@ tresult NativeThread::setTimeConstraint (int32 newPriority, int32 newPeriod)
         priority = newPriority;
         period = newPeriod;
     }
-    applyScheduling (true);
+    applyScheduling ();
     return kResultOk;
 }
 
-void NativeThread::applyScheduling (bool /*withTimeConstraint*/)
+void NativeThread::applyScheduling ()
 {
     // Linux has neither a precedence nor a time-constraint policy: a time-constrained thread gets the
     // same round-robin priority as its priority number, which is the nearest the scheduler offers.
@@ -329,7 +335,6 @@ tresult NativeThread::start ()
     }
 
     int32 startPriority;
-    int32 startPeriod;
     {
         ListLock guard;
         handle = created;
@@ -337,12 +342,11 @@ tresult NativeThread::start ()
         if (state == kNotStarted)
             state = kRunning;
         startPriority = priority;
-        startPeriod = period;
     }
     pthread_mutex_unlock (&joinLock);
 
     if (startPriority != kPriorityNormal)
-        applyScheduling (startPeriod != 0);
+        applyScheduling ();
     return kResultOk;
 }
 

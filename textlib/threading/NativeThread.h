@@ -73,6 +73,7 @@ public:
     ~NativeThread () override;
 
     const char* getName () const { return name; }
+    int32 getTimeConstraintPeriod ();       ///< microseconds, 0 when none was asked for
 
     // IUnknown
     tresult queryInterface (UIDRef iid, void** object) override;
@@ -115,7 +116,7 @@ private:
     NativeThread* previous = nullptr;   ///< thread list links, guarded by its lock
     NativeThread* next = nullptr;
 
-    void applyScheduling (bool withTimeConstraint);
+    void applyScheduling ();       ///< the stored priority, on a running thread
     void fillStatistics (ThreadStatistics& record, double now);
     static void* threadMain (void* record);
 };

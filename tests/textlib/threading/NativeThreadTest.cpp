@@ -286,6 +286,7 @@ TEST (NativeThread, PriorityIsBestEffort)
     EXPECT_EQ (thread->getPriority (), kPriorityNormal);
     EXPECT_EQ (thread->setTimeConstraint (kPriorityRealtime, 1000), kResultOk);
     EXPECT_EQ (thread->getPriority (), kPriorityRealtime);
+    EXPECT_EQ (static_cast<NativeThread*> (thread.get ())->getTimeConstraintPeriod (), 1000);
     ASSERT_EQ (thread->start (), kResultOk);
     ASSERT_TRUE (waitFor (worker.running));
     worker.current->release ();
