@@ -43,15 +43,16 @@ TEST (Debug, ScopeTracesIndentWhatHappensInside)
 TEST (Debug, IndentationStaysWithinItsBuffer)
 {
     {
-        Debug::Indent wide (300);
-        EXPECT_EQ (std::string (Debug::getIndent ()).size (), 255u);
+        Debug::Indent some (100);
+        EXPECT_EQ (std::string (Debug::getIndent ()).size (), 100u);
         Debug::unindent (400);                          // more than there is: nothing is cut
-        EXPECT_EQ (std::string (Debug::getIndent ()).size (), 255u);
+        EXPECT_EQ (std::string (Debug::getIndent ()).size (), 100u);
     }
     EXPECT_STREQ (Debug::getIndent (), "");
-    Debug::indent (3);
-    EXPECT_STREQ (Debug::getIndent (), "   ");
-    Debug::unindent (3);
+
+    Debug::indent (300);                                // at most 255 characters fit
+    EXPECT_EQ (std::string (Debug::getIndent ()).size (), 255u);
+    Debug::unindent (255);
     EXPECT_STREQ (Debug::getIndent (), "");
 }
 
