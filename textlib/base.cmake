@@ -9,6 +9,8 @@ set (TYX_BASE_SOURCES
     ${CMAKE_SOURCE_DIR}/textlib/threading/SyncObject.cpp
     ${CMAKE_SOURCE_DIR}/textlib/xml/XmlContentParser.cpp
     ${CMAKE_SOURCE_DIR}/textlib/translation/TranslatedString.cpp
+    ${CMAKE_SOURCE_DIR}/textlib/strings/String.cpp
+    ${CMAKE_SOURCE_DIR}/textlib/strings/VariantText.cpp
     ${CMAKE_SOURCE_DIR}/textlib/strings/CString.cpp
 )
 

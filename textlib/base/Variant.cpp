@@ -1,4 +1,5 @@
 #include "tyx/base/Variant.h"
+#include "tyx/strings/IString.h"
 
 namespace Tyx {
 
@@ -30,7 +31,7 @@ void Variant::clear ()
 {
     if (isShared () && (getType () == kString || getType () == kObject) && object)
     {
-        IUnknown* held = getType () == kString ? reinterpret_cast<IUnknown*> (string) : object;
+        IUnknown* held = getType () == kString ? static_cast<IUnknown*> (string) : object;
         type = kEmpty;
         lValue = 0;
         held->release ();
@@ -45,7 +46,7 @@ Variant& Variant::share ()
     if (isShared ())
         return *this;
     if ((getType () == kString || getType () == kObject) && object)
-        (getType () == kString ? reinterpret_cast<IUnknown*> (string) : object)->retain ();
+        (getType () == kString ? static_cast<IUnknown*> (string) : object)->retain ();
     type |= kShared;
     return *this;
 }
