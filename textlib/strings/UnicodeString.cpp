@@ -418,8 +418,18 @@ int32 UnicodeString::compare (IString* other, int32 flags) const
     const auto* b = reinterpret_cast<const UChar*> (that->store);
     if (flags & kIgnoreCase)
     {
+        // ASCII letters fold to their lower case; at the first other unit (a character boundary, since
+        // everything before it was ASCII) the rest goes to the full case folding.
+        auto fold = [] (UChar c) { return c >= 'A' && c <= 'Z' ? static_cast<UChar> (c + 32) : c; };
+        const int32 n = textLength < otherLength ? textLength : otherLength;
+        int32 i = 0;
+        for (; i < n && a[i] < 0x80 && b[i] < 0x80; i++)
+            if (fold (a[i]) != fold (b[i]))
+                return fold (a[i]) < fold (b[i]) ? -1 : 1;
+        if (i == n)
+            return textLength == otherLength ? 0 : (textLength < otherLength ? -1 : 1);
         UErrorCode status = U_ZERO_ERROR;
-        return sign (u_strCaseCompare (a, textLength, b, otherLength, U_FOLD_CASE_DEFAULT, &status));
+        return sign (u_strCaseCompare (a + i, textLength - i, b + i, otherLength - i, U_FOLD_CASE_DEFAULT, &status));
     }
     const int32 n = textLength < otherLength ? textLength : otherLength;
     for (int32 i = 0; i < n; i++)

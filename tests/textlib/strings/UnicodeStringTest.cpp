@@ -245,6 +245,10 @@ TEST (UnicodeString, ComparesByCodeUnitsOrByCaseFolding)
         {"B", "a", IString::kIgnoreCase, 1},
         {"ABC", "abc", IString::kIgnoreCase, 0},
         {"stra\xc3\x9f" "e", "STRASSE", IString::kIgnoreCase, 0},  // full case folding
+        {"K", "\xe2\x84\xaa", IString::kIgnoreCase, 0},        // the Kelvin sign folds to k
+        {"aB\xc3\xa9z", "Ab\xc3\x89Z", IString::kIgnoreCase, 0}, // ASCII first, then beyond it
+        {"ab\xc3\xa9", "AB\xc3\x89x", IString::kIgnoreCase, -1},
+        {"[", "a", IString::kIgnoreCase, -1},                 // letters fold to lower case before comparing
         {"\xef\xbf\xbd", "\xf0\x9f\x98\x80", 0, 1},          // U+FFFD above a lead surrogate in code units
     };
     for (const auto& c : cases)

@@ -1,0 +1,156 @@
+// Tyx::String against std::u16string doing the same work: appending, comparing (by code units and ignoring
+// case) and hashing. Each benchmark times a batch of the library's operations and the same batch of the
+// plain code, and reports the ratio (library time / plain time) as the counter "ratio".
+
+#include "tyx/strings/String.h"
+#include "tyx/TextLib.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace Tyx;
+
+namespace {
+
+constexpr int kBatch = 1000;
+
+template <class Work>
+double timeBatch (Work&& work)
+{
+    auto start = std::chrono::steady_clock::now ();
+    for (int i = 0; i < kBatch; i++)
+        work (i);
+    return std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
+}
+
+void reportRatio (benchmark::State& state, double library, double plain)
+{
+    state.counters["ratio"] = plain > 0 ? library / plain : 0;
+    state.SetItemsProcessed (static_cast<int64_t> (state.iterations ()) * kBatch);
+}
+
+/// Texts of the given length that differ only in their last unit, in letter case for the case-insensitive
+/// comparison.
+struct TextPair
+{
+    std::u16string plainA, plainB;
+    String a, b;
+
+    explicit TextPair (int length, bool differInCase)
+    {
+        plainA.assign (static_cast<size_t> (length), u'k');
+        plainB = plainA;
+        if (differInCase)
+            std::transform (plainB.begin (), plainB.end (), plainB.begin (), [] (char16_t c) { return static_cast<char16_t> (c - 32); });
+        else
+            plainB.back () = u'l';
+        a.assign (plainA.c_str (), length);
+        b.assign (plainB.c_str (), length);
+    }
+};
+
+/// Case-insensitive comparison of the plain code: ASCII letters folded by hand, which is all these texts hold.
+int compareIgnoringCase (const std::u16string& a, const std::u16string& b)
+{
+    auto fold = [] (char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t> (c + 32) : c; };
+    const size_t n = std::min (a.size (), b.size ());
+    for (size_t i = 0; i < n; i++)
+        if (fold (a[i]) != fold (b[i]))
+            return fold (a[i]) < fold (b[i]) ? -1 : 1;
+    return a.size () == b.size () ? 0 : (a.size () < b.size () ? -1 : 1);
+}
+
+void StringAppend (benchmark::State& state)
+{
+    const int pieces = static_cast<int> (state.range (0));
+    const String piece ("piece ");
+    const std::u16string plainPiece (u"piece ");
+    double library = 0, plain = 0;
+    for (auto _ : state)
+    {
+        library += timeBatch ([&] (int) {
+            String s;
+            for (int k = 0; k < pieces; k++)
+                s.append (piece);
+            benchmark::DoNotOptimize (s.length ());
+        });
+        plain += timeBatch ([&] (int) {
+            std::u16string s;
+            for (int k = 0; k < pieces; k++)
+                s.append (plainPiece);
+            benchmark::DoNotOptimize (s.size ());
+        });
+    }
+    reportRatio (state, library, plain);
+}
+BENCHMARK (StringAppend)->Arg (4)->Arg (64);
+
+void StringCompare (benchmark::State& state)
+{
+    TextPair texts (static_cast<int> (state.range (0)), false);
+    double library = 0, plain = 0;
+    for (auto _ : state)
+    {
+        library += timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.a.compare (texts.b)); });
+        plain += timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.plainA.compare (texts.plainB)); });
+    }
+    reportRatio (state, library, plain);
+}
+BENCHMARK (StringCompare)->Arg (8)->Arg (256);
+
+void StringCompareIgnoringCase (benchmark::State& state)
+{
+    TextPair texts (static_cast<int> (state.range (0)), true);
+    double library = 0, plain = 0;
+    for (auto _ : state)
+    {
+        library += timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.a.compare (texts.b, false)); });
+        plain += timeBatch ([&] (int) { benchmark::DoNotOptimize (compareIgnoringCase (texts.plainA, texts.plainB)); });
+    }
+    reportRatio (state, library, plain);
+}
+BENCHMARK (StringCompareIgnoringCase)->Arg (8)->Arg (256);
+
+void StringHash (benchmark::State& state)
+{
+    TextPair texts (static_cast<int> (state.range (0)), false);
+    double library = 0, plain = 0;
+    for (auto _ : state)
+    {
+        library += timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.a.getHashCode ()); });
+        plain += timeBatch ([&] (int) {
+            uint32_t h = 0;
+            for (char16_t c : texts.plainA)
+                h = static_cast<uint32_t> (c) + h * 65599u;
+            benchmark::DoNotOptimize (h);
+        });
+    }
+    reportRatio (state, library, plain);
+}
+BENCHMARK (StringHash)->Arg (8)->Arg (256);
+
+void StringCopy (benchmark::State& state)
+{
+    TextPair texts (static_cast<int> (state.range (0)), false);
+    double library = 0, plain = 0;
+    for (auto _ : state)
+    {
+        library += timeBatch ([&] (int) {
+            String copy (texts.a);
+            benchmark::DoNotOptimize (copy.getText ());
+        });
+        plain += timeBatch ([&] (int) {
+            std::u16string copy (texts.plainA);
+            benchmark::DoNotOptimize (copy.data ());
+        });
+    }
+    reportRatio (state, library, plain);
+}
+BENCHMARK (StringCopy)->Arg (256);
+
+} // namespace
