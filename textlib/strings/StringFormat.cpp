@@ -6,7 +6,6 @@
 #include "tyx/strings/UnicodeUtilities.h"
 #include "tyx/TextLib.h"
 
-#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -329,7 +328,6 @@ private:
             return false;
 
         char* end = nullptr;
-        errno = 0;
         if (type == 2)
         {
             double d = strtod_l (number, &end, cLocale ());
