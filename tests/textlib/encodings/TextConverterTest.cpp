@@ -1,0 +1,215 @@
+#include "encodings/TextConverter.h"
+#include "textlib/streams/TestStreams.h"
+
+#include "tyx/TextLib.h"
+#include "tyx/strings/IString.h"
+#include "tyx/transform/DataTransformers.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+using namespace Tyx;
+using Tyx::Test::bytesOf;
+using Tyx::Test::hexOf;
+using Tyx::Test::MemoryStream;
+
+namespace {
+
+std::string codeText (int32 code)
+{
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        text += char ((code >> shift) & 0xFF);
+    return text;
+}
+
+/// Converts the whole input with one converter, feeding it in pieces of `piece` bytes and draining it through
+/// an output window of `window` bytes, then flushing.
+tresult convert (IDataTransformer& converter, const std::vector<uint8>& input, std::vector<uint8>& output,
+                 int32 piece = 1 << 20, int32 window = 1 << 16)
+{
+    output.clear ();
+    converter.open (piece, window);
+    std::vector<uint8> room (static_cast<size_t> (window));
+    size_t offset = 0;
+    for (int guard = 0; guard < 100000; guard++)
+    {
+        int32 available = int32 (std::min<size_t> (size_t (piece), input.size () - offset));
+        TransformData data {input.data () + offset, room.data (), available, window, offset + size_t (available) == input.size ()};
+        int32 consumed = 0, produced = 0;
+        tresult result = converter.transform (data, consumed, produced);
+        offset += size_t (consumed);
+        output.insert (output.end (), room.begin (), room.begin () + produced);
+        if (result != kResultOk)
+            return result;
+        if (consumed == 0 && produced == 0 && offset == input.size ())
+            break;
+    }
+    converter.close ();
+    return kResultOk;
+}
+
+// The same texts in every encoding, as Python's codecs write them; absent where the encoding cannot hold it.
+struct Fixture
+{
+    const char* text;
+    std::map<int32, std::optional<std::vector<uint8>>> bytes;
+};
+
+const int32 kEncodings[] = {Encoding::kASCII,    Encoding::kLatin1,  Encoding::kWindowsLatin1,
+                            Encoding::kDOSLatinUS, Encoding::kMacRoman, Encoding::kUTF8,
+                            Encoding::kUTF16LE,  Encoding::kUTF16BE, Encoding::kSystem};
+
+const std::vector<Fixture>& fixtures ()
+{
+    static const std::vector<Fixture> all = {
+        {"Hi", {
+            {Encoding::kASCII, bytesOf ({0x48, 0x69})}, {Encoding::kLatin1, bytesOf ({0x48, 0x69})},
+            {Encoding::kWindowsLatin1, bytesOf ({0x48, 0x69})}, {Encoding::kDOSLatinUS, bytesOf ({0x48, 0x69})},
+            {Encoding::kMacRoman, bytesOf ({0x48, 0x69})}, {Encoding::kSystem, bytesOf ({0x48, 0x69})},
+            {Encoding::kUTF8, bytesOf ({0x48, 0x69})}, {Encoding::kUTF16LE, bytesOf ({0x48, 0, 0x69, 0})},
+            {Encoding::kUTF16BE, bytesOf ({0, 0x48, 0, 0x69})}}},
+        {"e-acute", {
+            {Encoding::kASCII, std::nullopt}, {Encoding::kLatin1, bytesOf ({0xE9})},
+            {Encoding::kWindowsLatin1, bytesOf ({0xE9})}, {Encoding::kDOSLatinUS, bytesOf ({0x82})},
+            {Encoding::kMacRoman, bytesOf ({0x8E})}, {Encoding::kSystem, bytesOf ({0x8E})},
+            {Encoding::kUTF8, bytesOf ({0xC3, 0xA9})}, {Encoding::kUTF16LE, bytesOf ({0xE9, 0})},
+            {Encoding::kUTF16BE, bytesOf ({0, 0xE9})}}},
+        {"euro", {
+            {Encoding::kASCII, std::nullopt}, {Encoding::kLatin1, std::nullopt},
+            {Encoding::kWindowsLatin1, bytesOf ({0x80})}, {Encoding::kDOSLatinUS, std::nullopt},
+            {Encoding::kMacRoman, bytesOf ({0xDB})}, {Encoding::kSystem, bytesOf ({0xDB})},
+            {Encoding::kUTF8, bytesOf ({0xE2, 0x82, 0xAC})}, {Encoding::kUTF16LE, bytesOf ({0xAC, 0x20})},
+            {Encoding::kUTF16BE, bytesOf ({0x20, 0xAC})}}},
+        {"U+1F600", {
+            {Encoding::kASCII, std::nullopt}, {Encoding::kLatin1, std::nullopt},
+            {Encoding::kWindowsLatin1, std::nullopt}, {Encoding::kDOSLatinUS, std::nullopt},
+            {Encoding::kMacRoman, std::nullopt}, {Encoding::kSystem, std::nullopt},
+            {Encoding::kUTF8, bytesOf ({0xF0, 0x9F, 0x98, 0x80})}, {Encoding::kUTF16LE, bytesOf ({0x3D, 0xD8, 0x00, 0xDE})},
+            {Encoding::kUTF16BE, bytesOf ({0xD8, 0x3D, 0xDE, 0x00})}}},
+    };
+    return all;
+}
+
+} // namespace
+
+TEST (TextConverter, ConvertsKnownTextsBetweenEveryPairOfEncodings)
+{
+    for (const auto& fixture : fixtures ())
+        for (int32 from : kEncodings)
+            for (int32 to : kEncodings)
+            {
+                const auto& source = fixture.bytes.at (from);
+                if (!source)
+                    continue;
+                const auto& expected = fixture.bytes.at (to);
+                AutoPtr<IDataTransformer> converter (CreateTextConverter (from, to));
+                ASSERT_NE (converter.get (), nullptr);
+                std::vector<uint8> output;
+                tresult result = convert (*converter, *source, output);
+                std::string label = std::string (fixture.text) + " " + codeText (from) + " -> " + codeText (to);
+                if (expected)
+                {
+                    EXPECT_EQ (result, kResultOk) << label;
+                    EXPECT_EQ (hexOf (output), hexOf (*expected)) << label;
+                }
+                else
+                    EXPECT_EQ (result, kResultFailed) << label << " gave " << hexOf (output);
+            }
+}
+
+TEST (TextConverter, UTF8ToLatin1OfAnAccentedLetter)
+{
+    AutoPtr<IDataTransformer> converter (CreateTextConverter (Encoding::kUTF8, Encoding::kLatin1));
+    std::vector<uint8> output;
+    EXPECT_EQ (convert (*converter, bytesOf ({0xC3, 0xA9}), output), kResultOk);
+    EXPECT_EQ (hexOf (output), "e9");
+}
+
+TEST (TextConverter, UnknownCodesAreMacRoman)
+{
+    AutoPtr<IDataTransformer> converter (CreateTextConverter (Encoding::fourCharCode ("what"), Encoding::kUTF8));
+    std::vector<uint8> output;
+    EXPECT_EQ (convert (*converter, bytesOf ({0x8E}), output), kResultOk);
+    EXPECT_EQ (hexOf (output), "c3 a9");
+}
+
+TEST (TextConverter, StopsAtInvalidInputAndReportsIt)
+{
+    struct Case { int32 from; std::vector<uint8> input; const char* convertedBefore; };
+    const Case cases[] = {
+        {Encoding::kASCII, bytesOf ({0x41, 0x80, 0x42}), "41"},
+        {Encoding::kUTF8, bytesOf ({0x41, 0xC0, 0x80}), "41"},
+        {Encoding::kUTF8, bytesOf ({0x41, 0xE2, 0x82}), "41"},        // cut short at the end
+        {Encoding::kUTF16LE, bytesOf ({0x41, 0x00, 0x00, 0xDC}), "41"},
+    };
+    for (const auto& c : cases)
+    {
+        AutoPtr<IDataTransformer> converter (CreateTextConverter (c.from, Encoding::kLatin1));
+        std::vector<uint8> output;
+        EXPECT_EQ (convert (*converter, c.input, output), kResultFailed) << codeText (c.from) << " " << hexOf (c.input);
+        EXPECT_EQ (hexOf (output), c.convertedBefore) << codeText (c.from) << " " << hexOf (c.input);
+    }
+}
+
+TEST (TextConverter, CharactersSplitAcrossCallsAndTinyOutputWindowsSurvive)
+{
+    // "a€😀é" repeated: every piece size cuts some character in the middle somewhere.
+    std::vector<uint8> utf8;
+    for (int i = 0; i < 50; i++)
+        for (int b : {0x61, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80, 0xC3, 0xA9})
+            utf8.push_back (uint8 (b));
+    std::vector<uint8> expected;
+    for (int i = 0; i < 50; i++)
+        for (int b : {0x61, 0x00, 0xAC, 0x20, 0x3D, 0xD8, 0x00, 0xDE, 0xE9, 0x00})
+            expected.push_back (uint8 (b));
+
+    for (int32 piece : {1, 2, 3, 7, 128})
+        for (int32 window : {4, 5, 64})
+        {
+            AutoPtr<IDataTransformer> converter (CreateTextConverter (Encoding::kUTF8, Encoding::kUTF16LE));
+            std::vector<uint8> output;
+            EXPECT_EQ (convert (*converter, utf8, output, piece, window), kResultOk) << piece << "/" << window;
+            EXPECT_EQ (output, expected) << "piece " << piece << " window " << window;
+        }
+}
+
+TEST (TextConverter, PrefersSmallBuffersByEncoding)
+{
+    struct Case { int32 from, to, input, output; };
+    const Case cases[] = {
+        {Encoding::kUTF16LE, Encoding::kUTF8, 64, 128},
+        {Encoding::kUTF8, Encoding::kUTF16BE, 128, 64},
+        {Encoding::kLatin1, Encoding::kMacRoman, 32, 32},
+    };
+    for (const auto& c : cases)
+    {
+        AutoPtr<IDataTransformer> converter (CreateTextConverter (c.from, c.to));
+        int32 input = 0, output = 0;
+        EXPECT_EQ (converter->getBufferSizes (input, output), kResultOk);
+        EXPECT_EQ (input, c.input) << codeText (c.from);
+        EXPECT_EQ (output, c.output) << codeText (c.to);
+    }
+}
+
+TEST (TextConverter, RunsInsideATransformStream)
+{
+    std::string text;
+    for (int i = 0; i < 500; i++)
+        text += "caf\xC3\xA9 ";
+    AutoPtr<MemoryStream> source (new MemoryStream (text));
+    AutoPtr<IDataTransformer> converter (CreateTextConverter (Encoding::kUTF8, Encoding::kWindowsLatin1));
+    AutoPtr<IStream> reader (CreateTransformStream (source, converter, false));
+    ASSERT_NE (reader.get (), nullptr);
+    std::string result;
+    char buffer[100];
+    int32 count;
+    while ((count = reader->read (buffer, sizeof (buffer))) > 0)
+        result.append (buffer, size_t (count));
+    std::string expected;
+    for (int i = 0; i < 500; i++)
+        expected += "caf\xE9 ";
+    EXPECT_EQ (result, expected);
+}
