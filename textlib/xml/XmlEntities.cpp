@@ -35,8 +35,8 @@ public:
 
     void addASCII (const char* text)
     {
-        flush ();
-        result.appendASCII (text);
+        while (*text)
+            add (static_cast<uchar> (*text++));
     }
 
     void flush ()
@@ -116,6 +116,62 @@ int32 parseCharacterReference (const uchar* name, int32 length)
 
 } // namespace
 
+namespace {
+
+/// "&name;" for every unit that has an entity, found without searching the tables: the writers escape every
+/// unit of their text through it.
+class ReferenceTable
+{
+public:
+    ReferenceTable ()
+    {
+        add (kStandardXmlEntities);
+        add (kExtraXmlEntities);
+    }
+
+    const char* reference (uchar c) const
+    {
+        if (c < 256)
+            return low[c];
+        for (int32 i = 0; i < count; i++)
+            if (all[i].code == c)
+                return all[i].text;
+        return nullptr;
+    }
+
+private:
+    struct Reference
+    {
+        uchar code;
+        char text[12];
+    };
+
+    Reference all[13] = {};
+    int32 count = 0;
+    const char* low[256] = {};
+
+    template <size_t N>
+    void add (const XmlEntity (&entities)[N])
+    {
+        for (const auto& entity : entities)
+        {
+            Reference& reference = all[count++];
+            reference.code = entity.code;
+            std::snprintf (reference.text, sizeof (reference.text), "&%s;", entity.name);
+            if (entity.code < 256 && !low[entity.code])
+                low[entity.code] = reference.text;
+        }
+    }
+};
+
+const ReferenceTable& references ()
+{
+    static const ReferenceTable table;
+    return table;
+}
+
+} // namespace
+
 const char* XmlEntities::findEntityName (uchar c)
 {
     for (const auto& entity : kStandardXmlEntities)
@@ -153,12 +209,8 @@ String XmlEntities::encode (const String& text) const
             uchar c = source.units ()[i];
             if (c == 0)
                 continue;
-            if (const char* name = findEntityName (c))
-            {
-                char reference[16];
-                std::snprintf (reference, sizeof (reference), "&%s;", name);
+            if (const char* reference = references ().reference (c))
                 out.addASCII (reference);
-            }
             else if (c >= 0x20)
                 out.add (c);
         }
@@ -175,18 +227,15 @@ MutableCString XmlEntities::encodeToCString (const String& text) const
     for (int32 i = 0; i < length; i++)
     {
         uchar c = source.units ()[i];
-        char reference[16];
-        if (const char* name = findEntityName (c))
-        {
-            std::snprintf (reference, sizeof (reference), "&%s;", name);
+        if (const char* reference = references ().reference (c))
             ascii += reference;
-        }
         else if (c >= 0x20 && c <= 0x7E)
             ascii += static_cast<char> (c);
         else
         {
-            std::snprintf (reference, sizeof (reference), "&#%d;", static_cast<int> (c));
-            ascii += reference;
+            char number[16];
+            std::snprintf (number, sizeof (number), "&#%d;", static_cast<int> (c));
+            ascii += number;
         }
     }
     return MutableCString (ascii.c_str ());
