@@ -1,8 +1,10 @@
 #pragma once
 
 // The system module's exported functions: the process-wide services the framework and the program reach
-// through getters, and the plain services below.
+// through getters, and the plain services below. Getters hand out objects without a reference for the
+// caller; every function whose name begins with Create returns a new object (count 1) that the caller releases.
 
+#include "tyx/base/Types.h"
 #include "tyx/threading/SyncPrimitive.h"
 
 #if defined(TYX_BUILDING_SYSTEM)
@@ -11,15 +13,55 @@
 #define TYX_SYSTEM_API
 #endif
 
+namespace Tyx {
+class String;
+class ISignalHandler;
+class IAtomTable;
+class IErrorHandler;
+class ILogger;
+class IObjectTable;
+class IPlugInManager;
+namespace Threading {
+class IThread;
+} // namespace Threading
+} // namespace Tyx
+
 extern "C" {
 
+/// Reason 1: the module starts. Reason 2: it ends: queued messages, channels, published objects and
+/// registered classes are given back. Always 1.
 TYX_SYSTEM_API int TyxModuleMain (void* moduleHandle, int reason);
 
 /// A lock primitive by class ID (critical section, signal, mutex); null for an unknown class. The caller owns it.
 TYX_SYSTEM_API Tyx::Threading::ISyncPrimitive* CreateSyncPrimitive (Tyx::UIDRef classID, const char* name, Tyx::int32 flags);
 
+/// Observer lists, synchronous signals and the queue of deferred signals and posted messages.
+TYX_SYSTEM_API Tyx::ISignalHandler* GetSignalHandler ();
+/// Named broadcast channels.
+TYX_SYSTEM_API Tyx::IAtomTable* GetAtomTable ();
+/// Error events and error contexts.
+TYX_SYSTEM_API Tyx::IErrorHandler* GetErrorHandler ();
+/// The diagnostic log (standard error stream).
+TYX_SYSTEM_API Tyx::ILogger* GetLogger ();
+/// Objects published by name and identifier.
+TYX_SYSTEM_API Tyx::IObjectTable* GetObjectTable ();
+/// Creatable classes by class UID, name and category.
+TYX_SYSTEM_API Tyx::IPlugInManager* GetPlugInManager ();
+
+/// Fills uid with a new random identifier (version 4, RFC 4122 variant); 0 on success.
+TYX_SYSTEM_API Tyx::tresult CreateUID (Tyx::UIDBytes& uid);
+/// A new, not yet started thread that will run entry (argument); null when entry is null or memory runs out.
+TYX_SYSTEM_API Tyx::Threading::IThread* CreateNativeThread (Tyx::int32 (*entry) (void*), const char* name, void* argument);
+/// Milliseconds of the monotonic clock since an arbitrary origin.
+TYX_SYSTEM_API Tyx::int64 GetSystemTicks ();
+/// Seconds of the monotonic clock, with the clock's full resolution, for measuring.
+TYX_SYSTEM_API double GetProfileTime ();
+
+/// Writes a debug text (UTF-8) as it stands to the standard error stream.
 TYX_SYSTEM_API void DebugPrintCString (const char* text);
-/// Stops in a debugger when the environment asks for it (TYX_DEBUG_BREAK set); otherwise nothing.
+/// Writes a String as UTF-8 to the standard error stream.
+TYX_SYSTEM_API void DebugPrintString (const Tyx::String& text);
+/// Stops in a debugger when one traces the process; otherwise nothing.
 TYX_SYSTEM_API void DebugBreakPoint ();
 /// A warning of a module, for the log; the text is UTF-8 without trailing line ends.
 TYX_SYSTEM_API void DebugReportWarning (void* module, const char* text);
