@@ -4,7 +4,10 @@
 #include "core/objects/Object.h"
 #include "core/storage/IAttributeList.h"
 #include "tyx/base/Variant.h"
+#include "tyx/TextLib.h"
 #include "tyx/strings/CString.h"
+#include "tyx/translation/ITranslationTable.h"
+#include "tyx/translation/TranslatedString.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +181,38 @@ TEST (ClassFactory, ClassAttributesFromEntryAndOptions)
     RecordingAttributes folder;
     EXPECT_TRUE (factory->getClassAttributes (folder, describe (2, "").classID));
     EXPECT_EQ (folder.texts["Class:Folder"], "Tools");
+}
+
+TEST (ClassFactory, TranslatedNamesOnlyWhereTheyDiffer)
+{
+    AutoPtr<ClassFactory> factory (new ClassFactory);
+    ClassDescription translated = describe (1, "Mixer");
+    translated.description = String ("A mixer");
+    factory->registerClass (translated, &createCounted);
+    factory->registerClass (describe (2, "Same"), &createCounted);
+    factory->setPublishTranslatedNames (true);
+
+    RecordingAttributes noTable;
+    EXPECT_TRUE (factory->getClassAttributes (noTable, describe (1, "").classID));
+    EXPECT_TRUE (noTable.texts.empty ());       // without a table nothing is translated
+
+    AutoPtr<ITranslationTable> table (CreateTranslationTable ());
+    ASSERT_TRUE (table.get ());
+    table->addString (CString (""), CString ("Mixer"), String ("Mischpult"));
+    table->addString (CString (""), CString ("A mixer"), String ("Ein Mischpult"));
+    table->addString (CString (""), CString ("Same"), String ("Same"));
+    setTranslationTable (table);
+
+    RecordingAttributes out;
+    EXPECT_TRUE (factory->getClassAttributes (out, describe (1, "").classID));
+    EXPECT_EQ (out.texts["Class:LocalizedName"], "Mischpult");
+    EXPECT_EQ (out.texts["Class:LocalizedDescription"], "Ein Mischpult");
+
+    RecordingAttributes same;
+    EXPECT_TRUE (factory->getClassAttributes (same, describe (2, "").classID));
+    EXPECT_TRUE (same.texts.empty ());
+
+    clearTranslationTable ();
 }
 
 TEST (ClassFactory, FactoryInfoIsKeptAsItStands)
