@@ -156,5 +156,20 @@ TEST (UID, StringFormsRoundTrip)
     EXPECT_FALSE (parsed.fromString (String (text, 4)));  // far longer than the conversion buffer
 }
 
+TEST (UID, GenerateMakesDistinctIdentifiers)
+{
+    UID a, b;
+    ASSERT_TRUE (a.generate ());
+    ASSERT_TRUE (b.generate ());
+    EXPECT_FALSE (a.isNull ());
+    EXPECT_NE (a, b);
+
+    const String text = newUIDString ();
+    EXPECT_EQ (text.length (), UID::kMaxTextLength);
+    UID parsed;
+    EXPECT_TRUE (parsed.fromString (text));
+    EXPECT_FALSE (parsed.isNull ());
+}
+
 } // namespace
 } // namespace Tyx
