@@ -278,6 +278,32 @@ TEST_F (ProcessKernel, TerminateEndsTheKernelAndItsRegistry)
         ::testing::ExitedWithCode (0), "");
 }
 
+TEST_F (ProcessKernel, FirstUseFromTwoThreadsMakesOneKernel)
+{
+    EXPECT_EXIT (
+        {
+            Kernel::instance ().terminate ();     // no kernel exists now
+            Kernel* seen[2] = {};
+            std::atomic<int> ready {0};
+            std::thread threads[2];
+            for (int t = 0; t < 2; t++)
+                threads[t] = std::thread ([&, t] {
+                    ready++;
+                    while (ready.load () < 2)
+                        std::this_thread::yield ();
+                    seen[t] = &Kernel::instance ();
+                    seen[t]->keepAlive (new Object);
+                });
+            for (auto& thread : threads)
+                thread.join ();
+            CHILD_CHECK (seen[0] == seen[1]);
+            CHILD_CHECK (seen[0]->countKeptObjects () == 2);
+            seen[0]->terminate ();
+            std::exit (0);
+        },
+        ::testing::ExitedWithCode (0), "");
+}
+
 TEST_F (ProcessKernel, FailedStartUpStillReleasesEverything)
 {
     EXPECT_EXIT (
