@@ -1,0 +1,150 @@
+#include "textlib/xml/TextHelpers.h"
+
+#include "tyx/writers/ITextBuilder.h"
+#include "writers/DocBookBuilder.h"
+#include "writers/HtmlBuilder.h"
+#include "writers/HtmlEntities.h"
+#include "writers/RichTextBuilder.h"
+#include "writers/RichTextEncoder.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tyx;
+using Tyx::Test::utf8;
+
+namespace {
+
+constexpr int32 kCR = 2;
+
+enum class Format { kHtml, kDocBook, kRichText };
+
+const char* nameOf (Format format)
+{
+    return format == Format::kHtml ? "HTML" : format == Format::kDocBook ? "DocBook" : "rich text";
+}
+
+AutoPtr<ITextBuilder> builderFor (Format format)
+{
+    switch (format)
+    {
+        case Format::kHtml: return makeTextBuilder<HtmlBuilder, HtmlEntities> (kCR);
+        case Format::kDocBook: return makeTextBuilder<DocBookBuilder, XmlEntities> (kCR);
+        case Format::kRichText: break;
+    }
+    return makeTextBuilder<RichTextBuilder, RichTextEncoder> (kCR);
+}
+
+TextChunk chunkOf (uint32 kind, const char* text, bool encode = false)
+{
+    TextChunk chunk;
+    chunk.kind = kind;
+    chunk.text = String (text);
+    chunk.encode = encode;
+    return chunk;
+}
+
+} // namespace
+
+TEST (TextBuilder, RenderChunkReplacesTheResult)
+{
+    for (Format format : {Format::kHtml, Format::kDocBook, Format::kRichText})
+    {
+        AutoPtr<ITextBuilder> builder = builderFor (format);
+        String result ("earlier text");
+        EXPECT_EQ (builder->renderChunk (result, chunkOf (TextChunk::kText, "new")), kResultOk) << nameOf (format);
+        EXPECT_EQ (utf8 (result), "new") << nameOf (format);
+
+        // A refused kind leaves the result empty, not as it was.
+        result = String ("earlier text");
+        EXPECT_EQ (builder->renderChunk (result, chunkOf (4711, "x")), kInvalidArgument) << nameOf (format);
+        EXPECT_TRUE (result.isEmpty ()) << nameOf (format);
+    }
+}
+
+TEST (TextBuilder, TheEncodeFlagHandsTheTextToTheFormatsEncoder)
+{
+    struct Case
+    {
+        Format format;
+        bool encode;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {Format::kHtml, true, "a&lt;b{\xc3\xa9}"},
+        {Format::kHtml, false, "a<b{\xc3\xa9}"},
+        {Format::kDocBook, true, "a&lt;b{\xc3\xa9}"},
+        {Format::kDocBook, false, "a<b{\xc3\xa9}"},
+        {Format::kRichText, true, "a<b\\{\\u233?\\}"},     // "<" needs no escape in RTF
+        {Format::kRichText, false, "a<b{\xc3\xa9}"},
+    };
+    String text ("a<b{");
+    text.appendChars (u"\u00e9}");
+    for (const auto& c : cases)
+    {
+        AutoPtr<ITextBuilder> builder = builderFor (c.format);
+        TextChunk chunk = chunkOf (TextChunk::kText, "");
+        chunk.text = text;
+        chunk.encode = c.encode;
+        String result;
+        EXPECT_EQ (builder->renderChunk (result, chunk), kResultOk);
+        EXPECT_EQ (utf8 (result), c.expected) << nameOf (c.format) << (c.encode ? " encoded" : " as it stands");
+    }
+}
+
+TEST (TextBuilder, LinkTargetsAreNeverEncoded)
+{
+    struct Case
+    {
+        Format format;
+        uint32 kind;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {Format::kHtml, TextChunk::kInternalLink, "<a href=\"#a&b\">x&amp;y</a>\r"},
+        {Format::kHtml, TextChunk::kExternalLink, "<a href=\"a&b\">x&amp;y</a>\r"},
+        {Format::kHtml, TextChunk::kAnchor, "<a name=\"a&b\">\r"},
+        {Format::kDocBook, TextChunk::kInternalLink, "<link linkend=\"a&b\">x&amp;y</link>\r"},
+        {Format::kDocBook, TextChunk::kExternalLink, "<ulink url=\"a&b\">x&amp;y</ulink>\r"},
+        {Format::kDocBook, TextChunk::kAnchor, "<anchor id=\"a&b\"/>\r"},
+    };
+    for (const auto& c : cases)
+    {
+        TextChunk chunk = chunkOf (c.kind, "x&y", true);
+        chunk.target = String ("a&b");
+        String result;
+        EXPECT_EQ (builderFor (c.format)->renderChunk (result, chunk), kResultOk);
+        EXPECT_EQ (utf8 (result), c.expected) << nameOf (c.format) << " kind " << c.kind;
+    }
+}
+
+TEST (TextBuilder, TableChunkWithoutATableRendersNothing)
+{
+    for (Format format : {Format::kHtml, Format::kDocBook, Format::kRichText})
+    {
+        String result ("x");
+        EXPECT_EQ (builderFor (format)->renderChunk (result, chunkOf (TextChunk::kTable, "ignored")), kResultOk);
+        EXPECT_TRUE (result.isEmpty ()) << nameOf (format);
+    }
+}
+
+TEST (TextBuilderString, JoinsRenderedChunksAndHoldsItsBuilder)
+{
+    AutoPtr<ITextBuilder> builder = builderFor (Format::kHtml);
+    auto* implementation = static_cast<TextBuilder*> (builder.get ());
+    const int32 before = implementation->getRetainCount ();
+    {
+        TextBuilderString joined (builder);
+        EXPECT_EQ (implementation->getRetainCount (), before + 1);
+        TextChunk heading = chunkOf (TextChunk::kHeading, "Keys & more", true);
+        heading.flags = 1;
+        EXPECT_EQ (joined.append (heading), kResultOk);
+        EXPECT_EQ (joined.append (chunkOf (TextChunk::kTitle, "refused")), kInvalidArgument);
+        EXPECT_EQ (joined.append (chunkOf (TextChunk::kText, "tail")), kResultOk);
+        EXPECT_EQ (utf8 (joined.getText ()), "<h1>Keys &amp; more</h1>\rtail");
+    }
+    EXPECT_EQ (implementation->getRetainCount (), before);
+
+    TextBuilderString without (nullptr);
+    EXPECT_EQ (without.append (chunkOf (TextChunk::kText, "x")), kUnexpected);
+    EXPECT_TRUE (without.getText ().isEmpty ());
+}

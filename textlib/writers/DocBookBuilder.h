@@ -1,0 +1,23 @@
+#pragma once
+
+// Library-internal: renders text chunks as DocBook 4.2 elements.
+
+#include "writers/TextBuilder.h"
+
+namespace Tyx {
+
+/// The DocBook writer's builder: every kind from kText to kTable, kTitle and kProgramListing; tables as
+/// "<table>" with a "<title>" caption and one "<tgroup>".
+class DocBookBuilder : public TextBuilder
+{
+public:
+    using TextBuilder::TextBuilder;
+
+    // ITextBuilder
+    tresult renderChunk (String& result, const TextChunk& chunk) override;
+
+private:
+    void renderTable (String& out, ITextTable& table) const;
+};
+
+} // namespace Tyx

@@ -1,0 +1,20 @@
+#pragma once
+
+// Library-internal: the markup encoder of the rich-text writer and builder.
+
+#include "xml/MarkupEncoder.h"
+
+namespace Tyx {
+
+/// Escapes text for RTF in 7-bit ASCII: every unit above 127 becomes "\uN?" (N its unsigned value, each
+/// surrogate half on its own), and a backslash or a brace gets a backslash before it. Decoding keeps the
+/// text as it is.
+class RichTextEncoder : public MarkupEncoder
+{
+public:
+    String encode (const String& text) const override;
+    MutableCString encodeToCString (const String& text) const override;
+    String decode (const String& text) const override;
+};
+
+} // namespace Tyx
