@@ -1,0 +1,126 @@
+#pragma once
+
+// Library-internal: the SGML level of the writer family, shared by the XML, HTML and DocBook writers.
+
+#include "tyx/xml/IStringDictionary.h"
+#include "writers/MarkupWriter.h"
+#include "xml/XmlEntities.h"
+
+namespace Tyx {
+
+/// Elements, attributes, comments and a document type, escaped with XML entities and indented by one tab
+/// a level. I is ISgmlWriter or an interface derived from it.
+template <class I>
+class SgmlWriterT : public MarkupWriterT<I>
+{
+public:
+    static constexpr int32 kWrapLength = 100;   ///< a start tag this long wraps before its next attribute
+
+    explicit SgmlWriterT (XmlEntities* entities) : MarkupWriterT<I> (entities) {}   ///< takes its reference
+
+    // IUnknown
+    tresult queryInterface (UIDRef iid, void** object) override
+    {
+        if (answerInterface<ISgmlWriter> (this, iid, object))
+            return kResultOk;
+        return MarkupWriterT<I>::queryInterface (iid, object);
+    }
+
+    // ISgmlWriter
+    tresult writeDocType (const String& name, const String& publicId, const String& systemId,
+                          const String& internalSubset) override
+    {
+        const String& lineEnd = String::lineEnd (this->lineFormat);
+        String text ("<!DOCTYPE ");
+        text.append (name).append (String (" "));
+        if (!publicId.isEmpty ())
+        {
+            text.append (String ("PUBLIC \"")).append (publicId).append (String ("\""));
+            if (!systemId.isEmpty ())
+                text.append (lineEnd).append (String ("  "));
+        }
+        if (!systemId.isEmpty ())
+        {
+            if (publicId.isEmpty ())
+                text.append (String ("SYSTEM "));
+            text.append (String ("\"")).append (systemId).append (String ("\""));
+        }
+        if (!internalSubset.isEmpty ())
+            text.append (String (" [")).append (lineEnd).append (internalSubset).append (String ("]"));
+        text.append (String (">"));
+        return this->writeRaw (text, true);
+    }
+
+    void setIndent (bool state) override
+    {
+        this->noIndent = !state;
+    }
+
+    tresult startElement (const String& name, const IStringDictionary* attributes, bool empty) override
+    {
+        if (!this->streamer)
+            return kUnexpected;
+        String line (this->indentation ());
+        line.append (String ("<")).append (name);
+        const int32 count = attributes ? attributes->count () : 0;
+        for (int32 i = 0; i < count; i++)
+        {
+            line.append (String (" ")).append (attributes->keyAt (i)).append (String ("=\""));
+            line.append (this->encoder->encode (attributes->valueAt (i))).append (String ("\""));
+            if (i + 1 < count && line.length () >= kWrapLength)
+            {
+                if (!this->streamer->writeString (line, true))
+                    return kResultFalse;
+                line = this->indentation ();
+                line.appendRepeated (WriterText::space (), name.length () + 1);
+            }
+        }
+        if (empty)
+            line.append (String ("/>"));
+        else
+        {
+            line.append (String (">"));
+            this->level++;
+        }
+        return this->result (this->streamer->writeString (line, true));
+    }
+
+    tresult endElement (const String& name) override
+    {
+        if (!this->streamer)
+            return kUnexpected;
+        this->level--;
+        String line (this->indentation ());
+        line.append (String ("</")).append (name).append (String (">"));
+        return this->result (this->streamer->writeString (line, true));
+    }
+
+    tresult writeElement (const String& name, const String& text) override
+    {
+        if (!this->streamer)
+            return kUnexpected;
+        String line (this->indentation ());
+        line.append (String ("<")).append (name).append (String (">")).append (text);
+        line.append (String ("</")).append (name).append (String (">"));
+        return this->result (this->streamer->writeString (line, true));
+    }
+
+    tresult writeComment (const String& text) override
+    {
+        if (!this->streamer)
+            return kUnexpected;
+        String opening (this->indentation ());
+        opening.append (String ("<!-- "));
+        if (!this->streamer->writeString (opening, false)
+            || !this->streamer->writeString (this->encoder->encode (text), false))
+            return kResultFalse;
+        return this->result (this->streamer->writeString (String (" -->"), true));
+    }
+
+    int32 depth () override
+    {
+        return this->level;
+    }
+};
+
+} // namespace Tyx
