@@ -36,6 +36,7 @@ TEST (Exports, TextLibraryExportsExactlyItsPlainFunctions)
     const std::set<std::string> expected = {
         "tyx_malloc", "tyx_malloc_debug", "tyx_realloc", "tyx_realloc_debug", "tyx_free",
         "tyx_check_heap", "tyx_check_ptr", "TyxModuleMain", "GetEmptyString",
+        "CreateTextWriter", "CreateXmlWriter",
         "CreateTranslationTable", "CreateXmlParser", "CreateStringDictionary", "CreateCStringDictionary",
         "GetConstantString", "GetConstantCString", "HashCString", "CreateMutableCString",
         "GetUnicodeUtilities", "ParseVariantString", "CreateRegularExpression",

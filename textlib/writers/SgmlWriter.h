@@ -61,12 +61,12 @@ public:
         if (!this->streamer)
             return kUnexpected;
         String line (this->indentation ());
-        line.append (String ("<")).append (name);
+        line.append (WriterText::lessThan ()).append (name);
         const int32 count = attributes ? attributes->count () : 0;
         for (int32 i = 0; i < count; i++)
         {
-            line.append (String (" ")).append (attributes->keyAt (i)).append (String ("=\""));
-            line.append (this->encoder->encode (attributes->valueAt (i))).append (String ("\""));
+            line.append (WriterText::space ()).append (attributes->keyAt (i)).append (WriterText::equalsQuote ());
+            line.append (this->encoder->encode (attributes->valueAt (i))).append (WriterText::quote ());
             if (i + 1 < count && line.length () >= kWrapLength)
             {
                 if (!this->streamer->writeString (line, true))
@@ -76,10 +76,10 @@ public:
             }
         }
         if (empty)
-            line.append (String ("/>"));
+            line.append (WriterText::emptyTagClose ());
         else
         {
-            line.append (String (">"));
+            line.append (WriterText::greaterThan ());
             this->level++;
         }
         return this->result (this->streamer->writeString (line, true));
@@ -91,7 +91,7 @@ public:
             return kUnexpected;
         this->level--;
         String line (this->indentation ());
-        line.append (String ("</")).append (name).append (String (">"));
+        line.append (WriterText::endTagOpen ()).append (name).append (WriterText::greaterThan ());
         return this->result (this->streamer->writeString (line, true));
     }
 
@@ -100,8 +100,8 @@ public:
         if (!this->streamer)
             return kUnexpected;
         String line (this->indentation ());
-        line.append (String ("<")).append (name).append (String (">")).append (text);
-        line.append (String ("</")).append (name).append (String (">"));
+        line.append (WriterText::lessThan ()).append (name).append (WriterText::greaterThan ()).append (text);
+        line.append (WriterText::endTagOpen ()).append (name).append (WriterText::greaterThan ());
         return this->result (this->streamer->writeString (line, true));
     }
 

@@ -14,8 +14,17 @@ namespace Tyx {
 
 namespace WriterText {
 
+// Shared pieces of markup, made once when the library loads: a writer builds every tag from them without
+// making a text object per piece.
+
 const String& tab ();           ///< one indentation level
 const String& space ();         ///< what a wrapped start tag is indented by, per unit of its name
+const String& lessThan ();      ///< "<"
+const String& endTagOpen ();    ///< "</"
+const String& greaterThan ();   ///< ">"
+const String& emptyTagClose (); ///< "/>"
+const String& equalsQuote ();   ///< "=\""
+const String& quote ();         ///< "\""
 
 } // namespace WriterText
 

@@ -1,0 +1,294 @@
+// The XML parser and writer against the plain code doing the same work.
+// Parsing: a generated document of about 10 MB through IXmlParser with a handler that counts events, and
+// through expat called directly with callbacks doing the same counting. Writing: the same document through
+// IXmlWriter into a memory stream, and built by hand into a byte string (same escaping, same bytes).
+// Each reports "ratio" (library time / plain time) and both throughputs in MB/s.
+
+#include "tyx/TextLib.h"
+#include "tyx/base/Unknown.h"
+#include "tyx/encodings/TextEncoding.h"
+#include "tyx/streams/IStream.h"
+#include "tyx/strings/String.h"
+#include "tyx/writers/IXmlWriter.h"
+#include "tyx/xml/IStringDictionary.h"
+#include "tyx/xml/IXmlParser.h"
+
+#include <benchmark/benchmark.h>
+#include <expat.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace Tyx;
+
+namespace {
+
+constexpr size_t kDocumentSize = 10 * 1024 * 1024;
+constexpr int32 kBlockSize = 8192;
+
+/// A growing byte buffer as a stream.
+class MemoryStream : public Unknown, public IStream
+{
+public:
+    explicit MemoryStream (std::string bytes = {}) : data (std::move (bytes)) {}
+
+    tresult queryInterface (UIDRef iid, void** object) override
+    {
+        if (answerInterface<IStream> (this, iid, object))
+            return kResultOk;
+        return Unknown::queryInterface (iid, object);
+    }
+    uint32 retain () override { return Unknown::retain (); }
+    uint32 release () override { return Unknown::release (); }
+
+    int32 read (void* buffer, int32 size) override
+    {
+        const size_t count = std::min (static_cast<size_t> (size), data.size () - position);
+        std::memcpy (buffer, data.data () + position, count);
+        position += count;
+        return static_cast<int32> (count);
+    }
+    int32 write (const void* buffer, int32 size) override
+    {
+        data.append (static_cast<const char*> (buffer), static_cast<size_t> (size));
+        position = data.size ();
+        return size;
+    }
+    int64 tell () override { return static_cast<int64> (position); }
+    bool isSeekable () override { return true; }
+    int64 seek (int64 offset, int32 mode) override
+    {
+        const int64 base = mode == kSeekSet ? 0 : mode == kSeekCur ? static_cast<int64> (position) : static_cast<int64> (data.size ());
+        if (base + offset < 0 || base + offset > static_cast<int64> (data.size ()))
+            return -1;
+        position = static_cast<size_t> (base + offset);
+        return base + offset;
+    }
+
+    std::string data;
+    size_t position = 0;
+};
+
+/// The content of the generated document: entries with three attributes, a title and a text with markup
+/// characters in it.
+struct Entry
+{
+    std::string id, name, kind, title, text;
+};
+
+const std::vector<Entry>& entries ()
+{
+    static const std::vector<Entry> all = [] {
+        std::vector<Entry> result;
+        size_t size = 0;
+        for (int i = 0; size < kDocumentSize; i++)
+        {
+            Entry entry {std::to_string (i), "Item " + std::to_string (i) + " & co", i % 3 ? "plain" : "special",
+                         "Title number " + std::to_string (i),
+                         "A longer text for entry " + std::to_string (i)
+                             + " that holds a < b, \"quotes\" and enough words to make the text the bulk of the document."};
+            size += entry.name.size () + entry.title.size () + entry.text.size () + 90;
+            result.push_back (std::move (entry));
+        }
+        return result;
+    }();
+    return all;
+}
+
+std::string escaped (const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        switch (c)
+        {
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '&': out += "&amp;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: out += c;
+        }
+    return out;
+}
+
+/// The plain code's document: what the XML writer makes in UTF-8, built by hand.
+std::string writePlain ()
+{
+    std::string out = "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r<catalog>\r";
+    for (const Entry& entry : entries ())
+    {
+        out += "\t<entry id=\"" + escaped (entry.id) + "\" name=\"" + escaped (entry.name) + "\" kind=\""
+               + escaped (entry.kind) + "\">\r";
+        out += "\t\t<title>\r\t\t\t" + escaped (entry.title) + "\r\t\t</title>\r";
+        out += "\t\t<text>\r\t\t\t" + escaped (entry.text) + "\r\t\t</text>\r";
+        out += "\t</entry>\r";
+    }
+    out += "</catalog>\r";
+    return out;
+}
+
+/// The same document through the library's writer.
+std::string writeWithLibrary ()
+{
+    AutoPtr<IXmlWriter> writer (CreateXmlWriter ());
+    AutoPtr<MemoryStream> stream (new MemoryStream);
+    stream->data.reserve (kDocumentSize + kDocumentSize / 4);
+    writer->beginDocument (stream, TextEncoding::kUTF8);
+    const String catalog ("catalog"), entryName ("entry"), title ("title"), text ("text");
+    const String id ("id"), name ("name"), kind ("kind");
+    writer->startElement (catalog, nullptr, false);
+    AutoPtr<IStringDictionary> attributes (CreateStringDictionary ());
+    for (const Entry& entry : entries ())
+    {
+        attributes->removeAll ();
+        attributes->append (id, String (entry.id.c_str ()));
+        attributes->append (name, String (entry.name.c_str ()));
+        attributes->append (kind, String (entry.kind.c_str ()));
+        writer->startElement (entryName, attributes, false);
+        writer->startElement (title, nullptr, false);
+        writer->writeLine (String (entry.title.c_str ()));
+        writer->endElement (title);
+        writer->startElement (text, nullptr, false);
+        writer->writeLine (String (entry.text.c_str ()));
+        writer->endElement (text);
+        writer->endElement (entryName);
+    }
+    writer->endElement (catalog);
+    writer->endDocument ();
+    return stream->data;
+}
+
+const std::string& document ()
+{
+    static const std::string bytes = writePlain ();
+    return bytes;
+}
+
+struct Counts
+{
+    int64 starts = 0, ends = 0, attributes = 0, characters = 0;
+    bool operator== (const Counts&) const = default;
+};
+
+class CountingHandler : public Unknown, public IXmlContentHandler
+{
+public:
+    Counts counts;
+
+    tresult queryInterface (UIDRef iid, void** object) override
+    {
+        if (answerInterface<IXmlContentHandler> (this, iid, object))
+            return kResultOk;
+        return Unknown::queryInterface (iid, object);
+    }
+    uint32 retain () override { return Unknown::retain (); }
+    uint32 release () override { return Unknown::release (); }
+
+    tresult startElement (const String&, const IStringDictionary& attributes) override
+    {
+        counts.starts++;
+        counts.attributes += attributes.count ();
+        return 0;
+    }
+    tresult endElement (const String&) override { counts.ends++; return 0; }
+    tresult characterData (const uchar*, int32 count) override { counts.characters += count; return 0; }
+    tresult processingInstruction (const String&, const String&) override { return 0; }
+    tresult startNamespace (const String&, const String&) override { return 0; }
+    tresult endNamespace (const String&) override { return 0; }
+};
+
+Counts parseWithLibrary (const std::string& bytes)
+{
+    CountingHandler handler;
+    AutoPtr<IXmlParser> parser (CreateXmlParser (0));
+    parser->setHandler (&handler);
+    MemoryStream stream (bytes);
+    if (parser->parse (stream) != kResultOk)
+        return {};
+    return handler.counts;
+}
+
+Counts parseWithExpat (const std::string& bytes)
+{
+    Counts counts;
+    XML_Parser parser = XML_ParserCreate (nullptr);
+    XML_SetUserData (parser, &counts);
+    XML_SetElementHandler (
+        parser,
+        [] (void* data, const XML_Char*, const XML_Char** attributes) {
+            auto* counts = static_cast<Counts*> (data);
+            counts->starts++;
+            for (const XML_Char** a = attributes; *a; a += 2)
+                counts->attributes++;
+        },
+        [] (void* data, const XML_Char*) { static_cast<Counts*> (data)->ends++; });
+    XML_SetCharacterDataHandler (parser, [] (void* data, const XML_Char*, int length) {
+        static_cast<Counts*> (data)->characters += length;
+    });
+    bool ok = true;
+    for (size_t offset = 0; ok && offset < bytes.size (); offset += kBlockSize)
+    {
+        const int length = static_cast<int> (std::min<size_t> (kBlockSize, bytes.size () - offset));
+        ok = XML_Parse (parser, bytes.data () + offset, length, XML_FALSE) == XML_STATUS_OK;
+    }
+    ok = ok && XML_Parse (parser, nullptr, 0, XML_TRUE) == XML_STATUS_OK;
+    XML_ParserFree (parser);
+    return ok ? counts : Counts {};
+}
+
+template <class Work>
+double timed (Work&& work)
+{
+    auto start = std::chrono::steady_clock::now ();
+    work ();
+    return std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
+}
+
+void report (benchmark::State& state, double library, double plain, size_t bytes)
+{
+    const double megabytes = static_cast<double> (bytes) * static_cast<double> (state.iterations ()) / 1e6;
+    state.counters["ratio"] = plain > 0 ? library / plain : 0;
+    state.counters["library MB/s"] = library > 0 ? megabytes / library : 0;
+    state.counters["plain MB/s"] = plain > 0 ? megabytes / plain : 0;
+}
+
+void XmlParse (benchmark::State& state)
+{
+    const std::string& bytes = document ();
+    const Counts expected = parseWithExpat (bytes);
+    if (expected.starts == 0 || !(parseWithLibrary (bytes) == expected))
+    {
+        state.SkipWithError ("the library and expat do not count the same events");
+        return;
+    }
+    double library = 0, plain = 0;
+    for (auto _ : state)
+    {
+        library += timed ([&] { benchmark::DoNotOptimize (parseWithLibrary (bytes)); });
+        plain += timed ([&] { benchmark::DoNotOptimize (parseWithExpat (bytes)); });
+    }
+    report (state, library, plain, bytes.size ());
+}
+
+void XmlWrite (benchmark::State& state)
+{
+    if (writeWithLibrary () != document ())
+    {
+        state.SkipWithError ("the library's writer and the plain code do not write the same bytes");
+        return;
+    }
+    double library = 0, plain = 0;
+    for (auto _ : state)
+    {
+        library += timed ([&] { benchmark::DoNotOptimize (writeWithLibrary ()); });
+        plain += timed ([&] { benchmark::DoNotOptimize (writePlain ()); });
+    }
+    report (state, library, plain, document ().size ());
+}
+
+} // namespace
+
+BENCHMARK (XmlParse)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (XmlWrite)->Unit (benchmark::kMillisecond)->MinTime (2.0);

@@ -1,0 +1,429 @@
+#include "textlib/xml/MemoryStream.h"
+#include "textlib/xml/TextHelpers.h"
+
+#include "tyx/TextLib.h"
+#include "tyx/encodings/TextEncoding.h"
+#include "tyx/strings/CString.h"
+#include "tyx/writers/IXmlWriter.h"
+#include "tyx/xml/IStringDictionary.h"
+#include "tyx/xml/XmlContentParser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Tyx;
+using Tyx::Test::MemoryStream;
+using Tyx::Test::utf8;
+
+namespace {
+
+const std::string kUtf8Mark = "\xef\xbb\xbf";
+const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r";
+
+AutoPtr<IStringDictionary> attributes (std::initializer_list<std::pair<const char*, const char*>> entries)
+{
+    AutoPtr<IStringDictionary> dictionary (CreateStringDictionary ());
+    for (const auto& [key, value] : entries)
+        dictionary->append (String (key), String (value));
+    return dictionary;
+}
+
+/// An XML writer with an open UTF-8 document over a memory stream.
+struct OpenDocument
+{
+    AutoPtr<IXmlWriter> writer {CreateXmlWriter ()};
+    AutoPtr<MemoryStream> stream {new MemoryStream};
+
+    OpenDocument ()
+    {
+        EXPECT_EQ (writer->beginDocument (stream, TextEncoding::kUTF8), kResultOk);
+    }
+
+    /// What follows the byte order mark and the declaration, after the document was closed.
+    std::string body ()
+    {
+        EXPECT_EQ (writer->endDocument (), kResultOk);
+        std::string bytes = stream->bytes ();
+        const std::string prefix = kUtf8Mark + kDeclaration;
+        EXPECT_EQ (bytes.substr (0, prefix.size ()), prefix);
+        return bytes.substr (std::min (prefix.size (), bytes.size ()));
+    }
+};
+
+std::string utf16Bytes (const std::u16string& text, bool bigEndian)
+{
+    std::string bytes;
+    for (char16_t c : text)
+    {
+        char low = static_cast<char> (c & 0xff);
+        char high = static_cast<char> (c >> 8);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST (XmlWriter, SettingsFileExampleByteForByte)
+{
+    OpenDocument document;
+    IXmlWriter& writer = *document.writer;
+    EXPECT_EQ (writer.startElement (String ("Settings"), nullptr, false), kResultOk);
+    EXPECT_EQ (writer.startElement (String ("Section"), attributes ({{"path", "a&b"}}), true), kResultOk);
+    EXPECT_EQ (writer.endElement (String ("Settings")), kResultOk);
+    EXPECT_EQ (document.body (), "<Settings>\r\t<Section path=\"a&amp;b\"/>\r</Settings>\r");
+}
+
+TEST (XmlWriter, ListExampleWithAndWithoutIndentation)
+{
+    for (bool indent : {true, false})
+    {
+        OpenDocument document;
+        IXmlWriter& writer = *document.writer;
+        writer.setIndent (indent);
+        EXPECT_EQ (writer.startElement (String ("list"), attributes ({{"a", "1 < 2"}}), false), kResultOk);
+        EXPECT_EQ (writer.depth (), 1);
+        EXPECT_EQ (writer.writeElement (String ("item"), String ("x")), kResultOk);
+        EXPECT_EQ (writer.writeComment (String ("note")), kResultOk);
+        EXPECT_EQ (writer.endElement (String ("list")), kResultOk);
+        EXPECT_EQ (writer.depth (), 0);
+        const std::string tab = indent ? "\t" : "";
+        EXPECT_EQ (document.body (),
+                   "<list a=\"1 &lt; 2\">\r" + tab + "<item>x</item>\r" + tab + "<!-- note -->\r</list>\r")
+            << "indent " << indent;
+    }
+}
+
+TEST (XmlWriter, DeclaresTheEncodingAndWritesItsByteOrderMark)
+{
+    struct Case { uint32 encoding; std::string expected; };
+    const std::u16string declaration = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r<r/>\r";
+    const Case cases[] = {
+        {0, "\xff\xfe" + utf16Bytes (declaration, false)},
+        {TextEncoding::kUTF16LE, "\xff\xfe" + utf16Bytes (declaration, false)},
+        {TextEncoding::kUTF16BE, "\xfe\xff" + utf16Bytes (declaration, true)},
+        {TextEncoding::kASCII, "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\r<r/>\r"},
+        {TextEncoding::kLatin1, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r<r/>\r"},
+    };
+    for (const auto& c : cases)
+    {
+        AutoPtr<IXmlWriter> writer (CreateXmlWriter ());
+        AutoPtr<MemoryStream> stream (new MemoryStream);
+        ASSERT_EQ (writer->beginDocument (stream, c.encoding), kResultOk) << std::hex << c.encoding;
+        writer->startElement (String ("r"), nullptr, true);
+        EXPECT_EQ (writer->endDocument (), kResultOk);
+        EXPECT_EQ (stream->bytes (), c.expected) << std::hex << c.encoding;
+    }
+
+    const uint32 refusedEncodings[] = {TextEncoding::kMacRoman, TextEncoding::kWindowsLatin1, TextEncoding::kDOSLatinUS,
+                                       TextEncoding::kSystem, Encoding::fourCharCode ("????")};
+    for (uint32 refused : refusedEncodings)
+    {
+        AutoPtr<IXmlWriter> writer (CreateXmlWriter ());
+        AutoPtr<MemoryStream> stream (new MemoryStream);
+        EXPECT_EQ (writer->beginDocument (stream, refused), kInvalidArgument) << std::hex << refused;
+        EXPECT_EQ (writer->writeLine (String ("x")), kUnexpected);
+        EXPECT_TRUE (stream->bytes ().empty ());
+    }
+}
+
+TEST (XmlWriter, ClosedWriterRefusesToWriteButStillEncodes)
+{
+    AutoPtr<IXmlWriter> writer (CreateXmlWriter ());
+    EXPECT_EQ (writer->writeLine (String ("x")), kUnexpected);
+    EXPECT_EQ (writer->writeRaw (String ("x"), true), kUnexpected);
+    EXPECT_EQ (writer->startElement (String ("a"), nullptr, false), kUnexpected);
+    EXPECT_EQ (writer->endElement (String ("a")), kUnexpected);
+    EXPECT_EQ (writer->writeElement (String ("a"), String ("x")), kUnexpected);
+    EXPECT_EQ (writer->writeComment (String ("x")), kUnexpected);
+    EXPECT_EQ (writer->writeDocType (String ("a"), String (), String (), String ()), kUnexpected);
+    EXPECT_EQ (writer->writeCDATA (nullptr), kUnexpected);
+    EXPECT_EQ (writer->depth (), 0);
+    EXPECT_EQ (writer->endDocument (), kResultOk);
+
+    String encoded;
+    EXPECT_EQ (writer->encode (encoded, String ("<a\t>")), kResultOk);
+    EXPECT_EQ (utf8 (encoded), "&lt;a&tab;&gt;");
+    MutableCString ascii;
+    String accented;
+    accented.appendChars (u"\u00e9&", 2);
+    EXPECT_EQ (writer->encodeToCString (ascii, accented), kResultOk);
+    EXPECT_STREQ (ascii.str (), "&#233;&amp;");
+    String decoded;
+    EXPECT_EQ (writer->decode (decoded, String ("&lt;&#x41; & more")), kResultOk);
+    EXPECT_EQ (utf8 (decoded), "<A & more");
+}
+
+TEST (XmlWriter, SecondBeginDocumentKeepsTheFirst)
+{
+    OpenDocument document;
+    AutoPtr<MemoryStream> other (new MemoryStream);
+    EXPECT_EQ (document.writer->beginDocument (other, TextEncoding::kUTF8), kUnexpected);
+    EXPECT_EQ (document.writer->beginDocument (other, TextEncoding::kMacRoman), kInvalidArgument);
+    document.writer->writeLine (String ("still here"));
+    EXPECT_EQ (document.body (), "still here\r");
+    EXPECT_TRUE (other->bytes ().empty ());
+}
+
+TEST (XmlWriter, WritesTheDocumentType)
+{
+    struct Case { const char* publicId; const char* systemId; const char* subset; const char* expected; };
+    const Case cases[] = {
+        {"-//W3C//DTD HTML 4.01 Transitional//EN", "", "",
+         "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r"},
+        {"-//W3C//DTD HTML 4.01//EN", "http://www.w3.org/TR/html4/strict.dtd", "",
+         "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\"\r  \"http://www.w3.org/TR/html4/strict.dtd\">\r"},
+        {"", "local.dtd", "", "<!DOCTYPE html SYSTEM \"local.dtd\">\r"},
+        {"", "", "", "<!DOCTYPE html >\r"},
+        {"", "", "<!ENTITY x \"y\">", "<!DOCTYPE html  [\r<!ENTITY x \"y\">]>\r"},
+    };
+    for (const auto& c : cases)
+    {
+        OpenDocument document;
+        EXPECT_EQ (document.writer->writeDocType (String ("html"), String (c.publicId), String (c.systemId),
+                                                  String (c.subset)),
+                   kResultOk);
+        EXPECT_EQ (document.body (), c.expected) << c.expected;
+    }
+}
+
+TEST (XmlWriter, WrapsLongStartTagsBeforeTheLastAttribute)
+{
+    const std::string fifty (44, 'v');    // " k1=\"" + 44 + "\"" is 50 units
+    // "<e" + two attributes of 50 units reaches 102 before the third: the third goes on a new line.
+    {
+        OpenDocument document;
+        document.writer->startElement (String ("e"), attributes ({{"k1", fifty.c_str ()}, {"k2", fifty.c_str ()},
+                                                                  {"k3", "x"}}), true);
+        EXPECT_EQ (document.body (),
+                   "<e k1=\"" + fifty + "\" k2=\"" + fifty + "\"\r   k3=\"x\"/>\r");
+    }
+    // Only the last attribute reaches 100: no wrap.
+    {
+        OpenDocument document;
+        document.writer->startElement (String ("e"), attributes ({{"k1", fifty.c_str ()}, {"k2", fifty.c_str ()}}),
+                                       false);
+        document.writer->endElement (String ("e"));
+        EXPECT_EQ (document.body (), "<e k1=\"" + fifty + "\" k2=\"" + fifty + "\">\r</e>\r");
+    }
+    // Inside an element the continuation line keeps the indentation too.
+    {
+        OpenDocument document;
+        document.writer->startElement (String ("root"), nullptr, false);
+        document.writer->startElement (String ("e"), attributes ({{"k1", fifty.c_str ()}, {"k2", fifty.c_str ()},
+                                                                  {"k3", "x"}}), true);
+        document.writer->endElement (String ("root"));
+        EXPECT_EQ (document.body (), "<root>\r\t<e k1=\"" + fifty + "\" k2=\"" + fifty + "\"\r\t   k3=\"x\"/>\r</root>\r");
+    }
+}
+
+TEST (XmlWriter, DepthAndRawText)
+{
+    OpenDocument document;
+    IXmlWriter& writer = *document.writer;
+    EXPECT_EQ (writer.endElement (String ("x")), kResultOk);
+    EXPECT_EQ (writer.depth (), -1);
+    writer.writeLine (String ("a\tb"));                          // no indentation below depth 1
+    writer.writeElement (String ("e"), String ("& stays"));      // not escaped
+    writer.writeRaw (String ("<raw>"), false);
+    writer.writeRaw (String ("&"), true);
+    EXPECT_EQ (document.body (), "</x>\ra&tab;b\r<e>& stays</e>\r<raw>&\r");
+}
+
+TEST (XmlWriter, CDataSections)
+{
+    struct Case { std::string content; int depth; std::string expected; };
+    const std::string tabs = "\t\t";
+    const Case cases[] = {
+        {"", 0, "<![CDATA[]]>\r"},
+        {std::string ("a\0b\0c", 5), 0, "<![CDATA[ab]]>\r"},   // two units; the fifth byte is dropped
+        {utf16Bytes (u"x]]>y", false), 0, "<![CDATA[x]]]]><![CDATA[>y]]>\r"},
+        {utf16Bytes (u"]]]>]>", false), 0, "<![CDATA[]]]]]><![CDATA[>]>]]>\r"},
+        {utf16Bytes (u"<raw & text>\u00e9", false), 2, tabs + "<a>\r<![CDATA[<raw & text>\xc3\xa9]]>\r" + tabs + "</a>\r"},
+    };
+    for (const auto& c : cases)
+    {
+        OpenDocument document;
+        IXmlWriter& writer = *document.writer;
+        for (int i = 0; i < c.depth; i++)
+            writer.startElement (String ("x"), nullptr, false);
+        if (c.depth)
+            writer.startElement (String ("a"), nullptr, false);
+        AutoPtr<MemoryStream> content (new MemoryStream (c.content));
+        content->position = static_cast<int64> (c.content.size ());     // read from the start whatever the position
+        EXPECT_EQ (writer.writeCDATA (content), kResultOk);
+        if (c.depth)
+            writer.endElement (String ("a"));
+        std::string body = document.body ();
+        if (c.depth)
+            body = body.substr (body.find ("\t\t<a>"));
+        EXPECT_EQ (body.substr (0, c.expected.size ()), c.expected) << c.expected;
+    }
+}
+
+TEST (XmlWriter, FullDiskMakesEndDocumentFail)
+{
+    AutoPtr<IXmlWriter> writer (CreateXmlWriter ());
+    AutoPtr<MemoryStream> stream (new MemoryStream);
+    stream->writeLimit = 50;
+    ASSERT_EQ (writer->beginDocument (stream, TextEncoding::kUTF8), kResultOk);
+    writer->startElement (String ("root"), nullptr, false);
+    for (int i = 0; i < 20; i++)
+        writer->writeLine (String ("some text that will not fit"));
+    writer->endElement (String ("root"));
+    EXPECT_EQ (writer->endDocument (), kResultFalse);
+    EXPECT_EQ (stream->bytes ().size (), 50u);
+
+    // The writer can open the next document after a failed one.
+    AutoPtr<MemoryStream> next (new MemoryStream);
+    EXPECT_EQ (writer->beginDocument (next, TextEncoding::kUTF8), kResultOk);
+    EXPECT_EQ (writer->endDocument (), kResultOk);
+}
+
+TEST (TextWriter, FactoryMakesWritersByInterface)
+{
+    struct Case { UIDBytes iid; bool made; };
+    const Case cases[] = {
+        {ITextWriter::iid, true}, {IXmlWriter::iid, true}, {IMarkupWriter::iid, false}, {ISgmlWriter::iid, false},
+        {IUnknown::iid, false}, {uidFromText ("{12345678-1234-1234-1234-123456789abc}"), false},
+    };
+    for (const auto& c : cases)
+    {
+        ITextWriter* writer = CreateTextWriter (c.iid);
+        EXPECT_EQ (writer != nullptr, c.made) << std::hex << c.iid.data1;
+        if (writer)
+            writer->release ();
+    }
+
+    AutoPtr<ITextWriter> xml (CreateTextWriter (IXmlWriter::iid));
+    for (const UIDBytes& iid : {IXmlWriter::iid, ISgmlWriter::iid, IMarkupWriter::iid, ITextWriter::iid, IUnknown::iid})
+    {
+        void* object = nullptr;
+        EXPECT_EQ (xml->queryInterface (iid, &object), kResultOk) << std::hex << iid.data1;
+        static_cast<IUnknown*> (object)->release ();
+    }
+
+    AutoPtr<ITextWriter> text (CreateTextWriter (ITextWriter::iid));
+    void* object = nullptr;
+    EXPECT_EQ (text->queryInterface (IMarkupWriter::iid, &object), kNoInterface);
+    EXPECT_EQ (object, nullptr);
+}
+
+TEST (TextWriter, PlainLinesAreNotEscaped)
+{
+    AutoPtr<ITextWriter> writer (CreateTextWriter (ITextWriter::iid));
+    AutoPtr<MemoryStream> stream (new MemoryStream);
+    EXPECT_EQ (writer->writeLine (String ("x")), kUnexpected);
+    ASSERT_EQ (writer->beginDocument (stream, TextEncoding::kASCII), kResultOk);
+    EXPECT_EQ (writer->writeLine (String ("<a> & b")), kResultOk);
+    EXPECT_EQ (writer->endDocument (), kResultOk);
+    EXPECT_EQ (stream->bytes (), "<a> & b\r");
+
+    AutoPtr<MemoryStream> markup (new MemoryStream);
+    AutoPtr<IXmlWriter> xml (CreateXmlWriter ());
+    ASSERT_EQ (xml->beginDocument (markup, TextEncoding::kASCII), kResultOk);
+    xml->writeLine (String ("<a>"));
+    xml->endDocument ();
+    EXPECT_EQ (markup->bytes (), "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\r&lt;a&gt;\r");
+}
+
+namespace {
+
+/// Records what the parser reports, with the writer's layout (indentation, line ends) trimmed off text runs.
+class EventRecorder : public XmlContentParser
+{
+public:
+    EventRecorder () : XmlContentParser (true) {}
+
+    std::vector<std::string> events;
+    std::u16string text;
+
+    tresult startElement (const String& name, const IStringDictionary& attributes) override
+    {
+        flush ();
+        std::string event = "start " + utf8 (name);
+        for (int32 i = 0; i < attributes.count (); i++)
+            event += " " + utf8 (attributes.keyAt (i)) + "=" + utf8 (attributes.valueAt (i));
+        events.push_back (event);
+        return 0;
+    }
+    tresult endElement (const String& name) override
+    {
+        flush ();
+        events.push_back ("end " + utf8 (name));
+        return 0;
+    }
+    tresult characterData (const uchar* chars, int32 count) override
+    {
+        text.append (chars, static_cast<size_t> (count));
+        return 0;
+    }
+    tresult startNamespace (const String& prefix, const String& uri) override
+    {
+        events.push_back ("ns " + utf8 (prefix) + "=" + utf8 (uri));
+        return 0;
+    }
+
+    void flush ()
+    {
+        const size_t first = text.find_first_not_of (u"\t\n");
+        if (first != std::u16string::npos)
+            events.push_back ("text " + utf8 (text.substr (first, text.find_last_not_of (u"\t\n") - first + 1)));
+        text.clear ();
+    }
+};
+
+} // namespace
+
+TEST (XmlWriter, RoundTripThroughTheParser)
+{
+    std::u16string special = u"a < b & \"c\" 'd' \t tab\nline\r\u00a0\u00a9\u00ae\u20ac\u2122 \u00e9\U0001F600";
+    std::u16string longText;
+    while (longText.size () < 12000)
+        longText += u"split over blocks \u00e9 & more ";
+    const std::string cdata = "if (a < b && c > d) { x = \"]]>\"; }";
+
+    for (uint32 encoding : std::initializer_list<uint32> {TextEncoding::kUTF8, TextEncoding::kUTF16LE, TextEncoding::kUTF16BE})
+    {
+        AutoPtr<IXmlWriter> writer (CreateXmlWriter ());
+        AutoPtr<MemoryStream> stream (new MemoryStream);
+        ASSERT_EQ (writer->beginDocument (stream, encoding), kResultOk);
+        writer->startElement (String ("doc"), attributes ({{"xmlns", "urn:default"}, {"xmlns:p", "urn:p"}}), false);
+        AutoPtr<IStringDictionary> itemAttributes (CreateStringDictionary ());
+        itemAttributes->append (String ("p:value"), Tyx::Test::fromUnits (special));
+        writer->startElement (String ("p:item"), itemAttributes, false);
+        writer->writeLine (Tyx::Test::fromUnits (special));
+        writer->endElement (String ("p:item"));
+        writer->writeComment (String ("comments are not reported"));
+        writer->startElement (String ("long"), nullptr, false);
+        writer->writeLine (Tyx::Test::fromUnits (longText));
+        writer->endElement (String ("long"));
+        writer->startElement (String ("code"), nullptr, false);
+        AutoPtr<MemoryStream> content (new MemoryStream (utf16Bytes (std::u16string (cdata.begin (), cdata.end ()), false)));
+        writer->writeCDATA (content);
+        writer->endElement (String ("code"));
+        writer->startElement (String ("empty"), nullptr, true);
+        writer->endElement (String ("doc"));
+        ASSERT_EQ (writer->endDocument (), kResultOk);
+
+        EventRecorder recorder;
+        MemoryStream document (stream->bytes ());
+        ASSERT_TRUE (recorder.parse (document)) << utf8 (recorder.getErrorMessage ());
+        // The built-in entities for tab, line feed and carriage return stand for the characters themselves,
+        // which attribute value normalization turns into spaces; in text they survive.
+        std::u16string normalized = special;
+        for (char16_t& c : normalized)
+            if (c == u'\t' || c == u'\n' || c == u'\r')
+                c = u' ';
+        const std::vector<std::string> expected = {
+            "ns =urn:default", "ns p=urn:p", "start urn:default:doc", "start urn:p:item urn:p:value=" + utf8 (normalized),
+            "text " + utf8 (special), "end urn:p:item", "start urn:default:long", "text " + utf8 (longText),
+            "end urn:default:long", "start urn:default:code", "text " + cdata, "end urn:default:code",
+            "start urn:default:empty", "end urn:default:empty", "end urn:default:doc",
+        };
+        EXPECT_EQ (recorder.events, expected) << std::hex << encoding;
+    }
+}

@@ -1,0 +1,110 @@
+#include "writers/TextWriter.h"
+
+#include "writers/XmlWriter.h"
+
+namespace Tyx {
+
+namespace WriterText {
+
+// Made when the library loads, before any writer exists, and never changed.
+const String& tab ()
+{
+    static const String text ("\t");
+    return text;
+}
+
+const String& space ()
+{
+    static const String text (" ");
+    return text;
+}
+
+const String& lessThan ()
+{
+    static const String text ("<");
+    return text;
+}
+
+const String& endTagOpen ()
+{
+    static const String text ("</");
+    return text;
+}
+
+const String& greaterThan ()
+{
+    static const String text (">");
+    return text;
+}
+
+const String& emptyTagClose ()
+{
+    static const String text ("/>");
+    return text;
+}
+
+const String& equalsQuote ()
+{
+    static const String text ("=\"");
+    return text;
+}
+
+const String& quote ()
+{
+    static const String text ("\"");
+    return text;
+}
+
+[[maybe_unused]] const bool madeAtLoad =
+    (tab (), space (), lessThan (), endTagOpen (), greaterThan (), emptyTagClose (), equalsQuote (), quote (), true);
+
+} // namespace WriterText
+
+namespace {
+
+template <class W>
+W* makeWriter ()
+{
+    W* writer = new W;
+    if (writer && !writer->isValid ())
+    {
+        writer->release ();
+        return nullptr;
+    }
+    return writer;
+}
+
+template <class W>
+ITextWriter* createWriter ()
+{
+    return makeWriter<W> ();
+}
+
+/// The writer classes by the interface asked for; the other writers of the family add their rows here.
+struct WriterClass
+{
+    UIDBytes iid;
+    ITextWriter* (*create) ();
+};
+
+const WriterClass kWriterClasses[] = {
+    {ITextWriter::iid, createWriter<TextWriter>},
+    {IXmlWriter::iid, createWriter<XmlWriter>},
+};
+
+} // namespace
+
+} // namespace Tyx
+
+extern "C" TYX_TEXT_API Tyx::ITextWriter* CreateTextWriter (const Tyx::UIDBytes& iid)
+{
+    for (const auto& writerClass : Tyx::kWriterClasses)
+        if (writerClass.iid == iid)
+            return writerClass.create ();
+    return nullptr;
+}
+
+extern "C" TYX_TEXT_API Tyx::IXmlWriter* CreateXmlWriter ()
+{
+    return Tyx::makeWriter<Tyx::XmlWriter> ();
+}
