@@ -12,6 +12,8 @@ set (TYX_BASE_SOURCES
     ${CMAKE_SOURCE_DIR}/textlib/strings/String.cpp
     ${CMAKE_SOURCE_DIR}/textlib/strings/VariantText.cpp
     ${CMAKE_SOURCE_DIR}/textlib/strings/CString.cpp
+    ${CMAKE_SOURCE_DIR}/textlib/streams/BinaryStreamer.cpp
+    ${CMAKE_SOURCE_DIR}/textlib/streams/StringCollector.cpp
 )
 
 # What the text library's own build of the base (and the outside-module stand-ins) uses in place of the

@@ -40,7 +40,7 @@ TEST (Exports, TextLibraryExportsExactlyItsPlainFunctions)
         "CreateTranslationTable", "CreateXmlParser", "CreateStringDictionary", "CreateCStringDictionary",
         "GetConstantString", "GetConstantCString", "HashCString", "CreateMutableCString",
         "GetUnicodeUtilities", "ParseVariantString", "CreateRegularExpression",
-        "CreateTextConverter", "CreateDataTransformer", "CreateTransformStream", "Crc32",
+        "CreateTextConverter", "CreateTextStreamer", "CreateDataTransformer", "CreateTransformStream", "Crc32",
     };
     std::set<std::string> actual = definedDynamicSymbols ("libtyxtext.so");
     ASSERT_FALSE (actual.empty ()) << "nm found nothing in libtyxtext.so";

@@ -1,5 +1,6 @@
 #include "transform/BaseTransformer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Tyx {
@@ -10,6 +11,45 @@ namespace {
 const char kBase16Symbols[] = "=0123456789ABCDEF";
 const char kBase32Symbols[] = "=ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
 const char kBase64Symbols[] = "=ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+/// Whole groups of Bytes bytes into Bits-bit symbols, the bulk of every encoding.
+template <int32 Bits, int32 Bytes>
+void encodeGroups (const uint8* in, uint8* out, int32 groups, const char* alphabet)
+{
+    constexpr int32 kSymbols = 8 * Bytes / Bits;
+    constexpr uint64 kMask = (uint64 (1) << Bits) - 1;
+    for (int32 g = 0; g < groups; g++, in += Bytes, out += kSymbols)
+    {
+        uint64 value = 0;
+        for (int32 i = 0; i < Bytes; i++)
+            value = (value << 8) | in[i];
+        for (int32 i = 0; i < kSymbols; i++)
+            out[i] = static_cast<uint8> (alphabet[(value >> (8 * Bytes - Bits * (i + 1))) & kMask]);
+    }
+}
+
+/// Whole groups of symbols into bytes; answers the groups done, stopping before one that is not plain symbols.
+template <int32 Bits, int32 Bytes>
+int32 decodeGroups (const uint8* in, uint8* out, int32 groups, const int8* values)
+{
+    constexpr int32 kSymbols = 8 * Bytes / Bits;
+    for (int32 g = 0; g < groups; g++, in += kSymbols, out += Bytes)
+    {
+        uint64 value = 0;
+        int32 invalid = 0;
+        for (int32 i = 0; i < kSymbols; i++)
+        {
+            int8 v = values[in[i]];
+            invalid |= v;
+            value = (value << Bits) | static_cast<uint64> (static_cast<uint8> (v));
+        }
+        if (invalid < 0)
+            return g;
+        for (int32 i = 0; i < Bytes; i++)
+            out[i] = static_cast<uint8> (value >> (8 * (Bytes - 1 - i)));
+    }
+    return groups;
+}
 
 } // namespace
 
@@ -99,12 +139,17 @@ tresult BaseEncoder::transform (TransformData& data, int32& consumed, int32& pro
         // Whole groups straight from input to output while both have room.
         if (groupFill == 0)
         {
-            while (inputEnd - consumed >= bytesPerGroup && outputEnd - produced >= symbolsPerGroup)
+            int32 groups = std::min ((inputEnd - consumed) / bytesPerGroup, (outputEnd - produced) / symbolsPerGroup);
+            if (groups > 0)
             {
-                std::memcpy (group, input + consumed, static_cast<size_t> (bytesPerGroup));
-                encodeGroup (output + produced, 8 * bytesPerGroup);
-                consumed += bytesPerGroup;
-                produced += symbolsPerGroup;
+                if (kind == kBase64)
+                    encodeGroups<6, 3> (input + consumed, output + produced, groups, alphabet);
+                else if (kind == kBase32)
+                    encodeGroups<5, 5> (input + consumed, output + produced, groups, alphabet);
+                else
+                    encodeGroups<4, 1> (input + consumed, output + produced, groups, alphabet);
+                consumed += groups * bytesPerGroup;
+                produced += groups * symbolsPerGroup;
             }
         }
 
@@ -207,26 +252,22 @@ tresult BaseDecoder::transform (TransformData& data, int32& consumed, int32& pro
         if (failed)
             return kResultFailed;
 
-        // Whole unpadded groups straight from input to output while both have room.
+        // Whole unpadded groups straight from input to output while both have room; padding or a bad symbol
+        // stops it, and the careful path below decides.
         if (symbolFill == 0)
         {
-            while (inputEnd - consumed >= symbolsPerGroup && outputEnd - produced >= bytesPerGroup)
+            int32 groups = std::min ((inputEnd - consumed) / symbolsPerGroup, (outputEnd - produced) / bytesPerGroup);
+            if (groups > 0)
             {
-                uint64 value = 0;
-                int32 i = 0;
-                for (; i < symbolsPerGroup; i++)
-                {
-                    int8 v = values[input[consumed + i]];
-                    if (v < 0)
-                        break;
-                    value = (value << bitsPerSymbol) | static_cast<uint64> (v);
-                }
-                if (i < symbolsPerGroup)
-                    break;  // padding or a bad symbol: the careful path below decides
-                for (int32 b = bytesPerGroup - 1; b >= 0; b--, value >>= 8)
-                    output[produced + b] = static_cast<uint8> (value);
-                consumed += symbolsPerGroup;
-                produced += bytesPerGroup;
+                int32 done;
+                if (kind == kBase64)
+                    done = decodeGroups<6, 3> (input + consumed, output + produced, groups, values);
+                else if (kind == kBase32)
+                    done = decodeGroups<5, 5> (input + consumed, output + produced, groups, values);
+                else
+                    done = decodeGroups<4, 1> (input + consumed, output + produced, groups, values);
+                consumed += done * symbolsPerGroup;
+                produced += done * bytesPerGroup;
             }
         }
 

@@ -57,7 +57,7 @@ TYX_TEXT_API Tyx::ITranslationTable* CreateTranslationTable ();
 
 // encodings, streams and transformers
 TYX_TEXT_API Tyx::IDataTransformer* CreateTextConverter (Tyx::int32 sourceEncoding, Tyx::int32 targetEncoding);
-TYX_TEXT_API Tyx::ITextStreamer* CreateTextStreamer (Tyx::IStream* stream, Tyx::int32 encoding, Tyx::int32 lineFormat, Tyx::int32 flags);
+TYX_TEXT_API Tyx::ITextStreamer* CreateTextStreamer (Tyx::IStream* stream, Tyx::int32 encoding, Tyx::int32 lineFormat, Tyx::uint32 flags);
 TYX_TEXT_API Tyx::IDataTransformer* CreateDataTransformer (const Tyx::UIDBytes& classID, Tyx::int32 mode);
 TYX_TEXT_API Tyx::IStream* CreateTransformStream (Tyx::IStream* stream, Tyx::IDataTransformer* transformer, bool writing);
 TYX_TEXT_API Tyx::uint32 Crc32 (const void* data, Tyx::int32 length, Tyx::uint32 crc);
