@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 using namespace Tyx;
-using Tyx::Test::MemoryStream;
+using Tyx::XmlTest::MemoryStream;
 using Tyx::Test::utf8;
 
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
 
 // A stream over a byte vector for the XML, writer and translation tests: it can refuse to seek, cut its
-// reads short and stop accepting bytes after a limit (a full disk).
+// reads short and stop accepting bytes after a limit (a full disk). It lives in a namespace of its own:
+// the stream tests have a different Tyx::Test::MemoryStream class, and one test program holds both.
 
 #include "tyx/base/Unknown.h"
 #include "tyx/streams/IStream.h"
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace Tyx::Test {
+namespace Tyx::XmlTest {
 
 class MemoryStream : public Unknown, public IStream
 {
@@ -78,5 +79,11 @@ public:
     int32 readChunk = 0;        ///< above 0: no read delivers more
     int64 writeLimit = -1;      ///< at or above 0: no byte is taken beyond this offset
 };
+
+} // namespace Tyx::XmlTest
+
+namespace Tyx::Test {
+
+using MemoryStream = XmlTest::MemoryStream;     ///< for the writer tests that name it so
 
 } // namespace Tyx::Test
