@@ -74,7 +74,7 @@ TEST (TextBuilder, TheEncodeFlagHandsTheTextToTheFormatsEncoder)
         {Format::kHtml, false, "a<b{\xc3\xa9}"},
         {Format::kDocBook, true, "a&lt;b{\xc3\xa9}"},
         {Format::kDocBook, false, "a<b{\xc3\xa9}"},
-        {Format::kRichText, true, "a<b\\{\\u233?\\}"},     // "<" needs no escape in RTF
+        {Format::kRichText, true, "a<b\\{\\u233\\'e9\\}"},     // "<" needs no escape in RTF
         {Format::kRichText, false, "a<b{\xc3\xa9}"},
     };
     String text ("a<b{");
