@@ -1,5 +1,8 @@
 #include "writers/TextWriter.h"
 
+#include "writers/DocBookWriter.h"
+#include "writers/HtmlWriter.h"
+#include "writers/RichTextWriter.h"
 #include "writers/XmlWriter.h"
 
 namespace Tyx {
@@ -90,6 +93,9 @@ struct WriterClass
 const WriterClass kWriterClasses[] = {
     {ITextWriter::iid, createWriter<TextWriter>},
     {IXmlWriter::iid, createWriter<XmlWriter>},
+    {IHtmlWriter::iid, createWriter<HtmlWriter>},
+    {IRichTextWriter::iid, createWriter<RichTextWriter>},
+    {IDocBookWriter::iid, createWriter<DocBookWriter>},
 };
 
 } // namespace

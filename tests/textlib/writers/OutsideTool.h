@@ -1,0 +1,87 @@
+#pragma once
+
+// Running an installed program over files that the writer tests produce: a temporary folder under TMPDIR,
+// a search of PATH, and the program's output.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace Tyx::Test {
+
+/// A fresh folder under TMPDIR (else /tmp), removed with its files at the end of the scope.
+class TempFolder
+{
+public:
+    TempFolder ()
+    {
+        const char* base = std::getenv ("TMPDIR");
+        std::string pattern = std::string (base && *base ? base : "/tmp") + "/tyx-writers-XXXXXX";
+        if (mkdtemp (pattern.data ()))
+            folder = pattern;
+    }
+    ~TempFolder ()
+    {
+        std::error_code ignored;
+        if (!folder.empty ())
+            std::filesystem::remove_all (folder, ignored);
+    }
+    TempFolder (const TempFolder&) = delete;
+    TempFolder& operator= (const TempFolder&) = delete;
+
+    bool isValid () const { return !folder.empty (); }
+
+    /// Writes the bytes to a file of the folder and answers its path.
+    std::string write (const std::string& name, const std::string& bytes) const
+    {
+        const std::string path = folder + "/" + name;
+        std::ofstream (path, std::ios::binary) << bytes;
+        return path;
+    }
+
+private:
+    std::string folder;
+};
+
+/// True when the program is an executable file in one of PATH's folders.
+inline bool isInstalled (const std::string& program)
+{
+    const char* path = std::getenv ("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= folders.size ())
+    {
+        size_t end = folders.find (':', start);
+        if (end == std::string::npos)
+            end = folders.size ();
+        const std::string candidate = folders.substr (start, end - start) + "/" + program;
+        if (end > start && access (candidate.c_str (), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+/// Runs a shell command line; answers its exit status and hands back what it wrote to both output streams.
+inline int runCommand (const std::string& command, std::string& output)
+{
+    output.clear ();
+    FILE* pipe = popen ((command + " 2>&1").c_str (), "r");
+    if (!pipe)
+        return -1;
+    std::array<char, 4096> block;
+    size_t count;
+    while ((count = std::fread (block.data (), 1, block.size (), pipe)) > 0)
+        output.append (block.data (), count);
+    const int status = pclose (pipe);
+    return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+}
+
+} // namespace Tyx::Test
