@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/containers/IContainer.h"
+#include "core/containers/LinkedList.h"
+#include "tyx/base/Unknown.h"
+
+namespace Tyx {
+
+class Variant;
+
+/// A list of interface pointers handed between modules; it owns one reference to each element.
+class IUnknownList : public IContainer
+{
+public:
+    virtual bool isEmpty () = 0;
+    virtual IUnknown* getFirst () = 0;                      ///< no reference added; null when empty
+    virtual IUnknown* getLast () = 0;                       ///< no reference added; null when empty
+    virtual bool contains (IUnknown* object) = 0;           ///< the same object, by canonical IUnknown
+    virtual bool add (IUnknown* object, bool share) = 0;    ///< share: retain it, else take the caller's reference
+    virtual bool remove (IUnknown* object) = 0;             ///< its reference passes back to the caller
+    virtual void removeAll () = 0;                          ///< releases every element
+
+    static constexpr UIDBytes iid = uidFromText ("{462f2bf1-256f-402f-a575-f62c55615f71}");
+};
+
+/// An indexed collection of Variants.
+class IArrayObject : public IUnknown
+{
+public:
+    virtual int32 count () = 0;
+    virtual void getValue (Variant& value, int32 index) = 0;   ///< empty outside 0..count-1
+
+    static constexpr UIDBytes iid = uidFromText ("{929f632d-0b8f-4594-a50f-d33db19fa4c5}");
+};
+
+class UnknownIterator;
+
+/// The list behind IUnknownList.
+class UnknownList : public Unknown, public IUnknownList
+{
+public:
+    UnknownList () = default;
+    UnknownList (const UnknownList&) = delete;
+    UnknownList& operator= (const UnknownList&) = delete;
+    ~UnknownList () override;
+
+    // IUnknown
+    tresult queryInterface (UIDRef iid, void** object) override;
+    uint32 retain () override { return Unknown::retain (); }
+    uint32 release () override { return Unknown::release (); }
+
+    // IContainer
+    IUnknownIterator* createIterator () override;
+
+    // IUnknownList
+    bool isEmpty () override { return list.isEmpty (); }
+    IUnknown* getFirst () override { return list.getFirst (); }
+    IUnknown* getLast () override { return list.getLast (); }
+    bool contains (IUnknown* object) override;
+    bool add (IUnknown* object, bool share) override;       ///< false for null or when out of memory
+    bool remove (IUnknown* object) override;
+    void removeAll () override;
+
+    int32 count () const { return list.count (); }          ///< walks the list
+    UnknownIterator* newIterator ();                        ///< a new iterator (count 1) at the first element
+
+    /// The object as a list (a new reference): the object itself when it is a list; the objects among an
+    /// array's values; else a list holding just the object. Null for null.
+    static IUnknownList* convert (IUnknown* object);
+
+private:
+    friend class UnknownIterator;
+
+    LinkedList<IUnknown*> list;
+    UnknownIterator* iterators = nullptr;       ///< every live iterator (not owned)
+};
+
+/// Walks an UnknownList. It keeps the list alive; removing the element it stands on moves it on.
+class UnknownIterator : public Unknown, public IUnknownIterator
+{
+public:
+    explicit UnknownIterator (UnknownList& list);       ///< retains the list
+    ~UnknownIterator () override;
+
+    // IUnknown
+    tresult queryInterface (UIDRef iid, void** object) override;
+    uint32 retain () override { return Unknown::retain (); }
+    uint32 release () override { return Unknown::release (); }
+
+    // IUnknownIterator
+    bool done () override { return current == nullptr; }
+    IUnknown* nextUnknown () override;
+
+private:
+    friend class UnknownList;
+
+    AutoPtr<UnknownList> owner;
+    LinkedList<IUnknown*>::Node* current;
+    UnknownIterator* nextRegistered = nullptr;
+};
+
+} // namespace Tyx
