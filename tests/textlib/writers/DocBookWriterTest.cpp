@@ -13,7 +13,7 @@
 #include <string>
 
 using namespace Tyx;
-using Tyx::Test::MemoryStream;
+using Tyx::XmlTest::MemoryStream;
 using Tyx::Test::utf8;
 
 namespace {

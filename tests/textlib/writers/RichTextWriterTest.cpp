@@ -14,7 +14,7 @@
 
 using namespace Tyx;
 using Tyx::Test::fromUnits;
-using Tyx::Test::MemoryStream;
+using Tyx::XmlTest::MemoryStream;
 using Tyx::Test::utf8;
 
 namespace {
@@ -98,12 +98,13 @@ TEST (RichTextWriter, ClosedWriterWritesNothing)
     EXPECT_EQ (writer->writeRaw (String ("x"), true), kUnexpected);
     EXPECT_EQ (writer->endDocument (), kResultOk);
 
-    // A header that does not reach the stream is reported; the document stays open.
+    // Text that does not reach a full stream is reported when the document ends; until then it stays open.
     AutoPtr<MemoryStream> full (new MemoryStream);
-    full->writeLimit = 0;
+    full->writeLimit = 5;
     ASSERT_EQ (writer->beginDocument (full, 0), kResultOk);
     EXPECT_EQ (writer->beginDocument (full, 0), kUnexpected);
-    writer->endDocument ();
+    EXPECT_EQ (writer->endDocument (), kResultFalse);
+    EXPECT_EQ (full->bytes (), "{\\rtf");
 }
 
 TEST (RichTextEncoder, EscapesBeyondAsciiAndTheSpecialCharacters)
