@@ -37,6 +37,7 @@ function (tyx_add_test_executable target folder)
     add_executable (${target} ${sources})
     target_link_libraries (${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories (${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/textlib ${ARG_INCLUDES})
-    gtest_discover_tests (${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
-                          ENVIRONMENT "TYX_SOURCE_DIR=${CMAKE_SOURCE_DIR};TYX_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    # Tests find the build's libraries and the tree's fixtures without depending on how they were started.
+    target_compile_definitions (${target} PRIVATE TYX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TYX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    gtest_discover_tests (${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction ()

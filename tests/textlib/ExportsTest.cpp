@@ -10,8 +10,7 @@ namespace {
 /// The names `nm -D --defined-only` lists for a shared library of the build tree.
 std::set<std::string> definedDynamicSymbols (const std::string& library)
 {
-    const char* binaryDir = std::getenv ("TYX_BINARY_DIR");
-    std::string command = "nm -D --defined-only " + std::string (binaryDir ? binaryDir : ".") + "/lib/" + library;
+    std::string command = "nm -D --defined-only " TYX_BINARY_DIR "/lib/" + library;
     std::set<std::string> names;
     if (FILE* pipe = popen (command.c_str (), "r"))
     {

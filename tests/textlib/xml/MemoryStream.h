@@ -50,6 +50,8 @@ public:
         int64 count = size;
         if (writeLimit >= 0)
             count = std::max<int64> (0, std::min<int64> (count, writeLimit - position));
+        if (count == 0)
+            return 0;
         if (position + count > static_cast<int64> (data.size ()))
             data.resize (static_cast<size_t> (position + count));
         std::memcpy (data.data () + position, buffer, static_cast<size_t> (count));
