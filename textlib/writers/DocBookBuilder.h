@@ -13,11 +13,10 @@ class DocBookBuilder : public TextBuilder
 public:
     using TextBuilder::TextBuilder;
 
-    // ITextBuilder
-    tresult renderChunk (String& result, const TextChunk& chunk) override;
-
 private:
-    void renderTable (String& out, ITextTable& table) const;
+    // TextBuilder
+    bool renderKind (String& out, const TextChunk& chunk) const override;
+    void renderTable (String& out, ITextTable& table, int32 rows, int32 columns) const override;
 };
 
 } // namespace Tyx

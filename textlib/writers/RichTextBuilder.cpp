@@ -2,15 +2,13 @@
 
 namespace Tyx {
 
-tresult RichTextBuilder::renderChunk (String& result, const TextChunk& chunk)
+bool RichTextBuilder::renderKind (String& out, const TextChunk& chunk) const
 {
-    String out;
+    static constexpr StyleMarks kStyles = {{"\\b ", "\\i ", "\\ul "}, {"\\b0 ", "\\i0 ", "\\ulnone "}};
+
     const String& L = lineEnd ();
     switch (chunk.kind)
     {
-        case TextChunk::kText:
-            out = chunkText (chunk);
-            break;
         case TextChunk::kLineBreak:
             out.appendASCII ("\\line").append (L);
             break;
@@ -18,37 +16,17 @@ tresult RichTextBuilder::renderChunk (String& result, const TextChunk& chunk)
             out.appendASCII ("\\par\\b ").append (chunkText (chunk)).appendASCII ("\\b0\\par").append (L);
             break;
         case TextChunk::kStyledText:
-            if (chunk.flags & TextChunk::kBold)
-                out.appendASCII ("\\b ");
-            if (chunk.flags & TextChunk::kItalic)
-                out.appendASCII ("\\i ");
-            if (chunk.flags & TextChunk::kUnderline)
-                out.appendASCII ("\\ul ");
-            out.append (chunkText (chunk));
-            if (chunk.flags & TextChunk::kUnderline)
-                out.appendASCII ("\\ulnone ");
-            if (chunk.flags & TextChunk::kItalic)
-                out.appendASCII ("\\i0 ");
-            if (chunk.flags & TextChunk::kBold)
-                out.appendASCII ("\\b0 ");
-            break;
-        case TextChunk::kTable:
-            if (chunk.table)
-                renderTable (out, *chunk.table);
+            appendStyled (out, chunk, kStyles);
             break;
         default:
-            result.clear ();
-            return kInvalidArgument;
+            return false;
     }
-    result = out;
-    return kResultOk;
+    return true;
 }
 
-void RichTextBuilder::renderTable (String& out, ITextTable& table) const
+void RichTextBuilder::renderTable (String& out, ITextTable& table, int32 rows, int32 columns) const
 {
     const String& L = lineEnd ();
-    int32 rows, columns;
-    tableSize (table, rows, columns);
 
     // Every row repeats the row definition; the cell boundaries only need to rise, since autofit sizes the
     // columns to their content.

@@ -8,8 +8,9 @@
 
 namespace Tyx {
 
-/// Renders text chunks for one format; the derived builders implement renderChunk. Tables made here hold a
-/// reference to the builder and render their cells and caption with it.
+/// Renders text chunks for one format. The base renders what every format writes alike (plain text, the
+/// way a table is sized) and hands the rest to the derived builder's renderKind and renderTable. Tables made
+/// here hold a reference to the builder and render their cells and caption with it.
 class TextBuilder : public Unknown, public ITextBuilder
 {
 public:
@@ -29,12 +30,36 @@ public:
     uint32 release () override { return Unknown::release (); }
 
     // ITextBuilder
+    tresult renderChunk (String& result, const TextChunk& chunk) override;
     ITextTable* createTable () override;
 
 protected:
     int32 lineFormat;
     AutoPtr<MarkupEncoder> encoder;
 
+    /// What opens and closes each style, in the order bold, italic, underline.
+    struct StyleMarks
+    {
+        const char* open[3];
+        const char* close[3];
+    };
+
+    /// Renders a chunk of any kind but kText and kTable into the empty out; false for a kind the format lacks.
+    virtual bool renderKind (String& out, const TextChunk& chunk) const = 0;
+    /// Renders a table whose size has been read (neither count below 0) into the empty out.
+    virtual void renderTable (String& out, ITextTable& table, int32 rows, int32 columns) const = 0;
+
+    /// The chunk's text inside the marks of the styles in its flags, closed in the reverse order.
+    void appendStyled (String& out, const TextChunk& chunk, const StyleMarks& marks) const;
+    /// "<name>content</name>" and a line end.
+    void appendElement (String& out, const char* name, const String& content) const;
+    /// The table's caption as an element of the given name, or nothing when it has none.
+    void appendCaption (String& out, ITextTable& table, const char* name) const;
+    /// The table's rows as markup elements, each row and each cell on a line of its own.
+    void appendRows (String& out, ITextTable& table, int32 rows, int32 columns, const char* rowName,
+                     const char* cellName) const;
+
+private:
     /// The table's size as rendered: rows, and the cells of its first row.
     static void tableSize (ITextTable& table, int32& rows, int32& columns);
 };
