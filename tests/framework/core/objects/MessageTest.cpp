@@ -154,13 +154,14 @@ TEST (Message, ScriptMethodsGetArgAndGetArgCount)
         bool empty;
         int64 expected;
     };
+    const String zero ("0");
     const Case cases[] = {
         {Variant (0), false, 10},
         {Variant (0.9), false, 10},     // truncated
         {Variant (-1), true, 0},
         {Variant (2), true, 0},
         {Variant (1e300), true, 0},
-        {Variant (String ("0")), true, 0},
+        {Variant (zero), true, 0},      // a text is not an index
     };
     for (const Case& c : cases)
     {
