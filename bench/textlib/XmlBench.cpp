@@ -4,6 +4,8 @@
 // IXmlWriter into a memory stream, and built by hand into a byte string (same escaping, same bytes).
 // Each reports "ratio" (library time / plain time) and both throughputs in MB/s.
 
+#include "textlib/support/MemoryStream.h"
+
 #include "tyx/TextLib.h"
 #include "tyx/base/Unknown.h"
 #include "tyx/encodings/TextEncoding.h"
@@ -22,54 +24,12 @@
 #include <vector>
 
 using namespace Tyx;
+using Tyx::Test::MemoryStream;
 
 namespace {
 
 constexpr size_t kDocumentSize = 10 * 1024 * 1024;
 constexpr int32 kBlockSize = 8192;
-
-/// A growing byte buffer as a stream.
-class MemoryStream : public Unknown, public IStream
-{
-public:
-    explicit MemoryStream (std::string bytes = {}) : data (std::move (bytes)) {}
-
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IStream> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
-    int32 read (void* buffer, int32 size) override
-    {
-        const size_t count = std::min (static_cast<size_t> (size), data.size () - position);
-        std::memcpy (buffer, data.data () + position, count);
-        position += count;
-        return static_cast<int32> (count);
-    }
-    int32 write (const void* buffer, int32 size) override
-    {
-        data.append (static_cast<const char*> (buffer), static_cast<size_t> (size));
-        position = data.size ();
-        return size;
-    }
-    int64 tell () override { return static_cast<int64> (position); }
-    bool isSeekable () override { return true; }
-    int64 seek (int64 offset, int32 mode) override
-    {
-        const int64 base = mode == kSeekSet ? 0 : mode == kSeekCur ? static_cast<int64> (position) : static_cast<int64> (data.size ());
-        if (base + offset < 0 || base + offset > static_cast<int64> (data.size ()))
-            return -1;
-        position = static_cast<size_t> (base + offset);
-        return base + offset;
-    }
-
-    std::string data;
-    size_t position = 0;
-};
 
 /// The content of the generated document: entries with three attributes, a title and a text with markup
 /// characters in it.
@@ -134,7 +94,7 @@ std::string writeWithLibrary ()
 {
     AutoPtr<IXmlWriter> writer (CreateXmlWriter ());
     AutoPtr<MemoryStream> stream (new MemoryStream);
-    stream->data.reserve (kDocumentSize + kDocumentSize / 4);
+    stream->bytes.reserve (kDocumentSize + kDocumentSize / 4);
     writer->beginDocument (stream, TextEncoding::kUTF8);
     const String catalog ("catalog"), entryName ("entry"), title ("title"), text ("text");
     const String id ("id"), name ("name"), kind ("kind");
@@ -157,7 +117,7 @@ std::string writeWithLibrary ()
     }
     writer->endElement (catalog);
     writer->endDocument ();
-    return stream->data;
+    return stream->text ();
 }
 
 const std::string& document ()

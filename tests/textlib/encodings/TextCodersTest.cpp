@@ -1,5 +1,5 @@
 #include "encodings/TextCoders.h"
-#include "textlib/streams/TestStreams.h"
+#include "textlib/support/Bytes.h"
 
 #include <gtest/gtest.h>
 #include <unicode/utf8.h>

@@ -1,6 +1,7 @@
 #include "tyx/streams/BinaryStreamer.h"
 #include "tyx/streams/StringCollector.h"
-#include "textlib/streams/TestStreams.h"
+#include "textlib/support/Bytes.h"
+#include "textlib/support/MemoryStream.h"
 
 #include "tyx/strings/CString.h"
 #include "tyx/strings/String.h"

@@ -1,5 +1,6 @@
 #include "streams/TextStreamer.h"
-#include "textlib/streams/TestStreams.h"
+#include "textlib/support/Bytes.h"
+#include "textlib/support/MemoryStream.h"
 
 #include "tyx/TextLib.h"
 #include "tyx/strings/String.h"

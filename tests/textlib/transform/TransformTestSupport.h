@@ -2,7 +2,8 @@
 
 // Running transformers through the exported transform streams, for the transformer tests.
 
-#include "textlib/streams/TestStreams.h"
+#include "textlib/support/Bytes.h"
+#include "textlib/support/MemoryStream.h"
 
 #include "tyx/TextLib.h"
 #include "tyx/transform/DataTransformers.h"

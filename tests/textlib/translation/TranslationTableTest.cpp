@@ -1,4 +1,4 @@
-#include "textlib/xml/MemoryStream.h"
+#include "textlib/support/MemoryStream.h"
 #include "textlib/xml/TextHelpers.h"
 
 #include "tyx/TextLib.h"
@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 using namespace Tyx;
-using Tyx::XmlTest::MemoryStream;
+using Tyx::Test::MemoryStream;
 using Tyx::Test::utf8;
 
 namespace {

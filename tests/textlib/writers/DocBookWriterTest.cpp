@@ -1,5 +1,5 @@
 #include "textlib/writers/OutsideTool.h"
-#include "textlib/xml/MemoryStream.h"
+#include "textlib/support/MemoryStream.h"
 #include "textlib/xml/TextHelpers.h"
 
 #include "tyx/TextLib.h"
@@ -13,7 +13,7 @@
 #include <string>
 
 using namespace Tyx;
-using Tyx::XmlTest::MemoryStream;
+using Tyx::Test::MemoryStream;
 using Tyx::Test::utf8;
 
 namespace {
@@ -55,7 +55,7 @@ struct OpenBook
     std::string close ()
     {
         EXPECT_EQ (writer->endDocument (), kResultOk);
-        return stream->bytes ();
+        return stream->text ();
     }
 };
 
@@ -96,7 +96,7 @@ TEST (DocBookWriter, FailuresOfTheXmlWriterEndBeginDocument)
     AutoPtr<IDocBookWriter> writer = createDocBookWriter ();
     AutoPtr<MemoryStream> stream (new MemoryStream);
     EXPECT_EQ (writer->beginDocument (stream, Encoding::fourCharCode ("MacR")), kInvalidArgument);
-    EXPECT_EQ (stream->bytes (), "");
+    EXPECT_EQ (stream->text (), "");
     EXPECT_EQ (writer->beginSection (CString ("chapter"), chunkOf (TextChunk::kTitle, "T")), kUnexpected);
     EXPECT_EQ (writer->beginReferenceEntry (String ("T")), kUnexpected);
     EXPECT_EQ (writer->depth (), 0);
@@ -104,7 +104,7 @@ TEST (DocBookWriter, FailuresOfTheXmlWriterEndBeginDocument)
     ASSERT_EQ (writer->beginDocument (stream, TextEncoding::kUTF8), kResultOk);
     EXPECT_EQ (writer->beginDocument (stream, TextEncoding::kUTF8), kUnexpected);
     writer->endDocument ();
-    EXPECT_EQ (stream->bytes (), kProlog);
+    EXPECT_EQ (stream->text (), kProlog);
 
     // A stream that takes only the declaration: the document type is the write that fails.
     AutoPtr<MemoryStream> full (new MemoryStream);

@@ -1,5 +1,5 @@
 #include "textlib/writers/OutsideTool.h"
-#include "textlib/xml/MemoryStream.h"
+#include "textlib/support/MemoryStream.h"
 #include "textlib/xml/TextHelpers.h"
 
 #include "tyx/TextLib.h"
@@ -14,7 +14,7 @@
 #include <string>
 
 using namespace Tyx;
-using Tyx::XmlTest::MemoryStream;
+using Tyx::Test::MemoryStream;
 using Tyx::Test::utf8;
 
 namespace {
@@ -79,7 +79,7 @@ std::string shortcutDocument (bool indent)
     writer->endElement (String ("body"));
     writer->endElement (String ("html"));
     EXPECT_EQ (writer->endDocument (), kResultOk);
-    return stream->bytes ();
+    return stream->text ();
 }
 
 const std::string kShortcutTable =
@@ -129,14 +129,14 @@ TEST (HtmlWriter, EncodingDecidesTheCharsetAndBadOnesAreRefused)
     AutoPtr<MemoryStream> stream (new MemoryStream);
     EXPECT_EQ (writer->beginDocument (stream, Encoding::fourCharCode ("MacR")), kInvalidArgument);
     EXPECT_EQ (writer->beginDocument (stream, Encoding::fourCharCode ("ANSI")), kInvalidArgument);
-    EXPECT_EQ (stream->bytes (), "");
+    EXPECT_EQ (stream->text (), "");
 
     // Encoding 0 is UTF-16 little-endian, and the head says so.
     ASSERT_EQ (writer->beginDocument (stream, 0), kResultOk);
     EXPECT_EQ (writer->beginDocument (stream, TextEncoding::kUTF8), kUnexpected);
     writer->writeHead (String ("T"));
     writer->endDocument ();
-    const std::string bytes = stream->bytes ();
+    const std::string bytes = stream->text ();
     ASSERT_GE (bytes.size (), 2u);
     EXPECT_EQ (bytes.substr (0, 2), "\xff\xfe");
     std::string ascii;
@@ -158,7 +158,7 @@ TEST (HtmlWriter, ASecondDocumentDoesNotRepeatTheContentType)
         ASSERT_EQ (writer->beginDocument (stream, encodings[i]), kResultOk);
         writer->writeHead (String ("T"));
         writer->endDocument ();
-        documents[i] = stream->bytes ();
+        documents[i] = stream->text ();
     }
     const std::string meta = "<meta name=\"generator\" content=\"OXcontrolpanel\">\r";
     EXPECT_EQ (documents[0], kUtf8Mark + kDocType + "<head>\r<title>T</title>\r" + meta +
@@ -183,7 +183,7 @@ TEST (HtmlWriter, HeadEscapesTheTitleButNotTheStyleSheet)
     EXPECT_EQ (writer->depth (), depth);
     writer->endElement (String ("html"));
     writer->endDocument ();
-    EXPECT_EQ (stream->bytes (),
+    EXPECT_EQ (stream->text (),
                kUtf8Mark + kDocType + "<html>\r\t<head>\r\t\t<title>a &lt; b</title>\r"
                "\t\t<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">\r"
                "\t\t<meta http-equiv=\"refresh\" content=\"5\">\r"
@@ -201,7 +201,7 @@ TEST (HtmlWriter, HeadWithoutAStyleSheetOrAnOpenDocument)
     ASSERT_EQ (writer->beginDocument (stream, TextEncoding::kUTF8), kResultOk);
     EXPECT_EQ (writer->writeHead (String ("T")), kResultOk);
     writer->endDocument ();
-    EXPECT_EQ (stream->bytes ().find ("<style>"), std::string::npos);
+    EXPECT_EQ (stream->text ().find ("<style>"), std::string::npos);
 }
 
 TEST (HtmlWriter, TextIsEscapedWithHtmlReferences)

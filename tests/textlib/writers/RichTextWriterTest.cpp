@@ -1,5 +1,5 @@
 #include "textlib/writers/OutsideTool.h"
-#include "textlib/xml/MemoryStream.h"
+#include "textlib/support/MemoryStream.h"
 #include "textlib/xml/TextHelpers.h"
 
 #include "tyx/TextLib.h"
@@ -14,7 +14,7 @@
 
 using namespace Tyx;
 using Tyx::Test::fromUnits;
-using Tyx::XmlTest::MemoryStream;
+using Tyx::Test::MemoryStream;
 using Tyx::Test::utf8;
 
 namespace {
@@ -62,7 +62,7 @@ std::string shortcutDocument (const String& heading, const std::vector<std::pair
     content.append (tableChunk);
     writer->writeRaw (content.getText (), false);
     EXPECT_EQ (writer->endDocument (), kResultOk);
-    return stream->bytes ();
+    return stream->text ();
 }
 
 } // namespace
@@ -87,7 +87,7 @@ TEST (RichTextWriter, DocumentsAreAsciiWhateverTheEncoding)
         EXPECT_EQ (writer->writeLine (fromUnits (u"\u00e9{x}")), kResultOk);
         EXPECT_EQ (writer->writeRaw (String ("\\par"), false), kResultOk);
         EXPECT_EQ (writer->endDocument (), kResultOk);
-        EXPECT_EQ (stream->bytes (), kHeader + "\\u233\\'e9\\{x\\}\r\\par}") << encoding;
+        EXPECT_EQ (stream->text (), kHeader + "\\u233\\'e9\\{x\\}\r\\par}") << encoding;
     }
 }
 
@@ -104,7 +104,7 @@ TEST (RichTextWriter, ClosedWriterWritesNothing)
     ASSERT_EQ (writer->beginDocument (full, 0), kResultOk);
     EXPECT_EQ (writer->beginDocument (full, 0), kUnexpected);
     EXPECT_EQ (writer->endDocument (), kResultFalse);
-    EXPECT_EQ (full->bytes (), "{\\rtf");
+    EXPECT_EQ (full->text (), "{\\rtf");
 }
 
 TEST (RichTextEncoder, EscapesBeyondAsciiAndTheSpecialCharacters)

@@ -1,4 +1,4 @@
-#include "textlib/xml/MemoryStream.h"
+#include "textlib/support/MemoryStream.h"
 #include "textlib/xml/TextHelpers.h"
 
 #include "tyx/TextLib.h"
@@ -14,7 +14,7 @@
 #include <vector>
 
 using namespace Tyx;
-using Tyx::XmlTest::MemoryStream;
+using Tyx::Test::MemoryStream;
 using Tyx::Test::utf8;
 
 namespace {
@@ -45,7 +45,7 @@ struct OpenDocument
     std::string body ()
     {
         EXPECT_EQ (writer->endDocument (), kResultOk);
-        std::string bytes = stream->bytes ();
+        std::string bytes = stream->text ();
         const std::string prefix = kUtf8Mark + kDeclaration;
         EXPECT_EQ (bytes.substr (0, prefix.size ()), prefix);
         return bytes.substr (std::min (prefix.size (), bytes.size ()));
@@ -115,7 +115,7 @@ TEST (XmlWriter, DeclaresTheEncodingAndWritesItsByteOrderMark)
         ASSERT_EQ (writer->beginDocument (stream, c.encoding), kResultOk) << std::hex << c.encoding;
         writer->startElement (String ("r"), nullptr, true);
         EXPECT_EQ (writer->endDocument (), kResultOk);
-        EXPECT_EQ (stream->bytes (), c.expected) << std::hex << c.encoding;
+        EXPECT_EQ (stream->text (), c.expected) << std::hex << c.encoding;
     }
 
     const uint32 refusedEncodings[] = {TextEncoding::kMacRoman, TextEncoding::kWindowsLatin1, TextEncoding::kDOSLatinUS,
@@ -126,7 +126,7 @@ TEST (XmlWriter, DeclaresTheEncodingAndWritesItsByteOrderMark)
         AutoPtr<MemoryStream> stream (new MemoryStream);
         EXPECT_EQ (writer->beginDocument (stream, refused), kInvalidArgument) << std::hex << refused;
         EXPECT_EQ (writer->writeLine (String ("x")), kUnexpected);
-        EXPECT_TRUE (stream->bytes ().empty ());
+        EXPECT_TRUE (stream->text ().empty ());
     }
 }
 
@@ -165,7 +165,7 @@ TEST (XmlWriter, SecondBeginDocumentKeepsTheFirst)
     EXPECT_EQ (document.writer->beginDocument (other, TextEncoding::kMacRoman), kInvalidArgument);
     document.writer->writeLine (String ("still here"));
     EXPECT_EQ (document.body (), "still here\r");
-    EXPECT_TRUE (other->bytes ().empty ());
+    EXPECT_TRUE (other->text ().empty ());
 }
 
 TEST (XmlWriter, WritesTheDocumentType)
@@ -253,7 +253,7 @@ TEST (XmlWriter, CDataSections)
         if (c.depth)
             writer.startElement (String ("a"), nullptr, false);
         AutoPtr<MemoryStream> content (new MemoryStream (c.content));
-        content->position = static_cast<int64> (c.content.size ());     // read from the start whatever the position
+        content->position = c.content.size ();     // read from the start whatever the position
         EXPECT_EQ (writer.writeCDATA (content), kResultOk);
         if (c.depth)
             writer.endElement (String ("a"));
@@ -275,7 +275,7 @@ TEST (XmlWriter, FullDiskMakesEndDocumentFail)
         writer->writeLine (String ("some text that will not fit"));
     writer->endElement (String ("root"));
     EXPECT_EQ (writer->endDocument (), kResultFalse);
-    EXPECT_EQ (stream->bytes ().size (), 50u);
+    EXPECT_EQ (stream->text ().size (), 50u);
 
     // The writer can open the next document after a failed one.
     AutoPtr<MemoryStream> next (new MemoryStream);
@@ -320,14 +320,14 @@ TEST (TextWriter, PlainLinesAreNotEscaped)
     ASSERT_EQ (writer->beginDocument (stream, TextEncoding::kASCII), kResultOk);
     EXPECT_EQ (writer->writeLine (String ("<a> & b")), kResultOk);
     EXPECT_EQ (writer->endDocument (), kResultOk);
-    EXPECT_EQ (stream->bytes (), "<a> & b\r");
+    EXPECT_EQ (stream->text (), "<a> & b\r");
 
     AutoPtr<MemoryStream> markup (new MemoryStream);
     AutoPtr<IXmlWriter> xml (CreateXmlWriter ());
     ASSERT_EQ (xml->beginDocument (markup, TextEncoding::kASCII), kResultOk);
     xml->writeLine (String ("<a>"));
     xml->endDocument ();
-    EXPECT_EQ (markup->bytes (), "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\r&lt;a&gt;\r");
+    EXPECT_EQ (markup->text (), "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\r&lt;a&gt;\r");
 }
 
 namespace {
@@ -410,7 +410,7 @@ TEST (XmlWriter, RoundTripThroughTheParser)
         ASSERT_EQ (writer->endDocument (), kResultOk);
 
         EventRecorder recorder;
-        MemoryStream document (stream->bytes ());
+        MemoryStream document (stream->text ());
         ASSERT_TRUE (recorder.parse (document)) << utf8 (recorder.getErrorMessage ());
         // The built-in entities for tab, line feed and carriage return stand for the characters themselves,
         // which attribute value normalization turns into spaces; in text they survive.
