@@ -1,5 +1,6 @@
-#include "textlib/writers/OutsideTool.h"
 #include "textlib/support/MemoryStream.h"
+#include "textlib/writers/OutsideTool.h"
+#include "textlib/writers/WriterTestSupport.h"
 #include "textlib/xml/TextHelpers.h"
 
 #include "tyx/TextLib.h"
@@ -13,7 +14,10 @@
 #include <string>
 
 using namespace Tyx;
+using Tyx::Test::chunkOf;
+using Tyx::Test::createWriter;
 using Tyx::Test::MemoryStream;
+using Tyx::Test::tableChunk;
 using Tyx::Test::utf8;
 
 namespace {
@@ -26,28 +30,9 @@ const std::string kProlog =
     "<!ENTITY copy \"&#169;\">\r<!ENTITY reg \"&#174;\">\r<!ENTITY euro \"&#8364;\">\r"
     "<!ENTITY trade \"&#8482;\">\r]>\r";
 
-AutoPtr<IDocBookWriter> createDocBookWriter ()
-{
-    AutoPtr<ITextWriter> writer (CreateTextWriter (IDocBookWriter::iid));
-    void* object = nullptr;
-    if (!writer || writer->queryInterface (IDocBookWriter::iid, &object) != kResultOk)
-        return {};
-    return static_cast<IDocBookWriter*> (object);
-}
-
-TextChunk chunkOf (uint32 kind, const char* text, bool encode = false, uint32 flags = 0)
-{
-    TextChunk chunk;
-    chunk.kind = kind;
-    chunk.text = String (text);
-    chunk.encode = encode;
-    chunk.flags = flags;
-    return chunk;
-}
-
 struct OpenBook
 {
-    AutoPtr<IDocBookWriter> writer {createDocBookWriter ()};
+    AutoPtr<IDocBookWriter> writer {createWriter<IDocBookWriter> ()};
     AutoPtr<MemoryStream> stream {new MemoryStream};
 
     OpenBook () { EXPECT_EQ (writer->beginDocument (stream, TextEncoding::kUTF8), kResultOk); }
@@ -93,7 +78,7 @@ TEST (DocBookWriter, SectionsAndReferenceEntries)
 
 TEST (DocBookWriter, FailuresOfTheXmlWriterEndBeginDocument)
 {
-    AutoPtr<IDocBookWriter> writer = createDocBookWriter ();
+    AutoPtr<IDocBookWriter> writer = createWriter<IDocBookWriter> ();
     AutoPtr<MemoryStream> stream (new MemoryStream);
     EXPECT_EQ (writer->beginDocument (stream, Encoding::fourCharCode ("MacR")), kInvalidArgument);
     EXPECT_EQ (stream->text (), "");
@@ -115,7 +100,7 @@ TEST (DocBookWriter, FailuresOfTheXmlWriterEndBeginDocument)
 
 TEST (DocBookWriter, GetBuilderSharesOneBuilder)
 {
-    AutoPtr<IDocBookWriter> writer = createDocBookWriter ();
+    AutoPtr<IDocBookWriter> writer = createWriter<IDocBookWriter> ();
     AutoPtr<ITextBuilder> first (writer->getBuilder ());
     AutoPtr<ITextBuilder> second (writer->getBuilder ());
     ASSERT_TRUE (first);
@@ -154,7 +139,7 @@ TEST (DocBookBuilder, RendersEveryKindOfChunk)
         {TextChunk::kTitle, 0, "<title>T&lt;</title>\r"},
         {TextChunk::kProgramListing, 0, "<programlisting>\rT&lt;</programlisting>\r"},
     };
-    AutoPtr<ITextBuilder> builder (createDocBookWriter ()->getBuilder ());
+    AutoPtr<ITextBuilder> builder (createWriter<IDocBookWriter> ()->getBuilder ());
     for (const auto& c : cases)
     {
         TextChunk chunk = chunkOf (c.kind, "T<", true, c.flags);
@@ -170,15 +155,13 @@ TEST (DocBookBuilder, RendersEveryKindOfChunk)
 
 TEST (DocBookBuilder, RendersTablesWithTheCaptionAsTitle)
 {
-    AutoPtr<ITextBuilder> builder (createDocBookWriter ()->getBuilder ());
+    AutoPtr<ITextBuilder> builder (createWriter<IDocBookWriter> ()->getBuilder ());
     AutoPtr<ITextTable> table (builder->createTable ());
     table->setSize (1, 2);
     table->setCaption (chunkOf (TextChunk::kText, "Edit"));
     table->getRow (0)->getCell (0)->setContent (chunkOf (TextChunk::kText, "Copy"));
     table->getRow (0)->getCell (1)->setContent (chunkOf (TextChunk::kText, "Cmd+K"));
-    TextChunk chunk;
-    chunk.kind = TextChunk::kTable;
-    chunk.table = table;
+    TextChunk chunk = tableChunk (table);
     String result;
     EXPECT_EQ (builder->renderChunk (result, chunk), kResultOk);
     EXPECT_EQ (utf8 (result), "<table>\r<title>Edit</title>\r<tgroup cols=\"2\">\r<tbody>\r<row>\r<entry>Copy</entry>\r"
@@ -211,10 +194,7 @@ TEST (DocBookWriter, GeneratedBookIsValidDocBook)
     for (int32 r = 0; r < 2; r++)
         for (int32 c = 0; c < 2; c++)
             table->getRow (r)->getCell (c)->setContent (chunkOf (TextChunk::kText, cells[r][c], true));
-    TextChunk tableChunk;
-    tableChunk.kind = TextChunk::kTable;
-    tableChunk.table = table;
-    content.append (tableChunk);
+    content.append (tableChunk (table));
 
     content.append (chunkOf (TextChunk::kListBegin, "", false, 1));
     TextChunk item = chunkOf (TextChunk::kListItem, "", false);

@@ -1,5 +1,6 @@
-#include "textlib/writers/OutsideTool.h"
 #include "textlib/support/MemoryStream.h"
+#include "textlib/writers/OutsideTool.h"
+#include "textlib/writers/WriterTestSupport.h"
 #include "textlib/xml/TextHelpers.h"
 
 #include "tyx/TextLib.h"
@@ -14,32 +15,16 @@
 #include <string>
 
 using namespace Tyx;
+using Tyx::Test::chunkOf;
+using Tyx::Test::createWriter;
 using Tyx::Test::MemoryStream;
+using Tyx::Test::tableChunk;
 using Tyx::Test::utf8;
 
 namespace {
 
 const std::string kUtf8Mark = "\xef\xbb\xbf";
 const std::string kDocType = "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r";
-
-AutoPtr<IHtmlWriter> createHtmlWriter ()
-{
-    AutoPtr<ITextWriter> writer (CreateTextWriter (IHtmlWriter::iid));
-    void* object = nullptr;
-    if (!writer || writer->queryInterface (IHtmlWriter::iid, &object) != kResultOk)
-        return {};
-    return static_cast<IHtmlWriter*> (object);
-}
-
-TextChunk chunkOf (uint32 kind, const char* text, bool encode = false, uint32 flags = 0)
-{
-    TextChunk chunk;
-    chunk.kind = kind;
-    chunk.text = String (text);
-    chunk.encode = encode;
-    chunk.flags = flags;
-    return chunk;
-}
 
 /// A keyboard-shortcut list as the program exports it: a heading and one table per group.
 String shortcutList (ITextBuilder& builder, const char* title)
@@ -56,17 +41,14 @@ String shortcutList (ITextBuilder& builder, const char* title)
             cell.text.appendCString (Encoding::kUTF8, cells[r][c]);
             table->getRow (r)->getCell (c)->setContent (cell);
         }
-    TextChunk tableChunk;
-    tableChunk.kind = TextChunk::kTable;
-    tableChunk.table = table;
-    content.append (tableChunk);
+    content.append (tableChunk (table));
     return content.getText ();
 }
 
 /// Writes a whole shortcut list document the way the program does.
 std::string shortcutDocument (bool indent)
 {
-    AutoPtr<IHtmlWriter> writer = createHtmlWriter ();
+    AutoPtr<IHtmlWriter> writer = createWriter<IHtmlWriter> ();
     AutoPtr<MemoryStream> stream (new MemoryStream);
     writer->setIndent (indent);
     EXPECT_EQ (writer->beginDocument (stream, TextEncoding::kUTF8), kResultOk);
@@ -125,7 +107,7 @@ TEST (HtmlWriter, OutputParsesAsHtml)
 
 TEST (HtmlWriter, EncodingDecidesTheCharsetAndBadOnesAreRefused)
 {
-    AutoPtr<IHtmlWriter> writer = createHtmlWriter ();
+    AutoPtr<IHtmlWriter> writer = createWriter<IHtmlWriter> ();
     AutoPtr<MemoryStream> stream (new MemoryStream);
     EXPECT_EQ (writer->beginDocument (stream, Encoding::fourCharCode ("MacR")), kInvalidArgument);
     EXPECT_EQ (writer->beginDocument (stream, Encoding::fourCharCode ("ANSI")), kInvalidArgument);
@@ -147,7 +129,7 @@ TEST (HtmlWriter, EncodingDecidesTheCharsetAndBadOnesAreRefused)
 
 TEST (HtmlWriter, ASecondDocumentDoesNotRepeatTheContentType)
 {
-    AutoPtr<IHtmlWriter> writer = createHtmlWriter ();
+    AutoPtr<IHtmlWriter> writer = createWriter<IHtmlWriter> ();
     writer->setIndent (false);
     writer->addMetaElement (String ("generator"), String ("OXcontrolpanel"), false);
     std::string documents[2];
@@ -170,7 +152,7 @@ TEST (HtmlWriter, ASecondDocumentDoesNotRepeatTheContentType)
 
 TEST (HtmlWriter, HeadEscapesTheTitleButNotTheStyleSheet)
 {
-    AutoPtr<IHtmlWriter> writer = createHtmlWriter ();
+    AutoPtr<IHtmlWriter> writer = createWriter<IHtmlWriter> ();
     AutoPtr<MemoryStream> stream (new MemoryStream);
     ASSERT_EQ (writer->beginDocument (stream, TextEncoding::kUTF8), kResultOk);
     writer->addMetaElement (String ("refresh"), String ("5"), true);
@@ -193,7 +175,7 @@ TEST (HtmlWriter, HeadEscapesTheTitleButNotTheStyleSheet)
 
 TEST (HtmlWriter, HeadWithoutAStyleSheetOrAnOpenDocument)
 {
-    AutoPtr<IHtmlWriter> writer = createHtmlWriter ();
+    AutoPtr<IHtmlWriter> writer = createWriter<IHtmlWriter> ();
     EXPECT_EQ (writer->writeHead (String ("T")), kUnexpected);
     EXPECT_EQ (writer->depth (), 0);
 
@@ -206,7 +188,7 @@ TEST (HtmlWriter, HeadWithoutAStyleSheetOrAnOpenDocument)
 
 TEST (HtmlWriter, TextIsEscapedWithHtmlReferences)
 {
-    AutoPtr<IHtmlWriter> writer = createHtmlWriter ();
+    AutoPtr<IHtmlWriter> writer = createWriter<IHtmlWriter> ();
     String text;
     text.appendChars (u"\t\n\r'\"&<>\u00a0\u00a9\u00ae\u20ac\u2122\u00e9\u0001x");
     String encoded;
@@ -251,7 +233,7 @@ TEST (HtmlBuilder, RendersEveryKindOfChunk)
         {TextChunk::kListEnd, 0, "</ol>\r"},
         {TextChunk::kHorizontalRule, 0, "<hr>\r"},
     };
-    AutoPtr<ITextBuilder> builder (createHtmlWriter ()->createBuilder ());
+    AutoPtr<ITextBuilder> builder (createWriter<IHtmlWriter> ()->createBuilder ());
     for (const auto& c : cases)
     {
         TextChunk chunk = chunkOf (c.kind, "T&", true, c.flags);
@@ -270,15 +252,13 @@ TEST (HtmlBuilder, RendersEveryKindOfChunk)
 
 TEST (HtmlBuilder, RendersTables)
 {
-    AutoPtr<IHtmlWriter> writer = createHtmlWriter ();
+    AutoPtr<IHtmlWriter> writer = createWriter<IHtmlWriter> ();
     AutoPtr<ITextBuilder> builder (writer->createBuilder ());
     AutoPtr<ITextBuilder> other (writer->createBuilder ());
     EXPECT_NE (builder.get (), other.get ());
 
     AutoPtr<ITextTable> table (builder->createTable ());
-    TextChunk chunk;
-    chunk.kind = TextChunk::kTable;
-    chunk.table = table;
+    TextChunk chunk = tableChunk (table);
     String result;
 
     table->setSize (2, 0);

@@ -1,5 +1,6 @@
-#include "textlib/writers/OutsideTool.h"
 #include "textlib/support/MemoryStream.h"
+#include "textlib/writers/OutsideTool.h"
+#include "textlib/writers/WriterTestSupport.h"
 #include "textlib/xml/TextHelpers.h"
 
 #include "tyx/TextLib.h"
@@ -13,37 +14,21 @@
 #include <string>
 
 using namespace Tyx;
+using Tyx::Test::chunkOf;
+using Tyx::Test::createWriter;
 using Tyx::Test::fromUnits;
 using Tyx::Test::MemoryStream;
+using Tyx::Test::tableChunk;
 using Tyx::Test::utf8;
 
 namespace {
 
 const std::string kHeader = "{\\rtf1\\ansi\\ansicpg1252\r";
 
-AutoPtr<IRichTextWriter> createRichTextWriter ()
-{
-    AutoPtr<ITextWriter> writer (CreateTextWriter (IRichTextWriter::iid));
-    void* object = nullptr;
-    if (!writer || writer->queryInterface (IRichTextWriter::iid, &object) != kResultOk)
-        return {};
-    return static_cast<IRichTextWriter*> (object);
-}
-
-TextChunk chunkOf (uint32 kind, const String& text, bool encode = false, uint32 flags = 0)
-{
-    TextChunk chunk;
-    chunk.kind = kind;
-    chunk.text = text;
-    chunk.encode = encode;
-    chunk.flags = flags;
-    return chunk;
-}
-
 /// A shortcut list: a heading and a table of (action, key) rows.
 std::string shortcutDocument (const String& heading, const std::vector<std::pair<String, String>>& rows)
 {
-    AutoPtr<IRichTextWriter> writer = createRichTextWriter ();
+    AutoPtr<IRichTextWriter> writer = createWriter<IRichTextWriter> ();
     AutoPtr<MemoryStream> stream (new MemoryStream);
     EXPECT_EQ (writer->beginDocument (stream, TextEncoding::kUTF8), kResultOk);
     AutoPtr<ITextBuilder> builder (writer->createBuilder ());
@@ -56,10 +41,7 @@ std::string shortcutDocument (const String& heading, const std::vector<std::pair
         table->getRow (static_cast<int32> (r))->getCell (0)->setContent (chunkOf (TextChunk::kText, rows[r].first, true));
         table->getRow (static_cast<int32> (r))->getCell (1)->setContent (chunkOf (TextChunk::kText, rows[r].second, true));
     }
-    TextChunk tableChunk;
-    tableChunk.kind = TextChunk::kTable;
-    tableChunk.table = table;
-    content.append (tableChunk);
+    content.append (tableChunk (table));
     writer->writeRaw (content.getText (), false);
     EXPECT_EQ (writer->endDocument (), kResultOk);
     return stream->text ();
@@ -80,7 +62,7 @@ TEST (RichTextWriter, DocumentsAreAsciiWhateverTheEncoding)
 {
     for (uint32 encoding : {uint32 (0), uint32 (TextEncoding::kUTF8), uint32 (TextEncoding::kUTF16LE)})
     {
-        AutoPtr<IRichTextWriter> writer = createRichTextWriter ();
+        AutoPtr<IRichTextWriter> writer = createWriter<IRichTextWriter> ();
         AutoPtr<MemoryStream> stream (new MemoryStream);
         ASSERT_EQ (writer->beginDocument (stream, encoding), kResultOk) << encoding;
         EXPECT_EQ (writer->beginDocument (stream, encoding), kUnexpected);
@@ -93,7 +75,7 @@ TEST (RichTextWriter, DocumentsAreAsciiWhateverTheEncoding)
 
 TEST (RichTextWriter, ClosedWriterWritesNothing)
 {
-    AutoPtr<IRichTextWriter> writer = createRichTextWriter ();
+    AutoPtr<IRichTextWriter> writer = createWriter<IRichTextWriter> ();
     EXPECT_EQ (writer->writeLine (String ("x")), kUnexpected);
     EXPECT_EQ (writer->writeRaw (String ("x"), true), kUnexpected);
     EXPECT_EQ (writer->endDocument (), kResultOk);
@@ -127,7 +109,7 @@ TEST (RichTextEncoder, EscapesBeyondAsciiAndTheSpecialCharacters)
         {u"<&\n\t", "<&\n\t"},
         {u"", ""},
     };
-    AutoPtr<IRichTextWriter> writer = createRichTextWriter ();
+    AutoPtr<IRichTextWriter> writer = createWriter<IRichTextWriter> ();
     for (const auto& c : cases)
     {
         const String input = fromUnits (c.input);
@@ -160,7 +142,7 @@ TEST (RichTextBuilder, RendersTextHeadingsStylesAndTablesOnly)
         {TextChunk::kStyledText, 4, "\\ul T\\{\\ulnone "},
         {TextChunk::kStyledText, 7, "\\b \\i \\ul T\\{\\ulnone \\i0 \\b0 "},
     };
-    AutoPtr<ITextBuilder> builder (createRichTextWriter ()->createBuilder ());
+    AutoPtr<ITextBuilder> builder (createWriter<IRichTextWriter> ()->createBuilder ());
     for (const auto& c : cases)
     {
         String result;
@@ -177,12 +159,10 @@ TEST (RichTextBuilder, RendersTextHeadingsStylesAndTablesOnly)
 
 TEST (RichTextBuilder, TablesHaveNoCaptionAndEmptyTablesNoRows)
 {
-    AutoPtr<ITextBuilder> builder (createRichTextWriter ()->createBuilder ());
+    AutoPtr<ITextBuilder> builder (createWriter<IRichTextWriter> ()->createBuilder ());
     AutoPtr<ITextTable> table (builder->createTable ());
     table->setCaption (chunkOf (TextChunk::kText, String ("Caption")));
-    TextChunk chunk;
-    chunk.kind = TextChunk::kTable;
-    chunk.table = table;
+    TextChunk chunk = tableChunk (table);
     String result ("x");
     EXPECT_EQ (builder->renderChunk (result, chunk), kResultOk);
     EXPECT_TRUE (result.isEmpty ());

@@ -1,3 +1,4 @@
+#include "textlib/writers/WriterTestSupport.h"
 #include "textlib/xml/TextHelpers.h"
 
 #include "tyx/writers/ITextBuilder.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace Tyx;
+using Tyx::Test::chunkOf;
 using Tyx::Test::utf8;
 
 namespace {
@@ -32,15 +34,6 @@ AutoPtr<ITextBuilder> builderFor (Format format)
         case Format::kRichText: break;
     }
     return makeTextBuilder<RichTextBuilder, RichTextEncoder> (kCR);
-}
-
-TextChunk chunkOf (uint32 kind, const char* text, bool encode = false)
-{
-    TextChunk chunk;
-    chunk.kind = kind;
-    chunk.text = String (text);
-    chunk.encode = encode;
-    return chunk;
 }
 
 } // namespace
