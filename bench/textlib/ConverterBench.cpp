@@ -2,6 +2,8 @@
 // Latin, accented, CJK and emoji text. Both sides convert through the same 64 KB output window; the counter
 // "ratio" is library time / ICU time.
 
+#include "BenchSupport.h"
+
 #include "tyx/TextLib.h"
 #include "tyx/base/Unknown.h"
 #include "tyx/strings/IString.h"
@@ -10,12 +12,13 @@
 #include <benchmark/benchmark.h>
 #include <unicode/ucnv.h>
 
-#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
 
 using namespace Tyx;
+using Tyx::Bench::reportBytesRatio;
+using Tyx::Bench::seconds;
 
 namespace {
 
@@ -36,14 +39,6 @@ const std::vector<char>& mixedUTF8 ()
         return result;
     } ();
     return text;
-}
-
-template <class Work>
-double seconds (Work&& work)
-{
-    auto start = std::chrono::steady_clock::now ();
-    work ();
-    return std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
 }
 
 int64 convertWithLibrary (const std::vector<char>& input, std::vector<char>& window)
@@ -107,8 +102,7 @@ void ConvertUTF8ToUTF16 (benchmark::State& state)
     }
     if (libraryBytes != icuBytes)
         state.SkipWithError ("the converter and ICU disagree on the output size");
-    state.counters["ratio"] = icu > 0 ? library / icu : 0;
-    state.SetBytesProcessed (int64_t (state.iterations ()) * int64_t (input.size ()));
+    reportBytesRatio (state, library, icu, input.size ());
 }
 
 } // namespace

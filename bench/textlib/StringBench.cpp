@@ -2,37 +2,23 @@
 // case) and hashing. Each benchmark times a batch of the library's operations and the same batch of the
 // plain code, and reports the ratio (library time / plain time) as the counter "ratio".
 
+#include "BenchSupport.h"
+
 #include "tyx/strings/String.h"
 #include "tyx/TextLib.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 using namespace Tyx;
+using Tyx::Bench::reportBatchRatio;
+using Tyx::Bench::timeBatch;
 
 namespace {
-
-constexpr int kBatch = 1000;
-
-template <class Work>
-double timeBatch (Work&& work)
-{
-    auto start = std::chrono::steady_clock::now ();
-    for (int i = 0; i < kBatch; i++)
-        work (i);
-    return std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
-}
-
-void reportRatio (benchmark::State& state, double library, double plain)
-{
-    state.counters["ratio"] = plain > 0 ? library / plain : 0;
-    state.SetItemsProcessed (static_cast<int64_t> (state.iterations ()) * kBatch);
-}
 
 /// Texts of the given length that differ only in their last unit, in letter case for the case-insensitive
 /// comparison.
@@ -86,7 +72,7 @@ void StringAppend (benchmark::State& state)
             benchmark::DoNotOptimize (s.size ());
         });
     }
-    reportRatio (state, library, plain);
+    reportBatchRatio (state, library, plain);
 }
 BENCHMARK (StringAppend)->Arg (4)->Arg (64);
 
@@ -99,7 +85,7 @@ void StringCompare (benchmark::State& state)
         library += timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.a.compare (texts.b)); });
         plain += timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.plainA.compare (texts.plainB)); });
     }
-    reportRatio (state, library, plain);
+    reportBatchRatio (state, library, plain);
 }
 BENCHMARK (StringCompare)->Arg (8)->Arg (256);
 
@@ -112,7 +98,7 @@ void StringCompareIgnoringCase (benchmark::State& state)
         library += timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.a.compare (texts.b, false)); });
         plain += timeBatch ([&] (int) { benchmark::DoNotOptimize (compareIgnoringCase (texts.plainA, texts.plainB)); });
     }
-    reportRatio (state, library, plain);
+    reportBatchRatio (state, library, plain);
 }
 BENCHMARK (StringCompareIgnoringCase)->Arg (8)->Arg (256);
 
@@ -130,7 +116,7 @@ void StringHash (benchmark::State& state)
             benchmark::DoNotOptimize (h);
         });
     }
-    reportRatio (state, library, plain);
+    reportBatchRatio (state, library, plain);
 }
 BENCHMARK (StringHash)->Arg (8)->Arg (256);
 
@@ -149,7 +135,7 @@ void StringCopy (benchmark::State& state)
             benchmark::DoNotOptimize (copy.data ());
         });
     }
-    reportRatio (state, library, plain);
+    reportBatchRatio (state, library, plain);
 }
 BENCHMARK (StringCopy)->Arg (256);
 

@@ -2,6 +2,8 @@
 // times a batch of the library's operations and the same batch of the plain code, and reports the ratio
 // (library time / plain time) as the counter "ratio".
 
+#include "BenchSupport.h"
+
 #include "threading/AtomicStack.h"
 #include "threading/NativePrimitives.h"
 #include "tyx/threading/SyncObject.h"
@@ -15,25 +17,11 @@
 
 using namespace Tyx;
 using namespace Tyx::Threading;
+using Tyx::Bench::kBatch;
+using Tyx::Bench::reportBatchRatio;
+using Tyx::Bench::timeBatch;
 
 namespace {
-
-constexpr int kBatch = 1000;
-
-template <class Work>
-double timeBatch (Work&& work)
-{
-    auto start = std::chrono::steady_clock::now ();
-    for (int i = 0; i < kBatch; i++)
-        work (i);
-    return std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
-}
-
-void reportRatio (benchmark::State& state, double library, double plain)
-{
-    state.counters["ratio"] = plain > 0 ? library / plain : 0;
-    state.SetItemsProcessed (static_cast<int64_t> (state.iterations ()) * kBatch);
-}
 
 void CriticalSectionLockUnlock (benchmark::State& state)
 {
@@ -52,7 +40,7 @@ void CriticalSectionLockUnlock (benchmark::State& state)
             plainMutex.unlock ();
         });
     }
-    reportRatio (state, library, plain);
+    reportBatchRatio (state, library, plain);
 }
 BENCHMARK (CriticalSectionLockUnlock);
 
@@ -81,7 +69,7 @@ void SignalSetAndWait (benchmark::State& state)
             plainState = false;
         });
     }
-    reportRatio (state, library, plain);
+    reportBatchRatio (state, library, plain);
 }
 BENCHMARK (SignalSetAndWait);
 
@@ -108,7 +96,7 @@ void AtomicStackPushPop (benchmark::State& state)
             plainStack.pop_back ();
         });
     }
-    reportRatio (state, library, plain);
+    reportBatchRatio (state, library, plain);
 }
 BENCHMARK (AtomicStackPushPop);
 

@@ -3,6 +3,8 @@
 // directly with the same buffer sizes, and base64 encoding and decoding against a plain table loop. Each
 // benchmark times both sides per iteration and reports the counter "ratio" (library time / plain time).
 
+#include "BenchSupport.h"
+
 #include "tyx/TextLib.h"
 #include "tyx/base/Unknown.h"
 #include "tyx/streams/IStream.h"
@@ -12,13 +14,14 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 using namespace Tyx;
+using Tyx::Bench::reportBytesRatio;
+using Tyx::Bench::seconds;
 
 namespace {
 
@@ -81,20 +84,6 @@ const std::vector<uint8>& mixedText ()
         return result;
     } ();
     return text;
-}
-
-template <class Work>
-double seconds (Work&& work)
-{
-    auto start = std::chrono::steady_clock::now ();
-    work ();
-    return std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
-}
-
-void report (benchmark::State& state, double library, double plain, size_t bytes)
-{
-    state.counters["ratio"] = plain > 0 ? library / plain : 0;
-    state.SetBytesProcessed (int64_t (state.iterations ()) * int64_t (bytes));
 }
 
 /// Writes all of the input through a new transform writer of the transformer.
@@ -242,7 +231,7 @@ void ZlibCompressLevel6 (benchmark::State& state)
         library += seconds ([&] { benchmark::DoNotOptimize (writeThrough (makeZlibEncoder (), input)); });
         plain += seconds ([&] { benchmark::DoNotOptimize (plainDeflate (input)); });
     }
-    report (state, library, plain, input.size ());
+    reportBytesRatio (state, library, plain, input.size ());
 }
 
 void ZlibDecompress (benchmark::State& state)
@@ -259,7 +248,7 @@ void ZlibDecompress (benchmark::State& state)
         });
         plain += seconds ([&] { benchmark::DoNotOptimize (plainInflate (compressed)); });
     }
-    report (state, library, plain, text.size ());
+    reportBytesRatio (state, library, plain, text.size ());
 }
 
 void Base64Encode (benchmark::State& state)
@@ -275,7 +264,7 @@ void Base64Encode (benchmark::State& state)
         });
         plain += seconds ([&] { benchmark::DoNotOptimize (plainBase64Encode (input, output)); });
     }
-    report (state, library, plain, input.size ());
+    reportBytesRatio (state, library, plain, input.size ());
 }
 
 void Base64Decode (benchmark::State& state)
@@ -294,7 +283,7 @@ void Base64Decode (benchmark::State& state)
         });
         plain += seconds ([&] { benchmark::DoNotOptimize (plainBase64Decode (encoded, output)); });
     }
-    report (state, library, plain, text.size ());
+    reportBytesRatio (state, library, plain, text.size ());
 }
 
 } // namespace

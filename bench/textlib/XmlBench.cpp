@@ -4,6 +4,7 @@
 // IXmlWriter into a memory stream, and built by hand into a byte string (same escaping, same bytes).
 // Each reports "ratio" (library time / plain time) and both throughputs in MB/s.
 
+#include "BenchSupport.h"
 #include "textlib/support/MemoryStream.h"
 
 #include "tyx/TextLib.h"
@@ -18,12 +19,13 @@
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
-#include <chrono>
-#include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 using namespace Tyx;
+using Tyx::Bench::reportRatio;
+using Tyx::Bench::seconds;
 using Tyx::Test::MemoryStream;
 
 namespace {
@@ -198,18 +200,10 @@ Counts parseWithExpat (const std::string& bytes)
     return ok ? counts : Counts {};
 }
 
-template <class Work>
-double timed (Work&& work)
-{
-    auto start = std::chrono::steady_clock::now ();
-    work ();
-    return std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
-}
-
 void report (benchmark::State& state, double library, double plain, size_t bytes)
 {
     const double megabytes = static_cast<double> (bytes) * static_cast<double> (state.iterations ()) / 1e6;
-    state.counters["ratio"] = plain > 0 ? library / plain : 0;
+    reportRatio (state, library, plain);
     state.counters["library MB/s"] = library > 0 ? megabytes / library : 0;
     state.counters["plain MB/s"] = plain > 0 ? megabytes / plain : 0;
 }
@@ -226,8 +220,8 @@ void XmlParse (benchmark::State& state)
     double library = 0, plain = 0;
     for (auto _ : state)
     {
-        library += timed ([&] { benchmark::DoNotOptimize (parseWithLibrary (bytes)); });
-        plain += timed ([&] { benchmark::DoNotOptimize (parseWithExpat (bytes)); });
+        library += seconds ([&] { benchmark::DoNotOptimize (parseWithLibrary (bytes)); });
+        plain += seconds ([&] { benchmark::DoNotOptimize (parseWithExpat (bytes)); });
     }
     report (state, library, plain, bytes.size ());
 }
@@ -242,8 +236,8 @@ void XmlWrite (benchmark::State& state)
     double library = 0, plain = 0;
     for (auto _ : state)
     {
-        library += timed ([&] { benchmark::DoNotOptimize (writeWithLibrary ()); });
-        plain += timed ([&] { benchmark::DoNotOptimize (writePlain ()); });
+        library += seconds ([&] { benchmark::DoNotOptimize (writeWithLibrary ()); });
+        plain += seconds ([&] { benchmark::DoNotOptimize (writePlain ()); });
     }
     report (state, library, plain, document ().size ());
 }

@@ -1,0 +1,56 @@
+#pragma once
+
+// Timing the library and the plain code side by side, and the figures every benchmark reports: the counter
+// "ratio" (library time / plain time) and the work behind it.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+namespace Tyx::Bench {
+
+/// How many operations timeBatch runs between two clock readings, so that short operations are measurable.
+constexpr int kBatch = 1000;
+
+/// The seconds one run of the work takes.
+template <class Work>
+double seconds (Work&& work)
+{
+    auto start = std::chrono::steady_clock::now ();
+    work ();
+    return std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
+}
+
+/// The seconds kBatch runs of the work take; each run is given its index.
+template <class Work>
+double timeBatch (Work&& work)
+{
+    auto start = std::chrono::steady_clock::now ();
+    for (int i = 0; i < kBatch; i++)
+        work (i);
+    return std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
+}
+
+/// Sets the counter "ratio": library time / plain time, 0 when the plain side took no time at all.
+inline void reportRatio (benchmark::State& state, double library, double plain)
+{
+    state.counters["ratio"] = plain > 0 ? library / plain : 0;
+}
+
+/// The ratio, with kBatch operations per side and iteration as the items processed.
+inline void reportBatchRatio (benchmark::State& state, double library, double plain)
+{
+    reportRatio (state, library, plain);
+    state.SetItemsProcessed (static_cast<int64_t> (state.iterations ()) * kBatch);
+}
+
+/// The ratio, with the given bytes per side and iteration as the bytes processed.
+inline void reportBytesRatio (benchmark::State& state, double library, double plain, size_t bytes)
+{
+    reportRatio (state, library, plain);
+    state.SetBytesProcessed (static_cast<int64_t> (state.iterations ()) * static_cast<int64_t> (bytes));
+}
+
+} // namespace Tyx::Bench
