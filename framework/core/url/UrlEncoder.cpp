@@ -1,0 +1,392 @@
+#include "core/url/UrlEncoder.h"
+
+#include "core/url/Utf8Text.h"
+#include "tyx/xml/IStringDictionary.h"
+
+#include <string>
+
+namespace Tyx {
+
+namespace {
+
+constexpr int32 kChunkSize = 4096;
+constexpr std::size_t kMaxTextLength = 0x7ffffff0;
+
+bool hasByteForm (int32 encoding)
+{
+    switch (encoding)
+    {
+    case Encoding::kASCII:
+    case Encoding::kLatin1:
+    case Encoding::kWindowsLatin1:
+    case Encoding::kDOSLatinUS:
+    case Encoding::kMacRoman:
+    case Encoding::kSystem:
+    case Encoding::kUTF8:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// The bytes of a text in an 8-bit encoding; characters the encoding lacks become "?".
+std::string toBytes (const String& text, int32 encoding)
+{
+    std::string bytes;
+    if (encoding == Encoding::kUTF8)
+    {
+        Utf8Text::append (bytes, text, false);
+        return bytes;
+    }
+    MutableCString whole (text, encoding);
+    String back;
+    back.appendCString (encoding, whole.str (), whole.length ());
+    if (back == text)
+        return std::string (whole.str (), static_cast<std::size_t> (whole.length ()));
+
+    // Something did not convert: go character by character so that only that character is lost.
+    const int32 n = text.length ();
+    for (int32 i = 0; i < n; i++)
+    {
+        int32 units = 1;
+        if (text.at (i) >= 0xD800 && text.at (i) <= 0xDBFF && i + 1 < n && text.at (i + 1) >= 0xDC00
+            && text.at (i + 1) <= 0xDFFF)
+            units = 2;
+        String one = text.subString (i, units);
+        MutableCString converted (one, encoding);
+        String check;
+        check.appendCString (encoding, converted.str (), converted.length ());
+        if (!converted.isEmpty () && check == one)
+            bytes.append (converted.str (), static_cast<std::size_t> (converted.length ()));
+        else
+            bytes.push_back ('?');
+        i += units - 1;
+    }
+    return bytes;
+}
+
+/// The text of bytes in an 8-bit encoding; bytes that do not convert become U+FFFD.
+String fromBytes (const std::string& bytes, int32 encoding)
+{
+    String text;
+    if (bytes.size () > kMaxTextLength)
+        return text;
+    if (encoding == Encoding::kUTF8)
+    {
+        Utf8Text::decode (text, bytes.data (), static_cast<int64> (bytes.size ()), false);
+        return text;
+    }
+    // A conversion that fails appends nothing, and every byte of these encodings makes at least one unit.
+    if (bytes.empty () || (text.appendCString (encoding, bytes.data (), static_cast<int32> (bytes.size ()))
+                           && !text.isEmpty ()))
+        return text;
+    text.clear ();
+    static const uchar replacement[] = {0xFFFD, 0};
+    for (char byte : bytes)
+    {
+        const int32 before = text.length ();
+        if (!text.appendCString (encoding, &byte, 1) || text.length () == before)
+            text.appendChars (replacement, 1);
+    }
+    return text;
+}
+
+/// Collects output in a fixed buffer and hands it on whenever it is full; the sink appends a piece.
+template <class Sink>
+class ChunkWriter
+{
+public:
+    explicit ChunkWriter (Sink& sink) : sink (sink) {}
+    ~ChunkWriter () { flush (); }
+
+    void put (char c)
+    {
+        if (used == kChunkSize)
+            flush ();
+        buffer[used++] = c;
+    }
+
+    void flush ()
+    {
+        if (used > 0)
+            sink (buffer, used);
+        used = 0;
+    }
+
+private:
+    Sink& sink;
+    char buffer[kChunkSize];
+    int32 used = 0;
+};
+
+template <class Sink>
+void escapeBytes (const char* bytes, std::size_t count, int32 mode, Sink& sink)
+{
+    ChunkWriter<Sink> out (sink);
+    for (std::size_t i = 0; i < count; i++)
+    {
+        const uint8 b = static_cast<uint8> (bytes[i]);
+        const bool alphanumeric = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9');
+        if (alphanumeric || (mode == UrlEncoder::kUrlMode && UrlEncoder::isUnreserved (b)))
+            out.put (static_cast<char> (b));
+        else if (mode != UrlEncoder::kUrlMode && b == ' ')
+            out.put ('+');
+        else
+        {
+            out.put ('%');
+            out.put (UrlEncoder::hexDigit (b >> 4));
+            out.put (UrlEncoder::hexDigit (b & 0xF));
+        }
+    }
+}
+
+std::string unescapeBytes (const char* bytes, std::size_t count)
+{
+    std::string out;
+    out.reserve (count);
+    for (std::size_t i = 0; i < count; i++)
+    {
+        const char c = bytes[i];
+        if (c == '+')
+            out.push_back (' ');
+        else if (c == '%' && count - i >= 3)
+        {
+            const int32 high = UrlEncoder::hexValue (static_cast<uint8> (bytes[i + 1]));
+            const int32 low = UrlEncoder::hexValue (static_cast<uint8> (bytes[i + 2]));
+            const int32 value = high * 16 + low;
+            if (high >= 0 && low >= 0 && value != 0)
+            {
+                out.push_back (static_cast<char> (value));
+                i += 2;
+            }
+            else
+                out.push_back (c);
+        }
+        else
+            out.push_back (c);
+    }
+    return out;
+}
+
+struct StringSink
+{
+    String& text;
+    void operator() (const char* bytes, int32 count) { text.appendASCII (bytes, count); }
+};
+
+struct CStringSink
+{
+    MutableCString& text;
+    void operator() (const char* bytes, int32 count) { text.append (bytes, count); }
+};
+
+/// Calls piece (start, length) for every non-empty segment between separators.
+template <class Text, class Piece>
+void forEachSegment (const Text& text, int32 length, char separator, Piece piece)
+{
+    int32 start = 0;
+    for (int32 i = 0; i <= length; i++)
+        if (i == length || text[i] == separator)
+        {
+            if (i > start)
+                piece (start, i - start);
+            start = i + 1;
+        }
+}
+
+} // namespace
+
+UrlEncoder::UrlEncoder (int32 mode, int32 encoding)
+: mode (mode == kUrlMode ? kUrlMode : kFormMode),
+  encoding (hasByteForm (encoding) ? encoding : Encoding::kUTF8)
+{}
+
+char UrlEncoder::hexDigit (int32 value)
+{
+    if (value >= 0 && value <= 9)
+        return static_cast<char> ('0' + value);
+    if (value >= 10 && value <= 15)
+        return static_cast<char> ('A' + value - 10);
+    return 0;
+}
+
+int32 UrlEncoder::hexValue (int32 c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+bool UrlEncoder::isUnreserved (int32 c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+           || c == '_' || c == '~';
+}
+
+String UrlEncoder::encode (const String& text) const
+{
+    const std::string bytes = toBytes (text, encoding);
+    String result;
+    if (bytes.size () * 3 > kMaxTextLength)
+        return result;      // no String holds the escaped form
+    StringSink sink {result};
+    escapeBytes (bytes.data (), bytes.size (), mode, sink);
+    return result;
+}
+
+MutableCString UrlEncoder::encode (const CString& text) const
+{
+    MutableCString result;
+    CStringSink sink {result};
+    escapeBytes (text.str (), static_cast<std::size_t> (text.length ()), mode, sink);
+    return result;
+}
+
+String UrlEncoder::decode (const String& text) const
+{
+    // Escaped texts are ASCII; anything else in them is taken in the codec's encoding, as it would be sent.
+    const std::string bytes = toBytes (text, encoding);
+    return fromBytes (unescapeBytes (bytes.data (), bytes.size ()), encoding);
+}
+
+MutableCString UrlEncoder::decode (const CString& text) const
+{
+    const std::string bytes = unescapeBytes (text.str (), static_cast<std::size_t> (text.length ()));
+    MutableCString result;
+    result.append (bytes.data (), static_cast<int32> (bytes.size ()));
+    return result;
+}
+
+String UrlEncoder::encodePath (const String& path) const
+{
+    const int32 n = path.length ();
+    String result;
+    if (n > 0 && path.at (0) == '/')
+        result.appendASCII ("/");
+    bool first = true;
+    forEachSegment (path, n, '/', [&] (int32 start, int32 count) {
+        if (!first)
+            result.appendASCII ("/");
+        first = false;
+        result.append (encode (path.subString (start, count)));
+    });
+    if (n > 1 && path.at (n - 1) == '/')
+        result.appendASCII ("/");
+    return result;
+}
+
+MutableCString UrlEncoder::encodePath (const CString& path) const
+{
+    const int32 n = path.length ();
+    MutableCString result;
+    if (n > 0 && path.at (0) == '/')
+        result.append ('/');
+    bool first = true;
+    forEachSegment (path.str (), n, '/', [&] (int32 start, int32 count) {
+        if (!first)
+            result.append ('/');
+        first = false;
+        result.append (encode (path.subString (start, count)).str ());
+    });
+    if (n > 1 && path.at (n - 1) == '/')
+        result.append ('/');
+    return result;
+}
+
+String UrlEncoder::decodePath (const String& path) const
+{
+    const int32 n = path.length ();
+    String result;
+    if (n > 0 && path.at (0) == '/')
+        result.appendASCII ("/");
+    bool first = true;
+    forEachSegment (path, n, '/', [&] (int32 start, int32 count) {
+        if (!first)
+            result.appendASCII ("/");
+        first = false;
+        result.append (decode (path.subString (start, count)));
+    });
+    if (n > 1 && path.at (n - 1) == '/')
+        result.appendASCII ("/");
+    return result;
+}
+
+MutableCString UrlEncoder::decodePath (const CString& path) const
+{
+    const int32 n = path.length ();
+    MutableCString result;
+    if (n > 0 && path.at (0) == '/')
+        result.append ('/');
+    bool first = true;
+    forEachSegment (path.str (), n, '/', [&] (int32 start, int32 count) {
+        if (!first)
+            result.append ('/');
+        first = false;
+        result.append (decode (path.subString (start, count)).str ());
+    });
+    if (n > 1 && path.at (n - 1) == '/')
+        result.append ('/');
+    return result;
+}
+
+String UrlEncoder::encodeParameters (const IStringDictionary& parameters) const
+{
+    String result;
+    for (int32 i = 0; i < parameters.count (); i++)
+    {
+        if (i > 0)
+            result.appendASCII ("&");
+        result.append (encode (parameters.keyAt (i)));
+        result.appendASCII ("=");
+        result.append (encode (parameters.valueAt (i)));
+    }
+    return result;
+}
+
+MutableCString UrlEncoder::encodeParameters (const ICStringDictionary& parameters) const
+{
+    MutableCString result;
+    for (int32 i = 0; i < parameters.count (); i++)
+    {
+        if (i > 0)
+            result.append ('&');
+        result.append (encode (parameters.keyAt (i)).str ());
+        result.append ('=');
+        result.append (encode (parameters.valueAt (i)).str ());
+    }
+    return result;
+}
+
+void UrlEncoder::decodeParameters (const String& text, IStringDictionary& parameters) const
+{
+    parameters.removeAll ();
+    forEachSegment (text, text.length (), '&', [&] (int32 start, int32 count) {
+        const String piece = text.subString (start, count);
+        const int32 equals = piece.index (String ("="));
+        if (equals <= 0)
+            return;     // no "=" or no key: not a pair
+        parameters.append (decode (piece.subString (0, equals)), decode (piece.subString (equals + 1)));
+    });
+}
+
+void UrlEncoder::decodeParameters (const CString& text, ICStringDictionary& parameters) const
+{
+    parameters.removeAll ();
+    forEachSegment (text.str (), text.length (), '&', [&] (int32 start, int32 count) {
+        const MutableCString piece = text.subString (start, count);
+        int32 equals = 0;
+        while (equals < count && piece.at (equals) != '=')
+            equals++;
+        if (equals == 0 || equals == count)
+            return;
+        const MutableCString key = decode (piece.subString (0, equals));
+        const MutableCString value = decode (piece.subString (equals + 1));
+        parameters.append (key, value);
+    });
+}
+
+} // namespace Tyx
