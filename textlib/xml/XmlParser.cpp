@@ -3,9 +3,11 @@
 #include "tyx/TextLib.h"
 #include "tyx/base/Variant.h"
 #include "tyx/streams/IStream.h"
+#include "tyx/strings/UnicodeString.h"
 #include "xml/XmlEntities.h"
-#include "xml/XmlStringDictionary.h"
 
+#include <new>
+#include <string>
 #include <type_traits>
 
 static_assert (sizeof (XML_Char) == sizeof (Tyx::uchar), "expat must be the UTF-16 build (libexpatw, XML_UNICODE)");
@@ -33,6 +35,32 @@ const BuiltInDeclarations& builtInDeclarations ()
 }
 
 } // namespace
+
+XmlEventText::XmlEventText (XmlEventText&& other) noexcept
+: text (std::move (other.text)),
+  object (other.object)
+{
+    other.object = nullptr;
+}
+
+bool XmlEventText::assign (const XML_Char* chars)
+{
+    const uchar* source = units (chars);
+    const size_t length = source ? std::char_traits<uchar>::length (source) : 0;
+    if (length > static_cast<size_t> (UnicodeString::kMaxLength))
+        return false;
+    const auto count = static_cast<int32> (length);
+    // A count of 1 means that `text` is the only holder: nobody sees the text change.
+    if (object && object->getRetainCount () == 1)
+        return object->replaceRange (0, object->getLength (), source, count) == kResultOk;
+    UnicodeString* fresh = UnicodeString::create (source, count);
+    if (!fresh)
+        return false;
+    text = String (static_cast<IString*> (fresh));
+    fresh->release ();
+    object = fresh;
+    return true;
+}
 
 XmlParser* XmlParser::create (bool namespaceProcessing)
 {
@@ -148,28 +176,77 @@ void XmlParser::setErrorMessage (const String& message)
     error = message;
 }
 
+bool XmlParser::readAttributes (const XML_Char** list)
+{
+    size_t count = 0;
+    while (list[count] && list[count + 1])
+        count += 2;
+    if (attributeTexts.size () < count)
+    {
+        try
+        {
+            attributeTexts.resize (count);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+    }
+    for (size_t i = 0; i < count; i += 2)
+    {
+        XmlEventText& key = attributeTexts[i];
+        XmlEventText& value = attributeTexts[i + 1];
+        if (!key.assign (list[i]) || !value.assign (list[i + 1])
+            || attributes.append (key.get (), value.get ()) != kResultOk)
+        {
+            attributes.removeAll ();
+            return false;
+        }
+    }
+    return true;
+}
+
+void XmlParser::outOfMemory (const char* message)
+{
+    setErrorMessage (String (message));
+    abort ();
+}
+
 void XMLCALL XmlParser::onStartElement (void* userData, const XML_Char* name, const XML_Char** attributes)
 {
     auto* self = static_cast<XmlParser*> (userData);
     IXmlContentHandler* handler = self->activeHandler ();
     if (!handler)
         return;
-    XmlStringDictionary dictionary;
-    for (const XML_Char** attribute = attributes; attribute[0] && attribute[1]; attribute += 2)
-        if (dictionary.append (String (units (attribute[0])), String (units (attribute[1]))) != kResultOk)
-        {
-            self->setErrorMessage (String ("Out of memory while reading the attributes of an element"));
-            self->abort ();
-            return;
-        }
-    self->check (handler->startElement (String (units (name)), dictionary));
+    if (!self->readAttributes (attributes))
+    {
+        self->outOfMemory ("Out of memory while reading the attributes of an element");
+        return;
+    }
+    if (!self->nameText.assign (name))
+    {
+        self->attributes.removeAll ();
+        self->outOfMemory ("Out of memory while reading the name of an element");
+        return;
+    }
+    const tresult result = handler->startElement (self->nameText.get (), self->attributes);
+    // The dictionary exists only for the call; emptying it also lets go of the attribute texts for reuse.
+    self->attributes.removeAll ();
+    self->check (result);
 }
 
 void XMLCALL XmlParser::onEndElement (void* userData, const XML_Char* name)
 {
     auto* self = static_cast<XmlParser*> (userData);
-    if (IXmlContentHandler* handler = self->activeHandler ())
-        self->check (handler->endElement (String (units (name))));
+    IXmlContentHandler* handler = self->activeHandler ();
+    if (!handler)
+        return;
+    if (!self->nameText.assign (name))
+    {
+        self->outOfMemory ("Out of memory while reading the name of an element");
+        return;
+    }
+    self->check (handler->endElement (self->nameText.get ()));
 }
 
 void XMLCALL XmlParser::onCharacterData (void* userData, const XML_Char* chars, int length)
@@ -182,22 +259,43 @@ void XMLCALL XmlParser::onCharacterData (void* userData, const XML_Char* chars, 
 void XMLCALL XmlParser::onProcessingInstruction (void* userData, const XML_Char* target, const XML_Char* data)
 {
     auto* self = static_cast<XmlParser*> (userData);
-    if (IXmlContentHandler* handler = self->activeHandler ())
-        self->check (handler->processingInstruction (String (units (target)), String (units (data))));
+    IXmlContentHandler* handler = self->activeHandler ();
+    if (!handler)
+        return;
+    if (!self->nameText.assign (target) || !self->dataText.assign (data))
+    {
+        self->outOfMemory ("Out of memory while reading a processing instruction");
+        return;
+    }
+    self->check (handler->processingInstruction (self->nameText.get (), self->dataText.get ()));
 }
 
 void XMLCALL XmlParser::onStartNamespace (void* userData, const XML_Char* prefix, const XML_Char* uri)
 {
     auto* self = static_cast<XmlParser*> (userData);
-    if (IXmlContentHandler* handler = self->activeHandler ())
-        self->check (handler->startNamespace (String (units (prefix)), String (units (uri))));
+    IXmlContentHandler* handler = self->activeHandler ();
+    if (!handler)
+        return;
+    if (!self->nameText.assign (prefix) || !self->dataText.assign (uri))
+    {
+        self->outOfMemory ("Out of memory while reading a namespace declaration");
+        return;
+    }
+    self->check (handler->startNamespace (self->nameText.get (), self->dataText.get ()));
 }
 
 void XMLCALL XmlParser::onEndNamespace (void* userData, const XML_Char* prefix)
 {
     auto* self = static_cast<XmlParser*> (userData);
-    if (IXmlContentHandler* handler = self->activeHandler ())
-        self->check (handler->endNamespace (String (units (prefix))));
+    IXmlContentHandler* handler = self->activeHandler ();
+    if (!handler)
+        return;
+    if (!self->nameText.assign (prefix))
+    {
+        self->outOfMemory ("Out of memory while reading a namespace declaration");
+        return;
+    }
+    self->check (handler->endNamespace (self->nameText.get ()));
 }
 
 void XMLCALL XmlParser::onSkippedEntity (void* userData, const XML_Char*, int isParameterEntity)

@@ -5,10 +5,34 @@
 #include "tyx/base/Unknown.h"
 #include "tyx/strings/String.h"
 #include "tyx/xml/IXmlParser.h"
+#include "xml/XmlStringDictionary.h"
 
 #include <expat.h>
 
+#include <vector>
+
 namespace Tyx {
+
+class UnicodeString;
+
+/// A text that the parser hands to content handlers, rewritten in place for every event: as long as no
+/// handler keeps a copy of it, an event allocates nothing. A kept copy keeps its text; the next event then
+/// starts over in a text object of its own.
+class XmlEventText
+{
+public:
+    XmlEventText () = default;
+    XmlEventText (XmlEventText&& other) noexcept;
+    XmlEventText& operator= (XmlEventText&&) = delete;
+
+    /// Takes expat's zero-terminated units (null is the empty text); false when out of memory.
+    bool assign (const XML_Char* chars);
+    const String& get () const { return text; }     ///< valid until the next assign
+
+private:
+    String text;
+    UnicodeString* object = nullptr;                ///< the text object held by `text` once it has one
+};
 
 /// Reads one document per object through expat's UTF-16 build; events go to the handler that is set.
 class XmlParser : public Unknown, public IXmlParser
@@ -39,6 +63,10 @@ private:
     bool init (bool namespaceProcessing);
     tresult fail ();
     void setReadingError (const char* reason);
+    /// Fills the attribute dictionary from expat's name/value list; false when out of memory.
+    bool readAttributes (const XML_Char** list);
+    /// Leaves an out-of-memory message and stops the events.
+    void outOfMemory (const char* message);
 
     static void XMLCALL onStartElement (void* userData, const XML_Char* name, const XML_Char** attributes);
     static void XMLCALL onEndElement (void* userData, const XML_Char* name);
@@ -58,6 +86,12 @@ private:
     IXmlContentHandler* handler = nullptr;      ///< not retained
     String error;
     bool aborted = false;
+
+    // The texts and the attribute dictionary of the current event, reused from event to event.
+    XmlEventText nameText;                      ///< element name, instruction target, namespace prefix
+    XmlEventText dataText;                      ///< instruction data, namespace URI
+    std::vector<XmlEventText> attributeTexts;   ///< names and values in turn; grows to the longest list seen
+    XmlStringDictionary attributes;             ///< empty between events
 };
 
 } // namespace Tyx
