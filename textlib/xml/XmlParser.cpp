@@ -3,12 +3,16 @@
 #include "tyx/TextLib.h"
 #include "tyx/base/Variant.h"
 #include "tyx/streams/IStream.h"
+#include "tyx/strings/CString.h"
 #include "tyx/strings/UnicodeString.h"
+#include "xml/TextDictionary.h"
 #include "xml/XmlEntities.h"
 
+#include <cstdint>
 #include <new>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 static_assert (sizeof (XML_Char) == sizeof (Tyx::uchar), "expat must be the UTF-16 build (libexpatw, XML_UNICODE)");
 
@@ -61,6 +65,156 @@ bool XmlEventText::assign (const XML_Char* chars)
     object = fresh;
     return true;
 }
+
+void XmlEventText::share (const String& other)
+{
+    text = other;
+    object = nullptr;
+}
+
+void XmlEventText::swap (XmlEventText& other) noexcept
+{
+    std::swap (text, other.text);
+    std::swap (object, other.object);
+}
+
+//------------------------------------------------------------------------------------------------------------
+
+bool XmlAttributeList::read (const XML_Char** list)
+{
+    clear ();
+    size_t count = 0;
+    while (list[count] && list[count + 1])
+        count += 2;
+    if (!reserveEntries (count / 2))
+        return false;
+    for (size_t i = 0; i < count; i++)
+        if (!texts[i].assign (list[i]))
+            return false;
+    entries = static_cast<int32> (count / 2);
+    return true;
+}
+
+void XmlAttributeList::clear ()
+{
+    entries = 0;
+    caseSensitive = true;
+}
+
+bool XmlAttributeList::reserveEntries (size_t count)
+{
+    if (count > static_cast<size_t> (INT32_MAX / 2))
+        return false;
+    if (texts.size () >= count * 2)
+        return true;
+    try
+    {
+        texts.resize (count * 2);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    return true;
+}
+
+tresult XmlAttributeList::queryInterface (UIDRef iid, void** object)
+{
+    if (answerInterface<IStringDictionary> (this, iid, object))
+        return kResultOk;
+    return Unknown::queryInterface (iid, object);
+}
+
+const String& XmlAttributeList::keyAt (int32 index) const
+{
+    return index >= 0 && index < entries ? texts[2 * static_cast<size_t> (index)].get ()
+                                         : DictionaryKeys::empty (static_cast<const String*> (nullptr));
+}
+
+const String& XmlAttributeList::valueAt (int32 index) const
+{
+    return index >= 0 && index < entries ? texts[2 * static_cast<size_t> (index) + 1].get ()
+                                         : DictionaryKeys::empty (static_cast<const String*> (nullptr));
+}
+
+int32 XmlAttributeList::find (const String& key) const
+{
+    for (int32 i = 0; i < entries; i++)
+        if (DictionaryKeys::equal (keyAt (i), key, caseSensitive))
+            return i;
+    return -1;
+}
+
+const String& XmlAttributeList::lookup (const String& key) const
+{
+    return valueAt (find (key));
+}
+
+tresult XmlAttributeList::set (const String& key, const String& value)
+{
+    const int32 index = find (key);
+    if (index < 0)
+        return append (key, value);
+    texts[2 * static_cast<size_t> (index) + 1].share (value);
+    return kResultOk;
+}
+
+tresult XmlAttributeList::append (const String& key, const String& value)
+{
+    if (entries == INT32_MAX / 2 || !reserveEntries (static_cast<size_t> (entries) + 1))
+        return kOutOfMemory;
+    texts[2 * static_cast<size_t> (entries)].share (key);
+    texts[2 * static_cast<size_t> (entries) + 1].share (value);
+    entries++;
+    return kResultOk;
+}
+
+void XmlAttributeList::remove (const String& key)
+{
+    const int32 index = find (key);
+    if (index < 0)
+        return;
+    // The removed texts move behind the entries, where they wait for reuse.
+    for (size_t i = 2 * static_cast<size_t> (index); i + 2 < 2 * static_cast<size_t> (entries); i++)
+        texts[i].swap (texts[i + 2]);
+    entries--;
+}
+
+void XmlAttributeList::removeAll ()
+{
+    entries = 0;
+}
+
+tresult XmlAttributeList::copyFrom (const IStringDictionaryT& other)
+{
+    if (&other == this)
+        return kResultOk;
+    const int32 total = other.count ();
+    if (total < 0 || !reserveEntries (static_cast<size_t> (total)))
+        return kOutOfMemory;
+    for (int32 i = 0; i < total; i++)
+    {
+        texts[2 * static_cast<size_t> (i)].share (other.keyAt (i));
+        texts[2 * static_cast<size_t> (i) + 1].share (other.valueAt (i));
+    }
+    entries = total;
+    return kResultOk;
+}
+
+tresult XmlAttributeList::convert (ICStringDictionary& target, int32 encoding) const
+{
+    target.removeAll ();
+    for (int32 i = 0; i < entries; i++)
+    {
+        MutableCString key (keyAt (i), encoding);
+        MutableCString value (valueAt (i), encoding);
+        if (tresult result = target.append (key, value); result != kResultOk)
+            return result;
+    }
+    return kResultOk;
+}
+
+//------------------------------------------------------------------------------------------------------------
 
 XmlParser* XmlParser::create (bool namespaceProcessing)
 {
@@ -176,36 +330,6 @@ void XmlParser::setErrorMessage (const String& message)
     error = message;
 }
 
-bool XmlParser::readAttributes (const XML_Char** list)
-{
-    size_t count = 0;
-    while (list[count] && list[count + 1])
-        count += 2;
-    if (attributeTexts.size () < count)
-    {
-        try
-        {
-            attributeTexts.resize (count);
-        }
-        catch (const std::bad_alloc&)
-        {
-            return false;
-        }
-    }
-    for (size_t i = 0; i < count; i += 2)
-    {
-        XmlEventText& key = attributeTexts[i];
-        XmlEventText& value = attributeTexts[i + 1];
-        if (!key.assign (list[i]) || !value.assign (list[i + 1])
-            || attributes.append (key.get (), value.get ()) != kResultOk)
-        {
-            attributes.removeAll ();
-            return false;
-        }
-    }
-    return true;
-}
-
 void XmlParser::outOfMemory (const char* message)
 {
     setErrorMessage (String (message));
@@ -218,20 +342,21 @@ void XMLCALL XmlParser::onStartElement (void* userData, const XML_Char* name, co
     IXmlContentHandler* handler = self->activeHandler ();
     if (!handler)
         return;
-    if (!self->readAttributes (attributes))
+    if (!self->attributes.read (attributes))
     {
+        self->attributes.clear ();
         self->outOfMemory ("Out of memory while reading the attributes of an element");
         return;
     }
     if (!self->nameText.assign (name))
     {
-        self->attributes.removeAll ();
+        self->attributes.clear ();
         self->outOfMemory ("Out of memory while reading the name of an element");
         return;
     }
     const tresult result = handler->startElement (self->nameText.get (), self->attributes);
-    // The dictionary exists only for the call; emptying it also lets go of the attribute texts for reuse.
-    self->attributes.removeAll ();
+    // The dictionary exists only for the call.
+    self->attributes.clear ();
     self->check (result);
 }
 

@@ -5,7 +5,7 @@
 #include "tyx/base/Unknown.h"
 #include "tyx/strings/String.h"
 #include "tyx/xml/IXmlParser.h"
-#include "xml/XmlStringDictionary.h"
+#include "tyx/xml/IStringDictionary.h"
 
 #include <expat.h>
 
@@ -27,11 +27,53 @@ public:
 
     /// Takes expat's zero-terminated units (null is the empty text); false when out of memory.
     bool assign (const XML_Char* chars);
+    /// Shares the text of a String; the next assign starts over in a text object of its own.
+    void share (const String& other);
+    void swap (XmlEventText& other) noexcept;       ///< exchanges the texts
     const String& get () const { return text; }     ///< valid until the next assign
 
 private:
     String text;
     UnicodeString* object = nullptr;                ///< the text object held by `text` once it has one
+};
+
+/// The attributes of the start tag being reported, as the case-sensitive dictionary that handlers see: names
+/// and values in document order, held in texts that are reused from tag to tag. It lives in the parser and
+/// is emptied after every start tag; a handler copies what it keeps.
+class XmlAttributeList : public Unknown, public IStringDictionary
+{
+public:
+    /// Takes expat's name/value list; false (and empty) when out of memory.
+    bool read (const XML_Char** list);
+    /// Lets go of the entries, keeping their texts for the next tag; the comparison is case-sensitive again.
+    void clear ();
+
+    // IUnknown
+    tresult queryInterface (UIDRef iid, void** object) override;
+    uint32 retain () override { return Unknown::retain (); }
+    uint32 release () override { return Unknown::release (); }
+
+    // IStringDictionaryT
+    bool isCaseSensitive () const override { return caseSensitive; }
+    void setCaseSensitive (bool state) override { caseSensitive = state; }
+    int32 count () const override { return entries; }
+    const String& keyAt (int32 index) const override;
+    const String& valueAt (int32 index) const override;
+    const String& lookup (const String& key) const override;
+    tresult set (const String& key, const String& value) override;
+    tresult append (const String& key, const String& value) override;
+    void remove (const String& key) override;
+    void removeAll () override;
+    tresult copyFrom (const IStringDictionaryT& other) override;
+    tresult convert (ICStringDictionary& target, int32 encoding) const override;
+
+private:
+    std::vector<XmlEventText> texts;    ///< key and value of each entry in turn; grows to the longest list seen
+    int32 entries = 0;
+    bool caseSensitive = true;
+
+    int32 find (const String& key) const;
+    bool reserveEntries (size_t count);
 };
 
 /// Reads one document per object through expat's UTF-16 build; events go to the handler that is set.
@@ -63,8 +105,6 @@ private:
     bool init (bool namespaceProcessing);
     tresult fail ();
     void setReadingError (const char* reason);
-    /// Fills the attribute dictionary from expat's name/value list; false when out of memory.
-    bool readAttributes (const XML_Char** list);
     /// Leaves an out-of-memory message and stops the events.
     void outOfMemory (const char* message);
 
@@ -87,11 +127,10 @@ private:
     String error;
     bool aborted = false;
 
-    // The texts and the attribute dictionary of the current event, reused from event to event.
+    // The texts and the attributes of the current event, reused from event to event.
     XmlEventText nameText;                      ///< element name, instruction target, namespace prefix
     XmlEventText dataText;                      ///< instruction data, namespace URI
-    std::vector<XmlEventText> attributeTexts;   ///< names and values in turn; grows to the longest list seen
-    XmlStringDictionary attributes;             ///< empty between events
+    XmlAttributeList attributes;                ///< empty between events
 };
 
 } // namespace Tyx
