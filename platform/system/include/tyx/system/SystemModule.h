@@ -21,6 +21,11 @@ class IErrorHandler;
 class ILogger;
 class IObjectTable;
 class IPlugInManager;
+class IFileSystem;
+class IFileUtilities;
+class IFileTypeRegistry;
+class ISystem;
+class IExecutableLoader;
 namespace Threading {
 class IThread;
 } // namespace Threading
@@ -47,6 +52,18 @@ TYX_SYSTEM_API Tyx::ILogger* GetLogger ();
 TYX_SYSTEM_API Tyx::IObjectTable* GetObjectTable ();
 /// Creatable classes by class UID, name and category.
 TYX_SYSTEM_API Tyx::IPlugInManager* GetPlugInManager ();
+/// The file system of "file" and "resource" URLs.
+TYX_SYSTEM_API Tyx::IFileSystem* GetFileSystem ();
+/// Unique and legal names, temporary locations, stream copies and atomic file replacement.
+TYX_SYSTEM_API Tyx::IFileUtilities* GetFileUtilities ();
+/// File types by extension.
+TYX_SYSTEM_API Tyx::IFileTypeRegistry* GetFileTypeRegistry ();
+/// System folders ('Apps', 'Sett', 'Cont', 'Docs', 'Desk', 'Depl') and the program's identity.
+TYX_SYSTEM_API Tyx::ISystem* GetSystem ();
+/// The files modules were loaded from.
+TYX_SYSTEM_API Tyx::IExecutableLoader* GetExecutableLoader ();
+/// The bundle identifier of the module that holds the address (null: the program), e.g. "com.veltaron.tyxgui".
+TYX_SYSTEM_API Tyx::tresult GetModuleIdentifier (Tyx::String& identifier, void* module);
 
 /// Fills uid with a new random identifier (version 4, RFC 4122 variant); 0 on success.
 TYX_SYSTEM_API Tyx::tresult CreateUID (Tyx::UIDBytes& uid);

@@ -1,0 +1,206 @@
+#include "files/AtomicFile.h"
+#include "files/FileErrors.h"
+#include "files/FileStream.h"
+#include "files/NativePath.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Tyx::Files {
+
+std::string makeRandomSuffix ()
+{
+    unsigned char bytes[8] {};
+    size_t filled = 0;
+    while (filled < sizeof (bytes))
+    {
+        ssize_t got = getrandom (bytes + filled, sizeof (bytes) - filled, 0);
+        if (got < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            // Without the random source the names still differ by process, time and a counter.
+            static int counter = 0;
+            unsigned long long mix = static_cast<unsigned long long> (getpid ()) << 40
+                                     ^ static_cast<unsigned long long> (time (nullptr)) << 8 ^ ++counter;
+            for (size_t i = 0; i < sizeof (bytes); i++)
+                bytes[i] = static_cast<unsigned char> (mix >> (i * 8));
+            break;
+        }
+        filled += static_cast<size_t> (got);
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char byte : bytes)
+    {
+        text += digits[byte >> 4];
+        text += digits[byte & 0xf];
+    }
+    return text;
+}
+
+//------------------------------------------------------------------------------------------------------------------
+// AtomicFile
+//------------------------------------------------------------------------------------------------------------------
+
+AtomicFile::~AtomicFile ()
+{
+    discard ();
+}
+
+bool AtomicFile::open (const std::string& targetPath)
+{
+    discard ();
+    failed = false;
+    if (targetPath.empty () || targetPath[0] != '/' || targetPath.back () == '/')
+        return fail (IFileSystem::kInvalidUrl);
+
+    // A link is kept as it is: the file it points to is what gets replaced.
+    target = targetPath;
+    struct stat linkStat {};
+    if (lstat (target.c_str (), &linkStat) == 0 && S_ISLNK (linkStat.st_mode))
+    {
+        char resolved[PATH_MAX];
+        if (realpath (target.c_str (), resolved))
+            target = resolved;
+    }
+
+    struct stat targetStat {};
+    bool targetExists = stat (target.c_str (), &targetStat) == 0;
+    if (targetExists && !S_ISREG (targetStat.st_mode))
+        return fail (IFileSystem::kWrongKind);
+
+    std::string folder = parentPath (target);
+    std::string name = baseName (target);
+    for (int attempt = 0; attempt < 100; attempt++)
+    {
+        std::string candidate = (folder == "/" ? std::string () : folder) + "/." + name + "." + makeRandomSuffix () + ".tmp";
+        if (candidate.size () >= PATH_MAX)
+            return fail (IFileSystem::kInvalidUrl);
+        int fd = ::open (candidate.c_str (), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0)
+        {
+            if (errno == EEXIST)
+                continue;
+            return failErrno (errno);
+        }
+        if (targetExists)
+            fchmod (fd, targetStat.st_mode & 07777);
+        descriptor = fd;
+        temporary = candidate;
+        return succeed ();
+    }
+    return fail (IFileSystem::kAlreadyExists);
+}
+
+bool AtomicFile::write (const void* buffer, int64 size)
+{
+    if (descriptor < 0)
+        return false;
+    if (size > 0 && (!buffer || !FileStream::writeFully (descriptor, buffer, size)))
+    {
+        setLastError (errorFromErrno (errno));
+        failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool AtomicFile::commit ()
+{
+    if (descriptor < 0)
+        return fail (IFileSystem::kIOError);
+    int error = 0;
+    if (failed)
+        error = EIO;
+    else if (fsync (descriptor) != 0)
+        error = errno;
+    if (::close (descriptor) != 0 && error == 0)
+        error = errno;
+    descriptor = -1;
+    if (error == 0 && ::rename (temporary.c_str (), target.c_str ()) != 0)
+        error = errno;
+    if (error != 0)
+    {
+        int32 code = failed ? getLastError () : errorFromErrno (error);
+        discard ();
+        return fail (code != IFileSystem::kNoError ? code : IFileSystem::kIOError);
+    }
+    temporary.clear ();
+
+    // The rename is only lasting once the folder that records it is on the disk too.
+    int folder = ::open (parentPath (target).c_str (), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0)
+    {
+        fsync (folder);
+        ::close (folder);
+    }
+    return succeed ();
+}
+
+void AtomicFile::discard ()
+{
+    if (descriptor >= 0)
+    {
+        ::close (descriptor);
+        descriptor = -1;
+    }
+    if (!temporary.empty ())
+    {
+        ::unlink (temporary.c_str ());
+        temporary.clear ();
+    }
+}
+
+//------------------------------------------------------------------------------------------------------------------
+// AtomicFileStream
+//------------------------------------------------------------------------------------------------------------------
+
+tresult AtomicFileStream::queryInterface (UIDRef iid, void** object)
+{
+    if (answerInterface<IAtomicFileStream> (this, iid, object) || answerInterface<IStream> (this, iid, object))
+        return kResultOk;
+    return Unknown::queryInterface (iid, object);
+}
+
+int32 AtomicFileStream::read (void* buffer, int32 size)
+{
+    if (file.getDescriptor () < 0 || !buffer || size < 0)
+        return -1;
+    return static_cast<int32> (FileStream::readFully (file.getDescriptor (), buffer, size));
+}
+
+int32 AtomicFileStream::write (const void* buffer, int32 size)
+{
+    if (file.getDescriptor () < 0 || size < 0)
+        return -1;
+    return file.write (buffer, size) ? size : -1;
+}
+
+int64 AtomicFileStream::tell ()
+{
+    return file.getDescriptor () < 0 ? -1 : ::lseek (file.getDescriptor (), 0, SEEK_CUR);
+}
+
+int64 AtomicFileStream::seek (int64 position, int32 mode)
+{
+    if (file.getDescriptor () < 0)
+        return -1;
+    int whence = mode == kSeekSet ? SEEK_SET : mode == kSeekCur ? SEEK_CUR : mode == kSeekEnd ? SEEK_END : -1;
+    if (whence < 0)
+        return -1;
+    return ::lseek (file.getDescriptor (), position, whence);
+}
+
+bool AtomicFileStream::commit ()
+{
+    return file.commit ();
+}
+
+} // namespace Tyx::Files

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "tyx/base/Unknown.h"
+#include "tyx/system/IFileUtilities.h"
+
+#include <string>
+
+namespace Tyx::Files {
+
+/// Replaces a file in one step: a temporary file with a unique name is made in the target's folder, written,
+/// flushed, synced and renamed over the target; the target's folder is synced after the rename. Until commit
+/// succeeds the target is untouched; a failure or the end of the object without commit removes the temporary
+/// file. A target that is a symbolic link keeps the link: the file it points to is replaced.
+class AtomicFile
+{
+public:
+    AtomicFile () = default;
+    ~AtomicFile ();                                 ///< discards unless committed
+    AtomicFile (const AtomicFile&) = delete;
+    AtomicFile& operator= (const AtomicFile&) = delete;
+
+    /// Makes the temporary file beside the target (with the target's permissions when it exists); false when
+    /// the folder cannot take it or the target is a folder.
+    bool open (const std::string& targetPath);
+    /// The temporary file's descriptor, open for reading and writing; -1 when not open.
+    int getDescriptor () const { return descriptor; }
+    /// Writes all the bytes; a failure is remembered and makes commit fail.
+    bool write (const void* buffer, int64 size);
+    /// Makes commit fail: the writer gave up.
+    void markFailed () { failed = true; }
+    /// Sync, rename over the target, sync the folder; false (target unchanged, temporary file gone) on failure.
+    bool commit ();
+    /// Removes the temporary file; the target stays.
+    void discard ();
+
+    const std::string& getTemporaryPath () const { return temporary; }
+    const std::string& getTargetPath () const { return target; }
+
+private:
+    std::string target;
+    std::string temporary;
+    int descriptor = -1;
+    bool failed = false;
+};
+
+/// IAtomicFileStream over an AtomicFile: the stream that every writer of settings, documents and archives uses.
+class AtomicFileStream : public Unknown, public IAtomicFileStream
+{
+public:
+    AtomicFileStream () = default;
+
+    /// Makes the temporary file for the target; false as AtomicFile::open.
+    bool open (const std::string& targetPath) { return file.open (targetPath); }
+
+    // IUnknown
+    tresult queryInterface (UIDRef iid, void** object) override;
+    uint32 retain () override { return Unknown::retain (); }
+    uint32 release () override { return Unknown::release (); }
+
+    // IStream
+    int32 read (void* buffer, int32 size) override;
+    int32 write (const void* buffer, int32 size) override;     ///< a short write makes commit fail
+    int64 tell () override;
+    bool isSeekable () override { return file.getDescriptor () >= 0; }
+    int64 seek (int64 position, int32 mode) override;
+
+    // IAtomicFileStream
+    bool commit () override;
+    void discard () override { file.discard (); }
+
+private:
+    AtomicFile file;
+};
+
+/// Eight random bytes as sixteen hexadecimal digits, for names that must not collide.
+std::string makeRandomSuffix ();
+
+} // namespace Tyx::Files

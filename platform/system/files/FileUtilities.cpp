@@ -1,0 +1,240 @@
+#include "files/FileUtilities.h"
+#include "files/AtomicFile.h"
+#include "files/FileErrors.h"
+#include "files/FileOperations.h"
+#include "files/FileSystem.h"
+#include "files/NativePath.h"
+
+#include "core/url/IUrl.h"
+#include "tyx/strings/String.h"
+#include "tyx/system/IProgressNotify.h"
+
+#include <cstdlib>
+#include <new>
+#include <unistd.h>
+#include <vector>
+
+namespace Tyx::Files {
+
+namespace {
+
+constexpr int32 kCopyChunk = 64 * 1024;
+constexpr size_t kMaxNameBytes = 255;
+
+/// Reports what a stream copy has done; the notifier may be null.
+bool reportCopy (IProgressNotify* progress, int64 done, int64 total)
+{
+    if (!progress)
+        return true;
+    ProgressState state;
+    if (total > 0)
+        state.value = static_cast<double> (done) / static_cast<double> (total);
+    else
+        state.flags = ProgressState::kNoValue;
+    progress->updateProgress (state);
+    return !progress->isCanceled ();
+}
+
+bool isRefusedUnit (uchar c)
+{
+    if (c < 0x20 || c == 0x7f)
+        return true;
+    // Also refused by the file systems of memory cards and other machines the files may travel to.
+    switch (c)
+    {
+    case '/': case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// The UTF-8 length of the unit at i (a surrogate pair counts as one character of four bytes).
+size_t utf8Length (uchar c)
+{
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : (c >= 0xd800 && c <= 0xdbff) ? 4 : 3;
+}
+
+} // namespace
+
+tresult FileUtilities::queryInterface (UIDRef iid, void** object)
+{
+    if (answerInterface<IFileUtilities> (this, iid, object))
+        return kResultOk;
+    return Unknown::queryInterface (iid, object);
+}
+
+bool FileUtilities::makeUnique (IFileSystem* system, IUrl& url, bool forceNumber)
+{
+    IFileSystem& files = system ? *system : static_cast<IFileSystem&> (fileSystem);
+    if (!forceNumber && !files.exists (url))
+        return files.getLastError () == IFileSystem::kNotFound ? succeed () : false;
+
+    String name;
+    url.getName (name, true);
+    String stem = name;
+    String extension;
+    int32 dot = name.lastIndex (String ("."));
+    if (url.getType () != IUrl::kFolder && dot > 0)
+    {
+        stem = name.subString (0, dot);
+        extension = name.subString (dot);
+    }
+    // "Preset 2" made unique again becomes "Preset 3", not "Preset 2 2".
+    int64 first = 2;
+    int32 space = stem.lastIndex (String (" "));
+    if (space > 0 && space + 1 < stem.length ())
+    {
+        int64 number = 0;
+        String digits = stem.subString (space + 1);
+        bool allDigits = true;
+        for (int32 i = 0; i < digits.length (); i++)
+            allDigits = allDigits && digits.at (i) >= '0' && digits.at (i) <= '9';
+        if (allDigits && digits.length () < 10 && digits.getIntValue (number) && number >= 1)
+        {
+            stem = stem.subString (0, space);
+            first = number + 1;
+        }
+    }
+
+    IUrl* probe = nullptr;
+    if (url.cloneUrl (&probe) != kResultOk || !probe)
+        return fail (IFileSystem::kIOError);
+    AutoPtr<IUrl> candidate (probe);
+    for (int64 number = first; number < first + 100000; number++)
+    {
+        String proposal = stem;
+        proposal.append (String (" ")).appendIntValue (number).append (extension);
+        candidate->setName (proposal, IUrl::kKeep);
+        if (files.exists (*candidate))
+            continue;
+        if (files.getLastError () != IFileSystem::kNotFound)
+            return false;
+        url.setName (proposal, IUrl::kKeep);
+        return succeed ();
+    }
+    return fail (IFileSystem::kAlreadyExists);
+}
+
+void FileUtilities::makeLegalFileName (String& name)
+{
+    std::vector<uchar> units;
+    int32 length = name.length ();
+    for (int32 i = 0; i < length; i++)
+    {
+        uchar c = name.at (i);
+        bool high = c >= 0xd800 && c <= 0xdbff;
+        bool low = c >= 0xdc00 && c <= 0xdfff;
+        if (high && i + 1 < length && name.at (i + 1) >= 0xdc00 && name.at (i + 1) <= 0xdfff)
+        {
+            units.push_back (c);
+            units.push_back (name.at (++i));
+            continue;
+        }
+        // A lone surrogate has no UTF-8 form, so no file system could store the name.
+        units.push_back (high || low || isRefusedUnit (c) ? uchar ('_') : c);
+    }
+
+    // Blanks at either end and dots at the end are invisible or dropped by some systems.
+    size_t begin = 0;
+    size_t end = units.size ();
+    while (begin < end && (units[begin] == ' ' || units[begin] == '\t'))
+        begin++;
+    while (end > begin && (units[end - 1] == ' ' || units[end - 1] == '.' || units[end - 1] == '\t'))
+        end--;
+
+    std::vector<uchar> kept;
+    size_t bytes = 0;
+    for (size_t i = begin; i < end; i++)
+    {
+        size_t size = utf8Length (units[i]);
+        if (bytes + size > kMaxNameBytes)
+            break;
+        bytes += size;
+        kept.push_back (units[i]);
+        if (size == 4)
+            kept.push_back (units[++i]);
+    }
+    kept.push_back (0);
+    String result (kept.data ());
+    if (result.isEmpty () || result == "." || result == "..")
+        result = "_";
+    name = result;
+}
+
+bool FileUtilities::makeTempLocation (IUrl& url, int32 options)
+{
+    try
+    {
+        std::string folder = "/tmp";
+        if (const char* setting = std::getenv ("TMPDIR"); setting && setting[0] == '/')
+            folder = setting;
+        while (folder.size () > 1 && folder.back () == '/')
+            folder.pop_back ();
+        for (int attempt = 0; attempt < 100; attempt++)
+        {
+            std::string path = (folder == "/" ? std::string () : folder) + "/tyx-" + std::to_string (getpid ()) + "-"
+                               + makeRandomSuffix ();
+            if (itemExists (path))
+                continue;
+            int32 type = (options & kTempFolder) ? IUrl::kFolder : IUrl::kFile;
+            return fromNativePath (url, path, type) ? succeed () : fail (IFileSystem::kInvalidUrl);
+        }
+        return fail (IFileSystem::kAlreadyExists);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return fail (IFileSystem::kIOError);
+    }
+}
+
+bool FileUtilities::copyStream (IStream& target, IStream& source, IProgressNotify* progress, int64 size)
+{
+    std::vector<char> buffer;
+    try
+    {
+        buffer.resize (kCopyChunk);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    int64 done = 0;
+    while (size < 0 || done < size)
+    {
+        int32 wanted = size < 0 || size - done > kCopyChunk ? kCopyChunk : static_cast<int32> (size - done);
+        int32 got = source.read (buffer.data (), wanted);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return size < 0;        // an end before the size asked for is a short source
+        if (target.write (buffer.data (), got) != got)
+            return false;
+        done += got;
+        if (!reportCopy (progress, done, size))
+            return false;
+    }
+    return true;
+}
+
+IAtomicFileStream* FileUtilities::openAtomicStream (const IUrl& target)
+{
+    try
+    {
+        std::string path;
+        if (!toNativePath (path, target, Access::kChange))
+            return nullptr;
+        AutoPtr<AtomicFileStream> stream (new AtomicFileStream);
+        if (!stream)
+            return fail (IFileSystem::kIOError), nullptr;
+        if (!stream->open (path))
+            return nullptr;
+        return stream.detach ();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return fail (IFileSystem::kIOError), nullptr;
+    }
+}
+
+} // namespace Tyx::Files

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "tyx/base/Unknown.h"
+#include "tyx/system/IFileUtilities.h"
+
+namespace Tyx::Files {
+
+class FileSystem;
+
+/// Names, temporary places, stream copies and atomic replacement for the file system it is made with.
+class FileUtilities : public Unknown, public IFileUtilities
+{
+public:
+    explicit FileUtilities (FileSystem& fileSystem) : fileSystem (fileSystem) {}
+
+    // IUnknown
+    tresult queryInterface (UIDRef iid, void** object) override;
+    uint32 retain () override { return Unknown::retain (); }
+    uint32 release () override { return Unknown::release (); }
+
+    // IFileUtilities
+    bool makeUnique (IFileSystem* fileSystem, IUrl& url, bool forceNumber) override;
+    void makeLegalFileName (String& name) override;
+    bool makeTempLocation (IUrl& url, int32 options) override;
+    bool copyStream (IStream& target, IStream& source, IProgressNotify* progress, int64 size) override;
+    IAtomicFileStream* openAtomicStream (const IUrl& target) override;
+
+private:
+    FileSystem& fileSystem;
+};
+
+} // namespace Tyx::Files

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "tyx/base/IUnknown.h"
+
+namespace Tyx {
+
+class IUrl;
+class String;
+
+/// Where the program keeps things, and what it runs on.
+class ISystem : public IUnknown
+{
+public:
+    /// Codes of getFolder.
+    enum FolderCode : int32
+    {
+        kAppSupportFolder = 0x41707073,     ///< 'Apps': $XDG_CONFIG_HOME/<company>/<title>
+        kSettingsFolder = 0x53657474,       ///< 'Sett': the same folder as 'Apps'
+        kContentFolder = 0x436f6e74,        ///< 'Cont': the documents folder
+        kDocumentsFolder = 0x446f6373,      ///< 'Docs': the documents folder
+        kDesktopFolder = 0x4465736b,        ///< 'Desk': the desktop folder
+        kDeploymentFolder = 0x4465706c,     ///< 'Depl': $XDG_DATA_HOME/<company>
+        kTempFolder = 0x54656d70            ///< 'Temp': $TMPDIR or /tmp
+    };
+
+    /// The company and program names that the folders are named after ("Veltaron", "OXcontrolpanel" by default).
+    virtual void setIdentity (const String& company, const String& title) = 0;
+    /// The folder of a code as a folder URL; false for an unknown code or when the environment names no
+    /// absolute home. The folder is not made.
+    virtual bool getFolder (IUrl& url, int32 code) = 0;
+    /// The operating system, its release and the machine ("Linux 6.1.0 x86_64").
+    virtual void getSystemText (String& text) = 0;
+    /// The company and program names ("Veltaron OXcontrolpanel").
+    virtual void getCreatorText (String& text) = 0;
+
+    static constexpr UIDBytes iid = uidFromText ("{04185647-b764-41fc-a34f-8637d783ddb7}");
+};
+
+/// The files the program and its modules were loaded from.
+class IExecutableLoader : public IUnknown
+{
+public:
+    /// The bundle of a module (an address inside it; null is the program): the program's resource folder for
+    /// the program, the library file for a library module.
+    virtual bool getImage (IUrl& url, void* module) = 0;
+
+    static constexpr UIDBytes iid = uidFromText ("{9c37548f-d179-4181-b8ed-851b0d855ea1}");
+};
+
+} // namespace Tyx

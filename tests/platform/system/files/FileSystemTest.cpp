@@ -1,0 +1,436 @@
+#include "platform/system/files/FileTestFolder.h"
+#include "platform/system/files/TestUrl.h"
+
+#include "tyx/system/IFileSystem.h"
+#include "tyx/system/IProgressNotify.h"
+#include "tyx/system/SystemModule.h"
+#include "tyx/streams/IStream.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <vector>
+
+using namespace Tyx;
+using namespace Tyx::Testing;
+
+namespace {
+
+class FileSystem : public FileTestFolder
+{
+protected:
+    IFileSystem& files = *GetFileSystem ();
+
+    bool write (const TestUrl& url, const std::string& content)
+    {
+        AutoPtr<IStream> stream (files.openStream (url, IFileSystem::kOpenCreate));
+        return stream && stream->write (content.data (), static_cast<int32> (content.size ())) == int32 (content.size ());
+    }
+
+    std::string read (const TestUrl& url)
+    {
+        AutoPtr<IStream> stream (files.openStream (url, IFileSystem::kOpenRead));
+        if (!stream)
+            return "<none>";
+        std::string content;
+        char buffer[256];
+        int32 got;
+        while ((got = stream->read (buffer, sizeof (buffer))) > 0)
+            content.append (buffer, static_cast<size_t> (got));
+        return content;
+    }
+};
+
+/// Records what a copy reports and cancels after a number of updates when asked to.
+class TestProgress : public Unknown, public IProgressNotify
+{
+public:
+    explicit TestProgress (int cancelAfter = -1) : cancelAfter (cancelAfter) {}
+
+    tresult queryInterface (UIDRef iid, void** object) override
+    {
+        if (answerInterface<IProgressNotify> (this, iid, object))
+            return kResultOk;
+        return Unknown::queryInterface (iid, object);
+    }
+    uint32 retain () override { return Unknown::retain (); }
+    uint32 release () override { return Unknown::release (); }
+
+    void setTitle (const String&) override {}
+    void setCancelEnabled (bool) override {}
+    void beginProgress () override {}
+    void endProgress () override {}
+    IProgressNotify* createSubProgress () override { return nullptr; }
+    void setProgressText (const String&) override {}
+    void updateProgress (const ProgressState& state) override { values.push_back (state.value); }
+    bool isCanceled () override { return cancelAfter >= 0 && static_cast<int> (values.size ()) >= cancelAfter; }
+
+    std::vector<double> values;
+    int cancelAfter;
+};
+
+TEST_F (FileSystem, RefusesUrlsThatNameNoPlaceAndNeverFallsBackToTheRoot)
+{
+    const uchar loneSurrogate[] = {'t', 'm', 'p', '/', 0xd800, 0};
+    struct Case
+    {
+        const char* what;
+        TestUrl url;
+    };
+    TestUrl otherHost ("file", "tmp");
+    otherHost.setHostName ("elsewhere");
+    const Case cases[] = {
+        {"empty path", TestUrl ("file", "", IUrl::kFolder)},
+        {"dot", TestUrl ("file", ".", IUrl::kFolder)},
+        {"relative", TestUrl ("file", "./tmp", IUrl::kFolder)},
+        {"parent", TestUrl ("file", "../tmp", IUrl::kFolder)},
+        {"lone surrogate", TestUrl ("file", String (loneSurrogate))},
+        {"too long", TestUrl ("file", String ("tmp/").append (String (String ("x"), 5000)))},
+        {"other host", otherHost},
+        {"unknown protocol", TestUrl ("virtual", "tmp", IUrl::kFolder)},
+        {"package", TestUrl ("package", "tmp/x", IUrl::kFile)},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_FALSE (files.exists (c.url)) << c.what;
+        EXPECT_EQ (files.getLastError (), IFileSystem::kInvalidUrl) << c.what;
+        EXPECT_EQ (files.openStream (c.url, IFileSystem::kOpenRead), nullptr) << c.what;
+        EXPECT_FALSE (files.removeFolder (c.url, 0)) << c.what;
+        EXPECT_FALSE (files.removeFile (c.url, IFileSystem::kMoveToTrash)) << c.what;
+        EXPECT_FALSE (files.makeFolder (c.url)) << c.what;
+        EXPECT_EQ (files.newIterator (c.url, 0), nullptr) << c.what;
+        FileInfo info;
+        EXPECT_FALSE (files.getFileInfo (info, c.url)) << c.what;
+    }
+    EXPECT_TRUE (present ("/tmp"));
+}
+
+TEST_F (FileSystem, WritesReadsAndDescribesFiles)
+{
+    TestUrl url = TestUrl::file (work ("a.txt"));
+    ASSERT_TRUE (write (url, "hello"));
+    EXPECT_EQ (read (url), "hello");
+    EXPECT_TRUE (files.exists (url));
+    ASSERT_TRUE (write (url, "hi"));            // creating again empties the file
+    EXPECT_EQ (readFile (work ("a.txt")), "hi");
+
+    FileInfo info;
+    ASSERT_TRUE (files.getFileInfo (info, url));
+    EXPECT_EQ (info.fileSize, 2);
+    EXPECT_EQ (info.flags & FileInfo::kFolder, 0);
+    EXPECT_GE (info.modifiedTime.year, 2020);
+
+    ASSERT_TRUE (files.getFileInfo (info, TestUrl::file (work (""), IUrl::kFolder)));
+    EXPECT_NE (info.flags & FileInfo::kFolder, 0);
+    EXPECT_EQ (info.fileSize, -1);
+
+    ASSERT_EQ (symlink (work ("a.txt").c_str (), work ("link").c_str ()), 0);
+    ASSERT_TRUE (files.getFileInfo (info, TestUrl::file (work ("link"))));
+    EXPECT_NE (info.flags & FileInfo::kSymbolicLink, 0);
+    EXPECT_EQ (info.fileSize, 2);
+}
+
+TEST_F (FileSystem, ReportsWhyStreamsDoNotOpen)
+{
+    EXPECT_EQ (files.openStream (TestUrl::file (work ("missing")), IFileSystem::kOpenRead), nullptr);
+    EXPECT_EQ (files.getLastError (), IFileSystem::kNotFound);
+    EXPECT_EQ (files.openStream (TestUrl::file (work ("")), IFileSystem::kOpenRead), nullptr);
+    EXPECT_EQ (files.getLastError (), IFileSystem::kWrongKind);
+    EXPECT_EQ (files.openStream (TestUrl::file (work ("x")), 0), nullptr);
+    EXPECT_EQ (files.openStream (TestUrl::file (work ("missing/x")), IFileSystem::kOpenCreate), nullptr);
+    EXPECT_EQ (files.getLastError (), IFileSystem::kNotFound);
+    String text;
+    files.getErrorText (text, IFileSystem::kWriteProtected);
+    EXPECT_FALSE (text.isEmpty ());
+}
+
+TEST_F (FileSystem, RemovesFilesButNotFoldersThroughRemoveFile)
+{
+    writeFile (work ("f"), "x");
+    std::filesystem::create_directory (work ("d"));
+    EXPECT_FALSE (files.removeFile (TestUrl::file (work ("d")), 0));
+    EXPECT_EQ (files.getLastError (), IFileSystem::kWrongKind);
+    EXPECT_FALSE (files.removeFolder (TestUrl::file (work ("f"), IUrl::kFolder), 0));
+    EXPECT_TRUE (files.removeFile (TestUrl::file (work ("f")), 0));
+    EXPECT_FALSE (present (work ("f")));
+    EXPECT_FALSE (files.removeFile (TestUrl::file (work ("f")), 0));
+    EXPECT_EQ (files.getLastError (), IFileSystem::kNotFound);
+}
+
+TEST_F (FileSystem, RemovesFolderTreesWithoutFollowingLinks)
+{
+    std::filesystem::create_directories (work ("outside/inner"));
+    writeFile (work ("outside/keep.txt"), "keep");
+    std::filesystem::create_directories (work ("tree/a/b"));
+    writeFile (work ("tree/a/b/file"), "x");
+    ASSERT_EQ (symlink (work ("outside").c_str (), work ("tree/a/to-folder").c_str ()), 0);
+    ASSERT_EQ (symlink (work ("outside/keep.txt").c_str (), work ("tree/to-file").c_str ()), 0);
+    ASSERT_EQ (symlink (work ("outside").c_str (), work ("top-link").c_str ()), 0);
+
+    EXPECT_TRUE (files.removeFolder (TestUrl::file (work ("tree"), IUrl::kFolder), 0));
+    EXPECT_FALSE (present (work ("tree")));
+    // A link to a folder given as the folder goes as a link; its target stays.
+    EXPECT_TRUE (files.removeFolder (TestUrl::file (work ("top-link"), IUrl::kFolder), 0));
+    EXPECT_FALSE (present (work ("top-link")));
+    EXPECT_EQ (readFile (work ("outside/keep.txt")), "keep");
+    EXPECT_TRUE (present (work ("outside/inner")));
+}
+
+TEST_F (FileSystem, MovesItemsToTheTrashWithTheirOrigin)
+{
+    writeFile (work ("note one.txt"), "first");
+    std::filesystem::create_directory (work ("sub"));
+    writeFile (work ("sub/note one.txt"), "second");
+    std::filesystem::create_directories (work ("folder/inner"));
+
+    ASSERT_TRUE (files.removeFile (TestUrl::file (work ("note one.txt")), IFileSystem::kMoveToTrash));
+    ASSERT_TRUE (files.removeFile (TestUrl::file (work ("sub/note one.txt")), IFileSystem::kMoveToTrash));
+    ASSERT_TRUE (files.removeFolder (TestUrl::file (work ("folder"), IUrl::kFolder), IFileSystem::kMoveToTrash));
+    EXPECT_FALSE (present (work ("note one.txt")));
+    EXPECT_FALSE (present (work ("folder")));
+
+    const std::string trash = root + "/data/Trash";
+    EXPECT_EQ (listing (trash + "/files"), "folder note one.txt note one.txt.2");
+    EXPECT_EQ (listing (trash + "/info"), "folder.trashinfo note one.txt.2.trashinfo note one.txt.trashinfo");
+    EXPECT_EQ (readFile (trash + "/files/note one.txt.2"), "second");
+    EXPECT_TRUE (present (trash + "/files/folder/inner"));
+
+    std::string info = readFile (trash + "/info/note one.txt.2.trashinfo");
+    EXPECT_EQ (info.rfind ("[Trash Info]\nPath=" + root + "/work/sub/note%20one.txt\nDeletionDate=", 0), 0u) << info;
+    EXPECT_EQ (info.size (), info.find ("DeletionDate=") + std::strlen ("DeletionDate=2026-12-14T14:00:00\n")) << info;
+}
+
+TEST_F (FileSystem, RefusesToTrashTheTrashOrWhatHoldsIt)
+{
+    std::filesystem::create_directories (root + "/data/Trash/files");
+    EXPECT_FALSE (files.removeFolder (TestUrl::file (root + "/data", IUrl::kFolder), IFileSystem::kMoveToTrash));
+    EXPECT_EQ (files.getLastError (), IFileSystem::kIntoItself);
+    EXPECT_TRUE (present (root + "/data/Trash/files"));
+}
+
+TEST_F (FileSystem, IteratesFolderEntriesInNameOrder)
+{
+    writeFile (work ("b.txt"), "");
+    writeFile (work (".hidden"), "");
+    std::filesystem::create_directory (work ("a-folder"));
+    writeFile (work ("bad-\xff-name"), "");        // not UTF-8: no text names it, so it is left out
+    ASSERT_EQ (symlink (work ("a-folder").c_str (), work ("c-link").c_str ()), 0);
+
+    auto list = [&] (int32 mode) {
+        std::string text;
+        AutoPtr<IFileIterator> iterator (files.newIterator (TestUrl::file (work (""), IUrl::kFolder), mode));
+        if (!iterator)
+            return std::string ("<none>");
+        while (const IUrl* url = iterator->next ())
+        {
+            String name;
+            url->getName (name, true);
+            char ascii[64];
+            name.toASCII (ascii, sizeof (ascii));
+            text += std::string (text.empty () ? "" : " ") + ascii + (url->getType () == IUrl::kFolder ? "/" : "");
+            EXPECT_EQ (static_cast<const TestUrl*> (url)->posix (), work (ascii));
+        }
+        return text;
+    };
+    EXPECT_EQ (list (0), ".hidden a-folder/ b.txt c-link/");
+    EXPECT_EQ (list (IFileSystem::kIterateFiles), ".hidden b.txt");
+    EXPECT_EQ (list (IFileSystem::kIterateFolders), "a-folder/ c-link/");
+    EXPECT_EQ (files.newIterator (TestUrl::file (work ("missing"), IUrl::kFolder), 0), nullptr);
+    EXPECT_EQ (files.getLastError (), IFileSystem::kNotFound);
+}
+
+TEST_F (FileSystem, MakesFoldersWithTheirParents)
+{
+    EXPECT_TRUE (files.makeFolder (TestUrl::file (work ("x/y/z"), IUrl::kFolder)));
+    EXPECT_TRUE (std::filesystem::is_directory (work ("x/y/z")));
+    EXPECT_TRUE (files.makeFolder (TestUrl::file (work ("x/y/z"), IUrl::kFolder)));
+    writeFile (work ("file"), "");
+    EXPECT_FALSE (files.makeFolder (TestUrl::file (work ("file/sub"), IUrl::kFolder)));
+    EXPECT_FALSE (files.makeFolder (TestUrl::file (work ("file"), IUrl::kFolder)));
+    EXPECT_EQ (files.getLastError (), IFileSystem::kWrongKind);
+}
+
+TEST_F (FileSystem, RenamesWithinTheFolderAndKeepsWhatIsThere)
+{
+    writeFile (work ("old"), "old");
+    writeFile (work ("taken"), "taken");
+    TestUrl url = TestUrl::file (work ("old"));
+    for (const char* name : {"", ".", "..", "a/b"})
+    {
+        EXPECT_FALSE (files.rename (url, String (name), 0)) << name;
+        EXPECT_EQ (files.getLastError (), IFileSystem::kInvalidUrl) << name;
+    }
+    EXPECT_FALSE (files.rename (url, "taken", 0));
+    EXPECT_EQ (files.getLastError (), IFileSystem::kAlreadyExists);
+    EXPECT_EQ (readFile (work ("taken")), "taken");
+    EXPECT_TRUE (files.rename (url, "new", 0));
+    EXPECT_EQ (readFile (work ("new")), "old");
+    EXPECT_TRUE (files.rename (TestUrl::file (work ("new")), "taken", IFileSystem::kReplaceExisting));
+    EXPECT_EQ (readFile (work ("taken")), "old");
+    EXPECT_EQ (listing (work ("")), "taken");
+}
+
+TEST_F (FileSystem, CopiesFilesAndReplacesOnlyWhenAsked)
+{
+    writeFile (work ("src"), "source");
+    writeFile (work ("dst"), "existing");
+    chmod (work ("src").c_str (), 0640);
+    TestUrl src = TestUrl::file (work ("src"));
+    TestUrl dst = TestUrl::file (work ("dst"));
+    EXPECT_FALSE (files.copy (dst, src, 0, nullptr));
+    EXPECT_EQ (files.getLastError (), IFileSystem::kAlreadyExists);
+    EXPECT_EQ (readFile (work ("dst")), "existing");
+    EXPECT_TRUE (files.copy (dst, src, IFileSystem::kReplaceExisting, nullptr));
+    EXPECT_EQ (readFile (work ("dst")), "source");
+    EXPECT_TRUE (files.copy (TestUrl::file (work ("new")), src, 0, nullptr));
+    EXPECT_EQ (readFile (work ("new")), "source");
+    struct stat item {};
+    ASSERT_EQ (stat (work ("new").c_str (), &item), 0);
+    EXPECT_EQ (item.st_mode & 0777, 0640u);
+    EXPECT_EQ (listing (work ("")), "dst new src");      // no temporary file stays behind
+}
+
+TEST_F (FileSystem, CopiesFolderTreesWithLinksAsLinks)
+{
+    std::filesystem::create_directories (work ("tree/sub"));
+    writeFile (work ("tree/sub/f"), std::string (300000, 'x'));
+    writeFile (work ("tree/g"), "g");
+    ASSERT_EQ (symlink ("sub/f", work ("tree/link").c_str ()), 0);
+
+    TestProgress progress;
+    ASSERT_TRUE (files.copy (TestUrl::file (work ("copy"), IUrl::kFolder), TestUrl::file (work ("tree"), IUrl::kFolder), 0,
+                             &progress));
+    EXPECT_EQ (readFile (work ("copy/sub/f")).size (), 300000u);
+    EXPECT_EQ (readFile (work ("copy/g")), "g");
+    EXPECT_TRUE (std::filesystem::is_symlink (work ("copy/link")));
+    EXPECT_EQ (std::filesystem::read_symlink (work ("copy/link")).string (), "sub/f");
+    ASSERT_FALSE (progress.values.empty ());
+    EXPECT_DOUBLE_EQ (progress.values.back (), 1.0);
+}
+
+TEST_F (FileSystem, RefusesToCopyOrMoveAFolderIntoItself)
+{
+    std::filesystem::create_directories (work ("tree/sub"));
+    TestUrl tree = TestUrl::file (work ("tree"), IUrl::kFolder);
+    const std::string targets[] = {work ("tree/sub/copy"), work ("tree/copy"), work ("tree/../tree/x"), work ("tree")};
+    for (const std::string& target : targets)
+    {
+        EXPECT_FALSE (files.copy (TestUrl::file (target, IUrl::kFolder), tree, IFileSystem::kReplaceExisting, nullptr))
+            << target;
+        EXPECT_EQ (files.getLastError (), IFileSystem::kIntoItself) << target;
+        EXPECT_FALSE (files.move (TestUrl::file (target, IUrl::kFolder), tree, IFileSystem::kReplaceExisting, nullptr))
+            << target;
+        EXPECT_EQ (files.getLastError (), IFileSystem::kIntoItself) << target;
+    }
+    EXPECT_EQ (listing (work ("tree")), "sub");
+    EXPECT_EQ (listing (work ("tree/sub")), "");
+}
+
+TEST_F (FileSystem, CanceledCopyLeavesNothingBehind)
+{
+    std::filesystem::create_directories (work ("tree/sub"));
+    for (int i = 0; i < 4; i++)
+        writeFile (work ("tree/sub/f" + std::to_string (i)), std::string (400000, 'x'));
+    TestProgress progress (2);
+    EXPECT_FALSE (files.copy (TestUrl::file (work ("copy"), IUrl::kFolder), TestUrl::file (work ("tree"), IUrl::kFolder), 0,
+                              &progress));
+    EXPECT_EQ (files.getLastError (), IFileSystem::kCanceled);
+    EXPECT_FALSE (present (work ("copy")));
+
+    TestProgress single (1);
+    EXPECT_FALSE (files.copy (TestUrl::file (work ("one")), TestUrl::file (work ("tree/sub/f0")), 0, &single));
+    EXPECT_FALSE (present (work ("one")));
+}
+
+TEST_F (FileSystem, MovesAndKeepsExistingItemsUnlessAsked)
+{
+    writeFile (work ("a"), "a");
+    writeFile (work ("b"), "b");
+    EXPECT_FALSE (files.move (TestUrl::file (work ("b")), TestUrl::file (work ("a")), 0, nullptr));
+    EXPECT_EQ (files.getLastError (), IFileSystem::kAlreadyExists);
+    EXPECT_EQ (readFile (work ("b")), "b");
+    EXPECT_TRUE (files.move (TestUrl::file (work ("b")), TestUrl::file (work ("a")), IFileSystem::kReplaceExisting, nullptr));
+    EXPECT_EQ (listing (work ("")), "b");
+    EXPECT_EQ (readFile (work ("b")), "a");
+
+    std::filesystem::create_directories (work ("d1/x"));
+    std::filesystem::create_directories (work ("d2/y"));
+    EXPECT_FALSE (files.move (TestUrl::file (work ("d2"), IUrl::kFolder), TestUrl::file (work ("d1"), IUrl::kFolder), 0, nullptr));
+    EXPECT_FALSE (files.move (TestUrl::file (work ("b")), TestUrl::file (work ("d1"), IUrl::kFolder), IFileSystem::kReplaceExisting, nullptr));
+    EXPECT_EQ (files.getLastError (), IFileSystem::kWrongKind);
+    // A folder replaces a full one: the old contents go, the new arrive.
+    EXPECT_TRUE (files.move (TestUrl::file (work ("d2"), IUrl::kFolder), TestUrl::file (work ("d1"), IUrl::kFolder),
+                             IFileSystem::kReplaceExisting, nullptr));
+    EXPECT_EQ (listing (work ("")), "b d2");
+    EXPECT_EQ (listing (work ("d2")), "x");
+}
+
+TEST_F (FileSystem, MovesAcrossFileSystemsByCopyingThenRemoving)
+{
+    struct stat shm {};
+    struct stat tmp {};
+    if (stat ("/dev/shm", &shm) != 0 || access ("/dev/shm", W_OK) != 0 || stat (root.c_str (), &tmp) != 0
+        || shm.st_dev == tmp.st_dev)
+        GTEST_SKIP () << "no second writable file system";
+    char pattern[] = "/dev/shm/tyx-files-XXXXXX";
+    ASSERT_NE (mkdtemp (pattern), nullptr);
+    std::string other = pattern;
+    std::filesystem::create_directories (work ("tree/sub"));
+    writeFile (work ("tree/sub/f"), "content");
+
+    bool moved = files.move (TestUrl::file (other + "/tree", IUrl::kFolder), TestUrl::file (work ("tree"), IUrl::kFolder), 0, nullptr);
+    std::string copied = readFile (other + "/tree/sub/f");
+    bool sourceGone = !present (work ("tree"));
+    std::error_code error;
+    std::filesystem::remove_all (other, error);
+    EXPECT_TRUE (moved);
+    EXPECT_EQ (copied, "content");
+    EXPECT_TRUE (sourceGone);
+}
+
+TEST_F (FileSystem, ReadsResourcesButNeverLeavesOrChangesTheirFolder)
+{
+    std::filesystem::create_directories (root + "/res/forms");
+    writeFile (root + "/res/forms/main.xml", "<form/>");
+    writeFile (root + "/secret", "secret");
+
+    EXPECT_EQ (read (TestUrl ("resource", "forms/main.xml")), "<form/>");
+    EXPECT_EQ (read (TestUrl ("resource", "forms/../forms/main.xml")), "<form/>");
+    EXPECT_TRUE (files.exists (TestUrl ("resource", "", IUrl::kFolder)));
+    for (const char* path : {"../secret", "forms/../../secret", "forms/../../res/forms/main.xml"})
+    {
+        EXPECT_EQ (files.openStream (TestUrl ("resource", path), IFileSystem::kOpenRead), nullptr) << path;
+        EXPECT_EQ (files.getLastError (), IFileSystem::kInvalidUrl) << path;
+    }
+    TestUrl form ("resource", "forms/main.xml");
+    EXPECT_EQ (files.openStream (form, IFileSystem::kOpenCreate), nullptr);
+    EXPECT_EQ (files.getLastError (), IFileSystem::kWriteProtected);
+    EXPECT_FALSE (files.removeFile (form, 0));
+    EXPECT_TRUE (files.isWriteProtected (form));
+    EXPECT_EQ (readFile (root + "/res/forms/main.xml"), "<form/>");
+}
+
+TEST_F (FileSystem, TellsHiddenLocalAndWriteProtectedItems)
+{
+    writeFile (work (".dot"), "");
+    writeFile (work ("plain"), "");
+    EXPECT_TRUE (files.isHidden (TestUrl::file (work (".dot"))));
+    EXPECT_FALSE (files.isHidden (TestUrl::file (work ("plain"))));
+    EXPECT_TRUE (files.isLocal (TestUrl::file (work ("plain"))));
+    EXPECT_TRUE (files.isLocal (TestUrl::file (work ("not/yet/there"))));
+    EXPECT_TRUE (files.isCaseSensitive ());
+
+    TestUrl plain = TestUrl::file (work ("plain"));
+    ASSERT_TRUE (files.setWriteProtected (plain, 1));
+    struct stat item {};
+    ASSERT_EQ (stat (work ("plain").c_str (), &item), 0);
+    EXPECT_EQ (item.st_mode & 0222, 0u);
+    if (geteuid () != 0)        // the superuser may write anyway
+    {
+        EXPECT_TRUE (files.isWriteProtected (plain));
+    }
+    ASSERT_TRUE (files.setWriteProtected (plain, 0));
+    EXPECT_FALSE (files.isWriteProtected (plain));
+}
+
+} // namespace

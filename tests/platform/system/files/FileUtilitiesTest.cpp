@@ -1,0 +1,263 @@
+#include "platform/system/files/FileTestFolder.h"
+#include "platform/system/files/TestUrl.h"
+
+#include "tyx/system/IFileSystem.h"
+#include "tyx/system/IFileUtilities.h"
+#include "tyx/system/SystemModule.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace Tyx;
+using namespace Tyx::Testing;
+
+namespace {
+
+class FileUtilities : public FileTestFolder
+{
+protected:
+    IFileUtilities& utilities = *GetFileUtilities ();
+
+    static std::string ascii (const String& text)
+    {
+        char buffer[1024];
+        text.toASCII (buffer, sizeof (buffer));
+        return buffer;
+    }
+};
+
+/// A stream over a fixed text that reads in small pieces, or fails after a number of bytes.
+class TextStream : public Unknown, public IStream
+{
+public:
+    explicit TextStream (std::string text = {}, int failAfter = -1) : text (std::move (text)), failAfter (failAfter) {}
+
+    tresult queryInterface (UIDRef iid, void** object) override
+    {
+        if (answerInterface<IStream> (this, iid, object))
+            return kResultOk;
+        return Unknown::queryInterface (iid, object);
+    }
+    uint32 retain () override { return Unknown::retain (); }
+    uint32 release () override { return Unknown::release (); }
+
+    int32 read (void* buffer, int32 size) override
+    {
+        if (failAfter >= 0 && position >= size_t (failAfter))
+            return -1;
+        size_t count = std::min<size_t> ({size_t (size), text.size () - position, 7});
+        std::memcpy (buffer, text.data () + position, count);
+        position += count;
+        return int32 (count);
+    }
+    int32 write (const void* buffer, int32 size) override
+    {
+        if (failAfter >= 0 && text.size () + size_t (size) > size_t (failAfter))
+            return -1;
+        text.append (static_cast<const char*> (buffer), size_t (size));
+        return size;
+    }
+    int64 tell () override { return int64 (position); }
+    bool isSeekable () override { return false; }
+    int64 seek (int64, int32) override { return -1; }
+
+    std::string text;
+    size_t position = 0;
+    int failAfter;
+};
+
+TEST_F (FileUtilities, MakesUniqueNamesInTheFolder)
+{
+    writeFile (work ("Preset.xml"), "");
+    writeFile (work ("Preset 2.xml"), "");
+    writeFile (work ("Take 7.wav"), "");
+    std::filesystem::create_directory (work ("New folder"));
+    struct Case
+    {
+        const char* name;
+        int32 type;
+        bool force;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Free.xml", IUrl::kFile, false, "Free.xml"},           // nothing there: unchanged
+        {"Free.xml", IUrl::kFile, true, "Free 2.xml"},
+        {"Preset.xml", IUrl::kFile, false, "Preset 3.xml"},
+        {"Preset 2.xml", IUrl::kFile, false, "Preset 3.xml"},   // counts on, not "Preset 2 2"
+        {"Take 7.wav", IUrl::kFile, false, "Take 8.wav"},
+        {"New folder", IUrl::kFolder, false, "New folder 2"},
+    };
+    for (const Case& c : cases)
+    {
+        TestUrl url = TestUrl::file (work (c.name), c.type);
+        EXPECT_TRUE (utilities.makeUnique (nullptr, url, c.force)) << c.name;
+        EXPECT_EQ (url.posix (), work (c.expected)) << c.name;
+    }
+    TestUrl invalid ("file", "", IUrl::kFile);
+    EXPECT_FALSE (utilities.makeUnique (nullptr, invalid, false));
+}
+
+TEST_F (FileUtilities, MakesLegalFileNames)
+{
+    struct Case
+    {
+        String input;
+        const char* expected;
+    };
+    const uchar lone[] = {'a', 0xdc00, 'b', 0};
+    const Case cases[] = {
+        {"Plain Name", "Plain Name"},
+        {"a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"},
+        {"  padded . ", "padded"},
+        {"tab\there", "tab_here"},
+        {"", "_"},
+        {".", "_"},
+        {"..", "_"},
+        {"...", "_"},
+        {String (lone), "a_b"},
+        {String (String ("x"), 300), nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        String name = c.input;
+        utilities.makeLegalFileName (name);
+        if (c.expected)
+            EXPECT_EQ (ascii (name), c.expected) << ascii (c.input);
+        else
+            EXPECT_EQ (name.length (), 255);
+    }
+    // Cut at 255 bytes of UTF-8 without splitting a character: 127 two-byte letters are 254 bytes.
+    const uchar umlaut[] = {0xe4, 0};
+    String wide (String (umlaut), 200);
+    utilities.makeLegalFileName (wide);
+    EXPECT_EQ (wide.length (), 127);
+}
+
+TEST_F (FileUtilities, GivesTemporaryLocationsThatNameNothingYet)
+{
+    TestUrl first;
+    TestUrl second;
+    ASSERT_TRUE (utilities.makeTempLocation (first, 0));
+    ASSERT_TRUE (utilities.makeTempLocation (second, IFileUtilities::kTempFolder));
+    EXPECT_EQ (first.getType (), IUrl::kFile);
+    EXPECT_EQ (second.getType (), IUrl::kFolder);
+    EXPECT_EQ (first.posix ().rfind (root + "/tmp/", 0), 0u) << first.posix ();
+    EXPECT_NE (first.posix (), second.posix ());
+    EXPECT_FALSE (present (first.posix ()));
+}
+
+TEST_F (FileUtilities, CopiesStreamsWholeOrInPart)
+{
+    const std::string text = "0123456789abcdefghij";
+    {
+        TextStream source (text);
+        TextStream target;
+        EXPECT_TRUE (utilities.copyStream (target, source, nullptr, -1));
+        EXPECT_EQ (target.text, text);
+    }
+    {
+        TextStream source (text);
+        TextStream target;
+        EXPECT_TRUE (utilities.copyStream (target, source, nullptr, 12));
+        EXPECT_EQ (target.text, text.substr (0, 12));
+    }
+    {
+        TextStream source (text);
+        TextStream target;
+        EXPECT_FALSE (utilities.copyStream (target, source, nullptr, 30));      // the source ends early
+    }
+    {
+        TextStream source (text, 10);
+        TextStream target;
+        EXPECT_FALSE (utilities.copyStream (target, source, nullptr, -1));      // a read fails
+    }
+    {
+        TextStream source (text);
+        TextStream target ("", 5);
+        EXPECT_FALSE (utilities.copyStream (target, source, nullptr, -1));      // a write fails
+    }
+}
+
+TEST_F (FileUtilities, AtomicStreamReplacesTheFileOnlyOnCommit)
+{
+    writeFile (work ("settings.xml"), "old");
+    chmod (work ("settings.xml").c_str (), 0640);
+    TestUrl url = TestUrl::file (work ("settings.xml"));
+    {
+        AutoPtr<IAtomicFileStream> stream (utilities.openAtomicStream (url));
+        ASSERT_TRUE (stream);
+        EXPECT_EQ (stream->write ("new", 3), 3);
+        EXPECT_EQ (readFile (work ("settings.xml")), "old");       // readers see the old file until commit
+        EXPECT_EQ (listing (work ("")).find (".settings.xml."), 0u);
+        EXPECT_TRUE (stream->commit ());
+    }
+    EXPECT_EQ (readFile (work ("settings.xml")), "new");
+    EXPECT_EQ (listing (work ("")), "settings.xml");
+    struct stat item {};
+    ASSERT_EQ (stat (work ("settings.xml").c_str (), &item), 0);
+    EXPECT_EQ (item.st_mode & 0777, 0640u);
+
+    {
+        AutoPtr<IAtomicFileStream> stream (utilities.openAtomicStream (url));
+        ASSERT_TRUE (stream);
+        stream->write ("abandoned", 9);
+    }   // released without commit
+    EXPECT_EQ (readFile (work ("settings.xml")), "new");
+    EXPECT_EQ (listing (work ("")), "settings.xml");
+}
+
+TEST_F (FileUtilities, AtomicStreamKeepsTheOldFileWhenAWriteFails)
+{
+    writeFile (work ("doc"), "old");
+    TestUrl url = TestUrl::file (work ("doc"));
+    AutoPtr<IAtomicFileStream> stream (utilities.openAtomicStream (url));
+    ASSERT_TRUE (stream);
+
+    // A file size limit makes the write fail the way a full disk does.
+    rlimit saved {};
+    getrlimit (RLIMIT_FSIZE, &saved);
+    auto oldHandler = signal (SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    setrlimit (RLIMIT_FSIZE, &small);
+    std::string big (4096, 'x');
+    int32 written = stream->write (big.data (), int32 (big.size ()));
+    setrlimit (RLIMIT_FSIZE, &saved);
+    signal (SIGXFSZ, oldHandler);
+
+    EXPECT_NE (written, int32 (big.size ()));
+    EXPECT_FALSE (stream->commit ());
+    EXPECT_EQ (readFile (work ("doc")), "old");
+    EXPECT_EQ (listing (work ("")), "doc");
+}
+
+TEST_F (FileUtilities, AtomicStreamRefusesFoldersMissingFoldersAndResources)
+{
+    std::filesystem::create_directory (work ("folder"));
+    EXPECT_EQ (utilities.openAtomicStream (TestUrl::file (work ("folder"))), nullptr);
+    EXPECT_EQ (utilities.openAtomicStream (TestUrl::file (work ("missing/file"))), nullptr);
+    EXPECT_EQ (utilities.openAtomicStream (TestUrl ("resource", "x.xml")), nullptr);
+    EXPECT_EQ (utilities.openAtomicStream (TestUrl ("file", "")), nullptr);
+    if (geteuid () != 0)        // permissions do not stop the superuser
+    {
+        writeFile (work ("folder/keep"), "keep");
+        chmod (work ("folder").c_str (), 0500);
+        EXPECT_EQ (utilities.openAtomicStream (TestUrl::file (work ("folder/keep"))), nullptr);
+        EXPECT_EQ (GetFileSystem ()->getLastError (), IFileSystem::kAccessDenied);
+        EXPECT_EQ (readFile (work ("folder/keep")), "keep");
+    }
+}
+
+TEST_F (FileUtilities, AtomicStreamReplacesTheFileALinkPointsTo)
+{
+    writeFile (work ("real"), "old");
+    ASSERT_EQ (symlink ("real", work ("link").c_str ()), 0);
+    AutoPtr<IAtomicFileStream> stream (utilities.openAtomicStream (TestUrl::file (work ("link"))));
+    ASSERT_TRUE (stream);
+    stream->write ("new", 3);
+    ASSERT_TRUE (stream->commit ());
+    EXPECT_TRUE (std::filesystem::is_symlink (work ("link")));
+    EXPECT_EQ (readFile (work ("real")), "new");
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "platform/system/files/FileTestFolder.h"
+#include "platform/system/files/TestUrl.h"
+
+#include "core/filetypes/FileType.h"
+#include "tyx/system/IFileTypeRegistry.h"
+#include "tyx/system/ISystem.h"
+#include "tyx/system/SystemModule.h"
+
+using namespace Tyx;
+using namespace Tyx::Testing;
+
+namespace {
+
+using SystemFolders = FileTestFolder;
+
+std::string folderOf (int32 code)
+{
+    TestUrl url;
+    if (!GetSystem ()->getFolder (url, code))
+        return "<none>";
+    EXPECT_EQ (url.getType (), IUrl::kFolder);
+    return url.posix ();
+}
+
+TEST_F (SystemFolders, FollowTheXdgVariables)
+{
+    EXPECT_EQ (folderOf (ISystem::kAppSupportFolder), root + "/config/Veltaron/OXcontrolpanel");
+    EXPECT_EQ (folderOf (ISystem::kSettingsFolder), root + "/config/Veltaron/OXcontrolpanel");
+    EXPECT_EQ (folderOf (ISystem::kDeploymentFolder), root + "/data/Veltaron");
+    EXPECT_EQ (folderOf (ISystem::kDocumentsFolder), root + "/home/Documents");
+    EXPECT_EQ (folderOf (ISystem::kContentFolder), root + "/home/Documents");
+    EXPECT_EQ (folderOf (ISystem::kDesktopFolder), root + "/home/Desktop");
+    EXPECT_EQ (folderOf (ISystem::kTempFolder), root + "/tmp");
+    EXPECT_EQ (folderOf (0x4e6f7065), "<none>");
+}
+
+TEST_F (SystemFolders, FallBackToTheHomeFolderAndIgnoreRelativeSettings)
+{
+    setVariable ("XDG_CONFIG_HOME", std::string ("relative/config"));
+    setVariable ("XDG_DATA_HOME", std::nullopt);
+    EXPECT_EQ (folderOf (ISystem::kAppSupportFolder), root + "/home/.config/Veltaron/OXcontrolpanel");
+    EXPECT_EQ (folderOf (ISystem::kDeploymentFolder), root + "/home/.local/share/Veltaron");
+
+    setVariable ("HOME", std::nullopt);
+    EXPECT_EQ (folderOf (ISystem::kAppSupportFolder), "<none>");
+    EXPECT_EQ (folderOf (ISystem::kDocumentsFolder), "<none>");
+    setVariable ("HOME", std::string ("relative-home"));
+    EXPECT_EQ (folderOf (ISystem::kDesktopFolder), "<none>");
+}
+
+TEST_F (SystemFolders, ReadTheUserDirectoriesFile)
+{
+    writeFile (root + "/config/user-dirs.dirs",
+               "# written by xdg-user-dirs-update\n"
+               "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+               "XDG_DOCUMENTS_DIR=\"/elsewhere/Dokumente/\"\n");
+    EXPECT_EQ (folderOf (ISystem::kDesktopFolder), root + "/home/Schreibtisch");
+    EXPECT_EQ (folderOf (ISystem::kDocumentsFolder), "/elsewhere/Dokumente");
+    setVariable ("XDG_DOCUMENTS_DIR", root + "/docs");      // the variable wins over the file
+    EXPECT_EQ (folderOf (ISystem::kContentFolder), root + "/docs");
+}
+
+TEST_F (SystemFolders, AreNamedAfterTheIdentity)
+{
+    ISystem& system = *GetSystem ();
+    system.setIdentity ("Acme/Labs", "Tool");
+    std::string folder = folderOf (ISystem::kSettingsFolder);
+    String creator;
+    system.getCreatorText (creator);
+    system.setIdentity ("Veltaron", "OXcontrolpanel");
+    EXPECT_EQ (folder, root + "/config/Acme_Labs/Tool");
+    char text[64];
+    creator.toASCII (text, sizeof (text));
+    EXPECT_STREQ (text, "Acme/Labs Tool");
+
+    String systemText;
+    system.getSystemText (systemText);
+    EXPECT_EQ (systemText.index ("Linux"), 0);
+}
+
+TEST (FileTypeRegistry, FindsTypesByExtensionIgnoringCase)
+{
+    IFileTypeRegistry& registry = *GetFileTypeRegistry ();
+    const FileType* xml = registry.getStandardType (IFileTypeRegistry::kXmlFile);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->getExtension () == "xml");
+    EXPECT_TRUE (xml->getMimeType () == "text/xml");
+    EXPECT_EQ (registry.getStandardType (0), nullptr);
+    EXPECT_EQ (registry.getStandardType (99), nullptr);
+
+    EXPECT_EQ (registry.getFileType (TestUrl ("file", "a/b.XML")), xml);
+    EXPECT_EQ (registry.getFileType (TestUrl ("file", "a/b.unknownext")), nullptr);
+    EXPECT_EQ (registry.getFileType (TestUrl ("file", "a/noext")), nullptr);
+    EXPECT_EQ (registry.getFileType (TestUrl ("file", "a/b.xml", IUrl::kFolder)), nullptr);
+
+    FileType preset;
+    preset.setExtension ("yvmpreset");
+    preset.setDescription ("Preset");
+    EXPECT_TRUE (registry.registerFileType (preset));
+    const FileType* found = registry.getFileType (TestUrl ("file", "x/Lead.YvmPreset"));
+    ASSERT_NE (found, nullptr);
+    EXPECT_TRUE (found->getDescription () == "Preset");
+    EXPECT_FALSE (registry.registerFileType (FileType ()));
+}
+
+TEST (ModuleIdentifier, NamesModulesAfterTheirFiles)
+{
+    String identifier;
+    ASSERT_EQ (GetModuleIdentifier (identifier, reinterpret_cast<void*> (&GetFileSystem)), kResultOk);
+    EXPECT_TRUE (identifier == "com.veltaron.tyxsystem");
+    ASSERT_EQ (GetModuleIdentifier (identifier, nullptr), kResultOk);
+    EXPECT_TRUE (identifier == "com.veltaron.system_tests");
+
+    TestUrl library;
+    ASSERT_TRUE (GetExecutableLoader ()->getImage (library, reinterpret_cast<void*> (&GetFileSystem)));
+    EXPECT_NE (library.posix ().find ("/libtyxsystem.so"), std::string::npos) << library.posix ();
+}
+
+TEST_F (SystemFolders, TheProgramsImageIsItsResourceFolder)
+{
+    TestUrl bundle;
+    ASSERT_TRUE (GetExecutableLoader ()->getImage (bundle, nullptr));
+    EXPECT_EQ (bundle.posix (), root + "/res");
+    EXPECT_EQ (bundle.getType (), IUrl::kFolder);
+    setVariable ("VELTARON_RESOURCE_FOLDER", std::nullopt);
+    ASSERT_TRUE (GetExecutableLoader ()->getImage (bundle, nullptr));
+    EXPECT_EQ (bundle.posix (), std::string (TYX_BINARY_DIR) + "/share/OXcontrolpanel");
+}
+
+} // namespace
