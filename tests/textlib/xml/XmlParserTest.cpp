@@ -325,3 +325,51 @@ TEST (XmlContentParser, DefaultHandlerAcceptsEveryEvent)
     EXPECT_EQ (object, static_cast<IXmlContentHandler*> (&parser));
     parser.release ();
 }
+
+namespace {
+
+/// Keeps the texts it is handed, as a handler that builds a tree does.
+class KeepingHandler : public XmlContentParser
+{
+public:
+    std::vector<String> kept;
+
+    tresult startElement (const String& name, const IStringDictionary& attributes) override
+    {
+        kept.push_back (name);
+        for (int32 i = 0; i < attributes.count (); i++)
+        {
+            kept.push_back (attributes.keyAt (i));
+            kept.push_back (attributes.valueAt (i));
+        }
+        return 0;
+    }
+
+    tresult endElement (const String& name) override
+    {
+        kept.push_back (name);
+        return 0;
+    }
+
+    tresult processingInstruction (const String& target, const String& data) override
+    {
+        kept.push_back (target);
+        kept.push_back (data);
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST (XmlParser, TextsKeptByTheHandlerKeepTheirValueAfterLaterEvents)
+{
+    // The parser reuses its event texts; a copy that a handler keeps must not change with the next event.
+    KeepingHandler handler;
+    MemoryStream stream (std::string ("<first a=\"1\" bb=\"22\"><?pi data?><second ccc=\"333\"/></first>"));
+    ASSERT_TRUE (handler.parse (stream)) << errorText (handler);
+
+    const char* expected[] = {"first", "a", "1", "bb", "22", "pi", "data", "second", "ccc", "333", "second", "first"};
+    ASSERT_EQ (handler.kept.size (), std::size (expected));
+    for (size_t i = 0; i < handler.kept.size (); i++)
+        EXPECT_EQ (utf8 (handler.kept[i]), expected[i]) << "text " << i;
+}
