@@ -1,0 +1,28 @@
+#pragma once
+
+#include "tyx/base/Types.h"
+
+#include <functional>
+
+namespace Tyx {
+
+class IStream;
+class IUrl;
+
+/// The one way the framework replaces a file it writes (settings, preferences, documents, archives): the new
+/// content goes to a temporary file beside the target, which takes the target's place in one step only when
+/// everything was written and synced. A failing writer or disk leaves the old file as it was.
+class AtomicFile
+{
+public:
+    /// Writes into the stream; answers false to give up.
+    using Writer = std::function<bool (IStream& stream)>;
+
+    /// Lets the writer fill the new content and replaces the target when it answers true and the stream took
+    /// every byte; false otherwise (the file system's getLastError tells why when the disk failed).
+    static bool replace (const IUrl& target, const Writer& writer);
+    /// Replaces the target by these bytes.
+    static bool replace (const IUrl& target, const void* data, int64 size);
+};
+
+} // namespace Tyx

@@ -1,0 +1,230 @@
+#include "platform/system/files/FileTestFolder.h"
+
+#include "core/files/AtomicFile.h"
+#include "core/files/File.h"
+#include "core/kernel/Kernel.h"
+#include "core/messages/SignalSource.h"
+#include "core/objects/Message.h"
+#include "core/streams/IMemoryStream.h"
+#include "core/streams/MemoryStream.h"
+#include "tyx/base/Variant.h"
+#include "tyx/xml/IStringDictionary.h"
+#include "tyx/system/SystemModule.h"
+
+#include <cstring>
+#include <vector>
+
+using namespace Tyx;
+using namespace Tyx::Testing;
+
+namespace {
+
+class FileTest : public FileTestFolder
+{
+protected:
+    Url at (const std::string& relative, int32 type = IUrl::kFile)
+    {
+        Url url;
+        url.fromPOSIXPath (work (relative).c_str (), type);
+        return url;
+    }
+
+    static std::string posix (const IUrl& url)
+    {
+        char buffer[4096];
+        return url.toPOSIXPath (buffer, sizeof (buffer)) ? buffer : "";
+    }
+};
+
+TEST_F (FileTest, CreatesFilesAndFoldersAndRemovesEachTheirWay)
+{
+    File file (at ("a.txt"));
+    File folder (at ("dir/sub", IUrl::kFolder));
+    EXPECT_FALSE (file.exists ());
+    EXPECT_TRUE (file.create ());
+    EXPECT_TRUE (folder.create ());
+    EXPECT_TRUE (std::filesystem::is_directory (work ("dir/sub")));
+    writeFile (work ("dir/sub/inner"), "x");
+
+    FileInfo info;
+    writeFile (work ("a.txt"), "12345");
+    ASSERT_TRUE (file.getInfo (info));
+    EXPECT_EQ (info.fileSize, 5);
+
+    // A folder URL goes through the folder removal, which takes the contents too; the file removal would refuse.
+    EXPECT_TRUE (folder.remove ());
+    EXPECT_FALSE (present (work ("dir/sub")));
+    EXPECT_TRUE (file.remove ());
+    EXPECT_FALSE (file.exists ());
+    EXPECT_FALSE (File ().remove ());       // the empty URL names nothing, not "/"
+}
+
+TEST_F (FileTest, RenameFollowsTheNewNameOnlyWhenTheFileSystemAgrees)
+{
+    writeFile (work ("old.txt"), "o");
+    writeFile (work ("taken.txt"), "t");
+    File file (at ("old.txt"));
+    EXPECT_TRUE (file.rename ("new.txt"));
+    EXPECT_EQ (posix (file.getUrl ()), work ("new.txt"));
+    EXPECT_EQ (file.getUrl ().getType (), IUrl::kFile);
+    EXPECT_FALSE (file.rename ("taken.txt"));
+    EXPECT_EQ (posix (file.getUrl ()), work ("new.txt"));
+    EXPECT_EQ (readFile (work ("taken.txt")), "t");
+}
+
+TEST_F (FileTest, MoveTakesTheDestinationCopyKeepsTheSource)
+{
+    writeFile (work ("f"), "content");
+    File file (at ("f"));
+    EXPECT_TRUE (file.copyTo (at ("copy")));
+    EXPECT_EQ (posix (file.getUrl ()), work ("f"));
+    EXPECT_EQ (readFile (work ("copy")), "content");
+    EXPECT_FALSE (file.moveTo (at ("copy")));               // nothing is replaced unless asked
+    EXPECT_EQ (posix (file.getUrl ()), work ("f"));
+    EXPECT_TRUE (file.moveTo (at ("moved")));
+    EXPECT_EQ (posix (file.getUrl ()), work ("moved"));
+    EXPECT_FALSE (present (work ("f")));
+}
+
+TEST_F (FileTest, ScriptsSeeThePathAndExists)
+{
+    Url url = at ("f.txt");
+    url.getParameters ().set ("id", "5");
+    File file (url);
+
+    Variant path;
+    ASSERT_TRUE (file.getProperty (path, "path"));
+    UnknownPtr<IUrl> got (path.getObject ());
+    ASSERT_TRUE (got);
+    EXPECT_TRUE (got->isEqualUrl (url, true));              // the parameters come along
+    EXPECT_NE (static_cast<const IUrl*> (got.get ()), static_cast<const IUrl*> (&file.getUrl ()));
+
+    Message exists ("exists");
+    Variant result;
+    ASSERT_TRUE (file.invokeMethod (result, exists));
+    EXPECT_EQ (result.getInt (), 0);
+    writeFile (work ("f.txt"), "");
+    ASSERT_TRUE (file.invokeMethod (result, exists));
+    EXPECT_EQ (result.getInt (), 1);
+
+    Url other = at ("g.txt");
+    EXPECT_TRUE (file.setProperty ("path", Variant (static_cast<IUrl*> (&other))));
+    EXPECT_TRUE (file.getUrl ().isEqualUrl (other, true));
+    EXPECT_TRUE (file.setProperty ("path", Variant (int32 (3))));
+    EXPECT_TRUE (file.getUrl ().isEmpty ());
+
+    AutoPtr<Object> copy (file.clone ());
+    ASSERT_TRUE (copy);
+    EXPECT_TRUE (copy->canCast (File::metaClass));
+    EXPECT_EQ (Kernel::instance ().getClassRegistry ().findType ("File"), nullptr);
+}
+
+TEST_F (FileTest, TempFilesLiveAsLongAsTheirObject)
+{
+    std::string filePath;
+    std::string folderPath;
+    {
+        TempFile file;
+        TempFile folder (TempFile::kFolder);
+        filePath = posix (file.getUrl ());
+        folderPath = posix (folder.getUrl ());
+        EXPECT_EQ (filePath.rfind (root + "/tmp/", 0), 0u) << filePath;
+        EXPECT_TRUE (std::filesystem::is_regular_file (filePath));
+        EXPECT_TRUE (std::filesystem::is_directory (folderPath));
+        writeFile (folderPath + "/inside", "x");
+        EXPECT_TRUE (file.myClass () == File::metaClass);
+    }
+    EXPECT_FALSE (present (filePath));
+    EXPECT_FALSE (present (folderPath));
+
+    MemoryStream source;
+    source.write ("copied bytes", 12);
+    source.seek (0, IStream::kSeekSet);
+    {
+        TempFile file (source);
+        filePath = posix (file.getUrl ());
+        EXPECT_EQ (readFile (filePath), "copied bytes");
+    }
+    EXPECT_FALSE (present (filePath));
+
+    // No temporary folder to make it in: the object still comes and goes quietly.
+    setVariable ("TMPDIR", root + "/missing");
+    TempFile orphan;
+    EXPECT_FALSE (orphan.exists ());
+}
+
+TEST_F (FileTest, LoadsWholeFilesIntoMemory)
+{
+    writeFile (work ("data"), std::string (5000, 'x') + "end");
+    writeFile (work ("empty"), "");
+    AutoPtr<IMemoryStream> memory (File::loadToMemory (at ("data")));
+    ASSERT_TRUE (memory);
+    EXPECT_EQ (memory->getSize (), 5003u);
+    EXPECT_EQ (memory->tell (), 0);
+    EXPECT_EQ (std::memcmp (static_cast<char*> (memory->getBuffer ()) + 5000, "end", 3), 0);
+
+    AutoPtr<IMemoryStream> empty (File::loadToMemory (at ("empty")));
+    ASSERT_TRUE (empty);
+    EXPECT_EQ (empty->getSize (), 0u);
+    EXPECT_EQ (empty->tell (), 0);
+
+    EXPECT_EQ (File::loadToMemory (at ("missing")), nullptr);
+    EXPECT_EQ (File::loadToMemory (at ("", IUrl::kFolder)), nullptr);
+}
+
+/// Keeps the id and URL of every message that reaches it.
+class ChannelRecorder : public Object
+{
+public:
+    void notify (ISubject*, IMessage& message) override
+    {
+        ids.push_back (message.getID ().str ());
+        UnknownPtr<IUrl> url (message.getArg (0).getObject ());
+        paths.push_back (url ? url->getPath () : String ());
+    }
+
+    std::vector<std::string> ids;
+    std::vector<String> paths;
+};
+
+TEST_F (FileTest, AnnouncesFileSystemChangesOnTheChannel)
+{
+    AutoPtr<ISubject> channel (lookupChannel ("Tyx.FileSystem"));
+    ASSERT_TRUE (channel);
+    AutoPtr<ChannelRecorder> recorder (new ChannelRecorder);
+    channel->addObserver (recorder);
+    Url url = at ("made.txt");
+    File::signalFileSystem ("FileCreated", url);
+    File::signalFileSystem ("ReleaseFile", url);
+    channel->removeObserver (recorder);
+
+    ASSERT_EQ (recorder->ids.size (), 2u);
+    EXPECT_EQ (recorder->ids[0], "FileCreated");
+    EXPECT_EQ (recorder->ids[1], "ReleaseFile");
+    EXPECT_TRUE (recorder->paths[0] == url.getPath ());
+}
+
+TEST_F (FileTest, AtomicReplacementKeepsTheOldFileWhenTheWriterFails)
+{
+    writeFile (work ("settings"), "old");
+    Url url = at ("settings");
+    EXPECT_FALSE (AtomicFile::replace (url, [] (IStream& stream) {
+        stream.write ("partial", 7);
+        return false;
+    }));
+    EXPECT_EQ (readFile (work ("settings")), "old");
+    EXPECT_EQ (listing (work ("")), "settings");
+
+    EXPECT_FALSE (AtomicFile::replace (url, [] (IStream&) -> bool { throw 1; }));
+    EXPECT_EQ (readFile (work ("settings")), "old");
+
+    const std::string content = "new content";
+    EXPECT_TRUE (AtomicFile::replace (url, content.data (), int64 (content.size ())));
+    EXPECT_EQ (readFile (work ("settings")), content);
+    EXPECT_TRUE (AtomicFile::replace (at ("fresh"), "", 0));
+    EXPECT_EQ (listing (work ("")), "fresh settings");
+    EXPECT_FALSE (AtomicFile::replace (at ("no/such/folder/x"), "x", 1));
+    EXPECT_FALSE (AtomicFile::replace (url, nullptr, 4));
+}
+
+} // namespace
