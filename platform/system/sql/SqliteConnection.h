@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/database/ISqlEngine.h"
+#include "tyx/base/Unknown.h"
+
+#include <string>
+
+struct sqlite3;
+
+namespace Tyx::Sqlite {
+
+/// An open SQLite database. Its statements hold a reference to it, so the database stays open until the
+/// last of them is gone.
+class SqliteConnection : public Unknown, public Database::ISqlConnection
+{
+public:
+    /// Opens (creating when missing) the database at a UTF-8 path; null when the file cannot be opened or
+    /// is not a database.
+    static SqliteConnection* open (const char* path);
+
+    ~SqliteConnection () override;
+
+    // IUnknown
+    tresult queryInterface (UIDRef iid, void** object) override;
+    uint32 retain () override { return Unknown::retain (); }
+    uint32 release () override { return Unknown::release (); }
+
+    // ISqlConnection
+    Database::ISqlStatement* prepareText (const String& sql) override;
+    Database::ISqlStatement* prepare (const char* sql) override;
+    void getLastError (String& message) override;
+    tresult execute (const char* sql) override;
+    tresult beginTransaction () override;
+    tresult commitTransaction () override;
+    tresult rollbackTransaction () override;
+    int64 getLastInsertID () override;
+    int64 countChanges () override;
+
+    sqlite3* getHandle () const { return db; }              ///< borrowed
+    /// Keeps the engine's message for the code as the last failure; answers kResultFailed.
+    tresult fail (int code);
+    /// Keeps a message of our own as the last failure; answers kResultFailed.
+    tresult fail (const char* message);
+
+private:
+    explicit SqliteConnection (sqlite3* db);
+
+    sqlite3* db;                ///< owned: closed with the connection
+    std::string lastError;      ///< UTF-8
+};
+
+} // namespace Tyx::Sqlite

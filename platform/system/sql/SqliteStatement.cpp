@@ -1,0 +1,283 @@
+#include "sql/SqliteStatement.h"
+
+#include "sql/BlobStream.h"
+#include "tyx/strings/String.h"
+
+#include <bit>
+#include <sqlite3.h>
+
+namespace Tyx::Sqlite {
+
+namespace {
+
+constexpr unsigned char kNativeUTF16 = std::endian::native == std::endian::little ? SQLITE_UTF16LE : SQLITE_UTF16BE;
+
+} // namespace
+
+SqliteStatement::SqliteStatement (SqliteConnection& connection, sqlite3_stmt* handle)
+: handle (handle)
+{
+    this->connection.share (&connection);
+}
+
+SqliteStatement::~SqliteStatement ()
+{
+    sqlite3_finalize (handle);
+}
+
+tresult SqliteStatement::queryInterface (UIDRef iid, void** object)
+{
+    if (object && answerInterface<Database::ISqlStatement> (this, iid, object))
+        return kResultOk;
+    return Unknown::queryInterface (iid, object);
+}
+
+//------------------------------------------------------------------------------------------------------------
+// binding
+
+tresult SqliteStatement::bind (int32 index, const Variant& value)
+{
+    if (index < 0 || index >= countParameters ())
+    {
+        connection->fail ("no parameter at that index");
+        return kInvalidArgument;
+    }
+    // SQLite takes values only between runs.
+    if (state != kReady)
+        reset ();
+
+    const int position = index + 1;     // SQLite counts parameters from 1
+    int rc = SQLITE_OK;
+    switch (value.getType ())
+    {
+    case Variant::kEmpty: rc = sqlite3_bind_null (handle, position); break;
+    case Variant::kInt: rc = sqlite3_bind_int64 (handle, position, value.getInt ()); break;
+    case Variant::kFloat: rc = sqlite3_bind_double (handle, position, value.getFloat ()); break;
+    case Variant::kString: return bindText (position, value);
+    case Variant::kObject: return bindObject (position, value);
+    default:
+        connection->fail ("a value of an unknown kind");
+        return kInvalidArgument;
+    }
+    return rc == SQLITE_OK ? kResultOk : connection->fail (rc);
+}
+
+tresult SqliteStatement::bindText (int position, const Variant& value)
+{
+    IString* text = value.getString ();
+    if (!text || text->length () == 0)
+    {
+        // A null pointer would bind NULL; an empty text is still a text.
+        int rc = sqlite3_bind_text (handle, position, "", 0, SQLITE_STATIC);
+        return rc == SQLITE_OK ? kResultOk : connection->fail (rc);
+    }
+    CharBuffer chars;
+    if (text->getChars (chars) != kResultOk || !chars.chars)
+        return connection->fail ("the text could not be read");
+    // Bound as the UTF-16 units with their count, so that nothing in the text is lost or reinterpreted.
+    uint64 bytes = uint64 (text->length ()) * sizeof (uchar);
+    int rc = sqlite3_bind_text64 (handle, position, reinterpret_cast<const char*> (chars.chars), bytes,
+                                  SQLITE_TRANSIENT, kNativeUTF16);
+    text->releaseChars (chars);
+    return rc == SQLITE_OK ? kResultOk : connection->fail (rc);
+}
+
+tresult SqliteStatement::bindObject (int position, const Variant& value)
+{
+    UnknownPtr<IMemoryStream> stream (value.getObject ());
+    if (!stream)
+    {
+        connection->fail ("an object value that is not a memory stream");
+        return kInvalidArgument;
+    }
+    uint32 size = stream->getSize ();
+    const void* data = stream->getBuffer ();
+    int rc;
+    if (size == 0)
+        rc = sqlite3_bind_zeroblob (handle, position, 0);      // a null pointer would bind NULL
+    else if (!data)
+    {
+        connection->fail ("a memory stream without its bytes");
+        return kInvalidArgument;
+    }
+    else
+        rc = sqlite3_bind_blob64 (handle, position, data, size, SQLITE_TRANSIENT);
+    return rc == SQLITE_OK ? kResultOk : connection->fail (rc);
+}
+
+tresult SqliteStatement::clearBindings ()
+{
+    if (state != kReady)
+        reset ();
+    sqlite3_clear_bindings (handle);
+    return kResultOk;
+}
+
+int32 SqliteStatement::countParameters ()
+{
+    return sqlite3_bind_parameter_count (handle);
+}
+
+//------------------------------------------------------------------------------------------------------------
+// running
+
+tresult SqliteStatement::step ()
+{
+    if (state == kDone)
+        return kResultFalse;
+    if (state == kFailed)
+        return kResultFailed;
+    stepCount++;
+    int rc = sqlite3_step (handle);
+    if (rc == SQLITE_ROW)
+    {
+        state = kOnRow;
+        return kResultOk;
+    }
+    if (rc == SQLITE_DONE)
+    {
+        state = kDone;
+        return kResultFalse;
+    }
+    state = kFailed;
+    return connection->fail (rc);
+}
+
+tresult SqliteStatement::reset ()
+{
+    // The code sqlite3_reset answers repeats the last step's failure, which step has reported already.
+    sqlite3_reset (handle);
+    state = kReady;
+    stepCount++;
+    return kResultOk;
+}
+
+tresult SqliteStatement::execute ()
+{
+    tresult result = kResultOk;
+    if (state == kReady)
+    {
+        tresult stepped;
+        while ((stepped = step ()) == kResultOk)
+            ;
+        if (stepped != kResultFalse)
+            result = kResultFailed;
+    }
+    else if (state == kFailed)
+        result = kResultFailed;
+    reset ();
+    return result;
+}
+
+tresult SqliteStatement::getResults (Database::ISqlResults** results)
+{
+    if (!results)
+        return kInvalidArgument;
+    *results = nullptr;
+    if (state == kReady)
+        step ();
+    if (state == kFailed)
+        return kResultFailed;
+    auto* made = new SqliteResults (*this);
+    if (!made)
+        return kOutOfMemory;
+    *results = made;
+    return kResultOk;
+}
+
+//------------------------------------------------------------------------------------------------------------
+// reading
+
+int32 SqliteStatement::countColumns ()
+{
+    return sqlite3_column_count (handle);
+}
+
+bool SqliteStatement::readColumn (int32 column, Variant& value)
+{
+    value.clear ();
+    if (state != kOnRow || column < 0 || column >= sqlite3_data_count (handle))
+        return false;
+    switch (sqlite3_column_type (handle, column))
+    {
+    case SQLITE_INTEGER:
+        value = Variant (static_cast<int64> (sqlite3_column_int64 (handle, column)));
+        return true;
+    case SQLITE_FLOAT:
+        value = Variant (sqlite3_column_double (handle, column));
+        return true;
+    case SQLITE_TEXT:
+    {
+        const void* units = sqlite3_column_text16 (handle, column);
+        int bytes = sqlite3_column_bytes16 (handle, column);
+        if (!units)
+            return false;       // the conversion ran out of memory
+        String text;
+        text.assign (static_cast<const uchar*> (units), bytes / int (sizeof (uchar)));
+        value = Variant (text, true);
+        return true;
+    }
+    case SQLITE_BLOB:
+    {
+        const void* data = sqlite3_column_blob (handle, column);
+        int size = sqlite3_column_bytes (handle, column);
+        auto* stream = new BlobStream (data, size);
+        if (!stream)
+            return false;
+        bool copied = stream->getSize () == static_cast<uint32> (size);
+        if (copied)
+            value = Variant (static_cast<IUnknown*> (static_cast<IMemoryStream*> (stream)), true);
+        stream->release ();
+        return copied;
+    }
+    default:
+        return true;            // NULL: the empty value
+    }
+}
+
+//------------------------------------------------------------------------------------------------------------
+// SqliteResults
+
+SqliteResults::SqliteResults (SqliteStatement& statement)
+: position (statement.getStepCount ())
+{
+    this->statement.share (&statement);
+}
+
+tresult SqliteResults::queryInterface (UIDRef iid, void** object)
+{
+    if (object && answerInterface<Database::ISqlResults> (this, iid, object))
+        return kResultOk;
+    return Unknown::queryInterface (iid, object);
+}
+
+bool SqliteResults::hasRow ()
+{
+    return statement->getStepCount () == position && statement->isOnRow ();
+}
+
+bool SqliteResults::next ()
+{
+    if (!hasRow ())
+        return false;
+    bool row = statement->step () == kResultOk;
+    position = statement->getStepCount ();
+    return row;
+}
+
+int32 SqliteResults::countColumns ()
+{
+    return statement->countColumns ();
+}
+
+bool SqliteResults::getValue (int32 column, Variant& value)
+{
+    if (!hasRow ())
+    {
+        value.clear ();
+        return false;
+    }
+    return statement->readColumn (column, value);
+}
+
+} // namespace Tyx::Sqlite
