@@ -26,6 +26,7 @@ class IFileUtilities;
 class IFileTypeRegistry;
 class ISystem;
 class IExecutableLoader;
+class ILocaleManager;
 namespace Threading {
 class IThread;
 } // namespace Threading
@@ -52,6 +53,9 @@ TYX_SYSTEM_API Tyx::ILogger* GetLogger ();
 TYX_SYSTEM_API Tyx::IObjectTable* GetObjectTable ();
 /// Creatable classes by class UID, name and category.
 TYX_SYSTEM_API Tyx::IPlugInManager* GetPlugInManager ();
+/// The user's language and the formatting service (dates, times, durations, byte sizes).
+TYX_SYSTEM_API Tyx::ILocaleManager* GetLocaleManager ();
+
 /// The file system of "file" and "resource" URLs.
 TYX_SYSTEM_API Tyx::IFileSystem* GetFileSystem ();
 /// Unique and legal names, temporary locations, stream copies and atomic file replacement.

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "tyx/system/ILocaleManager.h"
+#include "locale/FormatService.h"
+
+namespace Tyx {
+
+/// The process-wide locale manager: the language from the environment and the formatting service.
+class LocaleManager : public Unknown, public ILocaleManager
+{
+public:
+    /// The one manager, made on first use and never destroyed (static destructors may still format).
+    static LocaleManager& get ();
+
+    // IUnknown
+    tresult queryInterface (UIDRef iid, void** object) override;
+    uint32 retain () override { return Unknown::retain (); }
+    uint32 release () override { return Unknown::release (); }
+
+    // ILocaleManager
+    const char* getLanguage () override;
+    IFormatService* getFormatService () override { return &formatService; }
+
+private:
+    FormatService formatService;
+};
+
+} // namespace Tyx
