@@ -60,10 +60,11 @@ tresult SqliteConnection::queryInterface (UIDRef iid, void** object)
 
 tresult SqliteConnection::fail (int code)
 {
-    const char* message = sqlite3_errmsg (db);
+    // The connection's message belongs to its last call; a code it did not answer has only its general text.
+    const char* message = sqlite3_extended_errcode (db) == code ? sqlite3_errmsg (db) : sqlite3_errstr (code);
     try
     {
-        lastError = message && *message ? message : sqlite3_errstr (code);
+        lastError = message ? message : "";
     }
     catch (...)
     {
