@@ -67,6 +67,12 @@ struct Kind
     std::function<Container*()> make;
 };
 
+// Test listings name the kind rather than dumping its bytes.
+void PrintTo (const Kind& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
+
 const Kind kinds[] = {
     {"ObjectArray", [] { return static_cast<Container*> (new ObjectArray); }},
     {"ObjectList", [] { return static_cast<Container*> (new ObjectList); }},
