@@ -202,6 +202,8 @@ TEST_F (SqliteEngineTest, BindsMemoryStreamsAsBlobsAndReadsThemBackAsStreams)
     EXPECT_EQ (stream->getSize (), 3u);
     EXPECT_EQ (stream->tell (), 0);
     EXPECT_EQ (stream->seek (0, IStream::kSeekEnd), 3);
+    EXPECT_EQ (stream->seek (-0x7fffffffffffll, IStream::kSeekCur), 0);     // far outside: clamped to the ends
+    EXPECT_EQ (stream->seek (0x7fffffffffffll, IStream::kSeekSet), 3);
     std::vector<uint8> tail (5000, 0xab);
     ASSERT_EQ (stream->write (tail.data (), 5000), 5000);
 
@@ -278,6 +280,37 @@ TEST_F (SqliteEngineTest, StepRunsOnceAndExecuteEndsTheRun)
     EXPECT_EQ (insert->bind (0, Variant (int64 (7))), kResultOk);
     EXPECT_EQ (insert->execute (), kResultOk);
     EXPECT_EQ (queryValue (*db, "SELECT count (*) FROM t WHERE a = 7").getInt (), 1);
+}
+
+TEST_F (SqliteEngineTest, ValuesStayBoundAcrossRunsUntilCleared)
+{
+    AutoPtr<ISqlConnection> db (openDatabase ());
+    ASSERT_EQ (db->execute ("CREATE TABLE t (a)"), kResultOk);
+    AutoPtr<ISqlStatement> insert (db->prepare ("INSERT INTO t VALUES (?)"));
+    ASSERT_EQ (insert->bind (0, Variant (int64 (4))), kResultOk);
+    EXPECT_EQ (insert->execute (), kResultOk);
+    EXPECT_EQ (insert->execute (), kResultOk);
+    EXPECT_EQ (insert->clearBindings (), kResultOk);
+    EXPECT_EQ (insert->execute (), kResultOk);
+    EXPECT_EQ (db->getLastInsertID (), 3);
+    EXPECT_EQ (queryValue (*db, "SELECT count (*) FROM t WHERE a = 4").getInt (), 2);
+    EXPECT_EQ (queryValue (*db, "SELECT count (*) FROM t WHERE a IS NULL").getInt (), 1);
+}
+
+TEST_F (SqliteEngineTest, AFailedRunIsReportedAndEndedByExecute)
+{
+    AutoPtr<ISqlConnection> db (openDatabase ());
+    ASSERT_EQ (db->execute ("CREATE TABLE t (a UNIQUE)"), kResultOk);
+    AutoPtr<ISqlStatement> insert (db->prepare ("INSERT INTO t VALUES (?)"));
+    ASSERT_EQ (insert->bind (0, Variant (int64 (1))), kResultOk);
+    EXPECT_EQ (insert->execute (), kResultOk);
+    EXPECT_EQ (insert->step (), kResultFailed);                    // the same value again
+    EXPECT_NE (lastError (*db).find ("UNIQUE"), std::string::npos) << lastError (*db);
+    EXPECT_EQ (insert->step (), kResultFailed);                    // still failed until the run ends
+    EXPECT_EQ (insert->execute (), kResultFailed);
+    ASSERT_EQ (insert->bind (0, Variant (int64 (2))), kResultOk);
+    EXPECT_EQ (insert->execute (), kResultOk);
+    EXPECT_EQ (queryValue (*db, "SELECT count (*) FROM t").getInt (), 2);
 }
 
 TEST_F (SqliteEngineTest, ResultsEndWithTheirRun)
