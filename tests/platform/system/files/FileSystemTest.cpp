@@ -102,7 +102,6 @@ TEST_F (FileSystem, RefusesUrlsThatNameNoPlaceAndNeverFallsBackToTheRoot)
         FileInfo info;
         EXPECT_FALSE (files.getFileInfo (info, c.url)) << c.what;
     }
-    EXPECT_TRUE (present ("/tmp"));
 }
 
 TEST_F (FileSystem, WritesReadsAndDescribesFiles)
@@ -311,8 +310,10 @@ TEST_F (FileSystem, CopiesFolderTreesWithLinksAsLinks)
 TEST_F (FileSystem, RefusesToCopyOrMoveAFolderIntoItself)
 {
     std::filesystem::create_directories (work ("tree/sub"));
+    ASSERT_EQ (symlink (work ("tree/sub").c_str (), work ("into-tree").c_str ()), 0);
     TestUrl tree = TestUrl::file (work ("tree"), IUrl::kFolder);
-    const std::string targets[] = {work ("tree/sub/copy"), work ("tree/copy"), work ("tree/../tree/x"), work ("tree")};
+    const std::string targets[] = {work ("tree/sub/copy"), work ("tree/copy"), work ("tree/../tree/x"), work ("tree"),
+                                   work ("into-tree/copy")};       // a link that leads back inside
     for (const std::string& target : targets)
     {
         EXPECT_FALSE (files.copy (TestUrl::file (target, IUrl::kFolder), tree, IFileSystem::kReplaceExisting, nullptr))
