@@ -1,0 +1,42 @@
+#include "core/storage/Archive.h"
+
+#include "core/storage/Storage.h"
+
+namespace Tyx {
+
+Archive::Archive (IStream* stream, Attributes* context, const CString& name)
+    : stream (stream), name (name)
+{
+    this->context.share (context);
+}
+
+Archive::~Archive () = default;
+
+void Archive::setContext (Attributes* newContext)
+{
+    // Share first: the new context may be the one already held.
+    context.share (newContext);
+}
+
+bool Archive::saveObject (const CString& rootName, const Object& object)
+{
+    AutoPtr<Attributes> list (new Attributes);
+    if (!list)
+        return false;
+    // The object's entries go to a list of their own first, so that a failed save writes nothing.
+    if (!object.save (Storage (*list, this)))
+        return false;
+    return saveAttributes (rootName, *list);
+}
+
+bool Archive::loadObject (const CString& rootName, Object& object)
+{
+    AutoPtr<Attributes> list (new Attributes);
+    if (!list)
+        return false;
+    if (!loadAttributes (rootName, *list))
+        return false;
+    return object.load (Storage (*list, this));
+}
+
+} // namespace Tyx
