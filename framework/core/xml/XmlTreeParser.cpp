@@ -1,5 +1,10 @@
 #include "core/xml/XmlTreeParser.h"
 
+#include "core/url/IUrl.h"
+#include "tyx/streams/IStream.h"
+#include "tyx/system/IFileSystem.h"
+#include "tyx/system/SystemModule.h"
+
 namespace Tyx {
 
 //************************************************************************************************
@@ -16,6 +21,25 @@ bool XmlTreeParser::parse (IStream& stream)
 {
     beginParse ();
     return XmlContentParser::parse (stream);
+}
+
+bool XmlTreeParser::parseFile (const IUrl& url)
+{
+    IFileSystem* fileSystem = GetFileSystem ();
+    AutoPtr<IStream> stream (fileSystem ? fileSystem->openStream (url, IFileSystem::kOpenRead) : nullptr);
+    if (!stream)
+    {
+        if (parser)
+        {
+            String message ("The file could not be opened: ");
+            String reason;
+            if (fileSystem)
+                fileSystem->getErrorText (reason, fileSystem->getLastError ());
+            parser->setErrorMessage (message.append (reason));
+        }
+        return false;
+    }
+    return parse (*stream);
 }
 
 void XmlTreeParser::beginParse ()

@@ -6,6 +6,8 @@
 
 namespace Tyx {
 
+class IUrl;
+
 /// Reads one XML document into a tree of XmlNodes (namespace processing off). The parser owns the tree it
 /// built until it is destroyed; a caller that keeps the root retains it first. After a failed parse the root
 /// holds what was read before the failure, and getErrorMessage says why it failed.
@@ -21,6 +23,9 @@ public:
     /// Reads the document into the tree: true when it was well-formed and nothing aborted it. A parser reads
     /// one document; a second one fails at its first element, because a root exists already.
     bool parse (IStream& stream);
+    /// Reads the document from the file through the system's file system; false, with the reason left for
+    /// getErrorMessage, when it cannot be opened.
+    bool parseFile (const IUrl& url);
     XmlNode* getRoot () const { return root; }             ///< borrowed; null until the first element
 
     bool isCollectingText () const { return collectText; } ///< whether character data reaches the nodes

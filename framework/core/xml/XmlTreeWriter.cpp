@@ -1,5 +1,7 @@
 #include "core/xml/XmlTreeWriter.h"
 
+#include "core/files/AtomicFile.h"
+#include "core/streams/MemoryStream.h"
 #include "tyx/TextLib.h"
 #include "tyx/strings/String.h"
 
@@ -21,6 +23,14 @@ bool XmlTreeWriter::writeStream (IStream* stream, XmlNode* root)
     // The document is closed even after a failure, so that the writer can begin the next one.
     const bool ended = writer->endDocument () == kResultOk;
     return written && ended;
+}
+
+bool XmlTreeWriter::writeFile (const IUrl& url, XmlNode* root)
+{
+    AutoPtr<MemoryStream> document (new MemoryStream);
+    if (!document || !writeStream (document, root))
+        return false;
+    return AtomicFile::replace (url, document->getBuffer (), document->getSize ());
 }
 
 namespace {

@@ -6,9 +6,11 @@
 namespace Tyx {
 
 class IStream;
+class IUrl;
 
 /// Writes a tree of XmlNodes as a UTF-8 document through the text library's XML writer: a node's comment
 /// before its element, attributes in their order, children in order and, with the text flag, the texts.
+/// Children that are no XmlNodes are left out.
 class XmlTreeWriter
 {
 public:
@@ -23,6 +25,9 @@ public:
     /// Writes the document with the root's tree to the stream: true when every write succeeded. A failed
     /// write ends the document there; what reached the stream stays.
     bool writeStream (IStream* stream, XmlNode* root);
+    /// Writes the document to the file, whole or not at all: it is made in memory first and then replaces
+    /// the file in one step. False when anything failed; the file is then as it was before.
+    bool writeFile (const IUrl& url, XmlNode* root);
 
 private:
     bool writeText = false;

@@ -75,6 +75,19 @@ TEST (XmlTreeParser, BuildsTheTreeWithAttributesAndLines)
     EXPECT_EQ (low->countChildren (), 0);
 }
 
+TEST (XmlTreeParser, PrefixedNamesStayAsTheyAreWritten)
+{
+    // namespace processing is off: prefixes and declarations are part of the names and attributes
+    TextParser parser;
+    ASSERT_TRUE (parseText (parser, "<x:R xmlns:x=\"urn:tyx\" x:id=\"1\"><x:a/><a/></x:R>"));
+    XmlNode* root = parser.getRoot ();
+    EXPECT_EQ (ascii (root->getName ()), "x:R");
+    EXPECT_EQ (ascii (root->getAttribute ("xmlns:x")), "urn:tyx");
+    EXPECT_EQ (ascii (root->getAttribute ("x:id")), "1");
+    EXPECT_EQ (root->findChildNode ("x:a"), childAt (root, 0));
+    EXPECT_EQ (root->findChildNode ("a"), childAt (root, 1));
+}
+
 TEST (XmlTreeParser, TextsJoinAllCharacterDataOfTheirElement)
 {
     struct Case { bool collect; bool trim; const char* document; const char* rootText; const char* childText; };
