@@ -1,4 +1,5 @@
 #include "tyx/system/SystemModule.h"
+#include "sql/SqliteEngine.h"
 #include "errors/ErrorHandler.h"
 #include "logging/Logger.h"
 #include "objects/ObjectTable.h"
@@ -44,7 +45,12 @@ struct Services
 int TyxModuleMain (void* handle, int reason)
 {
     if (reason == 1)
+    {
         moduleHandle = handle;
+        // The module's own classes are offered from load on; a start after an earlier end offers them again
+        // (a class that is still registered stays as it is).
+        Tyx::Sqlite::registerSqlClasses (*GetPlugInManager ());
+    }
     else if (reason == 2)
     {
         // Given back in the order the program's shut-down needs: published objects and classes first (their

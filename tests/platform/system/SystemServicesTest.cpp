@@ -5,6 +5,8 @@
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/strings/String.h"
 
+#include "core/database/ISqlEngine.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -148,6 +150,12 @@ TEST (ModuleEnd, GivesBackWhatTheModuleHolds)
     EXPECT_EQ (TyxModuleMain (nullptr, 1), 1);
     AutoPtr<ISubject> channel (GetAtomTable ()->getAtom ("Tyx.Test.AfterEnd"));
     EXPECT_NE (channel.get (), nullptr);
+
+    // A new start offers the module's own classes again.
+    void* engine = nullptr;
+    ASSERT_EQ (GetPlugInManager ()->createInstance (Database::kSqlEngineClassID, Database::ISqlEngine::iid, &engine), kResultOk);
+    ASSERT_NE (engine, nullptr);
+    static_cast<Database::ISqlEngine*> (engine)->release ();
 }
 
 } // namespace
