@@ -15,10 +15,6 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#ifndef TYX_BUNDLE_PREFIX
-#define TYX_BUNDLE_PREFIX "com.veltaron"
-#endif
-
 namespace Tyx::Files {
 
 namespace {
