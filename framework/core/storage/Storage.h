@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/objects/Object.h"
+#include "tyx/strings/CString.h"
 
 namespace Tyx {
 
@@ -24,6 +25,12 @@ public:
 
     Attributes& getAttributes () const { return list; }         ///< the list to write or read
     Archive* getArchive () const { return archive; }            ///< the archive, or null
+
+    /// The archive's name; empty without an archive.
+    CString getArchiveName () const;
+    /// The object that the archive's context holds under the id; null without an archive or context, or when
+    /// the entry is absent or holds no object. No reference is added.
+    IUnknown* getContextObject (const CString& id) const;
 
 private:
     Attributes& list;
