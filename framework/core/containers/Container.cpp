@@ -1,6 +1,7 @@
 #include "core/containers/Container.h"
 
 #include "core/objects/Message.h"
+#include "core/storage/ContainerStorage.h"
 #include "tyx/strings/String.h"
 
 namespace Tyx {
@@ -70,6 +71,16 @@ void Container::copyFrom (const Container& other)
 {
     addFrom (other, kAddClone);
     setOwnsObjects (other.ownsObjects ());
+}
+
+bool Container::save (const Storage& storage) const
+{
+    return ContainerStorage::save (*this, storage);
+}
+
+bool Container::load (const Storage& storage)
+{
+    return ContainerStorage::load (*this, storage);
 }
 
 bool Container::getProperty (Variant& value, const MemberID& id)

@@ -54,6 +54,9 @@ public:
     /// Adds clones of the other's objects and takes over its owns-objects flag.
     void copyFrom (const Container& other);
 
+    bool save (const Storage& storage) const override;      ///< "count" and the elements queued under "items"
+    bool load (const Storage& storage) override;            ///< takes ownership of the elements queued under "items"
+
     // IObject
     bool getProperty (Variant& value, const MemberID& id) override;
     bool invokeMethod (Variant& result, Message& call) override;

@@ -1,5 +1,7 @@
 #include "core/filetypes/FileTypeFilter.h"
 
+#include "core/storage/FileTypeStorage.h"
+
 namespace Tyx {
 
 bool FileTypeFilter::matches (const IUrl& url) const
@@ -11,6 +13,16 @@ bool FileTypeFilter::matches (const IUrl& url) const
         if (listed == type)
             return true;
     return false;
+}
+
+void FileTypeFilter::saveTypes (Attributes& attributes) const
+{
+    FileTypeStorage::saveTypes (*this, attributes);
+}
+
+void FileTypeFilter::loadTypes (Attributes& attributes)
+{
+    FileTypeStorage::loadTypes (*this, attributes);
 }
 
 } // namespace Tyx

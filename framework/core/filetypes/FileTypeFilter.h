@@ -6,6 +6,8 @@
 
 namespace Tyx {
 
+class Attributes;
+
 /// Passes folders (unless switched off) and files whose type is one of a list: what browsers and the preset
 /// registry list of a folder. A file's type is what its URL answers (Url::getFileType), so a file the system
 /// knows no type for is judged by its extension alone.
@@ -20,6 +22,11 @@ public:
 
     bool getAcceptFolders () const { return acceptFolders; }
     void setAcceptFolders (bool state) { acceptFolders = state; }
+
+    /// Replaces the list's entries by the listed types, queued as boxed file types.
+    void saveTypes (Attributes& attributes) const;
+    /// Appends the types queued in the list behind those already listed.
+    void loadTypes (Attributes& attributes);
 
     // IUrlFilter
     bool matches (const IUrl& url) const override;
