@@ -27,6 +27,7 @@ class IFileTypeRegistry;
 class ISystem;
 class IExecutableLoader;
 class ILocaleManager;
+class IPackageHandler;
 namespace Threading {
 class IThread;
 } // namespace Threading
@@ -66,6 +67,8 @@ TYX_SYSTEM_API Tyx::IFileTypeRegistry* GetFileTypeRegistry ();
 TYX_SYSTEM_API Tyx::ISystem* GetSystem ();
 /// The files modules were loaded from.
 TYX_SYSTEM_API Tyx::IExecutableLoader* GetExecutableLoader ();
+/// Opens, creates and mounts package files (zip containers); serves "package" URLs.
+TYX_SYSTEM_API Tyx::IPackageHandler* GetPackageHandler ();
 /// The bundle identifier of the module that holds the address (null: the program), e.g. "com.veltaron.tyxgui".
 TYX_SYSTEM_API Tyx::tresult GetModuleIdentifier (Tyx::String& identifier, void* module);
 

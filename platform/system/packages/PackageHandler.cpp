@@ -1,0 +1,292 @@
+#include "packages/PackageHandler.h"
+#include "packages/ZipPackage.h"
+
+#include "files/FileErrors.h"
+#include "files/FileSystem.h"
+#include "files/NativePath.h"
+
+#include "core/url/IUrl.h"
+#include "tyx/strings/String.h"
+#include "tyx/system/SystemModule.h"
+
+#include <new>
+
+namespace Tyx::Packages {
+
+using Files::fail;
+
+//------------------------------------------------------------------------------------------------------------------
+// PackageHandler
+//------------------------------------------------------------------------------------------------------------------
+
+PackageHandler& PackageHandler::get ()
+{
+    // Never freed: static destructors of the program may still close packages after the module has ended.
+    static PackageHandler* handler = ::new PackageHandler;
+    return *handler;
+}
+
+tresult PackageHandler::queryInterface (UIDRef iid, void** object)
+{
+    if (!object)
+        return kInvalidArgument;
+    if (iid == IPackageHandler::iid || iid == IUnknown::iid)
+    {
+        *object = static_cast<IPackageHandler*> (this);
+        return kResultOk;
+    }
+    *object = nullptr;
+    return kNoInterface;
+}
+
+ZipPackage* PackageHandler::toPackage (IPackageFile* package)
+{
+    // Only the handler's own packages can be mounted: every package file is one of them.
+    return package ? static_cast<ZipPackage*> (package) : nullptr;
+}
+
+IPackageFile* PackageHandler::openPackage (const IUrl& url)
+{
+    try
+    {
+        std::string path;
+        if (!url.isNativePath () || url.getType () == IUrl::kFolder || !Files::toNativePath (path, url, Files::Access::kRead))
+            return nullptr;
+        return ZipPackage::open (url, path);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
+IPackageFile* PackageHandler::createPackage (const IUrl& url, UIDRef packageClass)
+{
+    if (!(packageClass == kZipPackageClass) && !(packageClass == UIDBytes ()))
+        return nullptr;
+    try
+    {
+        std::string path;
+        if (!url.isNativePath () || url.getType () == IUrl::kFolder || !Files::toNativePath (path, url, Files::Access::kChange))
+            return nullptr;
+        return ZipPackage::create (url, path);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
+tresult PackageHandler::mountPackage (IPackageFile* package, const String& name, int32 flags)
+{
+    ZipPackage* zipPackage = toPackage (package);
+    std::string key;
+    if (!zipPackage || !Files::encodeUtf8 (key, name) || key.empty () || key.find ('/') != std::string::npos)
+        return kInvalidArgument;
+    if (zipPackage->getFlags () & IPackageFile::kClosed)
+        return kInvalidArgument;
+    try
+    {
+        std::lock_guard guard (lock);
+        for (const auto& [mountName, mount] : mounts)
+            if (mount.package == zipPackage)
+                return mountName == key ? kResultOk : kResultFalse;
+        if (mounts.count (key))
+            return kResultFalse;
+        Mount& mount = mounts[key];
+        mount.package.share (zipPackage);
+        mount.flags = flags;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return kOutOfMemory;
+    }
+    zipPackage->setMounted (true);
+    return kResultOk;
+}
+
+tresult PackageHandler::unmountPackage (IPackageFile* package)
+{
+    ZipPackage* zipPackage = toPackage (package);
+    if (!zipPackage)
+        return kInvalidArgument;
+    AutoPtr<ZipPackage> released;       // released after the lock, in case it is the last reference
+    {
+        std::lock_guard guard (lock);
+        for (auto mount = mounts.begin (); mount != mounts.end (); ++mount)
+            if (mount->second.package == zipPackage)
+            {
+                released = mount->second.package.detach ();
+                mounts.erase (mount);
+                break;
+            }
+    }
+    if (!released)
+        return kResultFalse;
+    zipPackage->setMounted (false);
+    return kResultOk;
+}
+
+void PackageHandler::forget (ZipPackage* package)
+{
+    unmountPackage (package);
+}
+
+IPackageFile* PackageHandler::findPackage (const String& identifier)
+{
+    std::string key;
+    if (!Files::encodeUtf8 (key, identifier))
+        return nullptr;
+    std::lock_guard guard (lock);
+    auto found = mounts.find (key);
+    return found != mounts.end () ? static_cast<IPackageFile*> (found->second.package.get ()) : nullptr;
+}
+
+ZipPackage* PackageHandler::resolve (const IUrl& url, bool writing)
+{
+    std::string key;
+    if (url.getProtocol () != String ("package") || !Files::encodeUtf8 (key, url.getHostName ()))
+    {
+        fail (IFileSystem::kInvalidUrl);
+        return nullptr;
+    }
+    std::lock_guard guard (lock);
+    auto found = mounts.find (key);
+    if (found == mounts.end ())
+    {
+        fail (IFileSystem::kNotFound);
+        return nullptr;
+    }
+    if (writing && (found->second.flags & kMountReadOnly))
+    {
+        fail (IFileSystem::kWriteProtected);
+        return nullptr;
+    }
+    found->second.package->retain ();
+    return found->second.package;
+}
+
+//------------------------------------------------------------------------------------------------------------------
+// MountedFileSystem
+//------------------------------------------------------------------------------------------------------------------
+
+tresult MountedFileSystem::queryInterface (UIDRef iid, void** object)
+{
+    if (!object)
+        return kInvalidArgument;
+    if (iid == IFileSystem::iid || iid == IUnknown::iid)
+    {
+        *object = static_cast<IFileSystem*> (this);
+        return kResultOk;
+    }
+    *object = nullptr;
+    return kNoInterface;
+}
+
+namespace {
+
+/// The mounted package of the URL, held while one call runs.
+AutoPtr<ZipPackage> mounted (const IUrl& url, bool writing)
+{
+    return AutoPtr<ZipPackage> (PackageHandler::get ().resolve (url, writing));
+}
+
+} // namespace
+
+IStream* MountedFileSystem::openStream (const IUrl& url, int32 mode, IUnknown* context)
+{
+    auto package = mounted (url, (mode & (kWriteMode | kCreate)) != 0);
+    return package ? package->openStream (url, mode, context) : nullptr;
+}
+
+bool MountedFileSystem::exists (const IUrl& url)
+{
+    auto package = mounted (url, false);
+    return package && package->exists (url);
+}
+
+bool MountedFileSystem::getFileInfo (FileInfo& info, const IUrl& url)
+{
+    auto package = mounted (url, false);
+    return package && package->getFileInfo (info, url);
+}
+
+bool MountedFileSystem::removeFile (const IUrl& url, int32 flags)
+{
+    auto package = mounted (url, true);
+    return package && package->removeFile (url, flags);
+}
+
+bool MountedFileSystem::removeFolder (const IUrl& url, int32 flags)
+{
+    auto package = mounted (url, true);
+    return package && package->removeFolder (url, flags);
+}
+
+IFileIterator* MountedFileSystem::newIterator (const IUrl& url, int32 mode)
+{
+    auto package = mounted (url, false);
+    return package ? package->newIterator (url, mode) : nullptr;
+}
+
+bool MountedFileSystem::makeFolder (const IUrl& url)
+{
+    auto package = mounted (url, true);
+    return package && package->makeFolder (url);
+}
+
+bool MountedFileSystem::rename (const IUrl& url, const String& newName, int32 flags)
+{
+    auto package = mounted (url, true);
+    return package && package->rename (url, newName, flags);
+}
+
+bool MountedFileSystem::move (const IUrl&, const IUrl&, int32, IProgressNotify*)
+{
+    return fail (kAccessDenied);
+}
+
+bool MountedFileSystem::copy (const IUrl&, const IUrl&, int32, IProgressNotify*)
+{
+    return fail (kAccessDenied);
+}
+
+bool MountedFileSystem::isLocal (const IUrl& url)
+{
+    auto package = mounted (url, false);
+    return package && package->isLocal (url);
+}
+
+bool MountedFileSystem::isHidden (const IUrl& url)
+{
+    auto package = mounted (url, false);
+    return package && package->isHidden (url);
+}
+
+bool MountedFileSystem::isWriteProtected (const IUrl& url)
+{
+    auto package = mounted (url, true);
+    return !package || package->isWriteProtected (url);
+}
+
+bool MountedFileSystem::setWriteProtected (const IUrl&, int32)
+{
+    return fail (kAccessDenied);
+}
+
+int32 MountedFileSystem::getLastError ()
+{
+    return Files::getLastError ();
+}
+
+void MountedFileSystem::getErrorText (String& text, int32 code)
+{
+    GetFileSystem ()->getErrorText (text, code);
+}
+
+} // namespace Tyx::Packages
+
+Tyx::IPackageHandler* GetPackageHandler ()
+{
+    return &Tyx::Packages::PackageHandler::get ();
+}

@@ -1,0 +1,351 @@
+#include "platform/system/files/FileTestFolder.h"
+#include "platform/system/files/TestUrl.h"
+
+#include "core/storage/IPackageItemWriter.h"
+#include "tyx/base/Variant.h"
+#include "tyx/strings/CString.h"
+#include "tyx/streams/IStream.h"
+#include "tyx/system/IFileSystem.h"
+#include "tyx/system/IFileUtilities.h"
+#include "tyx/system/IPackageHandler.h"
+#include "tyx/system/SystemModule.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace Tyx;
+using namespace Tyx::Testing;
+
+namespace {
+
+/// Writes a fixed text as an item when the package asks, or fails; counts its calls.
+class TextItemWriter : public Unknown, public IPackageItemWriter
+{
+public:
+    TextItemWriter (std::string text, bool fails = false) : text (std::move (text)), fails (fails) {}
+
+    tresult queryInterface (UIDRef iid, void** object) override
+    {
+        if (answerInterface<IPackageItemWriter> (this, iid, object))
+            return kResultOk;
+        return Unknown::queryInterface (iid, object);
+    }
+    uint32 retain () override { return Unknown::retain (); }
+    uint32 release () override { return Unknown::release (); }
+
+    tresult writeItem (IStream* stream, IUnknown*) override
+    {
+        calls++;
+        // Half an item, then a failure: the package must not keep any of it.
+        int32 size = static_cast<int32> (fails ? text.size () / 2 : text.size ());
+        if (stream->write (text.data (), size) != size)
+            return kResultFailed;
+        return fails ? kResultFailed : kResultOk;
+    }
+
+    std::string text;
+    bool fails;
+    int calls = 0;
+};
+
+class Packages : public FileTestFolder
+{
+protected:
+    IPackageHandler& handler = *GetPackageHandler ();
+
+    static TestUrl item (const char* path, int32 type = IUrl::kFile) { return TestUrl ("package", String (path), type); }
+
+    static bool writeItem (IPackageFile& package, const char* path, const std::string& content)
+    {
+        AutoPtr<IStream> stream (package.getFileSystem ()->openStream (item (path), IFileSystem::kOpenCreate));
+        if (!stream || stream->write (content.data (), static_cast<int32> (content.size ())) != int32 (content.size ()))
+            return false;
+        UnknownPtr<IAtomicFileStream> atomic (stream.get ());
+        return atomic && atomic->commit ();
+    }
+
+    static std::string readItem (IFileSystem& files, const IUrl& url)
+    {
+        AutoPtr<IStream> stream (files.openStream (url, IFileSystem::kOpenRead));
+        if (!stream)
+            return "<none>";
+        std::string content;
+        char buffer[256];
+        int32 got;
+        while ((got = stream->read (buffer, sizeof (buffer))) > 0)
+            content.append (buffer, static_cast<size_t> (got));
+        return content;
+    }
+
+    static std::string readItem (IPackageFile& package, const char* path) { return readItem (*package.getFileSystem (), item (path)); }
+
+    /// Entry URLs of a folder as "path[/]" texts joined by spaces.
+    static std::string list (IFileSystem& files, const IUrl& folder)
+    {
+        AutoPtr<IFileIterator> iterator (files.newIterator (folder, 0));
+        if (!iterator)
+            return "<none>";
+        std::string text;
+        while (const IUrl* entry = iterator->next ())
+        {
+            MutableCString path (entry->getPath ());
+            text += (text.empty () ? "" : " ") + std::string (path.str ()) +
+                    (entry->getType () == IUrl::kFolder ? "/" : "");
+        }
+        return text;
+    }
+
+    /// The output of a shell command, or nullopt when it failed to run or exited with an error.
+    static std::optional<std::string> run (const std::string& command)
+    {
+        FILE* pipe = popen (command.c_str (), "r");
+        if (!pipe)
+            return std::nullopt;
+        std::string output;
+        char buffer[256];
+        size_t got;
+        while ((got = fread (buffer, 1, sizeof (buffer), pipe)) > 0)
+            output.append (buffer, got);
+        return pclose (pipe) == 0 ? std::optional<std::string> (output) : std::nullopt;
+    }
+
+    static bool haveUnzip () { return std::system ("command -v unzip >/dev/null 2>&1") == 0; }
+
+    /// Writes a package with the three kinds of items (stream, folder, deferred writer) at path.
+    bool writePackage (const std::string& path, bool compressed)
+    {
+        AutoPtr<IPackageFile> package (handler.createPackage (TestUrl::file (path), kZipPackageClass));
+        if (!package || !package->setOption ("compressed", Variant (compressed ? 1 : 0)) || !package->beginWrite (IPackageFile::kWriteNew))
+            return false;
+        UnknownPtr<IDeferredItemWriter> deferred (package->getFileSystem ());
+        bool ok = writeItem (*package, "metainfo.xml", metaInfo) && writeItem (*package, "data/state.bin", std::string (3000, 'x')) &&
+                  package->getFileSystem ()->makeFolder (item ("empty")) && deferred &&
+                  deferred->addDeferredItem (item ("data/later.txt"), new TextItemWriter ("written at close"), 0);
+        return package->close () && ok;
+    }
+
+    const std::string metaInfo = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MetaInformation/>\n";
+};
+
+TEST_F (Packages, WritesItemsThatReadBackThroughThePackageAndAnOutsideReader)
+{
+    for (bool compressed : {false, true})
+    {
+        std::string path = work (compressed ? "deflated.zip" : "stored.zip");
+        ASSERT_TRUE (writePackage (path, compressed)) << path;
+        EXPECT_EQ (listing (work ("")), compressed ? "deflated.zip stored.zip" : "stored.zip") << "no temporary file stays behind";
+
+        AutoPtr<IPackageFile> package (handler.openPackage (TestUrl::file (path)));
+        ASSERT_TRUE (package) << path;
+        EXPECT_EQ (package->getFlags (), IPackageFile::kReadable);
+        EXPECT_EQ (readItem (*package, "metainfo.xml"), metaInfo);
+        EXPECT_EQ (readItem (*package, "data/state.bin"), std::string (3000, 'x'));
+        EXPECT_EQ (readItem (*package, "data/later.txt"), "written at close");
+        EXPECT_EQ (list (*package->getFileSystem (), item ("", IUrl::kFolder)), "data/ empty/ metainfo.xml");
+        EXPECT_EQ (list (*package->getFileSystem (), item ("data", IUrl::kFolder)), "data/later.txt data/state.bin");
+        FileInfo info;
+        ASSERT_TRUE (package->getFileSystem ()->getFileInfo (info, item ("data/state.bin")));
+        EXPECT_EQ (info.fileSize, 3000);
+        EXPECT_FALSE (writeItem (*package, "new.txt", "x")) << "an opened package is read-only";
+        EXPECT_TRUE (package->close ());
+        EXPECT_EQ (readItem (*package, "metainfo.xml"), "<none>") << "a closed package names nothing";
+
+        if (!haveUnzip ())
+            GTEST_SKIP () << "unzip is not installed";
+        EXPECT_EQ (run ("unzip -p '" + path + "' metainfo.xml").value_or ("<failed>"), metaInfo) << path;
+        EXPECT_EQ (run ("unzip -p '" + path + "' data/later.txt").value_or ("<failed>"), "written at close") << path;
+        // Files are deflated or stored as asked; the folder entry is always stored.
+        std::string methods = run ("unzip -v '" + path + "' data/state.bin metainfo.xml").value_or ("");
+        size_t stored = 0;
+        for (size_t at = methods.find ("Stored"); at != std::string::npos; at = methods.find ("Stored", at + 1))
+            stored++;
+        EXPECT_EQ (stored, compressed ? 0u : 2u) << methods;
+        EXPECT_EQ (methods.find ("Defl") != std::string::npos, compressed) << methods;
+    }
+}
+
+TEST_F (Packages, RefusesItemPathsThatLeaveThePackage)
+{
+    AutoPtr<IPackageFile> package (handler.createPackage (TestUrl::file (work ("p.zip")), UIDBytes ()));
+    ASSERT_TRUE (package && package->beginWrite (IPackageFile::kWriteNew));
+    IFileSystem& files = *package->getFileSystem ();
+    UnknownPtr<IDeferredItemWriter> deferred (&files);
+    ASSERT_TRUE (deferred);
+    for (const char* path : {"..", "../outside.txt", "a/../../outside.txt", "a/../b.txt", "/etc/passwd", "a//b", "./a", "a/."})
+    {
+        EXPECT_FALSE (writeItem (*package, path, "x")) << path;
+        EXPECT_EQ (files.getLastError (), IFileSystem::kInvalidUrl) << path;
+        EXPECT_FALSE (files.makeFolder (item (path, IUrl::kFolder))) << path;
+        auto* writer = new TextItemWriter ("x");
+        writer->retain ();
+        EXPECT_EQ (deferred->addDeferredItem (item (path), writer, 0), 0) << path;
+        writer->release ();
+    }
+    EXPECT_TRUE (package->close ());
+    EXPECT_EQ (listing (work ("")), "p.zip") << "nothing was written outside the package";
+    AutoPtr<IPackageFile> reopened (handler.openPackage (TestUrl::file (work ("p.zip"))));
+    ASSERT_TRUE (reopened);
+    EXPECT_EQ (list (*reopened->getFileSystem (), item ("", IUrl::kFolder)), "") << "an empty package is a valid archive";
+
+    // A file made elsewhere with such entries: they are never listed nor read.
+    if (std::system ("command -v python3 >/dev/null 2>&1") != 0)
+        GTEST_SKIP () << "python3 is not installed";
+    std::string hostile = work ("hostile.zip");
+    ASSERT_EQ (std::system (("python3 -c \"import zipfile; z = zipfile.ZipFile('" + hostile +
+                             "', 'w'); z.writestr('../evil.txt', 'evil'); z.writestr('/abs.txt', 'abs'); "
+                             "z.writestr('ok.txt', 'ok'); z.close()\"").c_str ()), 0);
+    AutoPtr<IPackageFile> opened (handler.openPackage (TestUrl::file (hostile)));
+    ASSERT_TRUE (opened);
+    EXPECT_EQ (list (*opened->getFileSystem (), item ("", IUrl::kFolder)), "ok.txt");
+    EXPECT_EQ (readItem (*opened, "../evil.txt"), "<none>");
+    EXPECT_EQ (readItem (*opened, "ok.txt"), "ok");
+}
+
+TEST_F (Packages, WritesDeferredItemsAtCloseAndNothingWhenOneFails)
+{
+    std::string path = work ("deferred.zip");
+    writeFile (path, "the old file");
+    for (bool fails : {true, false})
+    {
+        AutoPtr<IPackageFile> package (handler.createPackage (TestUrl::file (path), kZipPackageClass));
+        ASSERT_TRUE (package && package->beginWrite (IPackageFile::kWriteNew));
+        UnknownPtr<IDeferredItemWriter> deferred (package->getFileSystem ());
+        AutoPtr<TextItemWriter> writer (new TextItemWriter ("deferred text", fails));
+        writer->retain ();
+        ASSERT_EQ (deferred->addDeferredItem (item ("a/item.txt"), writer, 0), 1);
+        ASSERT_TRUE (writeItem (*package, "plain.txt", "plain"));
+        EXPECT_EQ (writer->calls, 0) << "nothing is written before close";
+        EXPECT_EQ (readFile (path), "the old file");
+        EXPECT_EQ (package->close (), !fails);
+        EXPECT_EQ (writer->calls, 1);
+        EXPECT_EQ (listing (work ("")), "deferred.zip") << "no temporary file stays behind";
+        if (fails)
+        {
+            EXPECT_EQ (readFile (path), "the old file") << "a failed writer leaves the old file as it was";
+            continue;
+        }
+        AutoPtr<IPackageFile> reopened (handler.openPackage (TestUrl::file (path)));
+        ASSERT_TRUE (reopened);
+        EXPECT_EQ (readItem (*reopened, "a/item.txt"), "deferred text");
+        EXPECT_EQ (readItem (*reopened, "plain.txt"), "plain");
+    }
+}
+
+TEST_F (Packages, FlushWritesNowAndCloseWritesOnlyWhatChangedSince)
+{
+    std::string path = work ("flushed.zip");
+    AutoPtr<IPackageFile> package (handler.createPackage (TestUrl::file (path), kZipPackageClass));
+    ASSERT_TRUE (package);
+    EXPECT_FALSE (package->flush ()) << "not begun";
+    EXPECT_FALSE (package->beginWrite (7)) << "an unknown mode";
+    ASSERT_TRUE (package->beginWrite (IPackageFile::kWriteNew));
+    ASSERT_TRUE (writeItem (*package, "one.txt", "1"));
+    ASSERT_TRUE (package->flush ());
+    ASSERT_TRUE (present (path));
+    ASSERT_TRUE (writeItem (*package, "two.txt", "2"));
+    ASSERT_TRUE (package->close ());
+    AutoPtr<IPackageFile> reopened (handler.openPackage (TestUrl::file (path)));
+    ASSERT_TRUE (reopened);
+    EXPECT_EQ (readItem (*reopened, "one.txt") + readItem (*reopened, "two.txt"), "12");
+}
+
+TEST_F (Packages, DamagedFilesFailCleanly)
+{
+    ASSERT_TRUE (writePackage (work ("good.zip"), false));
+    std::string good = readFile (work ("good.zip"));
+    size_t data = good.find (std::string (100, 'x'));
+    ASSERT_NE (data, std::string::npos);
+
+    std::string flipped = good;
+    flipped[data + 50] = 'y';                           // the stored item no longer matches its checksum
+    struct Case
+    {
+        const char* name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"empty.zip", ""},
+        {"text.zip", "this is no zip archive at all"},
+        {"cut.zip", good.substr (0, good.size () / 2)},
+        {"tail.zip", good.substr (0, good.size () - 10)},
+    };
+    for (const auto& c : cases)
+    {
+        writeFile (work (c.name), c.content);
+        AutoPtr<IPackageFile> package (handler.openPackage (TestUrl::file (work (c.name))));
+        EXPECT_FALSE (package) << c.name;
+    }
+    EXPECT_FALSE (AutoPtr<IPackageFile> (handler.openPackage (TestUrl::file (work ("missing.zip")))));
+    EXPECT_FALSE (AutoPtr<IPackageFile> (handler.openPackage (TestUrl::file (work (""), IUrl::kFolder))));
+
+    writeFile (work ("flipped.zip"), flipped);
+    AutoPtr<IPackageFile> package (handler.openPackage (TestUrl::file (work ("flipped.zip"))));
+    ASSERT_TRUE (package);
+    EXPECT_EQ (readItem (*package, "data/state.bin"), "<none>") << "a damaged item is refused, not handed out";
+    EXPECT_EQ (readItem (*package, "metainfo.xml"), metaInfo) << "the other items stay readable";
+}
+
+TEST_F (Packages, MountedPackagesServePackageUrls)
+{
+    ASSERT_TRUE (writePackage (work ("mounted.zip"), true));
+    AutoPtr<IPackageFile> package (handler.openPackage (TestUrl::file (work ("mounted.zip"))));
+    AutoPtr<IPackageFile> other (handler.openPackage (TestUrl::file (work ("mounted.zip"))));
+    ASSERT_TRUE (package && other);
+    IFileSystem& files = *handler.getFileSystem ();
+
+    TestUrl metaUrl ("package", String ("metainfo.xml"));
+    metaUrl.setHostName (String ("{MOUNT-1}"));
+    EXPECT_EQ (readItem (files, metaUrl), "<none>") << "not mounted yet";
+
+    EXPECT_EQ (handler.mountPackage (package, String ("{MOUNT-1}"), IPackageHandler::kMountReadOnly), kResultOk);
+    EXPECT_EQ (handler.mountPackage (other, String ("{MOUNT-1}"), 0), kResultFalse) << "the name is taken";
+    EXPECT_EQ (handler.mountPackage (other, String ("a/b"), 0), kInvalidArgument);
+    EXPECT_EQ (handler.findPackage (String ("{MOUNT-1}")), package.get ());
+    EXPECT_TRUE (package->getFlags () & IPackageFile::kMounted);
+
+    EXPECT_EQ (readItem (files, metaUrl), metaInfo);
+    TestUrl root ("package", String (), IUrl::kFolder);
+    root.setHostName (String ("{MOUNT-1}"));
+    EXPECT_EQ (list (files, root), "data/ empty/ metainfo.xml");
+    AutoPtr<IFileIterator> iterator (files.newIterator (root, IFileSystem::kIterateFiles));
+    ASSERT_TRUE (iterator);
+    const IUrl* entry = iterator->next ();
+    ASSERT_TRUE (entry);
+    EXPECT_TRUE (entry->getProtocol () == String ("package") && entry->getHostName () == String ("{MOUNT-1}"));
+    EXPECT_EQ (readItem (files, *entry), metaInfo) << "listed entries open as they are";
+    EXPECT_FALSE (AutoPtr<IStream> (files.openStream (metaUrl, IFileSystem::kOpenCreate))) << "a read-only mount";
+    EXPECT_EQ (files.getLastError (), IFileSystem::kWriteProtected);
+    TestUrl escape ("package", String ("../mounted.zip"));
+    escape.setHostName (String ("{MOUNT-1}"));
+    EXPECT_EQ (readItem (files, escape), "<none>");
+
+    EXPECT_EQ (handler.unmountPackage (package), kResultOk);
+    EXPECT_EQ (handler.unmountPackage (package), kResultFalse);
+    EXPECT_EQ (handler.findPackage (String ("{MOUNT-1}")), nullptr);
+    EXPECT_EQ (readItem (files, metaUrl), "<none>");
+
+    // Closing a mounted package ends its mount.
+    ASSERT_EQ (handler.mountPackage (other, String ("{MOUNT-2}"), 0), kResultOk);
+    EXPECT_TRUE (other->close ());
+    EXPECT_EQ (handler.findPackage (String ("{MOUNT-2}")), nullptr);
+    EXPECT_TRUE (package->close ());
+}
+
+TEST_F (Packages, CreatesOnlyZipPackagesForFiles)
+{
+    EXPECT_FALSE (AutoPtr<IPackageFile> (handler.createPackage (TestUrl::file (work ("x.zip")), uidFromText ("{00000000-0000-0000-0000-000000000001}"))));
+    EXPECT_FALSE (AutoPtr<IPackageFile> (handler.createPackage (TestUrl ("file", String ("./relative.zip")), kZipPackageClass)));
+    AutoPtr<IPackageFile> package (handler.createPackage (TestUrl::file (work ("x.zip")), kZipPackageClass));
+    ASSERT_TRUE (package);
+    EXPECT_FALSE (package->setOption ("encrypted", Variant (1)));
+    Variant value;
+    ASSERT_TRUE (package->setOption ("compressed", Variant (1)) && package->getOption (value, "compressed"));
+    EXPECT_EQ (value.getInt (), 1);
+    EXPECT_FALSE (present (work ("x.zip"))) << "nothing is written before the package is begun and closed";
+    EXPECT_TRUE (package->close ()) << "never begun: nothing to write";
+    EXPECT_FALSE (present (work ("x.zip")));
+}
+
+} // namespace
