@@ -1,10 +1,17 @@
 #include "core/url/Url.h"
 
 #include "core/objects/Message.h"
+#include "core/storage/Attributes.h"
+#include "core/storage/Storage.h"
 #include "core/url/UrlEncoder.h"
 #include "core/url/Utf8Text.h"
 #include "tyx/TextLib.h"
 #include "tyx/base/Variant.h"
+#include "tyx/system/IFileSystem.h"
+#include "tyx/system/IFileTypeRegistry.h"
+#include "tyx/system/IFileUtilities.h"
+#include "tyx/system/ILocaleManager.h"
+#include "tyx/system/SystemModule.h"
 #include "tyx/xml/IStringDictionary.h"
 
 #include <cmath>
@@ -485,10 +492,16 @@ const FileType& Url::getFileType () const
 {
     if (type != kFolder && !fileType.isValid ())
     {
-        // Without a lookup in the system's file-type registry the URL knows its type by its extension only.
-        String extension;
-        getExtension (extension);
-        fileType.setExtension (extension);
+        IFileTypeRegistry* registry = GetFileTypeRegistry ();
+        if (const FileType* known = registry ? registry->getFileType (*this) : nullptr)
+            fileType = *known;
+        else
+        {
+            // A kind nobody registered is still known by its extension.
+            String extension;
+            getExtension (extension);
+            fileType.setExtension (extension);
+        }
     }
     return fileType;
 }
@@ -716,8 +729,10 @@ void Url::setParameterString (const String& text)
 
 bool Url::isCaseSensitive () const
 {
-    // POSIX file systems tell apart names that differ in case.
-    return true;
+    if (protocol != fileProtocol ())
+        return true;
+    IFileSystem* fileSystem = GetFileSystem ();
+    return !fileSystem || fileSystem->isCaseSensitive ();
 }
 
 bool Url::isParentOf (const IUrl& other) const
@@ -744,6 +759,23 @@ bool Url::isParentOf (const IUrl& other) const
            && theirs.path.subString (0, prefix.length ()).compare (prefix, isCaseSensitive ()) == 0;
 }
 
+bool Url::makeUnique (bool forceNumber, IFileSystem* fileSystem)
+{
+    // An empty or relative "file" path names no folder to look in; numbering it would make "/ 2" of nothing.
+    if (isNativePath () && isRelative ())
+        return false;
+    IFileUtilities* utilities = GetFileUtilities ();
+    if (!utilities)
+        return false;
+    // The utilities change the URL they are given only on success, but a copy keeps this one whole whatever
+    // they do on the way.
+    Url candidate (*this);
+    if (!utilities->makeUnique (fileSystem, candidate, forceNumber))
+        return false;
+    assign (candidate);
+    return true;
+}
+
 bool Url::equals (const Object& other) const
 {
     if (other.canCast (Url::metaClass))
@@ -754,6 +786,37 @@ bool Url::equals (const Object& other) const
 Object* Url::clone () const
 {
     return new Url (*this);
+}
+
+bool Url::save (const Storage& storage) const
+{
+    String text;
+    getUrl (text, true);
+    Attributes& list = storage.getAttributes ();
+    return list.setAttribute ("type", Variant (type), 0) && list.setAttribute ("url", Variant (text), 0);
+}
+
+bool Url::load (const Storage& storage)
+{
+    const Attributes& list = storage.getAttributes ();
+    Variant value;
+    if (!list.getAttribute (value, "url") || !value.isString ())
+        return false;
+    const String text (value.getString ());
+    int32 storedType = kDetect;
+    if (list.getAttribute (value, "type"))
+    {
+        if (value.isInt () && value.getInt () >= kKeep && value.getInt () <= kFolder)
+            storedType = static_cast<int32> (value.getInt ());
+        else if (value.isFloat () && value.getFloat () >= -1.0 && value.getFloat () <= 2.0)
+            storedType = static_cast<int32> (value.getFloat ());
+    }
+    // The saved text carries every parameter the URL had; none of the present ones may survive the load.
+    if (parameters)
+        parameters->removeAll ();
+    type = kFile;
+    setUrl (text, storedType);
+    return true;
 }
 
 bool Url::getProperty (Variant& value, const MemberID& member)
@@ -821,6 +884,61 @@ int32 UrlWithTitle::compare (const Object& other) const
 Object* UrlWithTitle::clone () const
 {
     return new UrlWithTitle (*this);
+}
+
+//------------------------------------------------------------------------------------------------------------
+// ResourceUrl
+//------------------------------------------------------------------------------------------------------------
+
+ResourceUrl::ResourceUrl (const String& path, int32 type)
+: ResourceUrl (GetCurrentModuleRef (), path, type)
+{}
+
+ResourceUrl::ResourceUrl (void* module, const String& path, int32 type)
+{
+    setProtocol (String ("resource"));
+    String identifier;
+    if (GetModuleIdentifier (identifier, module) == kResultOk)
+        setHostName (identifier);
+    setPath (path, type);
+}
+
+//------------------------------------------------------------------------------------------------------------
+// LocalizedUrl
+//------------------------------------------------------------------------------------------------------------
+
+LocalizedUrl::LocalizedUrl (const IUrl& url, const String& context)
+: Url (url)
+{
+    localize (context);
+}
+
+bool LocalizedUrl::localize (const String& context)
+{
+    ILocaleManager* locale = GetLocaleManager ();
+    const char* language = locale ? locale->getLanguage () : nullptr;
+    if (!language || !language[0] || std::strcmp (language, "en") == 0)
+        return false;
+
+    Url candidate (*this);
+    String name;
+    getName (name, false);
+    name.append (String ("-")).append (String (language));
+    candidate.setName (name, kKeep);
+    // A folder keeps its kind: only files have a type whose extension goes back on.
+    if (getType () != kFolder)
+        candidate.setFileType (getFileType (), true);
+
+    IFileSystem* fileSystem = GetFileSystem ();
+    if (fileSystem && fileSystem->exists (candidate))
+    {
+        assign (candidate);
+        return true;
+    }
+    // A resource localizer (for variants the file system does not show) would be asked with the context here;
+    // the system module offers none, so the file system is the only judge.
+    (void) context;
+    return false;
 }
 
 } // namespace Tyx

@@ -7,6 +7,8 @@
 
 namespace Tyx {
 
+class IFileSystem;
+
 /// The framework's URL: a framework object that other modules see as IUrl. Made on the stack or the heap and
 /// copied freely; the parameter dictionary is made only for URLs that use parameters.
 ///
@@ -74,16 +76,26 @@ public:
     /// Applies a type argument: kFile or kFolder as given, kDetect from a trailing "/", kKeep drops a trailing
     /// "/"; a folder never keeps a trailing "/" unless its path is "/". Other values change nothing.
     void setType (int32 type);
-    /// Names compare case-sensitively: always for protocols other than "file", and for "file" because this
-    /// platform's file system tells apart names that differ in case.
+    /// Names compare case-sensitively: always for protocols other than "file", and for "file" when the
+    /// system's file system tells apart names that differ only in case.
     bool isCaseSensitive () const;
     /// The other URL lies below this one: same protocol and host and a path inside this path. An empty host
     /// and path is the parent of every URL of its protocol; an empty path is the parent of every non-empty one.
     bool isParentOf (const IUrl& other) const;
+    /// Changes the URL into one that names nothing yet in its folder ("name 2.ext", ...), before a folder is
+    /// made or a file exported there; with forceNumber a number is given even when the name is free. The file
+    /// system null is the system's. False, with the URL unchanged, when no free name was found or the URL names
+    /// no place (an empty or relative "file" path among them).
+    bool makeUnique (bool forceNumber = false, IFileSystem* fileSystem = nullptr);
 
     // Object
     bool equals (const Object& other) const override;          ///< isEqualUrl with parameters for URLs
     Object* clone () const override;                            ///< a new Url (count 1) copied from this one
+    /// "type" (an integer) and "url" (the text with parameters).
+    bool save (const Storage& storage) const override;
+    /// Back through setUrl: a missing or non-numeric "type" lets the trailing "/" of the text decide the kind;
+    /// the URL keeps only the parameters of the text. False, with the URL unchanged, without a "url" text.
+    bool load (const Storage& storage) override;
 
     // IObject
     bool getProperty (Variant& value, const MemberID& id) override;    ///< "url"
@@ -128,6 +140,33 @@ public:
 
 private:
     String title;
+};
+
+/// An item of a module's resources: protocol "resource", the module's bundle identifier as host. The system's
+/// file system finds the item in the program's resource folder, and ".." cannot lead out of it. Reports the
+/// class "Url" and clones into a plain Url.
+class ResourceUrl : public Url
+{
+public:
+    /// An item of the program's own resources.
+    ResourceUrl (const String& path, int32 type = kFile);
+    /// An item of the resources of the module that holds the address (null: the program). When the module has
+    /// no identifier the host stays empty.
+    ResourceUrl (void* module, const String& path, int32 type = kFile);
+};
+
+/// A file in the user's language where the translated variant exists: "folder/help.xml" becomes
+/// "folder/help-de.xml" for German when that file is there, and stays as it is otherwise (always for "en").
+/// Reports the class "Url" and clones into a plain Url.
+class LocalizedUrl : public Url
+{
+public:
+    /// A copy of the URL, localized at once. The context names what the file belongs to, for a resource
+    /// localizer that finds variants the file system does not show.
+    LocalizedUrl (const IUrl& url, const String& context = String ());
+
+    /// Takes the variant of the current language when one exists; false, with the URL unchanged, otherwise.
+    bool localize (const String& context);
 };
 
 } // namespace Tyx
