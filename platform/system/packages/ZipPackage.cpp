@@ -478,9 +478,10 @@ bool ZipPackage::readArchived (std::vector<char>& bytes, const Item& item)
     for (;;)
     {
         zip_int64_t count = zip_fread (file, buffer, sizeof (buffer));
-        if (count < 0 || static_cast<int64> (bytes.size ()) + count > kMaxItemSize)
+        int64 total = static_cast<int64> (bytes.size ()) + count;
+        if (count < 0 || total > kMaxItemSize || (item.size >= 0 && total > item.size))
         {
-            ok = false;     // damaged data, a wrong checksum or an item too large to hold
+            ok = false;     // damaged data, a wrong checksum, more than the entry declares or too large to hold
             break;
         }
         if (count == 0)
