@@ -232,14 +232,12 @@ TEST_F (ArchiveHandlerTest, DeferringPackageWritesNothingUntilItIsWritten)
     EXPECT_EQ (refs (storable.get ()), 2u) << "the task keeps the storable";
 
     // The tasks keep the handler and the object alive for the package.
-    ArchiveHandler* raw = handler.get ();
     handler.release ();
     note.release ();
     ASSERT_TRUE (package->writePackage ());
     EXPECT_EQ (readFile (item ("s.txt")), "later");
     EXPECT_NE (readFile (item ("n.xml")).find ("kept"), std::string::npos);
     EXPECT_EQ (refs (storable.get ()), 1u);
-    (void) raw;
 
     package->refuse = true;
     AutoPtr<ArchiveHandler> again (new ArchiveHandler (package.get ()));
