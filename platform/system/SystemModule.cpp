@@ -1,4 +1,5 @@
 #include "tyx/system/SystemModule.h"
+#include "packages/PackageHandler.h"
 #include "sql/SqliteEngine.h"
 #include "errors/ErrorHandler.h"
 #include "logging/Logger.h"
@@ -57,6 +58,7 @@ int TyxModuleMain (void* handle, int reason)
         // ends may still signal), then channels, then whatever is still queued.
         Services& services = Services::get ();
         services.objectTable.clear ();
+        Tyx::Packages::PackageHandler::get ().unmountAll ();
         services.plugInManager.terminate ();
         services.atomTable.clear ();
         services.signalHandler.clear ();

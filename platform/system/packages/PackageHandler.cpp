@@ -132,6 +132,17 @@ void PackageHandler::forget (ZipPackage* package)
     unmountPackage (package);
 }
 
+void PackageHandler::unmountAll ()
+{
+    std::map<std::string, Mount> ended;     // released after the lock: a package's end may call back
+    {
+        std::lock_guard guard (lock);
+        ended.swap (mounts);
+    }
+    for (auto& [name, mount] : ended)
+        mount.package->setMounted (false);
+}
+
 IPackageFile* PackageHandler::findPackage (const String& identifier)
 {
     std::string key;

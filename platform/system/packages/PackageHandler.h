@@ -55,6 +55,8 @@ public:
     ZipPackage* resolve (const IUrl& url, bool writing);
     /// Ends the package's mount, if any (a package that closes).
     void forget (ZipPackage* package);
+    /// Ends every mount (the module's end); packages that nobody else holds close.
+    void unmountAll ();
 
     // IUnknown: a process-wide object without a count
     tresult queryInterface (UIDRef iid, void** object) override;

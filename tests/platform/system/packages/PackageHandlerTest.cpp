@@ -349,3 +349,20 @@ TEST_F (Packages, CreatesOnlyZipPackagesForFiles)
 }
 
 } // namespace
+
+TEST_F (Packages, TheModulesEndEndsEveryMount)
+{
+    ASSERT_TRUE (writePackage (work ("ending.zip"), true));
+    AutoPtr<IPackageFile> package (handler.openPackage (TestUrl::file (work ("ending.zip"))));
+    ASSERT_TRUE (package);
+    ASSERT_EQ (handler.mountPackage (package, String ("{MOUNT-END}"), 0), kResultOk);
+    uint32 heldWhileMounted = package->retain ();
+    package->release ();
+
+    EXPECT_EQ (TyxModuleMain (nullptr, 2), 1);
+    EXPECT_EQ (handler.findPackage (String ("{MOUNT-END}")), nullptr);
+    EXPECT_FALSE (package->getFlags () & IPackageFile::kMounted);
+    EXPECT_EQ (package->retain (), heldWhileMounted - 1) << "the mount's reference is given back";
+    package->release ();
+    EXPECT_EQ (TyxModuleMain (nullptr, 1), 1);
+}
