@@ -40,6 +40,16 @@ Result guarded (Result failed, Operation&& operation)
     }
 }
 
+/// Runs an operation on the native path of a URL; a URL without one fails with the error toNativePath recorded.
+template <class Operation>
+bool onNativePath (const IUrl& url, Access access, Operation&& operation)
+{
+    return guarded (false, [&] {
+        std::string path;
+        return toNativePath (path, url, access) && operation (path);
+    });
+}
+
 DateTime toDateTime (const timespec& time)
 {
     tm local {};
@@ -236,20 +246,14 @@ IStream* FileSystem::openStream (const IUrl& url, int32 mode, IUnknown* /*contex
 
 bool FileSystem::exists (const IUrl& url)
 {
-    return guarded (false, [&] {
-        std::string path;
-        if (!toNativePath (path, url, Access::kRead))
-            return false;
+    return onNativePath (url, Access::kRead, [&] (std::string& path) {
         return itemExists (path) ? succeed () : fail (kNotFound);
     });
 }
 
 bool FileSystem::getFileInfo (FileInfo& info, const IUrl& url)
 {
-    return guarded (false, [&] {
-        std::string path;
-        if (!toNativePath (path, url, Access::kRead))
-            return false;
+    return onNativePath (url, Access::kRead, [&] (std::string& path) {
         struct stat item {};
         if (lstat (path.c_str (), &item) != 0)
             return failErrno (errno);
@@ -279,10 +283,7 @@ bool FileSystem::getFileInfo (FileInfo& info, const IUrl& url)
 
 bool FileSystem::removeFile (const IUrl& url, int32 flags)
 {
-    return guarded (false, [&] {
-        std::string path;
-        if (!toNativePath (path, url, Access::kChange))
-            return false;
+    return onNativePath (url, Access::kChange, [&] (std::string& path) {
         struct stat item {};
         if (lstat (path.c_str (), &item) != 0)
             return failErrno (errno);
@@ -296,10 +297,7 @@ bool FileSystem::removeFile (const IUrl& url, int32 flags)
 
 bool FileSystem::removeFolder (const IUrl& url, int32 flags)
 {
-    return guarded (false, [&] {
-        std::string path;
-        if (!toNativePath (path, url, Access::kChange))
-            return false;
+    return onNativePath (url, Access::kChange, [&] (std::string& path) {
         struct stat item {};
         if (lstat (path.c_str (), &item) != 0)
             return failErrno (errno);
@@ -368,18 +366,12 @@ IFileIterator* FileSystem::newIterator (const IUrl& url, int32 mode)
 
 bool FileSystem::makeFolder (const IUrl& url)
 {
-    return guarded (false, [&] {
-        std::string path;
-        return toNativePath (path, url, Access::kChange) && makeFolders (path);
-    });
+    return onNativePath (url, Access::kChange, [] (std::string& path) { return makeFolders (path); });
 }
 
 bool FileSystem::rename (const IUrl& url, const String& newName, int32 flags)
 {
-    return guarded (false, [&] {
-        std::string path;
-        if (!toNativePath (path, url, Access::kChange))
-            return false;
+    return onNativePath (url, Access::kChange, [&] (std::string& path) {
         std::string encoded;
         if (newName.isEmpty () || newName.contains ("/") || newName == "." || newName == ".."
             || !encodeUtf8 (encoded, newName) || encoded.size () > NAME_MAX)
@@ -417,10 +409,7 @@ bool FileSystem::copy (const IUrl& destination, const IUrl& source, int32 mode, 
 
 bool FileSystem::isLocal (const IUrl& url)
 {
-    return guarded (false, [&] {
-        std::string path;
-        if (!toNativePath (path, url, Access::kRead))
-            return false;
+    return onNativePath (url, Access::kRead, [&] (std::string& path) {
         // The nearest existing folder tells the file system of an item that is not there yet.
         struct statfs info {};
         while (statfs (path.c_str (), &info) != 0)
@@ -449,10 +438,7 @@ bool FileSystem::isLocal (const IUrl& url)
 
 bool FileSystem::isHidden (const IUrl& url)
 {
-    return guarded (false, [&] {
-        std::string path;
-        if (!toNativePath (path, url, Access::kRead))
-            return false;
+    return onNativePath (url, Access::kRead, [&] (std::string& path) {
         succeed ();
         return baseName (path).starts_with ('.');
     });
@@ -460,10 +446,7 @@ bool FileSystem::isHidden (const IUrl& url)
 
 bool FileSystem::isWriteProtected (const IUrl& url)
 {
-    return guarded (false, [&] {
-        std::string path;
-        if (!toNativePath (path, url, Access::kRead))
-            return false;
+    return onNativePath (url, Access::kRead, [&] (std::string& path) {
         succeed ();
         if (url.getProtocol () == "resource")
             return true;
@@ -475,10 +458,7 @@ bool FileSystem::isWriteProtected (const IUrl& url)
 
 bool FileSystem::setWriteProtected (const IUrl& url, int32 state)
 {
-    return guarded (false, [&] {
-        std::string path;
-        if (!toNativePath (path, url, Access::kChange))
-            return false;
+    return onNativePath (url, Access::kChange, [&] (std::string& path) {
         struct stat item {};
         if (stat (path.c_str (), &item) != 0)
             return failErrno (errno);
