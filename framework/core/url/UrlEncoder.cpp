@@ -194,6 +194,33 @@ void forEachSegment (const Text& text, int32 length, char separator, Piece piece
         }
 }
 
+void appendSlash (String& text) { text.appendASCII ("/"); }
+void appendSlash (MutableCString& text) { text.append ('/'); }
+void appendSegment (String& text, const String& segment) { text.append (segment); }
+void appendSegment (MutableCString& text, const MutableCString& segment) { text.append (segment.str ()); }
+
+/// The path with every segment between slashes passed through convert; the slashes stay where they were, a
+/// leading and a trailing one included, while runs of them fold into one. Both text kinds go through here so
+/// that they cannot drift apart.
+template <class Result, class Path, class Units, class Convert>
+Result mapPathSegments (const Path& path, const Units& units, Convert convert)
+{
+    const int32 n = path.length ();
+    Result result;
+    if (n > 0 && path.at (0) == '/')
+        appendSlash (result);
+    bool first = true;
+    forEachSegment (units, n, '/', [&] (int32 start, int32 count) {
+        if (!first)
+            appendSlash (result);
+        first = false;
+        appendSegment (result, convert (path.subString (start, count)));
+    });
+    if (n > 1 && path.at (n - 1) == '/')
+        appendSlash (result);
+    return result;
+}
+
 } // namespace
 
 UrlEncoder::UrlEncoder (int32 mode, int32 encoding)
@@ -263,74 +290,24 @@ MutableCString UrlEncoder::decode (const CString& text) const
 
 String UrlEncoder::encodePath (const String& path) const
 {
-    const int32 n = path.length ();
-    String result;
-    if (n > 0 && path.at (0) == '/')
-        result.appendASCII ("/");
-    bool first = true;
-    forEachSegment (path, n, '/', [&] (int32 start, int32 count) {
-        if (!first)
-            result.appendASCII ("/");
-        first = false;
-        result.append (encode (path.subString (start, count)));
-    });
-    if (n > 1 && path.at (n - 1) == '/')
-        result.appendASCII ("/");
-    return result;
+    return mapPathSegments<String> (path, path, [&] (const String& segment) { return encode (segment); });
 }
 
 MutableCString UrlEncoder::encodePath (const CString& path) const
 {
-    const int32 n = path.length ();
-    MutableCString result;
-    if (n > 0 && path.at (0) == '/')
-        result.append ('/');
-    bool first = true;
-    forEachSegment (path.str (), n, '/', [&] (int32 start, int32 count) {
-        if (!first)
-            result.append ('/');
-        first = false;
-        result.append (encode (path.subString (start, count)).str ());
-    });
-    if (n > 1 && path.at (n - 1) == '/')
-        result.append ('/');
-    return result;
+    return mapPathSegments<MutableCString> (path, path.str (),
+                                            [&] (const CString& segment) { return encode (segment); });
 }
 
 String UrlEncoder::decodePath (const String& path) const
 {
-    const int32 n = path.length ();
-    String result;
-    if (n > 0 && path.at (0) == '/')
-        result.appendASCII ("/");
-    bool first = true;
-    forEachSegment (path, n, '/', [&] (int32 start, int32 count) {
-        if (!first)
-            result.appendASCII ("/");
-        first = false;
-        result.append (decode (path.subString (start, count)));
-    });
-    if (n > 1 && path.at (n - 1) == '/')
-        result.appendASCII ("/");
-    return result;
+    return mapPathSegments<String> (path, path, [&] (const String& segment) { return decode (segment); });
 }
 
 MutableCString UrlEncoder::decodePath (const CString& path) const
 {
-    const int32 n = path.length ();
-    MutableCString result;
-    if (n > 0 && path.at (0) == '/')
-        result.append ('/');
-    bool first = true;
-    forEachSegment (path.str (), n, '/', [&] (int32 start, int32 count) {
-        if (!first)
-            result.append ('/');
-        first = false;
-        result.append (decode (path.subString (start, count)).str ());
-    });
-    if (n > 1 && path.at (n - 1) == '/')
-        result.append ('/');
-    return result;
+    return mapPathSegments<MutableCString> (path, path.str (),
+                                            [&] (const CString& segment) { return decode (segment); });
 }
 
 String UrlEncoder::encodeParameters (const IStringDictionary& parameters) const
