@@ -37,19 +37,7 @@ bool listNames (std::vector<std::string>& names, int folderDescriptor)
         ::close (copy);
         return failErrno (error);
     }
-    errno = 0;
-    while (dirent* entry = readdir (folder))
-    {
-        std::string name (entry->d_name);
-        if (name != "." && name != "..")
-            names.push_back (std::move (name));
-        errno = 0;
-    }
-    int error = errno;
-    closedir (folder);
-    if (error != 0)
-        return failErrno (error);
-    return true;
+    return readFolderNames (names, folder);
 }
 
 std::string childPath (const std::string& folder, const std::string& name)
@@ -314,6 +302,23 @@ std::string dateText ()
 }
 
 } // namespace
+
+bool readFolderNames (std::vector<std::string>& names, DIR* folder)
+{
+    errno = 0;
+    while (dirent* entry = readdir (folder))
+    {
+        std::string name (entry->d_name);
+        if (name != "." && name != "..")
+            names.push_back (std::move (name));
+        errno = 0;
+    }
+    int error = errno;
+    closedir (folder);
+    if (error != 0)
+        return failErrno (error);
+    return true;
+}
 
 //------------------------------------------------------------------------------------------------------------------
 // CopyProgress

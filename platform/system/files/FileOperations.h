@@ -6,7 +6,9 @@
 
 #include "tyx/base/Types.h"
 
+#include <dirent.h>
 #include <string>
+#include <vector>
 
 namespace Tyx {
 class IProgressNotify;
@@ -32,6 +34,8 @@ private:
     int64 done = 0;
 };
 
+/// Appends the names in an open folder, except "." and "..", and closes it; false when it could not be read.
+bool readFolderNames (std::vector<std::string>& names, DIR* folder);
 /// Whether something is at the path (a dangling link counts).
 bool itemExists (const std::string& path);
 /// Makes the folder and every missing folder above it; true when a folder is there afterwards.

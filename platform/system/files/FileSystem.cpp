@@ -323,18 +323,8 @@ IFileIterator* FileSystem::newIterator (const IUrl& url, int32 mode)
         if (!folder)
             return failErrno (errno), nullptr;
         std::vector<std::string> names;
-        errno = 0;
-        while (dirent* entry = readdir (folder))
-        {
-            std::string name (entry->d_name);
-            if (name != "." && name != "..")
-                names.push_back (std::move (name));
-            errno = 0;
-        }
-        int error = errno;
-        closedir (folder);
-        if (error != 0)
-            return failErrno (error), nullptr;
+        if (!readFolderNames (names, folder))
+            return nullptr;
         std::sort (names.begin (), names.end ());
 
         std::vector<FolderIterator::Entry> entries;
