@@ -2,6 +2,7 @@
 #include "files/FileErrors.h"
 #include "files/FileOperations.h"
 #include "files/FileStream.h"
+#include "files/FolderIterator.h"
 #include "files/NativePath.h"
 
 #include "core/url/IUrl.h"
@@ -100,50 +101,6 @@ bool isValidUtf8 (const unsigned char* s, size_t length)
     }
     return true;
 }
-
-/// The entries of one folder, read at once and handed out in name order.
-class FolderIterator : public Unknown, public IFileIterator
-{
-public:
-    struct Entry
-    {
-        String name;
-        bool folder;
-    };
-
-    FolderIterator (IUrl* folderUrl, std::vector<Entry>&& entries) : folderUrl (folderUrl), entries (std::move (entries)) {}
-
-    // IUnknown
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IFileIterator> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
-    // IFileIterator
-    const IUrl* next () override
-    {
-        current.release ();
-        if (index >= entries.size ())
-            return nullptr;
-        const Entry& entry = entries[index++];
-        IUrl* url = nullptr;
-        if (folderUrl->cloneUrl (&url) != kResultOk || !url)
-            return nullptr;
-        current = url;
-        current->descend (entry.name, entry.folder ? IUrl::kFolder : IUrl::kFile);
-        return current;
-    }
-
-private:
-    AutoPtr<IUrl> folderUrl;
-    std::vector<Entry> entries;
-    size_t index = 0;
-    AutoPtr<IUrl> current;
-};
 
 } // namespace
 

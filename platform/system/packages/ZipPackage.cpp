@@ -4,6 +4,7 @@
 
 #include "files/FileErrors.h"
 #include "files/FileSystem.h"
+#include "files/FolderIterator.h"
 
 #include "core/url/IUrl.h"
 #include "tyx/base/Variant.h"
@@ -155,45 +156,6 @@ private:
     int64 position = 0;
     bool failed = false;
     bool finished = false;
-};
-
-/// The entries of one package folder, listed at once.
-class ItemIterator : public Unknown, public IFileIterator
-{
-public:
-    ItemIterator (IUrl* folderUrl, std::vector<std::pair<String, bool>>&& entries)
-        : folderUrl (folderUrl), entries (std::move (entries)) {}
-
-    // IUnknown
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IFileIterator> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
-    // IFileIterator
-    const IUrl* next () override
-    {
-        current.release ();
-        if (index >= entries.size ())
-            return nullptr;
-        const auto& entry = entries[index++];
-        IUrl* url = nullptr;
-        if (folderUrl->cloneUrl (&url) != kResultOk || !url)
-            return nullptr;
-        current = url;
-        current->descend (entry.first, entry.second ? IUrl::kFolder : IUrl::kFile);
-        return current;
-    }
-
-private:
-    AutoPtr<IUrl> folderUrl;
-    std::vector<std::pair<String, bool>> entries;     ///< name, is a folder
-    size_t index = 0;
-    AutoPtr<IUrl> current;
 };
 
 /// Checks a "/"-separated package path: no empty, "." or ".." segment, no leading "/".
@@ -750,18 +712,18 @@ IFileIterator* ZipPackage::newIterator (const IUrl& folderUrl, int32 mode)
             else
                 children.emplace (rest, item->second.kind == Item::kFolder);
         }
-        std::vector<std::pair<String, bool>> entries;
+        std::vector<Files::FolderIterator::Entry> entries;
         for (const auto& [name, isFolderEntry] : children)
         {
             String text;
             if ((isFolderEntry ? folders : files) && Files::decodeUtf8 (text, name.data (), name.size ()))
-                entries.emplace_back (text, isFolderEntry);
+                entries.push_back ({text, isFolderEntry});
         }
         IUrl* base = nullptr;
         if (folderUrl.cloneUrl (&base) != kResultOk || !base)
             return fail (kIOError), nullptr;
         base->setPath (folderUrl.getPath (), IUrl::kFolder);
-        auto* iterator = new ItemIterator (base, std::move (entries));
+        auto* iterator = new Files::FolderIterator (base, std::move (entries));
         if (!iterator)
         {
             base->release ();
