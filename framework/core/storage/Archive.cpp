@@ -1,6 +1,9 @@
 #include "core/storage/Archive.h"
 
 #include "core/storage/Storage.h"
+#include "core/streams/MemoryStream.h"
+
+#include <algorithm>
 
 namespace Tyx {
 
@@ -37,6 +40,24 @@ bool Archive::loadObject (const CString& rootName, Object& object)
     if (!loadAttributes (rootName, *list))
         return false;
     return object.load (Storage (*list, this));
+}
+
+bool Archive::writeDocument (MemoryStream& document)
+{
+    if (!stream)
+        return false;
+    const auto* bytes = static_cast<const uint8*> (document.getBuffer ());
+    int64 left = document.getSize ();
+    while (left > 0)
+    {
+        const int32 piece = static_cast<int32> (std::min<int64> (left, 1 << 20));
+        const int32 written = stream->write (bytes, piece);
+        if (written <= 0 || written > piece)
+            return false;
+        bytes += written;
+        left -= written;
+    }
+    return true;
 }
 
 } // namespace Tyx

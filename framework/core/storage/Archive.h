@@ -7,6 +7,7 @@
 namespace Tyx {
 
 class IStream;
+class MemoryStream;
 class Object;
 
 /// A file format for one attribute list: writes the list under a root name into a stream and reads it back.
@@ -43,6 +44,10 @@ public:
     bool loadObject (const CString& rootName, Object& object);
 
 protected:
+    /// Hands the whole of a document built in memory to the stream, so that a format's save either writes it
+    /// all or stops where the stream refused; false when the stream does not take every byte.
+    bool writeDocument (MemoryStream& document);
+
     IStream* stream;                                                    ///< borrowed
     AutoPtr<Attributes> context;                                        ///< one reference, or null
     MutableCString name;

@@ -46,23 +46,6 @@ private:
     int32& depth;
 };
 
-/// Hands the whole of a finished document to the target stream.
-bool writeWhole (IStream& target, MemoryStream& document)
-{
-    const auto* bytes = static_cast<const uint8*> (document.getBuffer ());
-    int64 left = document.getSize ();
-    while (left > 0)
-    {
-        const int32 piece = static_cast<int32> (std::min<int64> (left, 1 << 20));
-        const int32 written = target.write (bytes, piece);
-        if (written <= 0 || written > piece)
-            return false;
-        bytes += written;
-        left -= written;
-    }
-    return true;
-}
-
 //------------------------------------------------------------------------------------------------------------------
 // Writing
 //------------------------------------------------------------------------------------------------------------------
@@ -432,7 +415,7 @@ bool BinaryArchive::saveAttributes (const CString& rootName, Attributes& list)
         BinaryArchiveWriter writer (*document, *this);
         if (!writer.writeHeader (rootName) || !writer.writeBlock (list))
             return false;
-        return writeWhole (*stream, *document);
+        return writeDocument (*document);
     }
     catch (const std::bad_alloc&)
     {

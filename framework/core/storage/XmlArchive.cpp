@@ -22,23 +22,6 @@ const String& idAttribute () { return GetConstantString ("x:id"); }
 const String& namespaceAttribute () { return GetConstantString ("xmlns:x"); }
 const CString& cdataID () { return GetConstantCString ("CDATA"); }
 
-/// Hands the whole of a finished document to the target stream.
-bool writeWhole (IStream& target, MemoryStream& document)
-{
-    const auto* bytes = static_cast<const uint8*> (document.getBuffer ());
-    int64 left = document.getSize ();
-    while (left > 0)
-    {
-        const int32 piece = static_cast<int32> (std::min<int64> (left, 1 << 20));
-        const int32 written = target.write (bytes, piece);
-        if (written <= 0 || written > piece)
-            return false;
-        bytes += written;
-        left -= written;
-    }
-    return true;
-}
-
 /// A name the XML reader takes as an attribute name: a letter, "_" or ":" first, then also digits, "." and "-".
 bool isAttributeName (const CString& id)
 {
@@ -233,7 +216,7 @@ bool XmlArchive::saveAttributes (const CString& rootName, Attributes& list)
             return false;
         const bool written = XmlArchiveWriter (*writer, *this).writeElement (String (rootName.str ()), CString (), list);
         const bool ended = writer->endDocument () == kResultOk;
-        return written && ended && writeWhole (*stream, *document);
+        return written && ended && writeDocument (*document);
     }
     catch (const std::bad_alloc&)
     {
