@@ -4,6 +4,7 @@
 #include "files/FileStream.h"
 #include "files/FolderIterator.h"
 #include "files/NativePath.h"
+#include "locale/LocalTime.h"
 
 #include "core/url/IUrl.h"
 #include "tyx/encodings/TextEncoding.h"
@@ -57,12 +58,7 @@ DateTime toDateTime (const timespec& time)
     time_t seconds = time.tv_sec;
     localtime_r (&seconds, &local);
     DateTime result;
-    result.year = local.tm_year + 1900;
-    result.month = local.tm_mon + 1;
-    result.day = local.tm_mday;
-    result.hour = local.tm_hour;
-    result.minute = local.tm_min;
-    result.second = local.tm_sec;
+    setFromLocalTime (result, local);
     result.millisecond = static_cast<int32> (time.tv_nsec / 1000000);
     return result;
 }

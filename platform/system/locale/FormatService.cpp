@@ -1,4 +1,5 @@
 #include "locale/FormatService.h"
+#include "locale/LocalTime.h"
 
 #include <cmath>
 #include <cstdio>
@@ -97,12 +98,7 @@ DateTime localNow ()
     DateTime result;
     if (::localtime_r (&clock.tv_sec, &local))
     {
-        result.year = local.tm_year + 1900;
-        result.month = local.tm_mon + 1;
-        result.day = local.tm_mday;
-        result.hour = local.tm_hour;
-        result.minute = local.tm_min;
-        result.second = local.tm_sec;
+        setFromLocalTime (result, local);
         result.millisecond = static_cast<int32> (clock.tv_nsec / 1000000);
     }
     return result;

@@ -5,6 +5,7 @@
 #include "files/FileErrors.h"
 #include "files/FileSystem.h"
 #include "files/FolderIterator.h"
+#include "locale/LocalTime.h"
 
 #include "core/url/IUrl.h"
 #include "tyx/base/Variant.h"
@@ -636,12 +637,7 @@ bool ZipPackage::getFileInfo (FileInfo& info, const IUrl& itemUrl)
                 {
                     tm local {};
                     localtime_r (&stat.mtime, &local);
-                    info.modifiedTime.year = local.tm_year + 1900;
-                    info.modifiedTime.month = local.tm_mon + 1;
-                    info.modifiedTime.day = local.tm_mday;
-                    info.modifiedTime.hour = local.tm_hour;
-                    info.modifiedTime.minute = local.tm_min;
-                    info.modifiedTime.second = local.tm_sec;
+                    setFromLocalTime (info.modifiedTime, local);
                     info.createTime = info.modifiedTime;
                     info.accessTime = info.modifiedTime;
                 }
