@@ -42,6 +42,16 @@ bool Archive::loadObject (const CString& rootName, Object& object)
     return object.load (Storage (*list, this));
 }
 
+const Attributes* Archive::getObjectState (const Object& object, AutoPtr<Attributes>& holder)
+{
+    if (object.isClass (Attributes::metaClass))
+        return static_cast<const Attributes*> (&object);
+    holder = new Attributes;
+    if (!holder || !object.save (Storage (*holder, this)))
+        return nullptr;
+    return holder;
+}
+
 bool Archive::writeDocument (MemoryStream& document)
 {
     if (!stream)

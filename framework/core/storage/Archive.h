@@ -43,6 +43,10 @@ public:
     /// is not touched when reading fails.
     bool loadObject (const CString& rootName, Object& object);
 
+    /// What an object is archived as: the object itself when it is an attribute list, else a fresh list (kept
+    /// alive by holder) that the object saved into with this archive as context; null when that save fails.
+    const Attributes* getObjectState (const Object& object, AutoPtr<Attributes>& holder);
+
 protected:
     /// Hands the whole of a document built in memory to the stream, so that a format's save either writes it
     /// all or stops where the stream refused; false when the stream does not take every byte.

@@ -138,12 +138,9 @@ private:
     {
         if (!out.writeInt16 (BinaryArchive::kTagObject) || !writeText (object.myClass ().getPersistentName ()))
             return false;
-        if (object.isClass (Attributes::metaClass))
-            return writeBlock (static_cast<const Attributes&> (object));
-        AutoPtr<Attributes> state (new Attributes);
-        if (!state || !object.save (Storage (*state, &archive)))
-            return false;
-        return writeBlock (*state);
+        AutoPtr<Attributes> holder;
+        const Attributes* state = archive.getObjectState (object, holder);
+        return state && writeBlock (*state);
     }
 };
 

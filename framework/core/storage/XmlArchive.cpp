@@ -165,12 +165,9 @@ private:
         if (!object)
             return false;
         const String name (object->myClass ().getPersistentName ());
-        if (object->isClass (Attributes::metaClass))
-            return writeElement (name, id, static_cast<const Attributes&> (*object));
-        AutoPtr<Attributes> state (new Attributes);
-        if (!state || !object->save (Storage (*state, &archive)))
-            return false;
-        return writeElement (name, id, *state);
+        AutoPtr<Attributes> holder;
+        const Attributes* state = archive.getObjectState (*object, holder);
+        return state && writeElement (name, id, *state);
     }
 
     bool writeQueue (const CString& id, const AttributeQueue& queue)
