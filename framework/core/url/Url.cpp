@@ -532,13 +532,25 @@ bool Url::isNativePath () const
     return protocol == fileProtocol ();
 }
 
-bool Url::getNativePathChars (uchar* buffer, int32 size) const
+namespace {
+
+/// Empties the caller's buffer, so that a refused copy leaves no stale path in it, and gets the url's native
+/// path to copy; false when there is no buffer to copy into or the url has no native path.
+template <class Char>
+bool nativePathForBuffer (const Url& url, Char* buffer, int32 size, String& native)
 {
     if (!buffer || size <= 0)
         return false;
     buffer[0] = 0;
+    return url.getNativePath (native);
+}
+
+} // namespace
+
+bool Url::getNativePathChars (uchar* buffer, int32 size) const
+{
     String native;
-    if (!getNativePath (native))
+    if (!nativePathForBuffer (*this, buffer, size, native))
         return false;
     // A path that does not fit is refused: a cut path names another file.
     if (int64 (native.length ()) + 1 > size)
@@ -559,11 +571,8 @@ bool Url::getNativePath (String& out) const
 
 bool Url::toPOSIXPath (char* buffer, int32 size) const
 {
-    if (!buffer || size <= 0)
-        return false;
-    buffer[0] = 0;
     String native;
-    if (!getNativePath (native))
+    if (!nativePathForBuffer (*this, buffer, size, native))
         return false;
     std::string bytes;
     if (!Utf8Text::append (bytes, native, true) || int64 (bytes.size ()) + 1 > size)
