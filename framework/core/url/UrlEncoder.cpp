@@ -194,8 +194,8 @@ void forEachSegment (const Text& text, int32 length, char separator, Piece piece
         }
 }
 
-void appendSlash (String& text) { text.appendASCII ("/"); }
-void appendSlash (MutableCString& text) { text.append ('/'); }
+void appendMark (String& text, const char* mark) { text.appendASCII (mark); }
+void appendMark (MutableCString& text, const char* mark) { text.append (mark); }
 void appendSegment (String& text, const String& segment) { text.append (segment); }
 void appendSegment (MutableCString& text, const MutableCString& segment) { text.append (segment.str ()); }
 
@@ -208,16 +208,32 @@ Result mapPathSegments (const Path& path, const Units& units, Convert convert)
     const int32 n = path.length ();
     Result result;
     if (n > 0 && path.at (0) == '/')
-        appendSlash (result);
+        appendMark (result, "/");
     bool first = true;
     forEachSegment (units, n, '/', [&] (int32 start, int32 count) {
         if (!first)
-            appendSlash (result);
+            appendMark (result, "/");
         first = false;
         appendSegment (result, convert (path.subString (start, count)));
     });
     if (n > 1 && path.at (n - 1) == '/')
-        appendSlash (result);
+        appendMark (result, "/");
+    return result;
+}
+
+/// The pairs as key=value joined by "&", keys and values passed through convert, in the dictionary's order.
+template <class Result, class Dictionary, class Convert>
+Result joinParameters (const Dictionary& parameters, Convert convert)
+{
+    Result result;
+    for (int32 i = 0; i < parameters.count (); i++)
+    {
+        if (i > 0)
+            appendMark (result, "&");
+        appendSegment (result, convert (parameters.keyAt (i)));
+        appendMark (result, "=");
+        appendSegment (result, convert (parameters.valueAt (i)));
+    }
     return result;
 }
 
@@ -312,30 +328,12 @@ MutableCString UrlEncoder::decodePath (const CString& path) const
 
 String UrlEncoder::encodeParameters (const IStringDictionary& parameters) const
 {
-    String result;
-    for (int32 i = 0; i < parameters.count (); i++)
-    {
-        if (i > 0)
-            result.appendASCII ("&");
-        result.append (encode (parameters.keyAt (i)));
-        result.appendASCII ("=");
-        result.append (encode (parameters.valueAt (i)));
-    }
-    return result;
+    return joinParameters<String> (parameters, [&] (const String& text) { return encode (text); });
 }
 
 MutableCString UrlEncoder::encodeParameters (const ICStringDictionary& parameters) const
 {
-    MutableCString result;
-    for (int32 i = 0; i < parameters.count (); i++)
-    {
-        if (i > 0)
-            result.append ('&');
-        result.append (encode (parameters.keyAt (i)).str ());
-        result.append ('=');
-        result.append (encode (parameters.valueAt (i)).str ());
-    }
-    return result;
+    return joinParameters<MutableCString> (parameters, [&] (const CString& text) { return encode (text); });
 }
 
 void UrlEncoder::decodeParameters (const String& text, IStringDictionary& parameters) const
