@@ -1,4 +1,5 @@
 #include "platform/system/files/FileTestFolder.h"
+#include "platform/system/files/ReadContent.h"
 #include "platform/system/files/TestUrl.h"
 
 #include "tyx/system/IFileSystem.h"
@@ -27,18 +28,7 @@ protected:
         return stream && stream->write (content.data (), static_cast<int32> (content.size ())) == int32 (content.size ());
     }
 
-    std::string read (const TestUrl& url)
-    {
-        AutoPtr<IStream> stream (files.openStream (url, IFileSystem::kOpenRead));
-        if (!stream)
-            return "<none>";
-        std::string content;
-        char buffer[256];
-        int32 got;
-        while ((got = stream->read (buffer, sizeof (buffer))) > 0)
-            content.append (buffer, static_cast<size_t> (got));
-        return content;
-    }
+    std::string read (const TestUrl& url) { return readContent (files, url); }
 };
 
 /// Records what a copy reports and cancels after a number of updates when asked to.

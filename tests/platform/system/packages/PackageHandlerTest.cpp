@@ -1,4 +1,5 @@
 #include "platform/system/files/FileTestFolder.h"
+#include "platform/system/files/ReadContent.h"
 #include "platform/system/files/TestUrl.h"
 
 #include "core/storage/IPackageItemWriter.h"
@@ -66,20 +67,7 @@ protected:
         return atomic && atomic->commit ();
     }
 
-    static std::string readItem (IFileSystem& files, const IUrl& url)
-    {
-        AutoPtr<IStream> stream (files.openStream (url, IFileSystem::kOpenRead));
-        if (!stream)
-            return "<none>";
-        std::string content;
-        char buffer[256];
-        int32 got;
-        while ((got = stream->read (buffer, sizeof (buffer))) > 0)
-            content.append (buffer, static_cast<size_t> (got));
-        return content;
-    }
-
-    static std::string readItem (IPackageFile& package, const char* path) { return readItem (*package.getFileSystem (), item (path)); }
+    static std::string readItem (IPackageFile& package, const char* path) { return readContent (*package.getFileSystem (), item (path)); }
 
     /// Entry URLs of a folder as "path[/]" texts joined by spaces.
     static std::string list (IFileSystem& files, const IUrl& folder)
@@ -297,7 +285,7 @@ TEST_F (Packages, MountedPackagesServePackageUrls)
 
     TestUrl metaUrl ("package", String ("metainfo.xml"));
     metaUrl.setHostName (String ("{MOUNT-1}"));
-    EXPECT_EQ (readItem (files, metaUrl), "<none>") << "not mounted yet";
+    EXPECT_EQ (readContent (files, metaUrl), "<none>") << "not mounted yet";
 
     EXPECT_EQ (handler.mountPackage (package, String ("{MOUNT-1}"), IPackageHandler::kMountReadOnly), kResultOk);
     EXPECT_EQ (handler.mountPackage (other, String ("{MOUNT-1}"), 0), kResultFalse) << "the name is taken";
@@ -305,7 +293,7 @@ TEST_F (Packages, MountedPackagesServePackageUrls)
     EXPECT_EQ (handler.findPackage (String ("{MOUNT-1}")), package.get ());
     EXPECT_TRUE (package->getFlags () & IPackageFile::kMounted);
 
-    EXPECT_EQ (readItem (files, metaUrl), metaInfo);
+    EXPECT_EQ (readContent (files, metaUrl), metaInfo);
     TestUrl root ("package", String (), IUrl::kFolder);
     root.setHostName (String ("{MOUNT-1}"));
     EXPECT_EQ (list (files, root), "data/ empty/ metainfo.xml");
@@ -314,17 +302,17 @@ TEST_F (Packages, MountedPackagesServePackageUrls)
     const IUrl* entry = iterator->next ();
     ASSERT_TRUE (entry);
     EXPECT_TRUE (entry->getProtocol () == String ("package") && entry->getHostName () == String ("{MOUNT-1}"));
-    EXPECT_EQ (readItem (files, *entry), metaInfo) << "listed entries open as they are";
+    EXPECT_EQ (readContent (files, *entry), metaInfo) << "listed entries open as they are";
     EXPECT_FALSE (AutoPtr<IStream> (files.openStream (metaUrl, IFileSystem::kOpenCreate))) << "a read-only mount";
     EXPECT_EQ (files.getLastError (), IFileSystem::kWriteProtected);
     TestUrl escape ("package", String ("../mounted.zip"));
     escape.setHostName (String ("{MOUNT-1}"));
-    EXPECT_EQ (readItem (files, escape), "<none>");
+    EXPECT_EQ (readContent (files, escape), "<none>");
 
     EXPECT_EQ (handler.unmountPackage (package), kResultOk);
     EXPECT_EQ (handler.unmountPackage (package), kResultFalse);
     EXPECT_EQ (handler.findPackage (String ("{MOUNT-1}")), nullptr);
-    EXPECT_EQ (readItem (files, metaUrl), "<none>");
+    EXPECT_EQ (readContent (files, metaUrl), "<none>");
 
     // Closing a mounted package ends its mount.
     ASSERT_EQ (handler.mountPackage (other, String ("{MOUNT-2}"), 0), kResultOk);
