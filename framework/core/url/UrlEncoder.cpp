@@ -237,6 +237,33 @@ Result joinParameters (const Dictionary& parameters, Convert convert)
     return result;
 }
 
+int32 findEquals (const String& piece) { return piece.index (String ("=")); }
+
+int32 findEquals (const CString& piece)
+{
+    for (int32 i = 0; i < piece.length (); i++)
+        if (piece.at (i) == '=')
+            return i;
+    return -1;
+}
+
+/// Fills the dictionary with the key=value pairs between the "&"s of the text, keys and values passed through
+/// convert; a piece without "=" or without a key is not a pair and is left out.
+template <class Text, class Units, class Dictionary, class Convert>
+void splitParameters (const Text& text, const Units& units, Dictionary& parameters, Convert convert)
+{
+    parameters.removeAll ();
+    forEachSegment (units, text.length (), '&', [&] (int32 start, int32 count) {
+        const auto piece = text.subString (start, count);
+        const int32 equals = findEquals (piece);
+        if (equals <= 0)
+            return;
+        const auto key = convert (piece.subString (0, equals));
+        const auto value = convert (piece.subString (equals + 1));
+        parameters.append (key, value);
+    });
+}
+
 } // namespace
 
 UrlEncoder::UrlEncoder (int32 mode, int32 encoding)
@@ -338,30 +365,12 @@ MutableCString UrlEncoder::encodeParameters (const ICStringDictionary& parameter
 
 void UrlEncoder::decodeParameters (const String& text, IStringDictionary& parameters) const
 {
-    parameters.removeAll ();
-    forEachSegment (text, text.length (), '&', [&] (int32 start, int32 count) {
-        const String piece = text.subString (start, count);
-        const int32 equals = piece.index (String ("="));
-        if (equals <= 0)
-            return;     // no "=" or no key: not a pair
-        parameters.append (decode (piece.subString (0, equals)), decode (piece.subString (equals + 1)));
-    });
+    splitParameters (text, text, parameters, [&] (const String& piece) { return decode (piece); });
 }
 
 void UrlEncoder::decodeParameters (const CString& text, ICStringDictionary& parameters) const
 {
-    parameters.removeAll ();
-    forEachSegment (text.str (), text.length (), '&', [&] (int32 start, int32 count) {
-        const MutableCString piece = text.subString (start, count);
-        int32 equals = 0;
-        while (equals < count && piece.at (equals) != '=')
-            equals++;
-        if (equals == 0 || equals == count)
-            return;
-        const MutableCString key = decode (piece.subString (0, equals));
-        const MutableCString value = decode (piece.subString (equals + 1));
-        parameters.append (key, value);
-    });
+    splitParameters (text, text.str (), parameters, [&] (const CString& piece) { return decode (piece); });
 }
 
 } // namespace Tyx
