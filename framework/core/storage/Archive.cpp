@@ -1,5 +1,6 @@
 #include "core/storage/Archive.h"
 
+#include "core/storage/AttributeQueue.h"
 #include "core/storage/Storage.h"
 #include "core/streams/MemoryStream.h"
 
@@ -50,6 +51,15 @@ const Attributes* Archive::getObjectState (const Object& object, AutoPtr<Attribu
     if (!holder || !object.save (Storage (*holder, this)))
         return nullptr;
     return holder;
+}
+
+const Object* Archive::getQueuedObject (const AttributeQueue& queue, int32 index)
+{
+    const Object* entry = queue.at (index);
+    if (!entry || !entry->canCast (Attribute::metaClass))
+        return nullptr;
+    const Variant& value = static_cast<const Attribute*> (entry)->getValue ();
+    return Object::unknownCast (value.getObject ());
 }
 
 bool Archive::writeDocument (MemoryStream& document)

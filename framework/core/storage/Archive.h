@@ -6,6 +6,7 @@
 
 namespace Tyx {
 
+class AttributeQueue;
 class IStream;
 class MemoryStream;
 class Object;
@@ -46,6 +47,9 @@ public:
     /// What an object is archived as: the object itself when it is an attribute list, else a fresh list (kept
     /// alive by holder) that the object saved into with this archive as context; null when that save fails.
     const Attributes* getObjectState (const Object& object, AutoPtr<Attributes>& holder);
+    /// The object held by the queue's entry at the index; null when the entry is no attribute or holds no object,
+    /// which no archive can store.
+    static const Object* getQueuedObject (const AttributeQueue& queue, int32 index);
 
 protected:
     /// Hands the whole of a document built in memory to the stream, so that a format's save either writes it

@@ -123,11 +123,7 @@ private:
             return false;
         for (int32 i = 0; i < count; i++)
         {
-            const Object* entry = queue.at (i);
-            if (!entry || !entry->canCast (Attribute::metaClass))
-                return false;
-            const Variant& value = static_cast<const Attribute*> (entry)->getValue ();
-            const Object* object = Object::unknownCast (value.getObject ());
+            const Object* object = Archive::getQueuedObject (queue, i);
             if (!object || !writeObject (*object))
                 return false;
         }

@@ -184,11 +184,8 @@ private:
         }
         for (int32 i = 0; i < count; i++)
         {
-            const Object* entry = queue.at (i);
-            if (!entry || !entry->canCast (Attribute::metaClass))
-                return false;
-            const Variant& value = static_cast<const Attribute*> (entry)->getValue ();
-            if (!writeObject (CString (), Object::unknownCast (value.getObject ())))
+            const Object* object = Archive::getQueuedObject (queue, i);
+            if (!object || !writeObject (CString (), object))
                 return false;
         }
         return id.isEmpty () || writer.endElement (listTag ()) == kResultOk;
