@@ -46,8 +46,16 @@ TYX_TEXT_API int TyxModuleMain (void* moduleHandle, int reason);   ///< reason 1
 TYX_TEXT_API Tyx::IString* GetEmptyString ();                     ///< not retained for the caller
 
 // strings
+// The interned texts are handed out by reference, unmangled: only C++ callers use these two.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
 TYX_TEXT_API const Tyx::String& GetConstantString (const char* asciiText);
 TYX_TEXT_API const Tyx::CString& GetConstantCString (const char* text);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 TYX_TEXT_API Tyx::int32 HashCString (const char* text);
 TYX_TEXT_API Tyx::ICString* CreateMutableCString (const char* text);
 TYX_TEXT_API Tyx::IUnicodeUtilities* GetUnicodeUtilities ();      ///< not retained for the caller
