@@ -80,6 +80,20 @@ private:
     T* ptr = nullptr;
 };
 
+/// Takes over a reference that a factory or `new` handed out: `AutoPtr<IUrl> url = adopt (CreateUrl ());`
+template <class T>
+[[nodiscard]] AutoPtr<T> adopt (T* handedOver)
+{
+    return AutoPtr<T> (handedOver);
+}
+
+/// Makes a new object whose first reference the holder keeps.
+template <class T, class... Args>
+[[nodiscard]] AutoPtr<T> makeAuto (Args&&... args)
+{
+    return AutoPtr<T> (new T (static_cast<Args&&> (args)...));
+}
+
 /// Holds the interface I of another object, found with queryInterface; owns the reference that added.
 template <class I>
 class UnknownPtr
