@@ -282,8 +282,9 @@ TEST_F (Packages, OpensZip64ArchivesThatZipMakes)
     writeFile (work ("a.txt"), "first item\n");
     ASSERT_TRUE (run ("mkdir -p '" + work ("sub") + "'"));
     writeFile (work ("sub/b.txt"), std::string (5000, 'b'));
-    // -fz writes zip64 records for every entry, as zip does on its own for large or streamed archives.
-    ASSERT_TRUE (run ("cd '" + work ("") + "' && zip -q -fz zip64.zip a.txt sub/b.txt"));
+    // -fz writes zip64 records for every entry, as zip does on its own for large or streamed archives; the
+    // folder entry that -r adds is what libzip's consistency check stumbles over.
+    ASSERT_TRUE (run ("cd '" + work ("") + "' && zip -q -r -fz zip64.zip a.txt sub"));
 
     AutoPtr<IPackageFile> package (handler.openPackage (TestUrl::file (work ("zip64.zip"))));
     ASSERT_TRUE (package) << "a zip64 archive is a valid archive";
