@@ -5,6 +5,7 @@
 #include "tyx/TextLib.h"
 #include "tyx/base/Variant.h"
 
+#include <cstring>
 #include <string>
 
 namespace Tyx {
@@ -176,7 +177,7 @@ bool SettingsIds::isStoredAsIs (const CString& id, bool objectValue)
     const char* text = id.str ();
     if (!*text)
         return objectValue;
-    if (std::char_traits<char>::compare (text, kPrefix, kPrefixLength) == 0 || id == "x:id")
+    if (std::strncmp (text, kPrefix, kPrefixLength) == 0 || id == "x:id")
         return false;
     return isArchiveName (text);
 }
@@ -203,7 +204,7 @@ MutableCString SettingsIds::encode (const CString& id)
 bool SettingsIds::decode (MutableCString& id, const CString& stored, bool objectValue)
 {
     const char* text = stored.str ();
-    if (std::char_traits<char>::compare (text, kPrefix, kPrefixLength) != 0)
+    if (std::strncmp (text, kPrefix, kPrefixLength) != 0)
         return false;
     std::string decoded;
     for (const char* c = text + kPrefixLength; *c; c++)
