@@ -357,7 +357,9 @@ int32_t SimDeviceManager::control (const std::string& command)
     return runOnThread ([this, command] { return execute (command); });
 }
 
-void SimDeviceManager::notify (int32_t flags)
+// Observers are plain interfaces of another image, perhaps of another compiler: the contract is their slot
+// order, not their run-time type information, which the sanitizer's dynamic type check would demand.
+__attribute__ ((no_sanitize ("vptr"))) void SimDeviceManager::notify (int32_t flags)
 {
     // A snapshot: an observer may register another (or itself again) while it is being called.
     std::vector<IMixerObserver*> snapshot;
