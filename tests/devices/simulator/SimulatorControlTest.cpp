@@ -1,3 +1,6 @@
+// Every manager starts the plug-in's own std::thread, which runs each control command while the test thread
+// reads the device: the ThreadSanitizer build runs these tests for that hand-over.
+
 #include "SimulatorFixture.h"
 
 #include <cstdio>
