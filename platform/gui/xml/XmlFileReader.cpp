@@ -109,14 +109,14 @@ tresult XmlFileReader::fail (const String& reason)
         return kResultFalse;
     readerFailed = true;
 
-    // The column is counted in bytes from the start of the event's line, as the parser counts its own.
+    // The column is counted as the parser counts its own: in bytes, from 0 at the start of the line.
     const int64 index = std::clamp<int64> (parser->currentByteIndex (), 0, static_cast<int64> (content.size ()));
     int64 lineStart = index;
     while (lineStart > 0 && content[static_cast<size_t> (lineStart - 1)] != '\n')
         lineStart--;
     String message;
     message.appendFormat (String ("line %(1), column %(2): "), Variant (static_cast<int64> (parser->currentLine ())),
-                          Variant (index - lineStart + 1));
+                          Variant (index - lineStart));
     message.append (reason);
     parser->setErrorMessage (message);
     parser->abort ();
