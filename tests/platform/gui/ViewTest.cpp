@@ -351,6 +351,7 @@ TEST_F (ViewTest, TheContainerKeepsItsObjectAndController)
     ASSERT_TRUE (view->getAttribute (attribute, kAttrController));
     EXPECT_EQ (attribute.getObject (), static_cast<IUnknown*> (static_cast<IApplication*> (controller)));
     attribute.clear ();
+    container.release ();
     view.release ();
     EXPECT_EQ (controller->getRetainCount (), 1);
 }
