@@ -384,7 +384,10 @@ TEST_F (ViewTest, WindowsOfTheApplicationAndTheScreenUpdate)
     GetGUI ()->updateScreen ();
     EXPECT_EQ (grandChild->countRedraws (), 1);
 
+    // Closing lets the manager's reference go: whoever still looks at the window holds one of its own.
+    AutoPtr<IWindow> kept;
+    kept.share (window);
     window->close ();
-    EXPECT_FALSE (window->isOpen ());
+    EXPECT_FALSE (kept->isOpen ());
     EXPECT_EQ (windows.countWindows (), 0);
 }
