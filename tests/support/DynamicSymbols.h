@@ -1,6 +1,6 @@
 #pragma once
 
-// The names a shared library of the build tree exports, as `nm -D --defined-only` lists them.
+// What a shared object of the build exports, for the tests that hold each module to its export list.
 
 #include <cstdio>
 #include <set>
@@ -8,10 +8,10 @@
 
 namespace Tyx::Testing {
 
-/// The defined dynamic symbols of lib/<library> in the build tree; empty when nm found nothing.
-inline std::set<std::string> definedDynamicSymbols (const std::string& library)
+/// The names `nm -D --defined-only` lists for a shared object (empty when nm cannot read it).
+inline std::set<std::string> definedDynamicSymbols (const std::string& path)
 {
-    const std::string command = "nm -D --defined-only " TYX_BINARY_DIR "/lib/" + library;
+    std::string command = "nm -D --defined-only '" + path + "' 2>/dev/null";
     std::set<std::string> names;
     if (FILE* pipe = popen (command.c_str (), "r"))
     {

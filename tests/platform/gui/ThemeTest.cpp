@@ -30,6 +30,12 @@ using namespace Tyx::Testing;
 
 namespace {
 
+/// The path of a file below tests/platform/gui/fixtures.
+std::string fixturePath (const std::string& name)
+{
+    return TYX_SOURCE_DIR "/tests/platform/gui/fixtures/" + name;
+}
+
 /// A component's parameters as forms see them. Parameters are the program's; the module only hands them on,
 /// so opaque handles stand in for them here.
 class FakeController : public Unknown, public IController
