@@ -35,6 +35,7 @@ public:
     bool isNumeric () override;                                     ///< only with a colour palette
     void increment () override { stepPalette (true); }
     void decrement () override { stepPalette (false); }
+    using Object::toString;                                 ///< an object's own text form
     void toString (String& text, const Variant& value) override;
     void toString (String& text) override { toString (text, getValue ()); }
     void fromString (const String& text, bool update) override;

@@ -36,6 +36,7 @@ public:
     void decrement () override { stepPosition (-1); }
     float valueToNormalized (const Variant& v) override;
     Variant normalizedToValue (float x) override;
+    using Object::toString;                                 ///< an object's own text form
     void toString (String& text, const Variant& v) override;
     void toString (String& text) override { toString (text, getValue ()); }
     void fromString (const String& text, bool update) override;

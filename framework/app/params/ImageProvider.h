@@ -27,6 +27,7 @@ public:
     int32 getType () override { return kImage; }
     Variant getValue () override { return Variant (static_cast<IUnknown*> (image.get ()), true); }
     void setValue (const Variant& value, bool update) override;    ///< an object that is an image, else none
+    using Object::toString;                                 ///< an object's own text form
     void toString (String& text, const Variant& value) override;    ///< always empty
     void toString (String& text) override { toString (text, getValue ()); }
 

@@ -30,6 +30,7 @@ public:
     int32 getPrecision () override;
     float valueToNormalized (const Variant& v) override;
     Variant normalizedToValue (float x) override;
+    using Object::toString;                                 ///< an object's own text form
     void toString (String& text, const Variant& v) override;
     void toString (String& text) override { toString (text, getValue ()); }
     void fromString (const String& text, bool update) override;

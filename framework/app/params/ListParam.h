@@ -37,6 +37,7 @@ public:
     int32 getType () override { return kList; }
     void increment () override { stepOverSeparators (1); }
     void decrement () override { stepOverSeparators (-1); }
+    using Object::toString;                                 ///< an object's own text form
     void toString (String& text, const Variant& v) override;   ///< the item's text; unchanged outside the items
     void toString (String& text) override { toString (text, getValue ()); }
     void fromString (const String& text, bool update) override;

@@ -77,6 +77,7 @@ public:
     void setCurve (IParamCurve* newCurve) override;
     IFormatter* getFormatter () override { return formatter; }
     void setFormatter (IFormatter* newFormatter) override;
+    using Object::toString;                                 ///< an object's own text form
     void toString (String& text, const Variant& value) override;
     void toString (String& text) override { toString (text, getValue ()); }
     void fromString (const String& text, bool update) override;

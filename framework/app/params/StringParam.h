@@ -23,6 +23,7 @@ public:
     Variant getMax () override { return getMin (); }
     Variant getDefault () override { return Variant (defaultValue, true); }
     void setDefault (const Variant& newDefault) override;
+    using Object::toString;                                 ///< an object's own text form
     void toString (String& text, const Variant& v) override;            ///< the current value, whatever is given
     void toString (String& text) override { toString (text, getValue ()); }
     void fromString (const String& text, bool update) override;

@@ -296,7 +296,7 @@ TEST_F (Toggle, AnObserverDroppingTheLastReferenceStillLetsTheControllerBeTold)
     };
     auto dropper = makeAuto<Dropper> (log);
     Parameter* parameter = toggle.detach ();
-    dropper->held = parameter;
+    dropper->held = adopt (parameter);
     parameter->connect (controller, 1);
     parameter->addObserver (dropper);
     parameter->setValue (Variant (int32 (1)), true);
