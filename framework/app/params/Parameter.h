@@ -82,8 +82,6 @@ public:
     void toString (String& text) override { toString (text, getValue ()); }
     void fromString (const String& text, bool update) override;
 
-    IParameter* asParameter () { return this; }             ///< the IParameter part, for comparisons and calls
-
 protected:
     int32 tag = -1;
     uint32 state = 0;
