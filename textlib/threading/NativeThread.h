@@ -4,7 +4,7 @@
 // threads with their statistics, and the floating-point mode. The library starts no thread itself; these
 // are for its own code and are not exported.
 
-#include "threading/NativePrimitives.h"
+#include "tyx/threading/NativePrimitives.h"
 
 #include <pthread.h>
 

@@ -2,7 +2,7 @@
 
 #include "core/storage/ArchiveHandler.h"
 #include "core/storage/IAttributeList.h"
-#include "core/filetypes/FileType.h"
+#include "tyx/core/filetypes/FileType.h"
 #include "tyx/system/IPackageHandler.h"
 #include "tyx/system/SystemModule.h"
 

@@ -1,7 +1,7 @@
 #include "core/storables/StorableObject.h"
 
 #include "core/files/AtomicFile.h"
-#include "core/filetypes/FileType.h"
+#include "tyx/core/filetypes/FileType.h"
 #include "core/storage/XmlArchive.h"
 #include "core/streams/MemoryStream.h"
 #include "tyx/system/IFileSystem.h"

@@ -2,7 +2,7 @@
 
 #include "core/objects/Object.h"
 #include "core/storage/Attributes.h"
-#include "core/storage/IPackageItemWriter.h"
+#include "tyx/core/archives/IPackageItemWriter.h"
 #include "core/storage/IStorable.h"
 #include "tyx/system/IFileSystem.h"
 #include "tyx/strings/CString.h"

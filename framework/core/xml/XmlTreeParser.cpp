@@ -1,6 +1,6 @@
 #include "core/xml/XmlTreeParser.h"
 
-#include "core/url/IUrl.h"
+#include "tyx/core/url/IUrl.h"
 #include "tyx/streams/IStream.h"
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/SystemModule.h"

@@ -7,7 +7,7 @@
 #include "files/FolderIterator.h"
 #include "locale/LocalTime.h"
 
-#include "core/url/IUrl.h"
+#include "tyx/core/url/IUrl.h"
 #include "tyx/base/Variant.h"
 #include "tyx/strings/String.h"
 #include "tyx/system/IFileUtilities.h"

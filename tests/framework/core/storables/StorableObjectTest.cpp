@@ -1,6 +1,6 @@
 #include "platform/system/files/FileTestFolder.h"
 
-#include "core/filetypes/FileType.h"
+#include "tyx/core/filetypes/FileType.h"
 #include "core/storables/StorableObject.h"
 #include "core/storage/Attributes.h"
 #include "core/storage/Storage.h"

@@ -5,7 +5,7 @@
 #include "core/storage/AttributeQueue.h"
 #include "core/storage/Attributes.h"
 #include "core/storage/XmlArchive.h"
-#include "core/streams/IMemoryStream.h"
+#include "tyx/core/streams/IMemoryStream.h"
 #include "core/streams/MemoryStream.h"
 #include "tyx/strings/String.h"
 

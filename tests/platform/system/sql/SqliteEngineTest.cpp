@@ -1,5 +1,5 @@
-#include "core/database/ISqlEngine.h"
-#include "core/streams/IMemoryStream.h"
+#include "tyx/core/database/ISqlEngine.h"
+#include "tyx/core/streams/IMemoryStream.h"
 #include "platform/system/sql/PathUrl.h"
 #include "tyx/strings/String.h"
 #include "tyx/system/IPlugInManager.h"

@@ -2,6 +2,8 @@
 
 #include "tyx/strings/String.h"
 
+#include <cstring>
+
 namespace Tyx {
 
 /// A kind of file: a description for people, the extension (without the dot), the MIME type and the
@@ -42,11 +44,69 @@ public:
     void setMacCreator (int32 code) { macCreator = code; }
 
 private:
+    static String fromUTF8 (const char* text);
+
     String description;
     String extension;
     String mimeType;
     int32 macType = 0;
     int32 macCreator = 0;
 };
+
+// Header-only, so that the modules which hand file types to the program compile the same record.
+
+inline FileType::FileType (const char* description, const char* extension, const char* mimeType, const char* macType)
+: description (fromUTF8 (description)),
+  extension (fromUTF8 (extension)),
+  mimeType (fromUTF8 (mimeType))
+{
+    if (macType)
+    {
+        // A code shorter than four bytes is padded with zero bytes; nothing behind its end is read.
+        char bytes[4] = {0, 0, 0, 0};
+        for (int32 i = 0; i < 4 && macType[i]; i++)
+            bytes[i] = macType[i];
+        std::memcpy (&this->macType, bytes, 4);
+    }
+}
+
+inline void FileType::clear ()
+{
+    description.clear ();
+    extension.clear ();
+    mimeType.clear ();
+    macType = 0;
+    macCreator = 0;
+}
+
+inline bool FileType::operator== (const FileType& other) const
+{
+    return extension.compare (other.extension, false) == 0;
+}
+
+inline uint32 FileType::getHashCode () const
+{
+    // Equality folds case fully ("ß" equals "SS"), so the hash is taken over a text in which every such pair
+    // meets: upper case first (which expands "ß" to "SS"), then lower case.
+    String folded (extension);
+    folded.toUppercase ();
+    folded.toLowercase ();
+    return folded.getHashCode ();
+}
+
+inline int32 FileType::getHashCode (int32 size) const
+{
+    if (size <= 0)
+        return 0;
+    return static_cast<int32> ((getHashCode () & 0x7fffffffu) % static_cast<uint32> (size));
+}
+
+inline String FileType::fromUTF8 (const char* text)
+{
+    String result;
+    if (text && *text && !result.appendCString (Encoding::kUTF8, text, -1))
+        result.clear ();        // not UTF-8: take nothing rather than a part of it
+    return result;
+}
 
 } // namespace Tyx
