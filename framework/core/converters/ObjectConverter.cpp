@@ -2,8 +2,8 @@
 
 #include "core/containers/UnknownList.h"
 #include "core/converters/IFilePromise.h"
-#include "core/storage/Attributes.h"
-#include "core/storage/XmlArchive.h"
+#include "core/attributes/Attributes.h"
+#include "core/archives/XmlArchive.h"
 #include "core/streams/MemoryStream.h"
 
 #include <vector>

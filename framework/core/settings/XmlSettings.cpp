@@ -1,7 +1,7 @@
 #include "core/settings/XmlSettings.h"
 
 #include "core/files/AtomicFile.h"
-#include "core/storage/XmlArchive.h"
+#include "core/archives/XmlArchive.h"
 #include "tyx/streams/IStream.h"
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/IFileUtilities.h"

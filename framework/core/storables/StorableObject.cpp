@@ -2,7 +2,7 @@
 
 #include "core/files/AtomicFile.h"
 #include "tyx/core/filetypes/FileType.h"
-#include "core/storage/XmlArchive.h"
+#include "core/archives/XmlArchive.h"
 #include "core/streams/MemoryStream.h"
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/IFileTypeRegistry.h"

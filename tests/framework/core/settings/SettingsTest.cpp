@@ -4,9 +4,9 @@
 #include "core/settings/ConfigurationSaver.h"
 #include "core/settings/Settings.h"
 #include "core/settings/XmlSettings.h"
-#include "core/storage/Attributes.h"
-#include "core/storage/PersistentAttributes.h"
-#include "core/storage/Storage.h"
+#include "core/attributes/Attributes.h"
+#include "core/attributes/PersistentAttributes.h"
+#include "core/attributes/Storage.h"
 #include "tyx/base/Variant.h"
 
 #include <cstdlib>
