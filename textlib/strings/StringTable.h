@@ -78,7 +78,7 @@ public:
     StringEntryList (const StringEntryList&) = delete;
     StringEntryList& operator= (const StringEntryList&) = delete;
 
-    bool append (StringEntry* entry);                  ///< false (the entry not taken) when out of memory
+    [[nodiscard]] bool append (StringEntry* entry);    ///< false (the entry not taken) when out of memory
     StringEntry* find (const char* key) const;         ///< the first entry with an equal key, from the head
     void removeAll ();                                 ///< deletes every entry
     Node* getFirst () const { return head; }           ///< for walking the list
@@ -108,7 +108,7 @@ public:
     List& getBucket (int32 index) { return buckets[index]; }
 
     /// Appends at the tail of the item's bucket; false when out of memory. Nothing checks for duplicates.
-    bool insert (const T& item)
+    [[nodiscard]] bool insert (const T& item)
     {
         if (!buckets || !bucketOf (item).append (item))
             return false;

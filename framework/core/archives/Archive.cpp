@@ -47,7 +47,7 @@ const Attributes* Archive::getObjectState (const Object& object, AutoPtr<Attribu
 {
     if (object.isClass (Attributes::metaClass))
         return static_cast<const Attributes*> (&object);
-    holder = new Attributes;
+    holder = makeAuto<Attributes> ();
     if (!holder || !object.save (Storage (*holder, this)))
         return nullptr;
     return holder;

@@ -147,10 +147,10 @@ bool ArchiveHandler::writeNow (const String& path, IPackageItemWriter& writer)
     {
         // The system's own file system: its files are replaced through an atomic stream.
         IFileUtilities* utilities = GetFileUtilities ();
-        stream = utilities ? utilities->openAtomicStream (url) : nullptr;
+        stream = adopt (utilities ? utilities->openAtomicStream (url) : nullptr);
     }
     else
-        stream = fileSystem->openStream (url, IFileSystem::kOpenCreate);
+        stream = adopt (fileSystem->openStream (url, IFileSystem::kOpenCreate));
     if (!stream)
         return false;
 

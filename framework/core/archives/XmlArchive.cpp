@@ -308,7 +308,7 @@ tresult XmlArchiveParser::startElement (const String& name, const IStringDiction
     {
         element.kind = State::kObject;
         element.name = name;
-        element.list = new Attributes;
+        element.list = makeAuto<Attributes> ();
         if (!element.list)
             return kResultFalse;
         readAttributes (*element.list, attributes);

@@ -19,7 +19,7 @@ AttributeQueue::~AttributeQueue ()
 Attribute* AttributeQueue::unqueueFirst ()
 {
     if (!readPosition)
-        readPosition = newIterator ();
+        readPosition = adopt (newIterator ());
     // done first: a step past the end would leave the position behind entries queued later
     while (readPosition && !readPosition->done ())
     {

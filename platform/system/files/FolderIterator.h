@@ -45,7 +45,7 @@ public:
         IUrl* url = nullptr;
         if (folderUrl->cloneUrl (&url) != kResultOk || !url)
             return nullptr;
-        current = url;
+        current = adopt (url);
         current->descend (entry.name, entry.folder ? IUrl::kFolder : IUrl::kFile);
         return current;
     }

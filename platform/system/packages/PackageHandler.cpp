@@ -116,7 +116,7 @@ tresult PackageHandler::unmountPackage (IPackageFile* package)
         for (auto mount = mounts.begin (); mount != mounts.end (); ++mount)
             if (mount->second.package == zipPackage)
             {
-                released = mount->second.package.detach ();
+                released = std::move (mount->second.package);
                 mounts.erase (mount);
                 break;
             }

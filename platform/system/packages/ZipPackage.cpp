@@ -213,7 +213,7 @@ ZipPackage::ZipPackage (const IUrl& url, const std::string& path, State state)
 {
     IUrl* copy = nullptr;
     if (url.cloneUrl (&copy) == kResultOk)
-        this->url = copy;
+        this->url = adopt (copy);
 }
 
 ZipPackage::~ZipPackage ()
@@ -390,7 +390,7 @@ int32 ZipPackage::addDeferredItem (const IUrl& itemUrl, IPackageItemWriter* writ
         item.kind = Item::kDeferred;
         item.data.reset ();
         item.size = -1;
-        item.writer = held.detach ();
+        item.writer = std::move (held);
         dirty = true;
         return 1;
     });

@@ -151,8 +151,8 @@ protected:
         Url folder;
         ASSERT_TRUE (folder.fromPOSIXPath (work ("package").c_str (), IUrl::kFolder));
         std::filesystem::create_directory (work ("package"));
-        package = new DeferringFolder (folder);
-        plain = new FolderFileSystem (folder);
+        package = makeAuto<DeferringFolder> (folder);
+        plain = makeAuto<FolderFileSystem> (folder);
     }
 
     std::string item (const std::string& path) const { return work ("package/" + path); }

@@ -448,7 +448,7 @@ TEST_F (AttributesTest, UnqueueObjectSkipsAndReleasesOtherValues)
     EXPECT_EQ (probe->value, 2);
     EXPECT_EQ (refs (probe->asUnknown ()), 1u) << "the caller holds the only reference";
     EXPECT_EQ (Probe::live, 2);
-    probe = list->unqueueObject<Probe> ("items");
+    probe = adopt (list->unqueueObject<Probe> ("items"));
     EXPECT_EQ (probe->value, 3);
     EXPECT_EQ (list->unqueueObject<Probe> ("items"), nullptr);
 }

@@ -79,7 +79,7 @@ public:
 class ObjectConverterTest : public ::testing::Test
 {
 protected:
-    void SetUp () override { converter = new ObjectConverter; }
+    void SetUp () override { converter = makeAuto<ObjectConverter> (); }
 
     LoggingConvertFilter* addFilter (const char* name, bool can, bool converts)
     {

@@ -58,7 +58,7 @@ protected:
             GTEST_SKIP () << "an earlier test ended the system module in this process; run this test on its own";
         void* object = nullptr;
         ASSERT_EQ (GetPlugInManager ()->createInstance (kSqlEngineClassID, ISqlEngine::iid, &object), kResultOk);
-        engine = static_cast<ISqlEngine*> (object);
+        engine = adopt (static_cast<ISqlEngine*> (object));
     }
 
     void TearDown () override
