@@ -1,4 +1,6 @@
 #include "tyx/base/Unknown.h"
+
+#include "tyx/base/Debug.h"
 #include "tyx/TextLib.h"
 
 namespace Tyx {
@@ -19,6 +21,7 @@ uint32 Unknown::retain ()
 uint32 Unknown::release ()
 {
     int32 remaining = refCount.fetch_sub (1, std::memory_order_seq_cst) - 1;
+    TYX_ASSERT (remaining >= 0 && "released more often than retained");
     if (remaining != 0)
         return static_cast<uint32> (remaining);
 

@@ -94,7 +94,7 @@ void TextStreamer::prepareReading ()
         encoding = Encoding::kLatin1;
 
     AutoPtr<TextDecoder> decoder (makeDecoder (encoding));
-    reader = new TransformReader;
+    reader = makeAuto<TransformReader> ();
     if (!decoder || !reader || reader->open (decoder, stream) != kResultOk)
     {
         reader.release ();
@@ -195,7 +195,7 @@ void TextStreamer::prepareWriting ()
     if (!stream)
         return;
     AutoPtr<TextEncoder> encoder (makeEncoder (encoding));
-    writer = new TransformWriter;
+    writer = makeAuto<TransformWriter> ();
     if (!encoder || !writer || writer->open (encoder, stream) != kResultOk)
     {
         writer.release ();

@@ -2,8 +2,8 @@
 
 #include "core/objects/Message.h"
 #include "core/settings/XmlSettings.h"
-#include "core/storage/Attributes.h"
-#include "core/storage/XmlArchive.h"
+#include "core/attributes/Attributes.h"
+#include "core/archives/XmlArchive.h"
 #include "tyx/base/Variant.h"
 #include "tyx/strings/String.h"
 #include "tyx/streams/IStream.h"

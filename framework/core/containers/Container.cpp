@@ -1,7 +1,7 @@
 #include "core/containers/Container.h"
 
 #include "core/objects/Message.h"
-#include "core/storage/ContainerStorage.h"
+#include "core/containers/ContainerStorage.h"
 #include "tyx/strings/String.h"
 
 namespace Tyx {

@@ -55,13 +55,13 @@ public:
     bool contains (const T& item) const { return findNode (item) != nullptr; }    ///< an item is equal to this one
 
     /// Adds the item at the end; false when no node could be allocated.
-    bool append (const T& item) { return insertNodeBefore (nullptr, item) != nullptr; }
+    [[nodiscard]] bool append (const T& item) { return insertNodeBefore (nullptr, item) != nullptr; }
 
     /// Adds the item at the front; false when no node could be allocated.
-    bool prepend (const T& item) { return insertNodeBefore (head, item) != nullptr; }
+    [[nodiscard]] bool prepend (const T& item) { return insertNodeBefore (head, item) != nullptr; }
 
     /// Inserts the new item before the first node holding the existing one; false when that is not in the list.
-    bool insertBefore (const T& existing, const T& item)
+    [[nodiscard]] bool insertBefore (const T& existing, const T& item)
     {
         Node* node = findNode (existing);
         return node && insertNodeBefore (node, item);

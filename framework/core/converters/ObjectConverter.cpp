@@ -2,9 +2,10 @@
 
 #include "core/containers/UnknownList.h"
 #include "core/converters/IFilePromise.h"
-#include "core/storage/Attributes.h"
-#include "core/storage/XmlArchive.h"
+#include "core/attributes/Attributes.h"
+#include "core/archives/XmlArchive.h"
 #include "core/streams/MemoryStream.h"
+#include "tyx/base/Debug.h"
 
 #include <vector>
 
@@ -239,7 +240,8 @@ Object* ObjectConverter::importFromMemory (const void* bytes, int32 length, bool
     if (!object)
         return nullptr;
     // The import's reference is the object's: hand it over as the object.
-    result.detach ();
+    IUnknown* handedOver = result.detach ();
+    TYX_ASSERT (Object::unknownCast (handedOver) == object);
     return object;
 }
 

@@ -1,8 +1,8 @@
 #include "core/storables/StorableObject.h"
 
 #include "core/files/AtomicFile.h"
-#include "core/filetypes/FileType.h"
-#include "core/storage/XmlArchive.h"
+#include "tyx/core/filetypes/FileType.h"
+#include "core/archives/XmlArchive.h"
 #include "core/streams/MemoryStream.h"
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/IFileTypeRegistry.h"

@@ -1,8 +1,8 @@
 #include "core/url/Url.h"
 
 #include "core/objects/Message.h"
-#include "core/storage/Attributes.h"
-#include "core/storage/Storage.h"
+#include "core/attributes/Attributes.h"
+#include "core/attributes/Storage.h"
 #include "core/url/UrlEncoder.h"
 #include "core/url/Utf8Text.h"
 #include "tyx/TextLib.h"

@@ -1,6 +1,7 @@
 #include "core/xml/XmlTreeParser.h"
 
-#include "core/url/IUrl.h"
+#include "tyx/base/Debug.h"
+#include "tyx/core/url/IUrl.h"
 #include "tyx/streams/IStream.h"
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/SystemModule.h"
@@ -88,7 +89,8 @@ tresult XmlTreeParser::startElement (const String& name, const IStringDictionary
     {
         if (!current->addChild (added))
             return fail ("A node could not be added to the tree");
-        node.detach ();
+        XmlNode* ownedByTree = node.detach ();      // addChild took over the reference
+        TYX_ASSERT (ownedByTree == added);
     }
     else
         root = std::move (node);

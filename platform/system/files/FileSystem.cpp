@@ -6,7 +6,7 @@
 #include "files/NativePath.h"
 #include "locale/LocalTime.h"
 
-#include "core/url/IUrl.h"
+#include "tyx/core/url/IUrl.h"
 #include "tyx/encodings/TextEncoding.h"
 #include "tyx/strings/String.h"
 

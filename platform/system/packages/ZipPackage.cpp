@@ -7,7 +7,7 @@
 #include "files/FolderIterator.h"
 #include "locale/LocalTime.h"
 
-#include "core/url/IUrl.h"
+#include "tyx/core/url/IUrl.h"
 #include "tyx/base/Variant.h"
 #include "tyx/strings/String.h"
 #include "tyx/system/IFileUtilities.h"
@@ -213,7 +213,7 @@ ZipPackage::ZipPackage (const IUrl& url, const std::string& path, State state)
 {
     IUrl* copy = nullptr;
     if (url.cloneUrl (&copy) == kResultOk)
-        this->url = copy;
+        this->url = adopt (copy);
 }
 
 ZipPackage::~ZipPackage ()
@@ -392,7 +392,7 @@ int32 ZipPackage::addDeferredItem (const IUrl& itemUrl, IPackageItemWriter* writ
         item.kind = Item::kDeferred;
         item.data.reset ();
         item.size = -1;
-        item.writer = held.detach ();
+        item.writer = std::move (held);
         dirty = true;
         return 1;
     });

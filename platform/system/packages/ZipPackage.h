@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/storage/IPackageItemWriter.h"
+#include "tyx/core/archives/IPackageItemWriter.h"
 #include "tyx/base/Unknown.h"
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/IPackageHandler.h"

@@ -2,9 +2,9 @@
 
 #include "core/configuration/Registry.h"
 #include "core/objects/Message.h"
-#include "core/storage/Attributes.h"
-#include "core/storage/PersistentAttributes.h"
-#include "core/storage/Storage.h"
+#include "core/attributes/Attributes.h"
+#include "core/attributes/PersistentAttributes.h"
+#include "core/attributes/Storage.h"
 #include "core/url/Url.h"
 #include "tyx/base/Variant.h"
 #include "tyx/strings/String.h"

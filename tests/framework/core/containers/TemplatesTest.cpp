@@ -50,7 +50,7 @@ TEST (Vector, GrowsByOneStepAndInsertsWithinRange)
 {
     Vector<int> vector (4);
     for (int i = 0; i < 4; i++)
-        vector.add (i * 10);
+        ASSERT_TRUE (vector.add (i * 10));
     EXPECT_EQ (vector.getCapacity (), 4);
     EXPECT_TRUE (vector.add (40));
     EXPECT_EQ (vector.getCapacity (), 8);
@@ -69,7 +69,7 @@ TEST (Vector, GrowsByOneStepAndInsertsWithinRange)
 TEST (Vector, InsertsAnItemOfItsOwnWhileGrowing)
 {
     Vector<String> vector (1);
-    vector.add (String ("first"));
+    ASSERT_TRUE (vector.add (String ("first")));
     ASSERT_TRUE (vector.add (vector.at (0)));   // the argument lives in the storage that growing replaces
     ASSERT_TRUE (vector.insertAt (0, vector.at (1)));
     EXPECT_EQ (vector.count (), 3);
@@ -79,8 +79,8 @@ TEST (Vector, InsertsAnItemOfItsOwnWhileGrowing)
 TEST (Vector, CopyFromKeepsStorageOfItsOwn)
 {
     Vector<Variant> source (3);
-    source.add (Variant (String ("shared text"), true));
-    source.add (Variant (int32 (7)));
+    ASSERT_TRUE (source.add (Variant (String ("shared text"), true)));
+    ASSERT_TRUE (source.add (Variant (int32 (7))));
     Vector<Variant> copy;
     ASSERT_TRUE (copy.copyFrom (source));
     EXPECT_EQ (copy.getGrowStep (), 3);

@@ -2,8 +2,8 @@
 #include "core/converters/FilePromise.h"
 #include "core/converters/ObjectConverter.h"
 #include "core/kernel/Kernel.h"
-#include "core/storage/Attributes.h"
-#include "core/storage/XmlArchive.h"
+#include "core/attributes/Attributes.h"
+#include "core/archives/XmlArchive.h"
 #include "core/streams/MemoryStream.h"
 #include "tyx/strings/String.h"
 
@@ -79,7 +79,7 @@ public:
 class ObjectConverterTest : public ::testing::Test
 {
 protected:
-    void SetUp () override { converter = new ObjectConverter; }
+    void SetUp () override { converter = makeAuto<ObjectConverter> (); }
 
     LoggingConvertFilter* addFilter (const char* name, bool can, bool converts)
     {

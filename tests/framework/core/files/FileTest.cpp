@@ -5,7 +5,7 @@
 #include "core/kernel/Kernel.h"
 #include "core/messages/SignalSource.h"
 #include "core/objects/Message.h"
-#include "core/streams/IMemoryStream.h"
+#include "tyx/core/streams/IMemoryStream.h"
 #include "core/streams/MemoryStream.h"
 #include "tyx/base/Variant.h"
 #include "tyx/xml/IStringDictionary.h"

@@ -1,4 +1,4 @@
-#include "core/filetypes/FileType.h"
+#include "tyx/core/filetypes/FileType.h"
 #include "core/filetypes/FileTypeFilter.h"
 #include "core/url/Url.h"
 

@@ -6,10 +6,10 @@
 #include "core/settings/Settings.h"
 #include "core/settings/SettingsIds.h"
 #include "core/settings/XmlSettings.h"
-#include "core/storage/AttributeQueue.h"
-#include "core/storage/Attributes.h"
-#include "core/storage/PersistentAttributes.h"
-#include "core/storage/Storage.h"
+#include "core/attributes/AttributeQueue.h"
+#include "core/attributes/Attributes.h"
+#include "core/attributes/PersistentAttributes.h"
+#include "core/attributes/Storage.h"
 #include "tyx/base/Variant.h"
 
 #include <cstdlib>

@@ -4,8 +4,8 @@
 
 #include "platform/system/files/FileTestFolder.h"
 
-#include "core/storage/Attributes.h"
-#include "core/storage/Storage.h"
+#include "core/attributes/Attributes.h"
+#include "core/attributes/Storage.h"
 #include "core/url/LegalFileName.h"
 #include "core/url/Url.h"
 #include "core/url/Utf8Text.h"

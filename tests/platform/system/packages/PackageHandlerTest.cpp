@@ -2,7 +2,7 @@
 #include "platform/system/files/ReadContent.h"
 #include "platform/system/files/TestUrl.h"
 
-#include "core/storage/IPackageItemWriter.h"
+#include "tyx/core/archives/IPackageItemWriter.h"
 #include "tyx/base/Variant.h"
 #include "tyx/strings/CString.h"
 #include "tyx/streams/IStream.h"

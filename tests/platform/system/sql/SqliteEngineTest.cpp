@@ -1,5 +1,5 @@
-#include "core/database/ISqlEngine.h"
-#include "core/streams/IMemoryStream.h"
+#include "tyx/core/database/ISqlEngine.h"
+#include "tyx/core/streams/IMemoryStream.h"
 #include "platform/system/sql/PathUrl.h"
 #include "tyx/strings/String.h"
 #include "tyx/system/IPlugInManager.h"
@@ -58,7 +58,7 @@ protected:
             GTEST_SKIP () << "an earlier test ended the system module in this process; run this test on its own";
         void* object = nullptr;
         ASSERT_EQ (GetPlugInManager ()->createInstance (kSqlEngineClassID, ISqlEngine::iid, &object), kResultOk);
-        engine = static_cast<ISqlEngine*> (object);
+        engine = adopt (static_cast<ISqlEngine*> (object));
     }
 
     void TearDown () override

@@ -109,7 +109,7 @@ private:
     IString* text;                                      ///< one reference held; never null
     void* textCache = nullptr;                          ///< the text's getTextCache, refreshed on every change
 
-    bool detach ();                                     ///< makes the text private; false when that failed
+    [[nodiscard]] bool detach ();                       ///< makes the text private; false when that failed
     void take (IString* newText);                       ///< adopts a reference (null: the empty text)
     void textChanged () { textCache = text->getTextCache (); }
 };
