@@ -24,7 +24,7 @@ Component::Component (const String& name, const String& title) : Generic (name),
 }
 
 Component::Component (const Component& other)
-    : Generic (other), IComponent (), IExtensible (), IController (), IParamObserver (), ICommandHandler (),
+    : Generic (other), IComponent (), IExtensible (), IController (), IParamObserver (), IViewFactory (), ICommandHandler (),
       title (other.title)
 {
     parameters.setController (this);
@@ -44,6 +44,7 @@ tresult Component::queryInterface (UIDRef iid, void** object)
     if (object
         && (answerInterface<IComponent> (this, iid, object) || answerInterface<IExtensible> (this, iid, object)
             || answerInterface<IController> (this, iid, object) || answerInterface<IParamObserver> (this, iid, object)
+            || answerInterface<IViewFactory> (this, iid, object)
             || answerInterface<ICommandHandler> (this, iid, object)))
         return kResultOk;
     return Generic::queryInterface (iid, object);

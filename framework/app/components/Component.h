@@ -7,6 +7,7 @@
 #include "tyx/app/components/IComponent.h"
 #include "tyx/app/components/IController.h"
 #include "tyx/app/components/IExtensible.h"
+#include "tyx/app/components/IViewFactory.h"
 #include "tyx/app/params/IParamObserver.h"
 
 #include <utility>
@@ -24,6 +25,7 @@ class Component : public Generic,
                   public IExtensible,
                   public IController,
                   public IParamObserver,
+                  public IViewFactory,
                   public ICommandHandler
 {
     TYX_DECLARE_CLASS (Component, Generic)
@@ -61,6 +63,9 @@ public:
     // IParamObserver
     tresult paramChanged (IParameter* parameter) override;  ///< kResultFalse: nothing done
     void paramEdit (IParameter* parameter, bool begin) override;
+
+    // IViewFactory
+    IView* createView (const CString&, const Variant&, const Rect&) override { return nullptr; }  ///< none
 
     // ICommandHandler
     bool checkCommandCategory (const CString& category) override;  ///< whether there are children

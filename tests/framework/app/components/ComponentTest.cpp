@@ -73,6 +73,9 @@ TEST_F (ComponentTest, WithoutChildrenInitializeStoresTheContextAndCommandsAreRe
     EXPECT_FALSE (parent->checkCommandCategory (command.category));
     EXPECT_FALSE (parent->interpretCommand (command));
     EXPECT_TRUE (parent->canTerminate ());
+    UnknownPtr<IViewFactory> factory (parent->asUnknown ());
+    ASSERT_TRUE (factory);
+    EXPECT_EQ (factory->createView (CString ("Meter"), Variant (), Rect ()), nullptr);
     EXPECT_EQ (parent->terminate (), kResultOk);
     EXPECT_EQ (parent->getContext (), nullptr);
 }
