@@ -12,9 +12,9 @@
 #include "app/params/StringParam.h"
 #include "core/objects/Message.h"
 #include "core/settings/Settings.h"
-#include "core/storage/PersistentAttributes.h"
+#include "core/attributes/PersistentAttributes.h"
 #include "app/params/ParamMath.h"
-#include "core/storage/Storage.h"
+#include "core/attributes/Storage.h"
 #include "tyx/strings/String.h"
 
 #include <cstring>

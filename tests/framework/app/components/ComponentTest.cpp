@@ -1,8 +1,8 @@
 #include "app/components/Component.h"
 #include "app/components/RuntimeEnvironment.h"
 #include "core/objects/Message.h"
-#include "core/storage/Attributes.h"
-#include "core/storage/Storage.h"
+#include "core/attributes/Attributes.h"
+#include "core/attributes/Storage.h"
 #include "tyx/app/params/IParameter.h"
 
 #include <gtest/gtest.h>

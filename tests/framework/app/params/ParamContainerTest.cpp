@@ -6,8 +6,8 @@
 #include "app/params/StringParam.h"
 #include "core/objects/Message.h"
 #include "core/settings/XmlSettings.h"
-#include "core/storage/PersistentAttributes.h"
-#include "core/storage/Storage.h"
+#include "core/attributes/PersistentAttributes.h"
+#include "core/attributes/Storage.h"
 
 #include <cstdlib>
 
