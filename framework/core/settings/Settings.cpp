@@ -283,23 +283,15 @@ void Settings::removeSaver (ISettingsSaver* saver)
 
 void Settings::restoreSavers ()
 {
-    // The next node is taken first: a saver may unregister itself while it is asked.
-    for (auto* node = savers.getHead (); node;)
-    {
-        auto* next = node->next;
+    // A saver may unregister itself or any other while it is asked; one that went is not asked.
+    for (LinkedList<ISettingsSaver*>::Walk walk (savers); auto* node = walk.next ();)
         node->item->restore (*this);
-        node = next;
-    }
 }
 
 void Settings::flushSavers ()
 {
-    for (auto* node = savers.getHead (); node;)
-    {
-        auto* next = node->next;
+    for (LinkedList<ISettingsSaver*>::Walk walk (savers); auto* node = walk.next ();)
         node->item->flush (*this);
-        node = next;
-    }
 }
 
 bool Settings::restore ()

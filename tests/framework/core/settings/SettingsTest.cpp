@@ -10,7 +10,9 @@
 #include "tyx/base/Variant.h"
 
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Tyx;
@@ -25,6 +27,30 @@ public:
     std::vector<std::string> calls;
     void restore (Settings&) override { calls.push_back ("restore"); }
     void flush (Settings&) override { calls.push_back ("flush"); }
+};
+
+/// Logs its calls under its name, and runs an action once, from the first call of the kind it waits for.
+class ActingSaver : public SettingsSaver
+{
+public:
+    ActingSaver (const char* name, std::vector<std::string>& log) : name (name), log (log) {}
+
+    std::string waitFor;                    ///< "flush" or "restore"
+    std::function<void ()> action;
+
+    void restore (Settings&) override { called ("restore"); }
+    void flush (Settings&) override { called ("flush"); }
+
+private:
+    std::string name;
+    std::vector<std::string>& log;
+
+    void called (const std::string& what)
+    {
+        log.push_back (name + ":" + what);
+        if (what == waitFor && action)
+            std::exchange (action, nullptr) ();
+    }
 };
 
 /// Settings whose flush only counts, to see what the settings channel reaches.
@@ -330,6 +356,55 @@ TEST_F (SettingsFile, FolderNamesMoveTheFileToTheSettingsFolder)
     AutoPtr<XmlSettings> unnamed (new XmlSettings);
     ASSERT_TRUE (unnamed->flush ());
     EXPECT_TRUE (present (appsFolder () + "/UserSettings.settings"));
+}
+
+struct SaverRemovalCase
+{
+    const char* name;
+    int removed;                            ///< which saver the second one removes (and frees when not itself)
+    std::vector<std::string> flushed;       ///< what a flush asks
+    std::vector<std::string> restored;      ///< what a restore asks
+};
+
+TEST_F (SettingsFile, SaversMayRemoveAnySaverWhileTheyAreAsked)
+{
+    // Under the address sanitizer a removed saver that is asked, or a node read after it was freed, shows.
+    const SaverRemovalCase cases[] = {
+        {"itself", 1, {"a:flush", "b:flush", "b:flush", "c:flush"}, {"a:restore", "b:restore", "b:flush", "c:restore"}},
+        {"the one after it", 2, {"a:flush", "b:flush", "c:flush"}, {"a:restore", "b:restore", "c:flush"}},
+        {"the one before it", 0, {"a:flush", "b:flush", "a:flush", "c:flush"},
+         {"a:restore", "b:restore", "a:flush", "c:restore"}},
+    };
+    for (const auto& c : cases)
+        for (const char* kind : {"flush", "restore"})
+        {
+            SCOPED_TRACE (std::string (c.name) + ", " + kind);
+            AutoPtr<XmlSettings> settings (new XmlSettings ("Savers", 1));
+            ASSERT_TRUE (settings->flush ());       // a file for restore to read
+            std::vector<std::string> log;
+            AutoPtr<ActingSaver> savers[3] = {makeAuto<ActingSaver> ("a", log), makeAuto<ActingSaver> ("b", log),
+                                              makeAuto<ActingSaver> ("c", log)};
+            for (auto& saver : savers)
+                settings->addSaver (saver);
+            log.clear ();
+
+            savers[1]->waitFor = kind;
+            savers[1]->action = [&settings, &savers, removed = c.removed] {
+                settings->removeSaver (savers[removed]);
+                if (removed != 1)
+                    savers[removed].release ();
+            };
+            if (std::string (kind) == "flush")
+                EXPECT_TRUE (settings->flush ());
+            else
+                EXPECT_TRUE (settings->restore ());
+            EXPECT_EQ (log, std::string (kind) == "flush" ? c.flushed : c.restored);
+            EXPECT_EQ (settings->countSavers (), 2);
+
+            for (auto& saver : savers)
+                if (saver && saver != savers[c.removed])
+                    settings->removeSaver (saver);
+        }
 }
 
 TEST_F (SettingsFile, AutoSaveFlushesOnTheSettingsChannelWhileOn)
