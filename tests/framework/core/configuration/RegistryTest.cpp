@@ -256,7 +256,7 @@ TEST (ConfigurationValue, AnObserverMayFreeAnyFollowerWhileTheyAreAnnounced)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        AutoPtr<Registry> registry (new Registry);
+        auto registry = makeAuto<Registry> ();
         AutoPtr<Value> followers[3];
         AutoPtr<Recorder> recorders[3];
         for (int i = 0; i < 3; i++)

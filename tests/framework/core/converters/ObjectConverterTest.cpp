@@ -180,12 +180,12 @@ TEST_F (ObjectConverterTest, FilterMayUnregisterAnyFilterWhileAsked)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        converter = new ObjectConverter;
+        converter = makeAuto<ObjectConverter> ();
         LoggingConvertFilter* filters[] = {addFilter ("a", false, false), addFilter ("b", false, false),
                                            addFilter ("c", true, true), addFilter ("d", true, true)};
         filters[1]->unregisterFrom = converter.get ();
         filters[1]->unregistered = filters[c.unregistered];
-        AutoPtr<Identified> object (new Identified);
+        auto object = makeAuto<Identified> ();
         log.clear ();
         AutoPtr<IUnknown> result (converter->convert (object->asUnknown (), IGreeting::iid));
         EXPECT_TRUE (result);

@@ -229,7 +229,7 @@ TEST_F (SignalSlots, HandlersMayRemoveSlotsAndAddSlotsWhileTheyAreCalled)
 
 TEST_F (SignalSlots, SlotAddedByAHandlerHearsTheNextMessage)
 {
-    AutoPtr<Announcer> subject (new Announcer);
+    auto subject = makeAuto<Announcer> ();
     std::vector<std::string> log;
     SignalSlotList list;
     auto* first = new ActingSlot (subject, "a", &log);

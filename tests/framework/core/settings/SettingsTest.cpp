@@ -379,7 +379,7 @@ TEST_F (SettingsFile, SaversMayRemoveAnySaverWhileTheyAreAsked)
         for (const char* kind : {"flush", "restore"})
         {
             SCOPED_TRACE (std::string (c.name) + ", " + kind);
-            AutoPtr<XmlSettings> settings (new XmlSettings ("Savers", 1));
+            auto settings = makeAuto<XmlSettings> ("Savers", 1);
             ASSERT_TRUE (settings->flush ());       // a file for restore to read
             std::vector<std::string> log;
             AutoPtr<ActingSaver> savers[3] = {makeAuto<ActingSaver> ("a", log), makeAuto<ActingSaver> ("b", log),
