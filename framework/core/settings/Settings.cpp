@@ -401,13 +401,8 @@ bool Settings::load (const Storage& storage)
         storedName = String ();
     Variant value;
     int32 storedVersion = 0;
-    if (list.getAttribute (value, "version"))
-    {
-        if (value.isInt ())
-            storedVersion = static_cast<int32> (value.getInt ());
-        else if (value.isFloat ())
-            storedVersion = static_cast<int32> (value.getFloat ());
-    }
+    if (list.getAttribute (value, "version") && (value.isInt () || value.isFloat ()) && !value.toInt32 (storedVersion))
+        return false;       // "1e300", NaN: no version this object could hold, so not its file
 
     if ((flags & kCheckName) && storedName != name)
         return false;

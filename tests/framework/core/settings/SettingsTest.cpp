@@ -9,6 +9,7 @@
 #include "core/storage/Storage.h"
 #include "tyx/base/Variant.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -223,6 +224,42 @@ TEST (Settings, CloneCopiesSectionsButNotSavers)
 // Settings files
 //------------------------------------------------------------------------------------------------------------------
 
+struct VersionCase
+{
+    const char* label;
+    Variant stored;
+    bool accepted;          ///< with the version checked against 2
+    int32 versionAfter;     ///< without the check
+};
+
+TEST (Settings, AStoredVersionNoIntegerCanHoldIsRefused)
+{
+    const VersionCase cases[] = {
+        {"integer", Variant (int32 (2)), true, 2},
+        {"whole double", Variant (2.0), true, 2},
+        {"fraction", Variant (2.75), true, 2},
+        {"huge", Variant (1e300), false, 0},
+        {"huge negative", Variant (-1e300), false, 0},
+        {"not a number", Variant (std::nan ("")), false, 0},
+        {"beyond 32 bits", Variant (int64 (1) << 32 | 2), false, 0},  // would wrap to 2
+    };
+    for (const auto& c : cases)
+        for (bool checked : {true, false})
+        {
+            SCOPED_TRACE (std::string (c.label) + (checked ? ", checked" : ", not checked"));
+            auto list = makeAuto<Attributes> ();
+            ASSERT_TRUE (list->setAttribute ("name", Variant (String ("App")), IAttributeList::kShare));
+            ASSERT_TRUE (list->setAttribute ("version", c.stored, 0));
+            auto reader = makeAuto<Settings> ("App", 2);
+            reader->setFlags (checked ? Settings::kCheckName | Settings::kCheckVersion : Settings::kCheckName);
+            setValue (*reader, "kept", "v", Variant (1));
+            const bool accepted = checked ? c.accepted : c.versionAfter != 0;
+            EXPECT_EQ (reader->load (Storage (*list)), accepted);
+            EXPECT_EQ (reader->getVersion (), accepted ? c.versionAfter : 2);
+            EXPECT_EQ (pathsOf (*reader).size (), accepted ? 0u : 1u);     // a refused file changes nothing
+        }
+}
+
 class SettingsFile : public FileTestFolder
 {
 protected:
@@ -289,6 +326,21 @@ TEST_F (SettingsFile, AVersionMismatchIsRefusedAndTheSavesAreNotAsked)
     EXPECT_EQ (saver->calls, (std::vector<std::string> {"restore"}));     // only the one of addSaver
     EXPECT_EQ (pathsOf (*reader), (std::vector<std::string> {"mine"}));
     reader->removeSaver (saver);
+}
+
+TEST_F (SettingsFile, AFileWithAHugeVersionIsRefused)
+{
+    auto settings = makeAuto<XmlSettings> ("App", 1);
+    ASSERT_TRUE (settings->flush ());
+    const std::string path = appsFolder () + "/App.settings";
+    std::string content = readFile (path);
+    const size_t at = content.find ("version=\"1\"");
+    ASSERT_NE (at, std::string::npos) << content;
+    writeFile (path, content.replace (at, 11, "version=\"1e300\""));
+
+    setValue (*settings, "kept", "v", Variant (1));
+    EXPECT_FALSE (settings->restore ());
+    EXPECT_EQ (pathsOf (*settings), (std::vector<std::string> {"kept"}));
 }
 
 TEST_F (SettingsFile, AMissingFileIsNoErrorAndABrokenOneIsRefused)
