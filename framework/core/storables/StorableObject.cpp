@@ -32,7 +32,7 @@ bool replaceFile (const IUrl& url, MemoryStream* memory)
 IStream* openForReading (const IUrl& url)
 {
     IFileSystem* fileSystem = GetFileSystem ();
-    return fileSystem ? fileSystem->openStream (url, IFileSystem::kOpenRead) : nullptr;
+    return fileSystem ? fileSystem->openStream (url, IFileSystem::kOpenToParse) : nullptr;
 }
 
 } // namespace

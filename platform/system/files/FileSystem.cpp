@@ -186,6 +186,11 @@ IStream* FileSystem::openStream (const IUrl& url, int32 mode, IUnknown* /*contex
             ::close (fd);
             return fail (kWrongKind), nullptr;
         }
+        if ((mode & kParsedWhole) && S_ISREG (item.st_mode) && item.st_size > kParseLimit)
+        {
+            ::close (fd);
+            return fail (kTooLarge), nullptr;
+        }
         auto* stream = new FileStream (fd);
         if (!stream)
         {
@@ -431,6 +436,7 @@ void FileSystem::getErrorText (String& text, int32 code)
     case kNoSpace: sentence = "There is not enough space on the disk."; break;
     case kCanceled: sentence = "The operation was canceled."; break;
     case kNotEmpty: sentence = "The folder is not empty."; break;
+    case kTooLarge: sentence = "The file is too large to be read."; break;
     default: sentence = "The file or folder could not be read or written."; break;
     }
     text = sentence;

@@ -431,18 +431,20 @@ bool ZipPackage::isFolder (const std::string& folder) const
     return next != items.end () && hasPrefix (next->first, prefix);
 }
 
-bool ZipPackage::readArchived (std::vector<char>& bytes, const Item& item)
+bool ZipPackage::readArchived (std::vector<char>& bytes, const Item& item, int64 limit)
 {
     zip_file_t* file = zip_fopen_index (archive, item.index, 0);
     if (!file)
         return fail (kIOError);
     bool ok = true;
+    bool tooLarge = false;
     char buffer[65536];
     for (;;)
     {
         zip_int64_t count = zip_fread (file, buffer, sizeof (buffer));
         int64 total = static_cast<int64> (bytes.size ()) + count;
-        if (count < 0 || total > kMaxItemSize || (item.size >= 0 && total > item.size))
+        tooLarge = count > 0 && total > limit;
+        if (count < 0 || tooLarge || (item.size >= 0 && total > item.size))
         {
             ok = false;     // damaged data, a wrong checksum, more than the entry declares or too large to hold
             break;
@@ -453,7 +455,7 @@ bool ZipPackage::readArchived (std::vector<char>& bytes, const Item& item)
     }
     if (zip_fclose (file) != 0)
         ok = false;
-    return ok ? succeed () : fail (kIOError);
+    return ok ? succeed () : fail (tooLarge ? kTooLarge : kIOError);
 }
 
 bool ZipPackage::runDeferredWriters ()
@@ -583,6 +585,10 @@ IStream* ZipPackage::openStream (const IUrl& itemUrl, int32 mode, IUnknown* /*co
         if (found == items.end ())
             return fail (isFolder (itemName) ? kWrongKind : kNotFound), nullptr;
         Item& item = found->second;
+        // A declared size is a bound: reading never takes more than the entry declares.
+        const int64 limit = (mode & kParsedWhole) ? kParseLimit : kMaxItemSize;
+        if (item.size > limit)
+            return fail (kTooLarge), nullptr;
         ItemData data;
         switch (item.kind)
         {
@@ -595,7 +601,7 @@ IStream* ZipPackage::openStream (const IUrl& itemUrl, int32 mode, IUnknown* /*co
             break;
         case Item::kArchived:
             data = std::make_shared<std::vector<char>> ();
-            if (!readArchived (*data, item))
+            if (!readArchived (*data, item, limit))
                 return nullptr;
             break;
         }

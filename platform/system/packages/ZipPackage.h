@@ -120,7 +120,8 @@ private:
     ZipPackage (const IUrl& url, const std::string& path, State state);
     bool indexArchive ();
     bool isFolder (const std::string& path) const;
-    bool readArchived (std::vector<char>& bytes, const Item& item);
+    /// Inflates the item whole; more than `limit` bytes fail with kTooLarge.
+    bool readArchived (std::vector<char>& bytes, const Item& item, int64 limit);
     bool runDeferredWriters ();
     bool writeArchive ();
     bool checkWritable ();

@@ -58,9 +58,16 @@ public:
         kShareRead = 1 << 2,
         kShareWrite = 1 << 3,
         kCreate = 1 << 4,                                   ///< made when missing, emptied when present
+        kParsedWhole = 1 << 5,                              ///< read whole to be parsed: see kParseLimit
         kOpenRead = kReadMode | kShareRead,                 ///< 6: reading an existing file
-        kOpenCreate = kCreate | kReadMode | kWriteMode      ///< 19: a new or emptied file to write
+        kOpenCreate = kCreate | kReadMode | kWriteMode,     ///< 19: a new or emptied file to write
+        kOpenToParse = kOpenRead | kParsedWhole             ///< 38: reading a file that is parsed whole
     };
+
+    /// The most bytes a file opened with kParsedWhole may hold (archives, package information, settings):
+    /// a larger one is refused with kTooLarge before it is read, so a small package item that inflates to
+    /// gigabytes costs nothing. Streams opened to copy keep the size limit of their file system.
+    static constexpr int64 kParseLimit = int64 (64) << 20;
 
     /// Flags of removeFile and removeFolder.
     enum RemoveFlags : int32
@@ -96,7 +103,8 @@ public:
         kNoSpace = 8,
         kCanceled = 9,              ///< the progress notifier asked to stop
         kIOError = 10,
-        kNotEmpty = 11
+        kNotEmpty = 11,
+        kTooLarge = 12              ///< more than the reader takes (kParseLimit)
     };
 
     /// A stream on the file (kOpenRead, kOpenCreate or other OpenMode bits), or null. The caller releases it.
