@@ -1,4 +1,6 @@
 #include "core/filetypes/FileType.h"
+#include "tyx/system/IFileTypeRegistry.h"
+#include "tyx/system/SystemModule.h"
 
 #include <cstring>
 
@@ -58,6 +60,14 @@ int32 FileType::getHashCode (int32 size) const
     if (size <= 0)
         return 0;
     return static_cast<int32> ((getHashCode () & 0x7fffffffu) % static_cast<uint32> (size));
+}
+
+const FileType& getStandardFileType (int32 kind)
+{
+    static const FileType none;
+    IFileTypeRegistry* registry = GetFileTypeRegistry ();
+    const FileType* type = registry ? registry->getStandardType (kind) : nullptr;
+    return type ? *type : none;
 }
 
 } // namespace Tyx

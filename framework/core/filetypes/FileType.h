@@ -49,4 +49,8 @@ private:
     int32 macCreator = 0;
 };
 
+/// The file-type registry's built-in type of a kind (IFileTypeRegistry::StandardType: 2 is the XML archive
+/// format), or an empty type for a kind it does not know. The registry keeps what it answers.
+const FileType& getStandardFileType (int32 kind);
+
 } // namespace Tyx

@@ -46,11 +46,10 @@ tresult StorableObject::queryInterface (UIDRef iid, void** object)
 
 bool StorableObject::getFormat (FileType& type)
 {
-    IFileTypeRegistry* registry = GetFileTypeRegistry ();
-    const FileType* xml = registry ? registry->getStandardType (IFileTypeRegistry::kXmlFile) : nullptr;
-    if (!xml)
+    const FileType& xml = getStandardFileType (IFileTypeRegistry::kXmlFile);
+    if (!xml.isValid ())
         return false;
-    type = *xml;
+    type = xml;
     return true;
 }
 
