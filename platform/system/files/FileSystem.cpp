@@ -4,6 +4,7 @@
 #include "files/FileStream.h"
 #include "files/FolderIterator.h"
 #include "files/NativePath.h"
+#include "files/Volumes.h"
 #include "locale/LocalTime.h"
 
 #include "core/url/IUrl.h"
@@ -355,6 +356,14 @@ bool FileSystem::copy (const IUrl& destination, const IUrl& source, int32 mode, 
     });
 }
 
+bool FileSystem::getVolumeInfo (VolumeInfo& info, const IUrl& url)
+{
+    return guarded (false, [&] {
+        std::string path;
+        return toNativePath (path, url, Access::kRead) && readVolumeInfo (info, path);
+    });
+}
+
 bool FileSystem::isLocal (const IUrl& url)
 {
     return onNativePath (url, Access::kRead, [&] (std::string& path) {
@@ -366,21 +375,8 @@ bool FileSystem::isLocal (const IUrl& url)
                 return failErrno (errno);
             path = parentPath (path);
         }
-        switch (static_cast<unsigned long> (info.f_type))
-        {
-        case 0x6969UL:          // NFS
-        case 0x517bUL:          // SMB
-        case 0xff534d42UL:      // CIFS
-        case 0xfe534d42UL:      // SMB2
-        case 0x73757245UL:      // Coda
-        case 0x5346414fUL:      // AFS
-        case 0x01021997UL:      // 9P
-        case 0x564cUL:         // NCP
-            succeed ();
-            return false;
-        default:
-            return succeed ();
-        }
+        succeed ();
+        return !isRemoteFileSystem (static_cast<unsigned long> (info.f_type));
     });
 }
 

@@ -14,6 +14,7 @@
 #include "tyx/system/SystemModule.h"
 
 #include <cstring>
+#include <sys/stat.h>
 #include <new>
 
 namespace Tyx::Packages {
@@ -773,6 +774,28 @@ bool ZipPackage::move (const IUrl&, const IUrl&, int32, IProgressNotify*)
 bool ZipPackage::copy (const IUrl&, const IUrl&, int32, IProgressNotify*)
 {
     return fail (kAccessDenied);
+}
+
+bool ZipPackage::getVolumeInfo (VolumeInfo& info, const IUrl& itemUrl)
+{
+    // A package is shown as a volume of its own: named after its file, as large as the file, with no room.
+    if (!exists (itemUrl))
+        return fail (kNotFound);
+    std::lock_guard guard (lock);
+    return guarded (false, [&] {
+        struct stat file {};
+        info = VolumeInfo ();
+        info.type = VolumeInfo::kLocal;
+        info.kind = String ("Package");
+        const std::string name = path.substr (path.find_last_of ('/') + 1);
+        const std::string stem = name.substr (0, name.find_last_of ('.'));
+        Files::decodeUtf8 (info.label, stem.data (), stem.size ());
+        std::string identity = "package:" + path;
+        Files::decodeUtf8 (info.identity, identity.data (), identity.size ());
+        if (::stat (path.c_str (), &file) == 0)
+            info.totalBytes = static_cast<uint64> (file.st_size);
+        return succeed ();
+    });
 }
 
 bool ZipPackage::isLocal (const IUrl&)

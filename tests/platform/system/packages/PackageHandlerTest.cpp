@@ -314,6 +314,27 @@ TEST_F (Packages, ItemsParsedWholeHaveALimitThatCopiesDoNotHave)
     EXPECT_TRUE (AutoPtr<IStream> (GetFileSystem ()->openStream (TestUrl::file (plain), IFileSystem::kOpenRead)));
 }
 
+TEST_F (Packages, APackageIsAVolumeOfItsOwn)
+{
+    const std::string path = work ("Factory Presets.zip");
+    ASSERT_TRUE (writePackage (path, true));
+    AutoPtr<IPackageFile> package (handler.openPackage (TestUrl::file (path)));
+    ASSERT_TRUE (package);
+    IFileSystem& files = *package->getFileSystem ();
+
+    VolumeInfo info;
+    ASSERT_TRUE (files.getVolumeInfo (info, item ("data/state.bin")));
+    EXPECT_EQ (info.type, VolumeInfo::kLocal);
+    EXPECT_EQ (info.kind, String ("Package"));
+    EXPECT_EQ (info.label, String ("Factory Presets"));
+    EXPECT_EQ (info.totalBytes, readFile (path).size ());
+    VolumeInfo root;
+    ASSERT_TRUE (files.getVolumeInfo (root, item ("", IUrl::kFolder)));
+    EXPECT_EQ (root.identity, info.identity);
+    EXPECT_FALSE (files.getVolumeInfo (info, item ("missing.txt")));
+    EXPECT_EQ (files.getLastError (), IFileSystem::kNotFound);
+}
+
 TEST_F (Packages, MountedPackagesServePackageUrls)
 {
     ASSERT_TRUE (writePackage (work ("mounted.zip"), true));
