@@ -163,10 +163,12 @@ int32_t SimDevice::setProperty (const void* record, int32_t size)
             // The coefficients go out on every metering tick: only a change is worth a line.
             int32_t strip[2];
             std::memcpy (strip, static_cast<const char*> (record) + 4, sizeof (strip));
-            std::string bytes (static_cast<const char*> (record), static_cast<size_t> (size < expected ? size : expected));
+            const auto* bytes = static_cast<const char*> (record);
+            const auto count = static_cast<size_t> (size < expected ? size : expected);
             std::string& last = lastLoggedEQ[{strip[1], strip[0]}];
-            logged = last != bytes;
-            last = bytes;
+            logged = last.compare (0, std::string::npos, bytes, count) != 0;
+            if (logged)
+                last.assign (bytes, count);
         }
         if (expected == 0 || id == kRecordMeterBlock || id == kRecordDSPEngineCheck || id == kRecordChannelName
             || id == kRecordParamInfo || id == kRecordParamCatalog || id == kRecordDeviceInfo

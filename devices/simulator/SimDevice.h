@@ -36,7 +36,7 @@ public:
     int32_t reserved2 () override { return 0; }
     int32_t getProperty (void* record, int32_t size) override;
     int32_t setProperty (const void* record, int32_t size) override;
-    const char* getName () override { return profile.modelName; }
+    const char* getName () override { return name; }      ///< the kept device name (record 119)
     const char* getModelName () override { return profile.modelName; }
 
     // Controls

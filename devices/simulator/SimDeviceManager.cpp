@@ -112,14 +112,7 @@ void SimDeviceManager::release ()
             continue;
         thread.join ();
     }
-    // Nobody may wait for a job that will never run.
-    {
-        std::lock_guard<std::mutex> guard (queueLock);
-        for (auto& job : queue)
-            job->done = true;
-        queue.clear ();
-    }
-    jobDone.notify_all ();
+    // A control call racing with release is the caller's error (see the README): nobody waits on the queue now.
     delete this;
 }
 

@@ -126,7 +126,7 @@ TEST_F (SimulatorRecords, StripCatalogueWalkEndsAfterIdsZeroToEighty)
     // The link logic asks by id up to 81; the id past the catalogue is no linkable parameter.
     ParamInfoRecord past;
     past.index = 81;
-    get (device, past);
+    EXPECT_NE (get (device, past), kStatusOk);
     EXPECT_EQ (past.stereoLinkable, 0);
 
     struct LinkCase
@@ -261,6 +261,7 @@ TEST_F (SimulatorRecords, KeepsWhatIsSetAndAnswersItLater)
     EXPECT_EQ (readDigital.modeID, 2);
     EXPECT_EQ (readOther.modeID, 1);            // the other direction keeps its own mode
     EXPECT_STREQ (info.name, "Studio");
+    EXPECT_STREQ (device->getName (), "Studio");  // the kept name, not the model's
     EXPECT_EQ (readValue.value, 0.25f);
     EXPECT_EQ (readEffect.value, 0.5f);
 
