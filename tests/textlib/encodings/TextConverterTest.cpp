@@ -1,6 +1,6 @@
 #include "encodings/TextConverter.h"
-#include "textlib/support/Bytes.h"
-#include "textlib/support/MemoryStream.h"
+#include "support/Bytes.h"
+#include "support/MemoryStream.h"
 
 #include "tyx/TextLib.h"
 #include "tyx/strings/IString.h"
@@ -12,9 +12,9 @@
 #include <optional>
 
 using namespace Tyx;
-using Tyx::Test::bytesOf;
-using Tyx::Test::hexOf;
-using Tyx::Test::MemoryStream;
+using Tyx::Testing::bytesOf;
+using Tyx::Testing::hexOf;
+using Tyx::Testing::MemoryStream;
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "textlib/support/MemoryStream.h"
-#include "textlib/xml/TextHelpers.h"
+#include "support/MemoryStream.h"
+#include "support/Printers.h"
 
 #include "tyx/TextLib.h"
 #include "tyx/encodings/TextEncoding.h"
@@ -14,8 +14,8 @@
 #include <vector>
 
 using namespace Tyx;
-using Tyx::Test::MemoryStream;
-using Tyx::Test::utf8;
+using Tyx::Testing::MemoryStream;
+using Tyx::Testing::utf8;
 
 namespace {
 
@@ -393,13 +393,13 @@ TEST (XmlWriter, RoundTripThroughTheParser)
         ASSERT_EQ (writer->beginDocument (stream, encoding), kResultOk);
         writer->startElement (String ("doc"), attributes ({{"xmlns", "urn:default"}, {"xmlns:p", "urn:p"}}), false);
         AutoPtr<IStringDictionary> itemAttributes (CreateStringDictionary ());
-        itemAttributes->append (String ("p:value"), Tyx::Test::fromUnits (special));
+        itemAttributes->append (String ("p:value"), Tyx::Testing::fromUnits (special));
         writer->startElement (String ("p:item"), itemAttributes, false);
-        writer->writeLine (Tyx::Test::fromUnits (special));
+        writer->writeLine (Tyx::Testing::fromUnits (special));
         writer->endElement (String ("p:item"));
         writer->writeComment (String ("comments are not reported"));
         writer->startElement (String ("long"), nullptr, false);
-        writer->writeLine (Tyx::Test::fromUnits (longText));
+        writer->writeLine (Tyx::Testing::fromUnits (longText));
         writer->endElement (String ("long"));
         writer->startElement (String ("code"), nullptr, false);
         AutoPtr<MemoryStream> content (new MemoryStream (utf16Bytes (std::u16string (cdata.begin (), cdata.end ()), false)));

@@ -4,6 +4,7 @@
 #include "tyx/strings/String.h"
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/SystemModule.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 namespace Tyx::Database {
 namespace {
 
-using Test::PathUrl;
+using Testing::PathUrl;
 
 /// A class this file registers when the program loads, as the module registers its engine. When it is gone,
 /// an earlier test of this process ended the module (which empties the plug-in manager), so the engine is
@@ -48,11 +49,8 @@ class SqliteEngineTest : public ::testing::Test
 protected:
     void SetUp () override
     {
-        std::string pattern = (std::getenv ("TMPDIR") ? std::getenv ("TMPDIR") : "/tmp") + std::string ("/tyxsqlXXXXXX");
-        std::vector<char> name (pattern.begin (), pattern.end ());
-        name.push_back (0);
-        ASSERT_NE (mkdtemp (name.data ()), nullptr);
-        folder = name.data ();
+        ASSERT_TRUE (temp.isValid ());
+        folder = temp.path ();
 
         if (moduleWasEnded ())
             GTEST_SKIP () << "an earlier test ended the system module in this process; run this test on its own";
@@ -64,8 +62,6 @@ protected:
     void TearDown () override
     {
         engine.release ();
-        std::error_code error;
-        std::filesystem::remove_all (folder, error);
     }
 
     std::string pathOf (const char* name) const { return folder + "/" + name; }
@@ -86,6 +82,7 @@ protected:
         return buffer;
     }
 
+    Testing::TempFolder temp {"tyx-sql"};
     std::string folder;
     AutoPtr<ISqlEngine> engine;
 };
