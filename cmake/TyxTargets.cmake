@@ -28,16 +28,38 @@ function (tyx_hide_symbols target version_script)
 endfunction ()
 
 # One test executable per subsystem: every *Test.cpp below the folder.
+# Under ThreadSanitizer (TYX_THREADED_TESTS_ONLY) only the test files that start threads are built: the race
+# detector has nothing to find in the others, and CI pays for every file it compiles.
 function (tyx_add_test_executable target folder)
     cmake_parse_arguments (ARG "" "" "LIBRARIES;INCLUDES" ${ARGN})
     file (GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*Test.cpp ${folder}/*Tests.cpp ${folder}/*Fixture.cpp)
+    if (TYX_THREADED_TESTS_ONLY)
+        set (threaded)
+        foreach (source ${sources})
+            file (STRINGS ${source} starts_threads LIMIT_COUNT 1 REGEX "${TYX_THREAD_START_PATTERN}")
+            if (starts_threads)
+                list (APPEND threaded ${source})
+            endif ()
+        endforeach ()
+        set (sources ${threaded})
+    endif ()
     if (NOT sources)
         return ()
     endif ()
     add_executable (${target} ${sources})
     target_link_libraries (${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories (${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/textlib ${ARG_INCLUDES})
+    # Test code is compiled for compile speed: the code under test keeps the build's own optimisation.
+    target_compile_options (${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og -g1>)
     # Tests find the build's libraries and the tree's fixtures without depending on how they were started.
-    target_compile_definitions (${target} PRIVATE TYX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TYX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    # Only the files that name the folders get them: a folder in every command line would keep a compiler cache
+    # from sharing objects between two checkouts.
+    foreach (source ${sources})
+        file (STRINGS ${source} names_folders LIMIT_COUNT 1 REGEX "TYX_(SOURCE|BINARY)_DIR")
+        if (names_folders)
+            set_property (SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS
+                          TYX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TYX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+        endif ()
+    endforeach ()
     gtest_discover_tests (${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction ()

@@ -1,5 +1,5 @@
 #include "support/MemoryStream.h"
-#include "textlib/writers/OutsideTool.h"
+#include "support/OutsideTool.h"
 #include "textlib/writers/WriterTestSupport.h"
 #include "support/Printers.h"
 

@@ -1,0 +1,10 @@
+#include "support/DynamicSymbols.h"
+
+#include <gtest/gtest.h>
+
+TEST (SimulatorExports, BundleExportsOnlyTheFactoryAndItsControl)
+{
+    std::set<std::string> actual = Tyx::Testing::definedDynamicSymbols (VELTARON_SIMULATOR_PATH);
+    const std::set<std::string> expected = {"OkuCreateDeviceManager", "VeltaronSimControl"};
+    EXPECT_EQ (actual, expected);
+}

@@ -1,0 +1,10 @@
+#include "support/DynamicSymbols.h"
+
+#include <gtest/gtest.h>
+
+TEST (NetExports, ModuleExportsOnlyItsEntryAndGetter)
+{
+    std::set<std::string> actual = Tyx::Testing::definedDynamicSymbols (TYX_BINARY_DIR "/lib/libtyxnet.so");
+    const std::set<std::string> expected = {"GetNetwork", "TyxModuleMain"};
+    EXPECT_EQ (actual, expected);
+}
