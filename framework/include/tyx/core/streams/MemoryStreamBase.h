@@ -42,7 +42,8 @@ public:
         int32 n = count < available ? count : available;
         if (n > 0)
         {
-            std::memcpy (destination, static_cast<const uint8*> (buffer.getAddress ()) + position, static_cast<size_t> (n));
+            const uint8* start = static_cast<const uint8*> (buffer.getAddress ()) + position;
+            std::memcpy (destination, start, static_cast<size_t> (n));
             position += n;
         }
         return n;
