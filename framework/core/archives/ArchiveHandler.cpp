@@ -76,7 +76,7 @@ IStream* ArchiveHandler::openStream (const String& path, int32 mode)
 
 bool ArchiveHandler::loadObject (const String& path, const CString& rootName, Object& object)
 {
-    AutoPtr<IStream> stream (openStream (path, IFileSystem::kOpenRead));
+    AutoPtr<IStream> stream (openStream (path, IFileSystem::kOpenToParse));
     if (!stream)
         return false;
     XmlArchive archive (stream.get (), &context, archiveName);
@@ -88,7 +88,7 @@ bool ArchiveHandler::loadObject (const String& path, const CString& rootName, Ob
 
 bool ArchiveHandler::loadStorable (const String& path, IStorable& storable)
 {
-    AutoPtr<IStream> stream (openStream (path, IFileSystem::kOpenRead));
+    AutoPtr<IStream> stream (openStream (path, IFileSystem::kOpenToParse));
     if (!stream)
         return false;
     bool result = storable.load (stream.get ());

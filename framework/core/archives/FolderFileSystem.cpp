@@ -269,6 +269,13 @@ bool FolderFileSystem::copy (const IUrl& destination, const IUrl& source, int32 
     return system->copy (to, from, mode, progress);
 }
 
+bool FolderFileSystem::getVolumeInfo (VolumeInfo& info, const IUrl& url)
+{
+    IFileSystem* system = systemFileSystem ();
+    Url target;
+    return resolve (target, url) ? system->getVolumeInfo (info, target) : refuse (false);
+}
+
 bool FolderFileSystem::isLocal (const IUrl& url)
 {
     IFileSystem* system = systemFileSystem ();

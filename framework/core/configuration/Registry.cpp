@@ -236,7 +236,7 @@ bool Loader::load (const Storage& storage)
 bool Loader::loadFromFile (const IUrl& url)
 {
     IFileSystem* fileSystem = GetFileSystem ();
-    AutoPtr<IStream> stream (fileSystem ? fileSystem->openStream (url, IFileSystem::kOpenRead) : nullptr);
+    AutoPtr<IStream> stream (fileSystem ? fileSystem->openStream (url, IFileSystem::kOpenToParse) : nullptr);
     if (!stream)
         return false;
     AutoPtr<Loader> loader (new Loader);

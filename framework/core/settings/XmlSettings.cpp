@@ -89,7 +89,7 @@ bool XmlSettings::restore ()
     if (!fileSystem->exists (location))
         return true;
 
-    AutoPtr<IStream> stream (fileSystem->openStream (location, IFileSystem::kOpenRead));
+    AutoPtr<IStream> stream (fileSystem->openStream (location, IFileSystem::kOpenToParse));
     if (!stream)
         return false;
     XmlArchive archive (stream);

@@ -27,7 +27,7 @@ bool XmlTreeParser::parse (IStream& stream)
 bool XmlTreeParser::parseFile (const IUrl& url)
 {
     IFileSystem* fileSystem = GetFileSystem ();
-    AutoPtr<IStream> stream (fileSystem ? fileSystem->openStream (url, IFileSystem::kOpenRead) : nullptr);
+    AutoPtr<IStream> stream (fileSystem ? fileSystem->openStream (url, IFileSystem::kOpenToParse) : nullptr);
     if (!stream)
     {
         if (parser)

@@ -262,6 +262,12 @@ bool MountedFileSystem::copy (const IUrl&, const IUrl&, int32, IProgressNotify*)
     return fail (kAccessDenied);
 }
 
+bool MountedFileSystem::getVolumeInfo (VolumeInfo& info, const IUrl& url)
+{
+    auto package = mounted (url, false);
+    return package && package->getVolumeInfo (info, url);
+}
+
 bool MountedFileSystem::isLocal (const IUrl& url)
 {
     auto package = mounted (url, false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tyx/base/IUnknown.h"
+#include "tyx/strings/String.h"
 #include "tyx/system/DateTime.h"
 
 namespace Tyx {
@@ -8,7 +9,6 @@ namespace Tyx {
 class IProgressNotify;
 class IStream;
 class IUrl;
-class String;
 
 /// What the file system tells about one file or folder.
 struct FileInfo
@@ -26,6 +26,28 @@ struct FileInfo
     DateTime createTime;            ///< the last status change: Linux keeps no creation time everywhere
     DateTime modifiedTime;
     DateTime accessTime;
+};
+
+/// What the file system tells about the volume that holds an item (a mounted file system, or a package).
+struct VolumeInfo
+{
+    /// Kinds of volume.
+    enum Type : int32
+    {
+        kUnknown = 0,
+        kLocal = 1,
+        kRemote = 2,            ///< a network share
+        kOpticalDrive = 3,      ///< CD or DVD
+        kRemovableDrive = 4,
+        kOtherLocal = 5         ///< counts as local
+    };
+
+    int32 type = kUnknown;
+    String kind;                ///< the kind of icon: "HardDisk", "Network", "Optical", "Removable", "Package"
+    String label;               ///< the volume's name, or empty
+    String identity;            ///< tells volumes apart: equal for two items on one volume
+    uint64 totalBytes = 0;
+    uint64 freeBytes = 0;       ///< what the program's user may still write
 };
 
 /// The entries of a folder, one URL at a time.
@@ -58,9 +80,16 @@ public:
         kShareRead = 1 << 2,
         kShareWrite = 1 << 3,
         kCreate = 1 << 4,                                   ///< made when missing, emptied when present
+        kParsedWhole = 1 << 5,                              ///< read whole to be parsed: see kParseLimit
         kOpenRead = kReadMode | kShareRead,                 ///< 6: reading an existing file
-        kOpenCreate = kCreate | kReadMode | kWriteMode      ///< 19: a new or emptied file to write
+        kOpenCreate = kCreate | kReadMode | kWriteMode,     ///< 19: a new or emptied file to write
+        kOpenToParse = kOpenRead | kParsedWhole             ///< 38: reading a file that is parsed whole
     };
+
+    /// The most bytes a file opened with kParsedWhole may hold (archives, package information, settings):
+    /// a larger one is refused with kTooLarge before it is read, so a small package item that inflates to
+    /// gigabytes costs nothing. Streams opened to copy keep the size limit of their file system.
+    static constexpr int64 kParseLimit = int64 (64) << 20;
 
     /// Flags of removeFile and removeFolder.
     enum RemoveFlags : int32
@@ -96,7 +125,8 @@ public:
         kNoSpace = 8,
         kCanceled = 9,              ///< the progress notifier asked to stop
         kIOError = 10,
-        kNotEmpty = 11
+        kNotEmpty = 11,
+        kTooLarge = 12              ///< more than the reader takes (kParseLimit)
     };
 
     /// A stream on the file (kOpenRead, kOpenCreate or other OpenMode bits), or null. The caller releases it.
@@ -122,6 +152,8 @@ public:
     virtual bool move (const IUrl& destination, const IUrl& source, int32 mode, IProgressNotify* progress) = 0;
     /// Copies the item (a folder with its contents) to the destination (its full new URL).
     virtual bool copy (const IUrl& destination, const IUrl& source, int32 mode, IProgressNotify* progress) = 0;
+    /// The volume that holds the item (which must exist).
+    virtual bool getVolumeInfo (VolumeInfo& info, const IUrl& url) = 0;
     /// The item lies on this machine's disks, not on a network share.
     virtual bool isLocal (const IUrl& url) = 0;
     /// Listings leave it out: its name begins with ".".

@@ -149,6 +149,43 @@ TEST_F (UrlFiles, LocalizedUrlsTakeTheVariantOfTheLanguageWhereItExists)
     }
 }
 
+struct LocalizerCase
+{
+    const char* language;
+    const char* path;           ///< of the resource
+    const char* context;
+    const char* expected;       ///< the path the URL names afterwards
+};
+
+TEST_F (UrlFiles, LocalizedUrlsAskTheLocalizerForVariantsInLanguageFolders)
+{
+    for (const char* folder : {"pages", "pages/de", "pages/fr", "Help", "Help/de"})
+        std::filesystem::create_directory (res (folder));
+    for (const char* file : {"pages/guide.html", "pages/de/guide.html", "pages/Guide.html", "pages/fr/Guide.html",
+                             "pages/intro.html", "Help/de/intro.html", "pages/both.html", "pages/both-de.html",
+                             "pages/de/both.html"})
+        writeFile (res (file), "x");
+
+    const LocalizerCase cases[] = {
+        {"de", "pages/guide.html", "Help", "pages/de/guide.html"},      // beside the resource
+        {"de", "pages/intro.html", "Help", "Help/de/intro.html"},       // in the context's language folders
+        {"de", "pages/both.html", "Help", "pages/both-de.html"},        // the name variant comes first
+        {"de", "pages/guide.html", "", "pages/guide.html"},             // no context: the localizer is not asked
+        {"fr", "pages/Guide.html", "Help", "pages/fr/Guide.html"},      // the name keeps its case
+        {"es", "pages/guide.html", "Help", "pages/guide.html"},         // no Spanish variant anywhere
+        {"en", "pages/guide.html", "Help", "pages/guide.html"},
+    };
+    for (const LocalizerCase& c : cases)
+    {
+        SCOPED_TRACE (std::string (c.path) + " in " + c.language + ", context " + c.context);
+        setVariable ("LANG", std::optional<std::string> (c.language));
+        LocalizedUrl url (ResourceUrl (String (c.path)), String (c.context));
+        EXPECT_EQ (utf8 (url.getProtocol ()), "resource");
+        EXPECT_EQ (utf8 (url.getPath ()), c.expected);
+        EXPECT_TRUE (exists (url));
+    }
+}
+
 TEST_F (UrlFiles, LegalFileNamesHoldNothingAFileSystemRefuses)
 {
     struct Case
