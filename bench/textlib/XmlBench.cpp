@@ -5,7 +5,7 @@
 // Each reports "ratio" (library time / plain time) and both throughputs in MB/s.
 
 #include "BenchSupport.h"
-#include "textlib/support/MemoryStream.h"
+#include "support/MemoryStream.h"
 
 #include "tyx/TextLib.h"
 #include "tyx/base/Unknown.h"
@@ -26,7 +26,7 @@
 using namespace Tyx;
 using Tyx::Bench::reportRatio;
 using Tyx::Bench::seconds;
-using Tyx::Test::MemoryStream;
+using Tyx::Testing::MemoryStream;
 
 namespace {
 

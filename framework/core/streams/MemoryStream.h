@@ -1,13 +1,12 @@
 #pragma once
 
-#include "tyx/core/streams/IMemoryStream.h"
-#include "tyx/base/Buffer.h"
+#include "tyx/core/streams/MemoryStreamBase.h"
 
 namespace Tyx {
 
 /// A growable in-memory byte stream: archives written to memory, blobs, clipboard data.
 /// Positions and sizes are signed 32-bit values; 0 <= position <= size <= capacity always holds.
-class MemoryStream : public Unknown, public IMemoryStream
+class MemoryStream : public MemoryStreamBase
 {
 public:
     static constexpr int32 kDefaultGrowthStep = 1024;
@@ -20,32 +19,8 @@ public:
     MemoryStream (const MemoryStream& other);
     MemoryStream& operator= (const MemoryStream&) = delete;
 
-    // IUnknown
-    tresult queryInterface (UIDRef iid, void** object) override;
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
     // IStream
-    int32 read (void* buffer, int32 size) override;             ///< bytes copied; -1 for a null buffer
-    int32 write (const void* buffer, int32 size) override;      ///< size, or -1 when the buffer cannot grow
-    int64 tell () override { return position; }
-    bool isSeekable () override { return true; }
-    int64 seek (int64 offset, int32 mode) override;             ///< clamped to 0..size
-
-    // IMemoryStream
-    bool setGrowthStep (int32 bytes) override;                  ///< steps below 0 count as 0
-    int32 getGrowthStep () override { return growthStep; }
-    void* getBuffer () override { return buffer.getAddress (); }
-    uint32 getCapacity () override { return buffer.getSize (); }
-    bool allocate (uint32 size, bool zero) override;
-    uint32 getSize () override { return static_cast<uint32> (size); }
-    bool setSize (uint32 size) override;
-
-private:
-    Buffer buffer;
-    int32 growthStep;
-    int32 position = 0;
-    int32 size = 0;
+    int64 seek (int64 offset, int32 mode) override;             ///< only the offset's low 32 bits count; clamped to 0..size
 };
 
 } // namespace Tyx

@@ -2,6 +2,8 @@
 
 #include "tyx/system/IFileSystem.h"
 
+#include <new>
+
 namespace Tyx::Files {
 
 /// The error of the last file operation on this thread (IFileSystem::ErrorCode).
@@ -29,6 +31,22 @@ inline bool succeed ()
 {
     setLastError (IFileSystem::kNoError);
     return true;
+}
+
+/// Runs an operation that builds standard containers (paths, item tables): running out of memory records
+/// kIOError and answers `failed`, so no exception leaves the module through an interface.
+template <class Result, class Operation>
+Result guarded (Result failed, Operation&& operation)
+{
+    try
+    {
+        return operation ();
+    }
+    catch (const std::bad_alloc&)
+    {
+        setLastError (IFileSystem::kIOError);
+        return failed;
+    }
 }
 
 } // namespace Tyx::Files

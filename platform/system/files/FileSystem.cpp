@@ -28,21 +28,6 @@ namespace Tyx::Files {
 
 namespace {
 
-/// Runs an operation that builds paths in standard containers: running out of memory is a failure, not a throw.
-template <class Result, class Operation>
-Result guarded (Result failed, Operation&& operation)
-{
-    try
-    {
-        return operation ();
-    }
-    catch (const std::bad_alloc&)
-    {
-        setLastError (IFileSystem::kIOError);
-        return failed;
-    }
-}
-
 /// Runs an operation on the native path of a URL; a URL without one fails with the error toNativePath recorded.
 template <class Operation>
 bool onNativePath (const IUrl& url, Access access, Operation&& operation)

@@ -188,20 +188,7 @@ std::string folderPrefix (const std::string& path)
     return path.empty () ? std::string () : path + "/";
 }
 
-/// Runs an operation that builds standard containers: running out of memory is a failure, not a throw.
-template <class Result, class Operation>
-Result guarded (Result failed, Operation&& operation)
-{
-    try
-    {
-        return operation ();
-    }
-    catch (const std::bad_alloc&)
-    {
-        Files::setLastError (IFileSystem::kIOError);
-        return failed;
-    }
-}
+using Files::guarded;
 
 } // namespace
 

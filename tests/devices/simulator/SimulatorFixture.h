@@ -4,6 +4,7 @@
 // settings, FIFO and log in a temporary folder of the test's own.
 
 #include "SimulatorControl.h"
+#include "support/TempFolder.h"
 #include "veltaron/DeviceInterface.h"
 
 #include <gtest/gtest.h>
@@ -70,10 +71,8 @@ class SimulatorFixture : public ::testing::Test
 protected:
     void SetUp () override
     {
-        const char* base = std::getenv ("TMPDIR");
-        std::string pattern = std::string (base && *base ? base : "/tmp") + "/oxsim-XXXXXX";
-        ASSERT_NE (mkdtemp (pattern.data ()), nullptr);
-        folder = pattern;
+        ASSERT_TRUE (temp.isValid ());
+        folder = temp.path ();
         setVariable ("VELTARON_SIM_DEVICES", std::nullopt);
         setVariable ("VELTARON_SIM_OPEN_STATUS", std::nullopt);
         setVariable ("VELTARON_SIM_CONTROL", std::nullopt);
@@ -99,9 +98,7 @@ protected:
             else
                 unsetenv (name.c_str ());
         }
-        std::error_code error;
-        if (!folder.empty ())
-            std::filesystem::remove_all (folder, error);
+        temp.remove ();
     }
 
     /// Sets (or with nullopt removes) an environment variable until the test ends.
@@ -166,6 +163,7 @@ protected:
         return lines;
     }
 
+    Tyx::Testing::TempFolder temp {"oxsim"};
     std::string folder;
     void* image = nullptr;
     CreateDeviceManagerFunction factory = nullptr;

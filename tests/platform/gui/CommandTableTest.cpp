@@ -1,5 +1,5 @@
 #include "platform/gui/GuiTestSupport.h"
-#include "platform/system/files/FileTestFolder.h"
+#include "support/FileTestFolder.h"
 #include "platform/system/files/TestUrl.h"
 #include "tyx/app/commands/ICommandHandler.h"
 #include "tyx/gui/CommandDescription.h"

@@ -1,7 +1,7 @@
 #include "platform/gui/GuiTestSupport.h"
 #include "tyx/encodings/TextEncoding.h"
 #include "tyx/strings/CString.h"
-#include "platform/system/files/FileTestFolder.h"
+#include "support/FileTestFolder.h"
 #include "platform/system/files/TestUrl.h"
 #include "tyx/app/components/IController.h"
 #include "tyx/gui/IContainerView.h"

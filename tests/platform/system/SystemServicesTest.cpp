@@ -6,6 +6,7 @@
 #include "tyx/strings/String.h"
 
 #include "tyx/core/database/ISqlEngine.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,6 @@ using namespace Tyx::Testing;
 
 namespace {
 
-std::string textOf (const UIDBytes& uid)
-{
-    char text[40];
-    std::snprintf (text, sizeof (text), "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", uid.data1, uid.data2,
-                   uid.data3, uid.data4[0], uid.data4[1], uid.data4[2], uid.data4[3], uid.data4[4], uid.data4[5],
-                   uid.data4[6], uid.data4[7]);
-    return text;
-}
-
 TEST (CreateUID, GivesDistinctRandomVersionFourIdentifiers)
 {
     std::set<std::string> seen;
@@ -36,7 +28,7 @@ TEST (CreateUID, GivesDistinctRandomVersionFourIdentifiers)
     {
         UIDBytes uid;
         ASSERT_EQ (CreateUID (uid), kResultOk);
-        const std::string text = textOf (uid);
+        const std::string text = Testing::uidText (uid);
         EXPECT_EQ (text[15], '4') << text;                                  // version: random
         EXPECT_NE (std::string ("89AB").find (text[20]), std::string::npos) << text;   // variant: RFC 4122
         EXPECT_TRUE (seen.insert (text).second) << "repeated: " << text;

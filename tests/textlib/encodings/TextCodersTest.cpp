@@ -1,5 +1,5 @@
 #include "encodings/TextCoders.h"
-#include "textlib/support/Bytes.h"
+#include "support/Bytes.h"
 
 #include <gtest/gtest.h>
 #include <unicode/utf8.h>
@@ -8,8 +8,8 @@
 #include <memory>
 
 using namespace Tyx;
-using Tyx::Test::bytesOf;
-using Tyx::Test::hexOf;
+using Tyx::Testing::bytesOf;
+using Tyx::Testing::hexOf;
 
 namespace {
 

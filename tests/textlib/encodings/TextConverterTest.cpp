@@ -1,7 +1,7 @@
 #include "encodings/TextConverter.h"
-#include "textlib/support/Bytes.h"
-#include "textlib/support/MemoryStream.h"
-#include "textlib/writers/OutsideTool.h"
+#include "support/Bytes.h"
+#include "support/MemoryStream.h"
+#include "support/OutsideTool.h"
 
 #include "tyx/TextLib.h"
 #include "tyx/strings/CString.h"
@@ -16,9 +16,9 @@
 #include <optional>
 
 using namespace Tyx;
-using Tyx::Test::bytesOf;
-using Tyx::Test::hexOf;
-using Tyx::Test::MemoryStream;
+using Tyx::Testing::bytesOf;
+using Tyx::Testing::hexOf;
+using Tyx::Testing::MemoryStream;
 
 namespace {
 
@@ -298,7 +298,7 @@ namespace {
 std::vector<uint32> pythonCodePage437 ()
 {
     std::string output;
-    const int status = Tyx::Test::runCommand (
+    const int status = Tyx::Testing::runCommand (
         "python3 -c \"print(' '.join('%x' % ord(c) for c in bytes(range(256)).decode('cp437')))\"", output);
     std::vector<uint32> points;
     if (status != 0)
@@ -320,7 +320,7 @@ std::vector<uint32> pythonCodePage437 ()
 
 TEST (TextConverter, CodePage437AgreesWithPythonOnEveryByte)
 {
-    if (!Tyx::Test::isInstalled ("python3"))
+    if (!Tyx::Testing::isInstalled ("python3"))
         GTEST_SKIP () << "python3 is not installed";
     const std::vector<uint32> reference = pythonCodePage437 ();
     ASSERT_EQ (reference.size (), 256u);

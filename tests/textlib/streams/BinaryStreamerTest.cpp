@@ -1,7 +1,7 @@
 #include "tyx/streams/BinaryStreamer.h"
 #include "tyx/streams/StringCollector.h"
-#include "textlib/support/Bytes.h"
-#include "textlib/support/MemoryStream.h"
+#include "support/Bytes.h"
+#include "support/MemoryStream.h"
 
 #include "tyx/strings/CString.h"
 #include "tyx/strings/String.h"
@@ -12,9 +12,9 @@
 #include <functional>
 
 using namespace Tyx;
-using Tyx::Test::bytesOf;
-using Tyx::Test::hexOf;
-using Tyx::Test::MemoryStream;
+using Tyx::Testing::bytesOf;
+using Tyx::Testing::hexOf;
+using Tyx::Testing::MemoryStream;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "streams/TextStreamer.h"
-#include "textlib/support/Bytes.h"
-#include "textlib/support/MemoryStream.h"
+#include "support/Bytes.h"
+#include "support/MemoryStream.h"
 
 #include "tyx/TextLib.h"
 #include "tyx/strings/String.h"
@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 using namespace Tyx;
-using Tyx::Test::bytesOf;
-using Tyx::Test::hexOf;
-using Tyx::Test::MemoryStream;
+using Tyx::Testing::bytesOf;
+using Tyx::Testing::hexOf;
+using Tyx::Testing::MemoryStream;
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "tyx/strings/UnicodeString.h"
 #include "tyx/TextLib.h"
 
-#include "textlib/strings/StringTestSupport.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <string>
 
 using namespace Tyx;
+using Tyx::Testing::fromUTF8;
 using Tyx::Testing::utf8;
-using Tyx::Testing::utf8Of;
 
 //------------------------------------------------------------------------------------------------------------
 // scanning numbers
@@ -39,7 +39,7 @@ TEST (StringFormat, ScansFloatsWithPointOrComma)
     for (const auto& c : cases)
     {
         double value = 99.0;
-        EXPECT_EQ (utf8 (c.text).getFloatValue (value), c.ok) << c.text;
+        EXPECT_EQ (fromUTF8 (c.text).getFloatValue (value), c.ok) << c.text;
         EXPECT_EQ (value, c.expected) << c.text;
     }
 }
@@ -96,11 +96,11 @@ TEST (StringFormat, AppendsIntegersWithZeroPadding)
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ (utf8Of (String ("=").appendIntValue (c.value, c.width)), std::string ("=") + c.decimal) << c.value;
-        EXPECT_EQ (utf8Of (String ("=").appendHexValue (c.value, c.width)), std::string ("=") + c.hex) << c.value;
+        EXPECT_EQ (utf8 (String ("=").appendIntValue (c.value, c.width)), std::string ("=") + c.decimal) << c.value;
+        EXPECT_EQ (utf8 (String ("=").appendHexValue (c.value, c.width)), std::string ("=") + c.hex) << c.value;
     }
-    EXPECT_EQ (utf8Of (String ().appendIntValue (int32 (-5))), "-5");       // the 32-bit form sign-extends
-    EXPECT_EQ (utf8Of (String ().appendHexValue (int32 (-1))), "FFFFFFFFFFFFFFFF");
+    EXPECT_EQ (utf8 (String ().appendIntValue (int32 (-5))), "-5");       // the 32-bit form sign-extends
+    EXPECT_EQ (utf8 (String ().appendHexValue (int32 (-1))), "FFFFFFFFFFFFFFFF");
     EXPECT_EQ (String ().appendIntValue (int64 (1), 100000).length (), 200);   // widths are bounded
 }
 
@@ -130,11 +130,11 @@ TEST (StringFormat, AppendsFloatsRoundedOrWithAllDigits)
         {1e20, 1, "100000000000000000000.0"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ (utf8Of (String ().appendFloatValue (c.value, c.decimals)), c.expected) << c.value << " / " << c.decimals;
+        EXPECT_EQ (utf8 (String ().appendFloatValue (c.value, c.decimals)), c.expected) << c.value << " / " << c.decimals;
 
-    EXPECT_EQ (utf8Of (String ().appendFloatValue (2.5f, 0)), "3");
-    EXPECT_EQ (utf8Of (String ().appendFloatValue (std::numeric_limits<double>::infinity (), 2)), "inf");
-    EXPECT_EQ (utf8Of (String ().appendFloatValue (std::nan (""), 2)), "nan");
+    EXPECT_EQ (utf8 (String ().appendFloatValue (2.5f, 0)), "3");
+    EXPECT_EQ (utf8 (String ().appendFloatValue (std::numeric_limits<double>::infinity (), 2)), "inf");
+    EXPECT_EQ (utf8 (String ().appendFloatValue (std::nan (""), 2)), "nan");
     // The largest double with the most decimals still fits.
     String huge;
     huge.appendFloatValue (std::numeric_limits<double>::max (), 1000);
@@ -186,7 +186,7 @@ TEST (StringFormat, FillsPlaceholdersAllOrNothing)
         AutoPtr<UnicodeString> format (new UnicodeString);
         format->appendCString (Encoding::kUTF8, c.format, -1);
         EXPECT_EQ (text->appendFormat (format, c.values.data (), static_cast<int32> (c.values.size ())), c.result) << c.format;
-        EXPECT_EQ (utf8Of (text.get ()), c.expected) << c.format;
+        EXPECT_EQ (utf8 (text.get ()), c.expected) << c.format;
     }
     AutoPtr<UnicodeString> text (new UnicodeString);
     EXPECT_EQ (text->appendFormat (nullptr, nullptr, 0), kInvalidArgument);
@@ -198,18 +198,18 @@ TEST (StringFormat, KeepsLongLiteralTextsWhole)
     String format ((literal + "%(1)" + literal).c_str ());
     String result;
     result.appendFormat (format, int64 (7));
-    EXPECT_EQ (utf8Of (result), literal + "7" + literal);
+    EXPECT_EQ (utf8 (result), literal + "7" + literal);
 }
 
 TEST (StringFormat, ShorthandsTakeOneToFourValues)
 {
     String format ("%(1)%(2)%(3)%(4)");
-    EXPECT_EQ (utf8Of (String ().appendFormat (String ("%(1)"), 0)), "0");     // 0 is a value, not a null array
-    EXPECT_EQ (utf8Of (String ().appendFormat (format, 1, 2, 3, 4)), "1234");
+    EXPECT_EQ (utf8 (String ().appendFormat (String ("%(1)"), 0)), "0");     // 0 is a value, not a null array
+    EXPECT_EQ (utf8 (String ().appendFormat (format, 1, 2, 3, 4)), "1234");
     EXPECT_TRUE (String ().appendFormat (format, 1, 2, 3).isEmpty ());
-    EXPECT_EQ (utf8Of (String ().appendFormat (String ("%(2)%(1)"), String ("a"), String ("b"))), "ba");
+    EXPECT_EQ (utf8 (String ().appendFormat (String ("%(2)%(1)"), String ("a"), String ("b"))), "ba");
     Variant values[] = {Variant (1.5), Variant (int64 (2))};
-    EXPECT_EQ (utf8Of (String ("x").appendFormat (String ("%(1)/%(2)"), values, 2)), "x1.5/2");
+    EXPECT_EQ (utf8 (String ("x").appendFormat (String ("%(1)/%(2)"), values, 2)), "x1.5/2");
 }
 
 TEST (StringFormat, FormattingASharedTextLeavesTheOtherAlone)
@@ -217,8 +217,8 @@ TEST (StringFormat, FormattingASharedTextLeavesTheOtherAlone)
     String a ("n=");
     String b (a);
     b.appendFormat (String ("%(1)"), 5);
-    EXPECT_EQ (utf8Of (a), "n=");
-    EXPECT_EQ (utf8Of (b), "n=5");
+    EXPECT_EQ (utf8 (a), "n=");
+    EXPECT_EQ (utf8 (b), "n=5");
 }
 
 //------------------------------------------------------------------------------------------------------------
@@ -232,7 +232,7 @@ TEST (StringFormat, ScansValuesAgainstAFormat)
     EXPECT_EQ (values[0].getInt (), 12);
     ASSERT_TRUE (values[1].isString ());
     EXPECT_EQ (values[1].getTypeWord (), 0x13);             // the Variant holds the new text
-    EXPECT_EQ (utf8Of (values[1].getString ()), "abc");
+    EXPECT_EQ (utf8 (values[1].getString ()), "abc");
 
     Variant more[2];
     EXPECT_EQ (String ("12-abc").scanFormat (String ("%(1)x"), more, 2), 1);   // stops at the literal
@@ -265,9 +265,9 @@ TEST (StringFormat, ScanReadsEachPlaceholderType)
     for (const auto& c : cases)
     {
         Variant values[1];
-        EXPECT_EQ (utf8 (c.text).scanFormat (String (c.format), values, 1), c.stored) << c.text << " / " << c.format;
+        EXPECT_EQ (fromUTF8 (c.text).scanFormat (String (c.format), values, 1), c.stored) << c.text << " / " << c.format;
         String first;
         values[0].toString (first);
-        EXPECT_EQ (utf8Of (first), c.first) << c.text << " / " << c.format;
+        EXPECT_EQ (utf8 (first), c.first) << c.text << " / " << c.format;
     }
 }

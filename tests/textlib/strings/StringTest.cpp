@@ -2,7 +2,7 @@
 #include "tyx/strings/UnicodeString.h"
 #include "tyx/TextLib.h"
 
-#include "textlib/strings/StringTestSupport.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <utility>
 
 using namespace Tyx;
+using Tyx::Testing::fromUTF8;
 using Tyx::Testing::utf8;
-using Tyx::Testing::utf8Of;
 
 namespace {
 
@@ -35,16 +35,16 @@ TEST (String, DefaultHoldsTheSharedEmptyString)
 
 TEST (String, ConstructsFromEveryKindOfText)
 {
-    EXPECT_EQ (utf8Of (String ("ascii")), "ascii");
-    EXPECT_EQ (utf8Of (String (u"wide \u00fc")), "wide \xc3\xbc");
-    EXPECT_EQ (utf8Of (String (String ("ab"), 3)), "ababab");
+    EXPECT_EQ (utf8 (String ("ascii")), "ascii");
+    EXPECT_EQ (utf8 (String (u"wide \u00fc")), "wide \xc3\xbc");
+    EXPECT_EQ (utf8 (String (String ("ab"), 3)), "ababab");
     EXPECT_TRUE (String (String ("ab"), 0).isEmpty ());
     EXPECT_TRUE (String ("a\xfc").isEmpty ());              // not ASCII: nothing converts
     String assigned;
     assigned = "x";
-    EXPECT_EQ (utf8Of (assigned), "x");
+    EXPECT_EQ (utf8 (assigned), "x");
     assigned = u"yz";
-    EXPECT_EQ (utf8Of (assigned), "yz");
+    EXPECT_EQ (utf8 (assigned), "yz");
 }
 
 TEST (String, ChangingASharedTextLeavesTheOtherHolderAlone)
@@ -56,8 +56,8 @@ TEST (String, ChangingASharedTextLeavesTheOtherHolderAlone)
 
     b.append (String ("!"));
     EXPECT_NE (a.getText (), b.getText ());
-    EXPECT_EQ (utf8Of (a), "shared");
-    EXPECT_EQ (utf8Of (b), "shared!");
+    EXPECT_EQ (utf8 (a), "shared");
+    EXPECT_EQ (utf8 (b), "shared!");
     EXPECT_EQ (countOf (a.getText ()), 1);
 }
 
@@ -67,7 +67,7 @@ TEST (String, ASoleHolderChangesItsTextInPlace)
     IString* before = s.getText ();
     s.append (String ("def")).toUppercase ().remove (0, 1);
     EXPECT_EQ (s.getText (), before);
-    EXPECT_EQ (utf8Of (s), "BCDEF");
+    EXPECT_EQ (utf8 (s), "BCDEF");
 }
 
 TEST (String, NeverChangesInternedOrSharedEmptyTexts)
@@ -76,13 +76,13 @@ TEST (String, NeverChangesInternedOrSharedEmptyTexts)
     String copy (constant);
     copy.append (String (" changed"));
     copy.replace (String ("interned"), String ("other"));
-    EXPECT_EQ (utf8Of (constant), "interned text");
-    EXPECT_EQ (utf8Of (GetConstantString ("interned text")), "interned text");
+    EXPECT_EQ (utf8 (constant), "interned text");
+    EXPECT_EQ (utf8 (GetConstantString ("interned text")), "interned text");
 
     String fromEmpty;
     fromEmpty.appendASCII ("not empty");
     EXPECT_TRUE (GetEmptyString ()->isEmpty ());
-    EXPECT_EQ (utf8Of (fromEmpty), "not empty");
+    EXPECT_EQ (utf8 (fromEmpty), "not empty");
 }
 
 TEST (String, ChangesThatDoNothingKeepTheTextShared)
@@ -146,15 +146,15 @@ TEST (String, FindsFirstAndLastPositions)
 
 TEST (String, SubStringIsEmptyWhenNoTextComesBack)
 {
-    EXPECT_EQ (utf8Of (String ("hello").subString (1, 3)), "ell");
-    EXPECT_EQ (utf8Of (String ("hello").subString (3)), "lo");
+    EXPECT_EQ (utf8 (String ("hello").subString (1, 3)), "ell");
+    EXPECT_EQ (utf8 (String ("hello").subString (3)), "lo");
     EXPECT_TRUE (String ().subString (0, 3).isEmpty ());
     EXPECT_TRUE (String ("hello").subString (9, 3).isEmpty ());
 }
 
 TEST (String, ConvertsToBytes)
 {
-    String s = utf8 ("ab\xc3\xbc" "cd");
+    String s = fromUTF8 ("ab\xc3\xbc" "cd");
     char ascii[16];
     EXPECT_TRUE (s.toASCII (ascii, sizeof (ascii)));
     EXPECT_STREQ (ascii, "ab");
@@ -181,27 +181,27 @@ TEST (String, AppendsTextsOfEveryKind)
     s.appendPascalString (Encoding::kASCII, pascal);
     s.appendRepeated (String ("-"), 2).insert (0, String ("["));
     s += String ("]");
-    EXPECT_EQ (utf8Of (s), "[ab\xc3\xbc" "ef--]");
+    EXPECT_EQ (utf8 (s), "[ab\xc3\xbc" "ef--]");
     s.assign (u"xyz", 2);
-    EXPECT_EQ (utf8Of (s), "xy");
+    EXPECT_EQ (utf8 (s), "xy");
     s.assign (u"", -1);
     EXPECT_TRUE (s.isEmpty ());
 }
 
 TEST (String, ChangesLetterCaseAndWhiteSpace)
 {
-    EXPECT_EQ (utf8Of (String ("  mixed Case  ").trimWhitespace ().toUppercase ()), "MIXED CASE");
-    EXPECT_EQ (utf8Of (String ("MIXED").toLowercase ()), "mixed");
-    EXPECT_EQ (utf8Of (String ("two words").capitalize ()), "Two Words");
+    EXPECT_EQ (utf8 (String ("  mixed Case  ").trimWhitespace ().toUppercase ()), "MIXED CASE");
+    EXPECT_EQ (utf8 (String ("MIXED").toLowercase ()), "mixed");
+    EXPECT_EQ (utf8 (String ("two words").capitalize ()), "Two Words");
 }
 
 TEST (String, ReplacesWithAndWithoutCase)
 {
     String s ("a-A-a");
     EXPECT_EQ (s.replace (String ("a"), String ("b")), 2);
-    EXPECT_EQ (utf8Of (s), "b-A-b");
+    EXPECT_EQ (utf8 (s), "b-A-b");
     EXPECT_EQ (s.replace (String ("a"), String ("c"), false), 1);
-    EXPECT_EQ (utf8Of (s), "b-c-b");
+    EXPECT_EQ (utf8 (s), "b-c-b");
 }
 
 TEST (String, HashesLikeItsText)
@@ -213,10 +213,10 @@ TEST (String, HashesLikeItsText)
 
 TEST (String, LineEndsAreShared)
 {
-    EXPECT_EQ (utf8Of (String::lineEnd (1)), "\r\n");
-    EXPECT_EQ (utf8Of (String::lineEnd (2)), "\r");
-    EXPECT_EQ (utf8Of (String::lineEnd (0)), "\n");
-    EXPECT_EQ (utf8Of (String::lineEnd (7)), "\n");
+    EXPECT_EQ (utf8 (String::lineEnd (1)), "\r\n");
+    EXPECT_EQ (utf8 (String::lineEnd (2)), "\r");
+    EXPECT_EQ (utf8 (String::lineEnd (0)), "\n");
+    EXPECT_EQ (utf8 (String::lineEnd (7)), "\n");
     EXPECT_EQ (&String::lineEnd (3), &String::lineEnd (0));
 }
 
@@ -229,6 +229,6 @@ TEST (String, OutlivesTheModuleEnd)
     EXPECT_NE (newEmpty, oldEmpty);
     EXPECT_TRUE (before.isEmpty ());
     before.appendASCII ("still works");
-    EXPECT_EQ (utf8Of (before), "still works");
+    EXPECT_EQ (utf8 (before), "still works");
     EXPECT_TRUE (newEmpty->isEmpty ());
 }

@@ -2,7 +2,7 @@
 #include "tyx/strings/TokenList.h"
 #include "tyx/TextLib.h"
 
-#include "textlib/strings/StringTestSupport.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 using namespace Tyx;
-using Tyx::Testing::utf8Of;
+using Tyx::Testing::utf8;
 
 namespace {
 
@@ -22,7 +22,7 @@ std::vector<std::string> readAll (IStringTokenizer* tokenizer)
     {
         uchar delimiter = 0xffff;
         const String& token = tokenizer->nextToken (delimiter);
-        tokens.push_back (utf8Of (token) + "|" + (delimiter ? std::string (1, static_cast<char> (delimiter)) : "0"));
+        tokens.push_back (utf8 (token) + "|" + (delimiter ? std::string (1, static_cast<char> (delimiter)) : "0"));
     }
     return tokens;
 }
@@ -106,5 +106,5 @@ TEST (TokenList, TokensOutliveTheSourceText)
     uchar delimiter = 0;
     String first = tokenizer->nextToken (delimiter);
     tokenizer.release ();                                   // the list releases its tokens
-    EXPECT_EQ (utf8Of (first), "x");
+    EXPECT_EQ (utf8 (first), "x");
 }

@@ -1,7 +1,7 @@
 #include "tyx/strings/UnicodeString.h"
 #include "tyx/TextLib.h"
 
-#include "textlib/strings/StringTestSupport.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 
 using namespace Tyx;
-using Tyx::Testing::utf8Of;
+using Tyx::Testing::utf8;
 
 namespace {
 
@@ -70,26 +70,27 @@ TEST (UnicodeString, ConvertsInEveryEncodingBothWays)
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.name);
         AutoPtr<UnicodeString> text = make (c.text);
 
         uint8 pascal[256] = {};
-        ASSERT_EQ (text->toPascalString (c.encoding, pascal, sizeof (pascal)), kResultOk) << c.name;
-        EXPECT_EQ (bytesOf (reinterpret_cast<char*> (pascal + 1), pascal[0]), bytesOf (c.bytes, c.byteCount)) << c.name;
+        ASSERT_EQ (text->toPascalString (c.encoding, pascal, sizeof (pascal)), kResultOk);
+        EXPECT_EQ (bytesOf (reinterpret_cast<char*> (pascal + 1), pascal[0]), bytesOf (c.bytes, c.byteCount));
 
         AutoPtr<UnicodeString> back (new UnicodeString);
-        EXPECT_EQ (back->appendPascalString (c.encoding, pascal), kResultOk) << c.name;
-        EXPECT_EQ (back->compare (text, 0), 0) << c.name << ": " << utf8Of (back.get ());
+        EXPECT_EQ (back->appendPascalString (c.encoding, pascal), kResultOk);
+        EXPECT_EQ (back->compare (text, 0), 0) << utf8 (back.get ());
 
         if (c.encoding != Encoding::kUTF16LE && c.encoding != Encoding::kUTF16BE
             && c.encoding != Encoding::fourCharCode ("XXXX"))
         {
             char bytes[64] = {};
-            ASSERT_EQ (text->toCString (c.encoding, bytes, sizeof (bytes)), kResultOk) << c.name;
-            EXPECT_EQ (std::string (bytes), bytesOf (c.bytes, c.byteCount)) << c.name;
+            ASSERT_EQ (text->toCString (c.encoding, bytes, sizeof (bytes)), kResultOk);
+            EXPECT_EQ (std::string (bytes), bytesOf (c.bytes, c.byteCount));
 
             AutoPtr<UnicodeString> decoded (new UnicodeString);
-            EXPECT_EQ (decoded->appendCString (c.encoding, c.bytes, static_cast<int32> (c.byteCount)), kResultOk) << c.name;
-            EXPECT_EQ (decoded->compare (text, 0), 0) << c.name << ": " << utf8Of (decoded.get ());
+            EXPECT_EQ (decoded->appendCString (c.encoding, c.bytes, static_cast<int32> (c.byteCount)), kResultOk);
+            EXPECT_EQ (decoded->compare (text, 0), 0) << utf8 (decoded.get ());
         }
     }
 }
@@ -117,12 +118,13 @@ TEST (UnicodeString, ToCStringStopsBeforeWhatDoesNotConvertOrFit)
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.name);
         std::string text = c.text ? c.text : std::string (600, 'x') + "\xc3\xbc" + std::string (5, 'y') + "\xe2\x82\xac" "z";
         std::string expected = c.expected ? c.expected : std::string (600, 'x') + "\xfc" + std::string (5, 'y');
         AutoPtr<UnicodeString> s = make (text.c_str ());
         std::string bytes (static_cast<size_t> (c.size), '\x7f');
-        ASSERT_EQ (s->toCString (c.encoding, bytes.data (), c.size), kResultOk) << c.name;
-        EXPECT_EQ (std::string (bytes.c_str ()), expected) << c.name;
+        ASSERT_EQ (s->toCString (c.encoding, bytes.data (), c.size), kResultOk);
+        EXPECT_EQ (std::string (bytes.c_str ()), expected);
     }
 }
 
@@ -135,7 +137,7 @@ TEST (UnicodeString, RefusesBadArgumentsOfTheByteConversions)
     EXPECT_EQ (s->toCString (Encoding::kASCII, bytes, 0), kInvalidArgument);
     EXPECT_EQ (s->appendCString (Encoding::kUTF16BE, "x", 1), kInvalidArgument);
     EXPECT_EQ (s->appendCString (Encoding::fourCharCode ("ZZZZ"), "x", 1), kInvalidArgument);
-    EXPECT_EQ (utf8Of (str (s)), "abc");
+    EXPECT_EQ (utf8 (str (s)), "abc");
 
     uint8 pascal[4];
     EXPECT_EQ (s->toPascalString (Encoding::kASCII, nullptr, 4), kInvalidArgument);
@@ -177,9 +179,10 @@ TEST (UnicodeString, AppendCStringConvertsAllOrNothing)
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.name);
         AutoPtr<UnicodeString> s = make ("x");
-        EXPECT_EQ (s->appendCString (c.encoding, c.bytes, c.count), kResultOk) << c.name;
-        EXPECT_EQ (utf8Of (str (s)), c.expected) << c.name;
+        EXPECT_EQ (s->appendCString (c.encoding, c.bytes, c.count), kResultOk);
+        EXPECT_EQ (utf8 (str (s)), c.expected);
     }
 }
 
@@ -320,7 +323,7 @@ TEST (UnicodeString, SubStringClampsItsRange)
     {
         AutoPtr<IString> part (s->subString (c.start, c.count));
         ASSERT_NE (part.get (), nullptr) << c.start << "," << c.count;
-        EXPECT_EQ (utf8Of (part.get ()), c.expected) << c.start << "," << c.count;
+        EXPECT_EQ (utf8 (part.get ()), c.expected) << c.start << "," << c.count;
     }
     EXPECT_EQ (make (nullptr)->subString (0, 1), nullptr);
 }
@@ -334,7 +337,7 @@ TEST (UnicodeString, RemoveAndInsertClampTheirRanges)
     {
         AutoPtr<UnicodeString> s = make ("hello");
         EXPECT_EQ (s->remove (c.start, c.count), kResultOk);
-        EXPECT_EQ (utf8Of (str (s)), c.expected) << "remove " << c.start << "," << c.count;
+        EXPECT_EQ (utf8 (str (s)), c.expected) << "remove " << c.start << "," << c.count;
     }
     struct InsertCase { int32 index; const char* expected; };
     const InsertCase inserts[] = {{0, "XYab"}, {1, "aXYb"}, {2, "abXY"}, {-5, "XYab"}, {100, "abXY"}};
@@ -342,7 +345,7 @@ TEST (UnicodeString, RemoveAndInsertClampTheirRanges)
     {
         AutoPtr<UnicodeString> s = make ("ab");
         EXPECT_EQ (s->insert (c.index, make ("XY")), kResultOk);
-        EXPECT_EQ (utf8Of (str (s)), c.expected) << "insert at " << c.index;
+        EXPECT_EQ (utf8 (str (s)), c.expected) << "insert at " << c.index;
     }
     AutoPtr<UnicodeString> none = make (nullptr);
     EXPECT_EQ (none->remove (0, 3), kResultOk);
@@ -354,9 +357,9 @@ TEST (UnicodeString, TruncateOnlyShortens)
     AutoPtr<UnicodeString> s = make ("abc");
     EXPECT_EQ (s->truncate (3), kInvalidArgument);
     EXPECT_EQ (s->truncate (-1), kInvalidArgument);
-    EXPECT_EQ (utf8Of (str (s)), "abc");
+    EXPECT_EQ (utf8 (str (s)), "abc");
     EXPECT_EQ (s->truncate (1), kResultOk);
-    EXPECT_EQ (utf8Of (str (s)), "a");
+    EXPECT_EQ (utf8 (str (s)), "a");
     EXPECT_EQ (make (nullptr)->truncate (0), kInvalidArgument);
 }
 
@@ -381,14 +384,14 @@ TEST (UnicodeString, AppendsAndInsertsItself)
 {
     AutoPtr<UnicodeString> s = make ("ab");
     EXPECT_EQ (s->append (s.get ()), kResultOk);
-    EXPECT_EQ (utf8Of (str (s)), "abab");
+    EXPECT_EQ (utf8 (str (s)), "abab");
     EXPECT_EQ (s->appendRepeated (s.get (), 2), kResultOk);
-    EXPECT_EQ (utf8Of (str (s)), "abababababab");
+    EXPECT_EQ (utf8 (str (s)), "abababababab");
     AutoPtr<UnicodeString> t = make ("xy");
     EXPECT_EQ (t->insert (1, t.get ()), kResultOk);
-    EXPECT_EQ (utf8Of (str (t)), "xxyy");
+    EXPECT_EQ (utf8 (str (t)), "xxyy");
     EXPECT_EQ (t->assign (t->getUnits () + 2, 2), kResultOk);
-    EXPECT_EQ (utf8Of (str (t)), "yy");
+    EXPECT_EQ (utf8 (str (t)), "yy");
 }
 
 TEST (UnicodeString, AppendRepeatedPadsWithTheOtherText)
@@ -399,7 +402,7 @@ TEST (UnicodeString, AppendRepeatedPadsWithTheOtherText)
     {
         AutoPtr<UnicodeString> s = make ("x");
         EXPECT_EQ (s->appendRepeated (make (c.piece), c.count), kResultOk);
-        EXPECT_EQ (utf8Of (str (s)), c.expected) << c.piece << " x " << c.count;
+        EXPECT_EQ (utf8 (str (s)), c.expected) << c.piece << " x " << c.count;
     }
     AutoPtr<UnicodeString> big = make ("0123456789");
     EXPECT_EQ (make ("x")->appendRepeated (big, 0x7fffffff), kInvalidArgument);   // longer than a text may be
@@ -459,11 +462,11 @@ TEST (UnicodeString, ReplacesEveryOccurrence)
         AutoPtr<UnicodeString> s = make (c.text);
         AutoPtr<UnicodeString> replacement = c.replacement ? make (c.replacement) : AutoPtr<UnicodeString> ();
         EXPECT_EQ (s->replace (make (c.search), replacement.get (), c.flags), c.count) << c.text << " / " << c.search;
-        EXPECT_EQ (utf8Of (str (s)), c.expected) << c.text << " / " << c.search;
+        EXPECT_EQ (utf8 (str (s)), c.expected) << c.text << " / " << c.search;
     }
     AutoPtr<UnicodeString> self = make ("abc");
     EXPECT_EQ (self->replace (self.get (), make ("x"), 0), 1);
-    EXPECT_EQ (utf8Of (str (self)), "x");
+    EXPECT_EQ (utf8 (str (self)), "x");
 }
 
 struct CaseMappingCase
@@ -490,9 +493,9 @@ TEST (UnicodeString, MapsCaseWithTheRootLocale)
         upper->toUppercase ();
         lower->toLowercase ();
         capitalized->capitalize ();
-        EXPECT_EQ (utf8Of (str (upper)), c.upper) << c.text;
-        EXPECT_EQ (utf8Of (str (lower)), c.lower) << c.text;
-        EXPECT_EQ (utf8Of (str (capitalized)), c.capitalized) << c.text;
+        EXPECT_EQ (utf8 (str (upper)), c.upper) << c.text;
+        EXPECT_EQ (utf8 (str (lower)), c.lower) << c.text;
+        EXPECT_EQ (utf8 (str (capitalized)), c.capitalized) << c.text;
     }
 }
 
@@ -509,7 +512,7 @@ TEST (UnicodeString, TrimsUnicodeWhiteSpace)
     {
         AutoPtr<UnicodeString> s = make (c.text);
         s->trimWhitespace ();
-        EXPECT_EQ (utf8Of (str (s)), c.expected) << c.text;
+        EXPECT_EQ (utf8 (str (s)), c.expected) << c.text;
     }
 }
 
@@ -541,7 +544,7 @@ TEST (UnicodeString, CloneKeepsWhetherThereIsAStore)
     AutoPtr<UnicodeString> original = make ("abc");
     AutoPtr<IString> copy (original->clone ());
     original->appendChars (u"d", 1);
-    EXPECT_EQ (utf8Of (copy.get ()), "abc");
+    EXPECT_EQ (utf8 (copy.get ()), "abc");
 }
 
 TEST (UnicodeString, PlatformStringIsTheTextItself)
@@ -560,5 +563,5 @@ TEST (UnicodeString, PlatformStringIsTheTextItself)
 
     AutoPtr<UnicodeString> target = make ("x");
     target->appendPlatformString (s);
-    EXPECT_EQ (utf8Of (str (target)), "xabc");
+    EXPECT_EQ (utf8 (str (target)), "xabc");
 }

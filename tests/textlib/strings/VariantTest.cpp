@@ -3,14 +3,14 @@
 #include "tyx/strings/UnicodeString.h"
 #include "tyx/TextLib.h"
 
-#include "textlib/strings/StringTestSupport.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 using namespace Tyx;
-using Tyx::Testing::utf8Of;
+using Tyx::Testing::utf8;
 
 namespace {
 
@@ -44,9 +44,10 @@ TEST (VariantText, WritesEveryTypeAsText)
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.name);
         String result ("previous");
-        EXPECT_TRUE (c.value.toString (result)) << c.name;
-        EXPECT_EQ (utf8Of (result), c.expected) << c.name;
+        EXPECT_TRUE (c.value.toString (result));
+        EXPECT_EQ (utf8 (result), c.expected);
     }
 }
 
@@ -77,7 +78,7 @@ TEST (VariantText, FromStringHoldsTheTextItKeeps)
     ASSERT_TRUE (text.isString ());
     EXPECT_TRUE (text.isShared ());
     source.appendASCII (" any more");                       // changing the source clones its text
-    EXPECT_EQ (utf8Of (text.getString ()), "not a number");
+    EXPECT_EQ (utf8 (text.getString ()), "not a number");
 }
 
 struct OrderCase
@@ -108,8 +109,9 @@ TEST (VariantText, OrdersValuesOfMixedTypes)
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ (c.a == c.b, c.equal) << c.name;
-        EXPECT_EQ (c.a > c.b, c.greater) << c.name;
-        EXPECT_EQ (c.a < c.b, c.less) << c.name;
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (c.a == c.b, c.equal);
+        EXPECT_EQ (c.a > c.b, c.greater);
+        EXPECT_EQ (c.a < c.b, c.less);
     }
 }

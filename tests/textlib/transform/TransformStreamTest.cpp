@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace Tyx;
-using namespace Tyx::Test;
+using namespace Tyx::Testing;
 
 namespace {
 

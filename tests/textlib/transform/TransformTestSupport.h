@@ -2,8 +2,8 @@
 
 // Running transformers through the exported transform streams, for the transformer tests.
 
-#include "textlib/support/Bytes.h"
-#include "textlib/support/MemoryStream.h"
+#include "support/Bytes.h"
+#include "support/MemoryStream.h"
 
 #include "tyx/TextLib.h"
 #include "tyx/transform/DataTransformers.h"
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace Tyx::Test {
+namespace Tyx::Testing {
 
 struct WriteOutcome
 {
@@ -91,4 +91,4 @@ inline std::string textOf (const std::vector<uint8>& bytes)
     return std::string (bytes.begin (), bytes.end ());
 }
 
-} // namespace Tyx::Test
+} // namespace Tyx::Testing

@@ -6,7 +6,7 @@
 #include <random>
 
 using namespace Tyx;
-using namespace Tyx::Test;
+using namespace Tyx::Testing;
 
 namespace {
 

@@ -1,10 +1,11 @@
-#include "textlib/support/MemoryStream.h"
-#include "textlib/xml/TextHelpers.h"
+#include "support/MemoryStream.h"
+#include "support/Printers.h"
 
 #include "tyx/TextLib.h"
 #include "tyx/strings/CString.h"
 #include "tyx/translation/ITranslationTable.h"
 #include "tyx/translation/TranslatedString.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,8 @@
 #include <vector>
 
 using namespace Tyx;
-using Tyx::Test::MemoryStream;
-using Tyx::Test::utf8;
+using Tyx::Testing::MemoryStream;
+using Tyx::Testing::utf8;
 
 namespace {
 
@@ -48,15 +49,8 @@ class Catalogues : public ::testing::Test
 protected:
     void SetUp () override
     {
-        char pattern[] = "/tmp/tyx-translation-XXXXXX";
-        ASSERT_NE (mkdtemp (pattern), nullptr);
-        folder = pattern;
-    }
-
-    void TearDown () override
-    {
-        std::string command = "rm -rf '" + folder + "'";
-        EXPECT_EQ (std::system (command.c_str ()), 0);
+        ASSERT_TRUE (temp.isValid ());
+        folder = temp.path ();
     }
 
     /// The bytes of the catalogue msgfmt makes of the po text, in the byte order asked for.
@@ -73,6 +67,7 @@ protected:
         return bytes.str ();
     }
 
+    Testing::TempFolder temp {"tyx-translation"};
     std::string folder;
 };
 

@@ -1,7 +1,7 @@
-#include "textlib/support/MemoryStream.h"
-#include "textlib/writers/OutsideTool.h"
+#include "support/MemoryStream.h"
+#include "support/OutsideTool.h"
 #include "textlib/writers/WriterTestSupport.h"
-#include "textlib/xml/TextHelpers.h"
+#include "support/Printers.h"
 
 #include "tyx/TextLib.h"
 #include "tyx/encodings/TextEncoding.h"
@@ -14,11 +14,11 @@
 #include <string>
 
 using namespace Tyx;
-using Tyx::Test::chunkOf;
-using Tyx::Test::createWriter;
-using Tyx::Test::MemoryStream;
-using Tyx::Test::tableChunk;
-using Tyx::Test::utf8;
+using Tyx::Testing::chunkOf;
+using Tyx::Testing::createWriter;
+using Tyx::Testing::MemoryStream;
+using Tyx::Testing::tableChunk;
+using Tyx::Testing::utf8;
 
 namespace {
 
@@ -182,7 +182,7 @@ TEST (DocBookBuilder, WritesTablesWithoutCaptionAsInformalTables)
 
 TEST (DocBookWriter, LinksWithQueriesAndTablesWithoutCaptionAreValidDocBook)
 {
-    if (!Tyx::Test::isInstalled ("xmllint"))
+    if (!Tyx::Testing::isInstalled ("xmllint"))
         GTEST_SKIP () << "xmllint is not installed";
 
     OpenBook book;
@@ -214,17 +214,17 @@ TEST (DocBookWriter, LinksWithQueriesAndTablesWithoutCaptionAreValidDocBook)
     writer.endElement (String ("book"));
     const std::string document = book.close ();
 
-    Tyx::Test::TempFolder folder;
+    Tyx::Testing::TempFolder folder;
     ASSERT_TRUE (folder.isValid ());
     const std::string path = folder.write ("links.xml", document);
     std::string output;
-    EXPECT_EQ (Tyx::Test::runCommand ("xmllint --noout --valid --nonet '" + path + "'", output), 0) << output;
+    EXPECT_EQ (Tyx::Testing::runCommand ("xmllint --noout --valid --nonet '" + path + "'", output), 0) << output;
     EXPECT_EQ (output, "");
 }
 
 TEST (DocBookWriter, GeneratedBookIsValidDocBook)
 {
-    if (!Tyx::Test::isInstalled ("xmllint"))
+    if (!Tyx::Testing::isInstalled ("xmllint"))
         GTEST_SKIP () << "xmllint is not installed";
 
     OpenBook book;
@@ -263,10 +263,10 @@ TEST (DocBookWriter, GeneratedBookIsValidDocBook)
     writer.endElement (String ("book"));
     const std::string document = book.close ();
 
-    Tyx::Test::TempFolder folder;
+    Tyx::Testing::TempFolder folder;
     ASSERT_TRUE (folder.isValid ());
     const std::string path = folder.write ("book.xml", document);
     std::string output;
-    EXPECT_EQ (Tyx::Test::runCommand ("xmllint --noout --valid --nonet '" + path + "'", output), 0) << output;
+    EXPECT_EQ (Tyx::Testing::runCommand ("xmllint --noout --valid --nonet '" + path + "'", output), 0) << output;
     EXPECT_EQ (output, "");
 }

@@ -1,7 +1,7 @@
-#include "textlib/support/MemoryStream.h"
-#include "textlib/writers/OutsideTool.h"
+#include "support/MemoryStream.h"
+#include "support/OutsideTool.h"
 #include "textlib/writers/WriterTestSupport.h"
-#include "textlib/xml/TextHelpers.h"
+#include "support/Printers.h"
 
 #include "tyx/TextLib.h"
 #include "tyx/encodings/TextEncoding.h"
@@ -15,11 +15,11 @@
 #include <string>
 
 using namespace Tyx;
-using Tyx::Test::chunkOf;
-using Tyx::Test::createWriter;
-using Tyx::Test::MemoryStream;
-using Tyx::Test::tableChunk;
-using Tyx::Test::utf8;
+using Tyx::Testing::chunkOf;
+using Tyx::Testing::createWriter;
+using Tyx::Testing::MemoryStream;
+using Tyx::Testing::tableChunk;
+using Tyx::Testing::utf8;
 
 namespace {
 
@@ -90,17 +90,17 @@ TEST (HtmlWriter, ShortcutListByteForByte)
 
 TEST (HtmlWriter, OutputParsesAsHtml)
 {
-    if (!Tyx::Test::isInstalled ("xmllint"))
+    if (!Tyx::Testing::isInstalled ("xmllint"))
         GTEST_SKIP () << "xmllint is not installed";
-    Tyx::Test::TempFolder folder;
+    Tyx::Testing::TempFolder folder;
     ASSERT_TRUE (folder.isValid ());
     const std::string path = folder.write ("shortcuts.html", shortcutDocument (true));
     std::string output;
-    EXPECT_EQ (Tyx::Test::runCommand ("xmllint --html --noout '" + path + "'", output), 0) << output;
+    EXPECT_EQ (Tyx::Testing::runCommand ("xmllint --html --noout '" + path + "'", output), 0) << output;
     EXPECT_EQ (output, "");
 
     // And the text comes back as it was written, not as entity names.
-    EXPECT_EQ (Tyx::Test::runCommand ("xmllint --html --xpath 'string(//tr[2]/td[1])' '" + path + "'", output), 0)
+    EXPECT_EQ (Tyx::Testing::runCommand ("xmllint --html --xpath 'string(//tr[2]/td[1])' '" + path + "'", output), 0)
         << output;
     EXPECT_EQ (output, "Caf\xc3\xa9 & 'Bar'\n");
 }

@@ -1,7 +1,7 @@
-#include "textlib/support/MemoryStream.h"
-#include "textlib/writers/OutsideTool.h"
+#include "support/MemoryStream.h"
+#include "support/OutsideTool.h"
 #include "textlib/writers/WriterTestSupport.h"
-#include "textlib/xml/TextHelpers.h"
+#include "support/Printers.h"
 
 #include "tyx/TextLib.h"
 #include "tyx/encodings/TextEncoding.h"
@@ -14,12 +14,12 @@
 #include <string>
 
 using namespace Tyx;
-using Tyx::Test::chunkOf;
-using Tyx::Test::createWriter;
-using Tyx::Test::fromUnits;
-using Tyx::Test::MemoryStream;
-using Tyx::Test::tableChunk;
-using Tyx::Test::utf8;
+using Tyx::Testing::chunkOf;
+using Tyx::Testing::createWriter;
+using Tyx::Testing::fromUnits;
+using Tyx::Testing::MemoryStream;
+using Tyx::Testing::tableChunk;
+using Tyx::Testing::utf8;
 
 namespace {
 
@@ -178,16 +178,16 @@ TEST (RichTextBuilder, TablesHaveNoCaptionAndEmptyTablesNoRows)
 
 TEST (RichTextWriter, UnrtfReadsTheTextBack)
 {
-    if (!Tyx::Test::isInstalled ("unrtf"))
+    if (!Tyx::Testing::isInstalled ("unrtf"))
         GTEST_SKIP () << "unrtf is not installed";
     const std::string document = shortcutDocument (
         fromUnits (u"Tastenk\u00fcrzel"),
         {{fromUnits (u"Kopieren {alles}"), String ("Strg+C")}, {fromUnits (u"Stra\u00dfe \u00e9t\u00e9"), String ("Alt+\\")}});
-    Tyx::Test::TempFolder folder;
+    Tyx::Testing::TempFolder folder;
     ASSERT_TRUE (folder.isValid ());
     const std::string path = folder.write ("shortcuts.rtf", document);
     std::string bytes;
-    ASSERT_EQ (Tyx::Test::runCommand ("unrtf --text '" + path + "'", bytes), 0) << bytes;
+    ASSERT_EQ (Tyx::Testing::runCommand ("unrtf --text '" + path + "'", bytes), 0) << bytes;
 
     // unrtf leaves the document's code page: its Latin letters as bytes of their own.
     std::string output;

@@ -1,5 +1,5 @@
 #include "textlib/writers/WriterTestSupport.h"
-#include "textlib/xml/TextHelpers.h"
+#include "support/Printers.h"
 
 #include "tyx/writers/ITextBuilder.h"
 #include "writers/DocBookBuilder.h"
@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 using namespace Tyx;
-using Tyx::Test::chunkOf;
-using Tyx::Test::utf8;
+using Tyx::Testing::chunkOf;
+using Tyx::Testing::utf8;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "textlib/xml/TextHelpers.h"
+#include "support/Printers.h"
 
 #include "tyx/writers/ITextBuilder.h"
 #include "writers/HtmlBuilder.h"
@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace Tyx;
-using Tyx::Test::utf8;
+using Tyx::Testing::utf8;
 
 namespace {
 

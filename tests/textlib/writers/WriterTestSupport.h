@@ -9,7 +9,7 @@
 #include "tyx/writers/ITextTable.h"
 #include "tyx/writers/ITextWriter.h"
 
-namespace Tyx::Test {
+namespace Tyx::Testing {
 
 /// A new writer of interface I from CreateTextWriter, or null when it makes none or the writer lacks I.
 template <class I>
@@ -42,4 +42,4 @@ inline TextChunk tableChunk (ITextTable* table)
     return chunk;
 }
 
-} // namespace Tyx::Test
+} // namespace Tyx::Testing

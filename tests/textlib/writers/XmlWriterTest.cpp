@@ -1,5 +1,5 @@
-#include "textlib/support/MemoryStream.h"
-#include "textlib/xml/TextHelpers.h"
+#include "support/MemoryStream.h"
+#include "support/Printers.h"
 
 #include "tyx/TextLib.h"
 #include "tyx/encodings/TextEncoding.h"
@@ -15,8 +15,8 @@
 #include <vector>
 
 using namespace Tyx;
-using Tyx::Test::MemoryStream;
-using Tyx::Test::utf8;
+using Tyx::Testing::MemoryStream;
+using Tyx::Testing::utf8;
 
 namespace {
 
@@ -394,13 +394,13 @@ TEST (XmlWriter, RoundTripThroughTheParser)
         ASSERT_EQ (writer->beginDocument (stream, encoding), kResultOk);
         writer->startElement (String ("doc"), attributes ({{"xmlns", "urn:default"}, {"xmlns:p", "urn:p"}}), false);
         AutoPtr<IStringDictionary> itemAttributes (CreateStringDictionary ());
-        itemAttributes->append (String ("p:value"), Tyx::Test::fromUnits (special));
+        itemAttributes->append (String ("p:value"), Tyx::Testing::fromUnits (special));
         writer->startElement (String ("p:item"), itemAttributes, false);
-        writer->writeLine (Tyx::Test::fromUnits (special));
+        writer->writeLine (Tyx::Testing::fromUnits (special));
         writer->endElement (String ("p:item"));
         writer->writeComment (String ("comments are not reported"));
         writer->startElement (String ("long"), nullptr, false);
-        writer->writeLine (Tyx::Test::fromUnits (longText));
+        writer->writeLine (Tyx::Testing::fromUnits (longText));
         writer->endElement (String ("long"));
         writer->startElement (String ("code"), nullptr, false);
         AutoPtr<MemoryStream> content (new MemoryStream (utf16Bytes (std::u16string (cdata.begin (), cdata.end ()), false)));
@@ -461,7 +461,7 @@ TEST (XmlWriter, NothingTheWriterWritesIsRefusedByItsParser)
         AutoPtr<IXmlWriter> writer (CreateXmlWriter ());
         AutoPtr<MemoryStream> stream (new MemoryStream);
         ASSERT_EQ (writer->beginDocument (stream, TextEncoding::kUTF8), kResultOk);
-        const String text = Tyx::Test::fromUnits (c.text);
+        const String text = Tyx::Testing::fromUnits (c.text);
         writer->startElement (String ("doc"), nullptr, false);
         switch (c.path)
         {
@@ -521,7 +521,7 @@ TEST (XmlWriter, RefusesNamesItsParserWouldNotReadBack)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const String name = Tyx::Test::fromUnits (c.text);
+        const String name = Tyx::Testing::fromUnits (c.text);
         const tresult expected = c.taken ? kResultOk : kInvalidArgument;
         OpenDocument document;
         IXmlWriter& writer = *document.writer;

@@ -1,4 +1,4 @@
-#include "textlib/xml/TextHelpers.h"
+#include "support/Printers.h"
 
 #include "tyx/encodings/TextEncoding.h"
 #include "xml/XmlEntities.h"
@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 using namespace Tyx;
-using Tyx::Test::fromUnits;
-using Tyx::Test::units;
-using Tyx::Test::utf8;
+using Tyx::Testing::fromUnits;
+using Tyx::Testing::units;
+using Tyx::Testing::utf8;
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "textlib/support/MemoryStream.h"
-#include "textlib/xml/TextHelpers.h"
+#include "support/MemoryStream.h"
+#include "support/Printers.h"
 
 #include "tyx/TextLib.h"
 #include "tyx/xml/IStringDictionary.h"
@@ -13,8 +13,8 @@
 #include <vector>
 
 using namespace Tyx;
-using Tyx::Test::MemoryStream;
-using Tyx::Test::utf8;
+using Tyx::Testing::MemoryStream;
+using Tyx::Testing::utf8;
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "ParamTestSupport.h"
-#include "platform/system/files/FileTestFolder.h"
+#include "support/FileTestFolder.h"
 
 #include "app/params/FloatParam.h"
 #include "app/params/ParamContainer.h"

@@ -60,7 +60,10 @@ TEST_F (ParamListFixture, LooksUpPlainNamesAndArrayElements)
         {"missing", nullptr},
     };
     for (const auto& c : cases)
-        EXPECT_EQ (list.lookup (CString (c.name)), c.expected) << c.name;
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (list.lookup (CString (c.name)), c.expected);
+    }
 }
 
 TEST_F (ParamListFixture, AddingConnectsToTheControllerWithTheTag)

@@ -2,7 +2,7 @@
 // a package that writes them later, items read back into objects, storables and memory, and the handler found
 // by the objects being archived.
 
-#include "platform/system/files/FileTestFolder.h"
+#include "support/FileTestFolder.h"
 
 #include "core/archives/ArchiveHandler.h"
 #include "core/archives/FolderFileSystem.h"

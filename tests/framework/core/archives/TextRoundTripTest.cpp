@@ -1,7 +1,7 @@
 // Strings of every class of content through both archive formats: each comes back whole, or with only the
 // replacements that the format documents.
 
-#include "framework/core/support/GeneratedTexts.h"
+#include "support/GeneratedTexts.h"
 
 #include "core/attributes/Attributes.h"
 #include "core/archives/BinaryArchive.h"

@@ -9,6 +9,7 @@
 #include "core/attributes/PersistentAttributes.h"
 #include "core/attributes/Storage.h"
 #include "tyx/strings/String.h"
+#include "support/CountingProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,13 @@ namespace {
 
 // A framework object with a value that it saves as "value"; counts live instances so that ownership
 // mistakes (leaks, double releases) show in every test.
-class Probe : public Object
+class Probe : public Object, public Testing::CountingProbe<Probe>
 {
     TYX_DECLARE_CLASS (Probe, Object)
 
 public:
-    static int live;
-
-    explicit Probe (int value = 0) : value (value) { live++; }
-    Probe (const Probe& other) : Object (other), value (other.value) { live++; }
-    ~Probe () override { live--; }
+    explicit Probe (int value = 0) : value (value) {}
+    Probe (const Probe& other) : Object (other), CountingProbe (other), value (other.value) {}
 
     Object* clone () const override { return new Probe (*this); }
     bool equals (const Object& other) const override
@@ -59,7 +57,6 @@ public:
     int value;
     bool failSave = false;
 };
-int Probe::live = 0;
 TYX_DEFINE_CLASS_HIDDEN (Probe, Object);
 
 // An interface object that is no framework object: kClone cannot clone it.
@@ -117,6 +114,7 @@ TEST_F (AttributesTest, StoringFlagsDecideWhatTheEntryHolds)
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.name);
         AutoPtr<Probe> probe (new Probe (7));
         AutoPtr<Attributes> list (new Attributes);
         {
@@ -125,20 +123,20 @@ TEST_F (AttributesTest, StoringFlagsDecideWhatTheEntryHolds)
                 source.share ();
             if (c.callerHandsRef)
                 probe->retain ();
-            EXPECT_TRUE (list->setAttribute ("x", source, c.flags)) << c.name;
+            EXPECT_TRUE (list->setAttribute ("x", source, c.flags));
         }
         Variant stored;
-        ASSERT_TRUE (list->getAttribute (stored, "x")) << c.name;
+        ASSERT_TRUE (list->getAttribute (stored, "x"));
         Object* held = Object::unknownCast (stored.getObject ());
         stored.clear ();
-        ASSERT_NE (held, nullptr) << c.name;
-        EXPECT_EQ (held != probe.get (), c.cloned) << c.name;
-        EXPECT_EQ (refs (probe->asUnknown ()), c.countStored) << c.name;
-        EXPECT_EQ (Probe::live, c.cloned ? 2 : 1) << c.name;
+        ASSERT_NE (held, nullptr);
+        EXPECT_EQ (held != probe.get (), c.cloned);
+        EXPECT_EQ (refs (probe->asUnknown ()), c.countStored);
+        EXPECT_EQ (Probe::live, c.cloned ? 2 : 1);
 
-        EXPECT_TRUE (list->remove ("x")) << c.name;
-        EXPECT_EQ (refs (probe->asUnknown ()), 1u) << c.name << ": the entry gave back what it held";
-        EXPECT_EQ (Probe::live, 1) << c.name;
+        EXPECT_TRUE (list->remove ("x"));
+        EXPECT_EQ (refs (probe->asUnknown ()), 1u) << "the entry gave back what it held";
+        EXPECT_EQ (Probe::live, 1);
     }
 }
 
@@ -385,18 +383,19 @@ TEST_F (AttributesTest, UnqueuedObjectsComeWithOneReferenceForTheCaller)
     const Case cases[] = {{"plain", 0}, {"shared", IAttributeList::kShare}, {"cloned", IAttributeList::kClone}};
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.name);
         AutoPtr<Probe> probe (new Probe (1));
         AutoPtr<Attributes> list (new Attributes);
         list->queueAttribute ("items", objectValue (probe), c.flags);
         Variant value;
-        ASSERT_TRUE (list->unqueueAttribute ("items", value)) << c.name;
-        EXPECT_FALSE (value.isShared ()) << c.name;
+        ASSERT_TRUE (list->unqueueAttribute ("items", value));
+        EXPECT_FALSE (value.isShared ());
         IUnknown* object = value.getObject ();
-        ASSERT_NE (object, nullptr) << c.name;
+        ASSERT_NE (object, nullptr);
         const uint32 expected = c.flags == IAttributeList::kClone ? 1 : 2;
-        EXPECT_EQ (refs (object), expected) << c.name;
+        EXPECT_EQ (refs (object), expected);
         object->release ();
-        EXPECT_EQ (refs (probe->asUnknown ()), 1u) << c.name;
+        EXPECT_EQ (refs (probe->asUnknown ()), 1u);
     }
 }
 

@@ -117,12 +117,13 @@ TEST (StateRoundTrip, BoxedValuesAndDictionariesComeBackEqual)
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.name);
         AutoPtr<Object> original (c.make ());
         AutoPtr<Object> copy (roundTrip (*original));
-        ASSERT_NE (copy.get (), nullptr) << c.name;
-        EXPECT_NE (copy.get (), original.get ()) << c.name;
-        EXPECT_TRUE (copy->isClass (original->myClass ())) << c.name;
-        EXPECT_TRUE (copy->equals (*original)) << c.name;
+        ASSERT_NE (copy.get (), nullptr);
+        EXPECT_NE (copy.get (), original.get ());
+        EXPECT_TRUE (copy->isClass (original->myClass ()));
+        EXPECT_TRUE (copy->equals (*original));
     }
 }
 

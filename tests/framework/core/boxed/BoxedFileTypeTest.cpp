@@ -44,20 +44,21 @@ TEST (BoxedFileType, SavesOnlyWhatIsSetAndLoadsTheRestAsEmpty)
                           {"nothing", FileType (), 0}};
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.name);
         Boxed::FileType saved (c.type);
         AutoPtr<Attributes> list (new Attributes);
-        EXPECT_TRUE (saved.save (Storage (*list))) << c.name;
-        EXPECT_EQ (list->count (), c.entries) << c.name;
-        EXPECT_EQ (list->contains ("macType"), c.type.getMacType () != 0) << c.name;
+        EXPECT_TRUE (saved.save (Storage (*list)));
+        EXPECT_EQ (list->count (), c.entries);
+        EXPECT_EQ (list->contains ("macType"), c.type.getMacType () != 0);
 
         Boxed::FileType loaded (full);
-        EXPECT_TRUE (loaded.load (Storage (*list))) << c.name;
+        EXPECT_TRUE (loaded.load (Storage (*list)));
         const FileType& t = loaded.getFileType ();
-        EXPECT_EQ (t.getDescription (), c.type.getDescription ()) << c.name;
-        EXPECT_EQ (t.getExtension (), c.type.getExtension ()) << c.name;
-        EXPECT_EQ (t.getMimeType (), c.type.getMimeType ()) << c.name;
-        EXPECT_EQ (t.getMacType (), c.type.getMacType ()) << c.name;
-        EXPECT_EQ (t.getMacCreator (), c.type.getMacCreator ()) << c.name;
+        EXPECT_EQ (t.getDescription (), c.type.getDescription ());
+        EXPECT_EQ (t.getExtension (), c.type.getExtension ());
+        EXPECT_EQ (t.getMimeType (), c.type.getMimeType ());
+        EXPECT_EQ (t.getMacType (), c.type.getMacType ());
+        EXPECT_EQ (t.getMacCreator (), c.type.getMacCreator ());
     }
 }
 

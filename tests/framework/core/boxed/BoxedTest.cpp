@@ -69,12 +69,13 @@ TEST (BoxedUID, LoadsOnlyAWellFormedUid)
     };
     for (auto& c : cases)
     {
+        SCOPED_TRACE (c.name);
         AutoPtr<Attributes> list (new Attributes);
         if (!c.uid.isEmpty ())
             list->setAttribute ("uid", c.uid, 0);
         Boxed::UID boxed;
-        EXPECT_EQ (boxed.load (Storage (*list)), c.loaded) << c.name;
-        EXPECT_EQ (boxed.getUID () == sampleUID, c.loaded) << c.name;
+        EXPECT_EQ (boxed.load (Storage (*list)), c.loaded);
+        EXPECT_EQ (boxed.getUID () == sampleUID, c.loaded);
     }
 
     Boxed::UID saved (sampleUID);
@@ -102,12 +103,13 @@ TEST (BoxedUID, ScriptEqualsTakesATextOrAnObject)
     };
     for (auto& c : cases)
     {
+        SCOPED_TRACE (c.name);
         Message call ("equals", c.argument);
         Variant result;
-        EXPECT_EQ (boxed->invokeMethod (result, call), c.handled) << c.name;
+        EXPECT_EQ (boxed->invokeMethod (result, call), c.handled);
         if (c.handled)
         {
-            EXPECT_EQ (result.getInt (), c.result) << c.name;
+            EXPECT_EQ (result.getInt (), c.result);
         }
     }
 }
@@ -134,21 +136,22 @@ TEST (BoxedVariant, ComparesValuesAndObjectsByTheirOwnEquals)
     };
     for (auto& c : cases)
     {
+        SCOPED_TRACE (c.name);
         AutoPtr<Boxed::Variant> a (new Boxed::Variant (c.a));
         AutoPtr<Boxed::Variant> b (new Boxed::Variant (c.b));
-        EXPECT_EQ (a->equals (*b), c.equal) << c.name;
+        EXPECT_EQ (a->equals (*b), c.equal);
         if (c.equal)
         {
-            EXPECT_EQ (a->compare (*b), 0) << c.name;
-            EXPECT_EQ (a->getHashCode (kBuckets), b->getHashCode (kBuckets)) << c.name;
+            EXPECT_EQ (a->compare (*b), 0);
+            EXPECT_EQ (a->getHashCode (kBuckets), b->getHashCode (kBuckets));
         }
         else if (c.order != 0)
         {
-            EXPECT_EQ (a->compare (*b), c.order) << c.name;
-            EXPECT_EQ (b->compare (*a), -c.order) << c.name;
+            EXPECT_EQ (a->compare (*b), c.order);
+            EXPECT_EQ (b->compare (*a), -c.order);
         }
         else
-            EXPECT_NE (a->compare (*b), 0) << c.name;
+            EXPECT_NE (a->compare (*b), 0);
     }
 }
 
@@ -267,13 +270,14 @@ TEST (BoxedDateTime, OrdersBySecondsWithoutMilliseconds)
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.name);
         AutoPtr<Boxed::DateTime> a (new Boxed::DateTime (c.a));
         AutoPtr<Boxed::DateTime> b (new Boxed::DateTime (c.b));
-        EXPECT_EQ (a->compare (*b), c.order) << c.name;
-        EXPECT_EQ (a->equals (*b), c.order == 0) << c.name;
+        EXPECT_EQ (a->compare (*b), c.order);
+        EXPECT_EQ (a->equals (*b), c.order == 0);
         if (c.order == 0)
         {
-            EXPECT_EQ (a->getHashCode (kBuckets), b->getHashCode (kBuckets)) << c.name;
+            EXPECT_EQ (a->getHashCode (kBuckets), b->getHashCode (kBuckets));
         }
     }
     EXPECT_EQ (Boxed::DateTime::toSeconds (date (1900, 1, 1)), (1900 * 372 + 31 + 1 - 403) * int64 (86400));
@@ -300,17 +304,18 @@ TEST (BoxedDateTime, ArchivesThePortableTextForm)
     };
     for (auto& c : cases)
     {
+        SCOPED_TRACE (c.name);
         AutoPtr<Attributes> input (new Attributes);
         if (!c.time.isEmpty ())
             input->setAttribute ("time", c.time, 0);
         Boxed::DateTime loaded (date (1, 1, 1, 1, 1, 1, 1));
-        EXPECT_TRUE (loaded.load (Storage (*input))) << c.name;
+        EXPECT_TRUE (loaded.load (Storage (*input)));
         DateTime value;
         loaded.getDateTime (value);
         const DateTime& e = c.expected;
         EXPECT_TRUE (value.year == e.year && value.month == e.month && value.day == e.day && value.hour == e.hour
                      && value.minute == e.minute && value.second == e.second && value.millisecond == e.millisecond)
-            << c.name << ": " << MutableCString (Boxed::DateTime::toPortableString (value)).str ();
+            << MutableCString (Boxed::DateTime::toPortableString (value)).str ();
     }
 }
 
@@ -323,10 +328,11 @@ TEST (BoxedDateTime, FieldsAreScriptProperties)
                     {"minute", Variant (1e20), 2147483647}, {"ms", Variant (int64 (12)), 12}};
     for (auto& c : cases)
     {
-        EXPECT_TRUE (boxed->setProperty (MemberID (c.name), c.value)) << c.name;
+        SCOPED_TRACE (c.name);
+        EXPECT_TRUE (boxed->setProperty (MemberID (c.name), c.value));
         Variant read;
-        EXPECT_TRUE (boxed->getProperty (read, MemberID (c.name))) << c.name;
-        EXPECT_EQ (read.getInt (), c.expected) << c.name;
+        EXPECT_TRUE (boxed->getProperty (read, MemberID (c.name)));
+        EXPECT_EQ (read.getInt (), c.expected);
     }
     Variant read;
     EXPECT_FALSE (boxed->getProperty (read, MemberID ("week")));

@@ -1,4 +1,4 @@
-#include "platform/system/files/FileTestFolder.h"
+#include "support/FileTestFolder.h"
 
 #include "core/configuration/Registry.h"
 #include "core/objects/Message.h"

@@ -5,6 +5,7 @@
 #include "core/objects/Message.h"
 #include "tyx/base/Variant.h"
 #include "tyx/strings/String.h"
+#include "support/CountingProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,11 @@ namespace Tyx {
 namespace {
 
 // An element ordered and compared by value; counts live instances so that ownership mistakes show.
-class Number : public Linkable
+class Number : public Linkable, public Testing::CountingProbe<Number>
 {
 public:
-    static int live;
-
-    explicit Number (int value = 0) : value (value) { live++; }
-    Number (const Number& other) : Linkable (other), value (other.value) { live++; }
-    ~Number () override { live--; }
+    explicit Number (int value = 0) : value (value) {}
+    Number (const Number& other) = default;
 
     int32 compare (const Object& other) const override
     {
@@ -45,7 +43,6 @@ public:
 
     int value;
 };
-int Number::live = 0;
 
 int valueOf (Object* object)
 {

@@ -1,4 +1,4 @@
-#include "platform/system/files/FileTestFolder.h"
+#include "support/FileTestFolder.h"
 
 #include "core/converters/FilePromise.h"
 #include "core/url/Url.h"

@@ -214,10 +214,11 @@ TEST_F (ObjectConverterTest, AnswersEachFilterInterfaceWithItsPart)
                           {IExportFilter::iid, "IExportFilter"}};
     for (const Case& c : cases)
     {
+        SCOPED_TRACE (c.name);
         void* part = nullptr;
-        EXPECT_EQ (converter->queryInterface (c.iid, &part), kResultOk) << c.name;
-        ASSERT_NE (part, nullptr) << c.name;
-        EXPECT_EQ (Object::unknownCast (static_cast<IUnknown*> (part)), converter.get ()) << c.name;
+        EXPECT_EQ (converter->queryInterface (c.iid, &part), kResultOk);
+        ASSERT_NE (part, nullptr);
+        EXPECT_EQ (Object::unknownCast (static_cast<IUnknown*> (part)), converter.get ());
         static_cast<IUnknown*> (part)->release ();
     }
     EXPECT_EQ (converter->getRetainCount (), 1u);

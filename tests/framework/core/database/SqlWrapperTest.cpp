@@ -6,6 +6,8 @@
 #include "tyx/strings/String.h"
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/SystemModule.h"
+#include "support/Printers.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,8 @@
 
 namespace Tyx::Database {
 namespace {
+
+using Testing::utf8;
 
 // The file attribute database's statements, exactly as it runs them.
 const char* const kCreateTable = "CREATE TABLE IF NOT EXISTS files (id INTEGER PRIMARY KEY, path TEXT, hash INTEGER, data BLOB)";
@@ -59,13 +63,6 @@ std::string hexOf (const std::string& bytes)
     return hex;
 }
 
-std::string utf8Of (const String& text)
-{
-    std::vector<char> buffer (size_t (text.length ()) * 4 + 1);
-    text.toCString (Encoding::kUTF8, buffer.data (), int32 (buffer.size ()));
-    return buffer.data ();
-}
-
 /// A memory stream holding the bytes, positioned at its start.
 AutoPtr<MemoryStream> streamOf (const std::string& bytes)
 {
@@ -80,17 +77,8 @@ class SqlWrapperTest : public ::testing::Test
 protected:
     void SetUp () override
     {
-        std::string pattern = (std::getenv ("TMPDIR") ? std::getenv ("TMPDIR") : "/tmp") + std::string ("/tyxsqlXXXXXX");
-        std::vector<char> name (pattern.begin (), pattern.end ());
-        name.push_back (0);
-        ASSERT_NE (mkdtemp (name.data ()), nullptr);
-        folder = name.data ();
-    }
-
-    void TearDown () override
-    {
-        std::error_code error;
-        std::filesystem::remove_all (folder, error);
+        ASSERT_TRUE (temp.isValid ());
+        folder = temp.path ();
     }
 
     std::string pathOf (const char* name) const { return folder + "/" + name; }
@@ -110,6 +98,7 @@ protected:
         ASSERT_TRUE (connection.execute (kCreateIndex));
     }
 
+    Testing::TempFolder temp {"tyx-sql"};
     std::string folder;
 };
 
@@ -230,7 +219,7 @@ TEST_F (SqlWrapperTest, StoresAHostileTextAsItStands)
     if (!haveSqliteTool ())
         GTEST_SKIP () << "the sqlite3 command-line tool is not installed";
     const std::string file = pathOf ("attributes.db");
-    EXPECT_EQ (runSqliteTool (file, "SELECT hex (path) FROM files"), hexOf (utf8Of (path)) + "\n");
+    EXPECT_EQ (runSqliteTool (file, "SELECT hex (path) FROM files"), hexOf (utf8 (path)) + "\n");
     EXPECT_EQ (runSqliteTool (file, "SELECT name FROM sqlite_master WHERE type = 'table'"), "files\n");
 }
 

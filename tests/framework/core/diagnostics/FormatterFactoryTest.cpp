@@ -61,14 +61,15 @@ TEST (FormatterFactory, CreatesByExactNameFromTheFirstFactoryRegistered)
     };
     for (const Case& c : cases)
     {
+        SCOPED_TRACE (c.name);
         AutoPtr<IFormatter> formatter (FormatterFactory::createFormatter (c.name));
         if (!c.expected)
         {
             EXPECT_EQ (formatter.get (), nullptr) << (c.name ? c.name : "(null)");
             continue;
         }
-        ASSERT_NE (formatter.get (), nullptr) << c.name;
-        EXPECT_TRUE (printed (formatter) == c.expected) << c.name;
+        ASSERT_NE (formatter.get (), nullptr);
+        EXPECT_TRUE (printed (formatter) == c.expected);
     }
 }
 

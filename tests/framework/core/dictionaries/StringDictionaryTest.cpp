@@ -4,6 +4,7 @@
 #include "core/attributes/AttributeQueue.h"
 #include "core/attributes/Attributes.h"
 #include "core/attributes/Storage.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,25 +16,16 @@
 namespace Tyx {
 namespace {
 
+using Testing::fromUTF8;
+using Testing::utf8;
+
 using Pairs = std::vector<std::pair<std::string, std::string>>;
-
-String utf8 (const std::string& text)
-{
-    String result;
-    result.appendCString (Encoding::kUTF8, text.c_str ());
-    return result;
-}
-
-std::string utf8Of (const String& text)
-{
-    return MutableCString (text, Encoding::kUTF8).str ();
-}
 
 Pairs pairsOf (const StringDictionary& dictionary)
 {
     Pairs pairs;
     for (int32 i = 0; i < dictionary.count (); i++)
-        pairs.emplace_back (utf8Of (dictionary.keyAt (i)), utf8Of (dictionary.valueAt (i)));
+        pairs.emplace_back (utf8 (dictionary.keyAt (i)), utf8 (dictionary.valueAt (i)));
     return pairs;
 }
 
@@ -48,7 +40,7 @@ Pairs pairsOf (const CStringDictionary& dictionary)
 void fill (StringDictionary& dictionary, const Pairs& pairs)
 {
     for (const auto& [key, value] : pairs)
-        dictionary.append (utf8 (key), utf8 (value));
+        dictionary.append (fromUTF8 (key), fromUTF8 (value));
 }
 
 void fill (CStringDictionary& dictionary, const Pairs& pairs)
@@ -82,10 +74,11 @@ TYPED_TEST (DictionaryObjects, EqualWhenTheSamePairsStandInTheSameOrder)
     fill (*dictionary, samplePairs);
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.name);
         AutoPtr<TypeParam> other (new TypeParam);
         fill (*other, c.other);
-        EXPECT_EQ (dictionary->equals (*other), c.equal) << c.name;
-        EXPECT_EQ (other->equals (*dictionary), c.equal) << c.name;
+        EXPECT_EQ (dictionary->equals (*other), c.equal);
+        EXPECT_EQ (other->equals (*dictionary), c.equal);
     }
     AutoPtr<Association> unrelated (new Association);
     EXPECT_FALSE (dictionary->equals (*unrelated));
@@ -170,7 +163,7 @@ TEST (CStringDictionaryObject, ArchivesItsBytesAsUTF8)
     dictionary->save (Storage (*list));
     AutoPtr<Association> saved (list->unqueueObject<Association> (""));
     ASSERT_NE (saved.get (), nullptr);
-    EXPECT_EQ (saved->getKey (), utf8 ("gr\xc3\xb6\xc3\x9f" "e"));
+    EXPECT_EQ (saved->getKey (), fromUTF8 ("gr\xc3\xb6\xc3\x9f" "e"));
     EXPECT_EQ (saved->getValue ().at (0), uchar (0x20AC));
 
     list->queueAttribute ("", Variant (saved->asUnknown ()), IAttributeList::kShare);
@@ -189,14 +182,15 @@ TEST (Association, SavesStringsAndLoadsTextForms)
     };
     for (auto& c : cases)
     {
+        SCOPED_TRACE (c.name);
         AutoPtr<Attributes> list (new Attributes);
         list->setAttribute ("key", c.key, 0);
         if (!c.value.isEmpty ())
             list->setAttribute ("value", c.value, 0);
         Association association ("old", "old");
-        EXPECT_TRUE (association.load (Storage (*list))) << c.name;
-        EXPECT_EQ (association.getKey (), c.expectedKey) << c.name;
-        EXPECT_EQ (association.getValue (), c.expectedValue) << c.name;
+        EXPECT_TRUE (association.load (Storage (*list)));
+        EXPECT_EQ (association.getKey (), c.expectedKey);
+        EXPECT_EQ (association.getValue (), c.expectedValue);
     }
 
     Association pair ("k", "v");

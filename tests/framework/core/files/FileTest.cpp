@@ -1,4 +1,4 @@
-#include "platform/system/files/FileTestFolder.h"
+#include "support/FileTestFolder.h"
 
 #include "core/files/AtomicFile.h"
 #include "core/files/File.h"

@@ -2,6 +2,7 @@
 #include "tyx/core/filetypes/FileType.h"
 #include "core/filetypes/FileTypeFilter.h"
 #include "core/url/Url.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,7 @@
 namespace Tyx {
 namespace {
 
-std::string ascii (const String& s)
-{
-    char buffer[256];
-    s.toASCII (buffer, sizeof (buffer));
-    return buffer;
-}
+using Testing::utf8;
 
 TEST (FileType, IsValidByExtensionMimeTypeOrTypeCode)
 {
@@ -118,9 +114,9 @@ TEST (FileType, CopiesAllFields)
     FileType type ("User Settings", "settings", "text/xml", "TEXT");
     type.setMacCreator (0x12345678);
     const FileType copy (type);
-    EXPECT_EQ (ascii (copy.getDescription ()), "User Settings");
-    EXPECT_EQ (ascii (copy.getExtension ()), "settings");
-    EXPECT_EQ (ascii (copy.getMimeType ()), "text/xml");
+    EXPECT_EQ (utf8 (copy.getDescription ()), "User Settings");
+    EXPECT_EQ (utf8 (copy.getExtension ()), "settings");
+    EXPECT_EQ (utf8 (copy.getMimeType ()), "text/xml");
     EXPECT_EQ (copy.getMacType (), type.getMacType ());
     EXPECT_EQ (copy.getMacCreator (), 0x12345678);
 }
@@ -171,7 +167,7 @@ TEST (FileTypeFilter, PassesFoldersAndListedTypes)
     EXPECT_TRUE (filter->matches (typed));
 
     EXPECT_EQ (filter->getFileTypes ().count (), 2);
-    EXPECT_EQ (ascii (filter->getFileTypes ().at (1).getDescription ()), "Settings");
+    EXPECT_EQ (utf8 (filter->getFileTypes ().at (1).getDescription ()), "Settings");
     EXPECT_FALSE (filter->getFileTypes ().at (2).isValid ());      // outside the list: the empty type
     EXPECT_EQ (filter->getFileTypes ().getGrowStep (), 5);
 

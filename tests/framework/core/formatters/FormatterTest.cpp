@@ -1,4 +1,6 @@
 #include "core/formatters/Formatter.h"
+#include "support/Printers.h"
+#include "support/CountingProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -6,25 +8,15 @@
 #include <string>
 
 using namespace Tyx;
+using Tyx::Testing::utf8;
 
 namespace {
 
-std::string ascii (const String& text)
-{
-    char buffer[256] = {};
-    text.toASCII (buffer, sizeof (buffer));
-    return buffer;
-}
-
 // Prints numbers with all their digits and reads them back; "no" is a text it cannot read, and it marks the
 // value it leaves then. Counts the live instances, so the wrappers' ownership shows.
-class NumberFormatter : public Formatter
+class NumberFormatter : public Formatter, public Testing::CountingProbe<NumberFormatter>
 {
 public:
-    static inline int alive = 0;
-    NumberFormatter () { ++alive; }
-    ~NumberFormatter () override { --alive; }
-
     bool print (String& text, const Variant& value) override
     {
         if (!value.isFloat ())
@@ -49,7 +41,7 @@ public:
 std::string printed (IFormatter& formatter, const Variant& value)
 {
     String text ("untouched");
-    return formatter.print (text, value) ? ascii (text) : "(false) " + ascii (text);
+    return formatter.print (text, value) ? utf8 (text) : "(false) " + utf8 (text);
 }
 
 } // namespace
@@ -132,11 +124,11 @@ TEST (WrappingFormatters, FailWithTheInnerFormatterAndLeaveItsValue)
 
 TEST (WrappingFormatters, ReleaseTheirInnerFormatter)
 {
-    ASSERT_EQ (NumberFormatter::alive, 0);
+    ASSERT_EQ (NumberFormatter::live, 0);
     {
         AutoPtr<IFormatter> linear (new Format::LinearFormatter (new NumberFormatter, 1, 0));
         AutoPtr<IFormatter> bipolar (new Format::BipolarFormatter (new Format::LinearFormatter (new NumberFormatter, 1, 0)));
-        EXPECT_EQ (NumberFormatter::alive, 2);
+        EXPECT_EQ (NumberFormatter::live, 2);
     }
-    EXPECT_EQ (NumberFormatter::alive, 0);
+    EXPECT_EQ (NumberFormatter::live, 0);
 }

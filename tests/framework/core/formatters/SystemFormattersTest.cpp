@@ -1,6 +1,7 @@
 #include "core/boxed/IDateTime.h"
 #include "core/diagnostics/FormatterFactory.h"
 #include "core/formatters/SystemFormatters.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 using namespace Tyx;
+using Tyx::Testing::utf8;
 
 namespace Tyx {
 
@@ -29,13 +31,6 @@ std::ostream& operator<< (std::ostream& stream, const Tyx::DateTime& v)
 } // namespace Tyx
 
 namespace {
-
-std::string ascii (const String& text)
-{
-    char buffer[512] = {};
-    text.toASCII (buffer, sizeof (buffer));
-    return buffer;
-}
 
 Tyx::DateTime dateTime (int32 year, int32 month, int32 day, int32 hour = 0, int32 minute = 0, int32 second = 0,
                         int32 ms = 0)
@@ -95,7 +90,7 @@ class PlainObject : public Unknown
 std::string printed (IFormatter& formatter, const Variant& value)
 {
     String text ("untouched");
-    return formatter.print (text, value) ? ascii (text) : "(false) " + ascii (text);
+    return formatter.print (text, value) ? utf8 (text) : "(false) " + utf8 (text);
 }
 
 } // namespace
@@ -148,8 +143,8 @@ TEST (PercentFormatter, ReadsPercentagesBack)
         String text;
         percent.print (text, Variant (original));
         Variant value;
-        ASSERT_TRUE (percent.scan (value, text)) << ascii (text);
-        EXPECT_DOUBLE_EQ (value.getFloat (), original) << ascii (text);
+        ASSERT_TRUE (percent.scan (value, text)) << utf8 (text);
+        EXPECT_DOUBLE_EQ (value.getFloat (), original) << utf8 (text);
     }
 
     for (const char* text : {"", "abc", "%"})
@@ -168,7 +163,7 @@ TEST (DurationFormatter, PrintsTheLocaleTextAndReadsSeconds)
     EXPECT_EQ (printed (duration, Variant (int64 (65))), "1:05");
     EXPECT_EQ (printed (duration, Variant (String ("65"), true)), "0:00");
     EXPECT_EQ (printed (duration, Variant (std::nan (""))), "");       // no text, still printed
-    EXPECT_EQ (ascii (Format::Duration::printDuration (Variant (754.0))), "12:34");
+    EXPECT_EQ (utf8 (Format::Duration::printDuration (Variant (754.0))), "12:34");
 
     Variant value;
     ASSERT_TRUE (duration.scan (value, "12.5"));
@@ -183,7 +178,7 @@ TEST (ByteSizeFormatter, PrintsTheLocaleTextAndReadsNothing)
     Format::ByteSize byteSize;
     EXPECT_EQ (printed (byteSize, Variant (int64 (1536))), "1.5 KB");
     EXPECT_EQ (printed (byteSize, Variant (1.0)), "1 byte");
-    EXPECT_EQ (ascii (Format::ByteSize::printByteSize (Variant (int64 (3250000000LL)))), "3.3 GB");
+    EXPECT_EQ (utf8 (Format::ByteSize::printByteSize (Variant (int64 (3250000000LL)))), "3.3 GB");
     Variant value (int64 (7));
     EXPECT_FALSE (byteSize.scan (value, "1.5 KB"));
     EXPECT_EQ (value.getInt (), 7);
@@ -202,7 +197,7 @@ TEST (DateTimeFormatter, JoinsDateAndTimeOnlyWhenBothHaveText)
         {0, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ (ascii (Format::DateTime::printDateTime (value, c.flags)), c.expected) << c.flags;
+        EXPECT_EQ (utf8 (Format::DateTime::printDateTime (value, c.flags)), c.expected) << c.flags;
 }
 
 TEST (DateTimeFormatter, PrintsDateTimeObjectsAndNothingElse)
@@ -240,7 +235,7 @@ TEST (PortableDateTimeFormatter, WritesTheFixedForm)
          "-2147483648/-2147483648/-2147483648 -2147483648:-2147483648:-2147483648.-2147483648"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ (ascii (Format::PortableDateTime::print (c.value)), c.expected) << c.value;
+        EXPECT_EQ (utf8 (Format::PortableDateTime::print (c.value)), c.expected) << c.value;
 }
 
 TEST (PortableDateTimeFormatter, ReadsTheFixedFormAsFarAsItGoes)
@@ -287,14 +282,14 @@ TEST (PortableDateTimeFormatter, WorksOnDateTimeObjects)
 {
     AutoPtr<DateTimeObject> object (new DateTimeObject (dateTime (2009, 3, 7, 8, 5, 9, 4)));
     const Variant value (static_cast<IUnknown*> (static_cast<IDateTime*> (object.get ())));
-    EXPECT_EQ (ascii (Format::PortableDateTime::print (value)), "2009/03/07 08:05:09.004");
+    EXPECT_EQ (utf8 (Format::PortableDateTime::print (value)), "2009/03/07 08:05:09.004");
     EXPECT_TRUE (Format::PortableDateTime::scanObject (value, "2011/05/04"));
     EXPECT_EQ (object->value, dateTime (2011, 5, 4));
 
     AutoPtr<PlainObject> plain (new PlainObject);
     for (const Variant& other : {Variant (static_cast<IUnknown*> (plain.get ())), Variant (1.5), Variant ()})
     {
-        EXPECT_EQ (ascii (Format::PortableDateTime::print (other)), "");
+        EXPECT_EQ (utf8 (Format::PortableDateTime::print (other)), "");
         EXPECT_FALSE (Format::PortableDateTime::scanObject (other, "2011/05/04"));
     }
 
@@ -312,16 +307,16 @@ TEST (TimeAgoFormatter, TellsHowLongAgoADateTimeWas)
     ASSERT_NE (::localtime_r (&moment, &local), nullptr);
     // Beyond a week the text is the date.
     const Tyx::DateTime old = dateTime (2001, 2, 3, 4, 5, 6);
-    EXPECT_EQ (ascii (Format::TimeAgo::print (old)), "2001-02-03");
+    EXPECT_EQ (utf8 (Format::TimeAgo::print (old)), "2001-02-03");
 
     AutoPtr<DateTimeObject> object (new DateTimeObject (old));
     const Variant value (static_cast<IUnknown*> (static_cast<IDateTime*> (object.get ())));
-    EXPECT_EQ (ascii (Format::TimeAgo::print (value)), "2001-02-03");
-    EXPECT_EQ (ascii (Format::TimeAgo::print (Variant (2.0))), "");
+    EXPECT_EQ (utf8 (Format::TimeAgo::print (value)), "2001-02-03");
+    EXPECT_EQ (utf8 (Format::TimeAgo::print (Variant (2.0))), "");
 
     const Tyx::DateTime recent = dateTime (local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                                            local.tm_min, local.tm_sec);
-    EXPECT_EQ (ascii (Format::TimeAgo::print (recent)), "just now");
+    EXPECT_EQ (utf8 (Format::TimeAgo::print (recent)), "just now");
 
     Format::TimeAgo formatter;
     EXPECT_EQ (printed (formatter, value), "(false) untouched");
@@ -342,10 +337,11 @@ TEST (SystemFormatters, AreMadeByTheirRegisteredNames)
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.name);
         AutoPtr<IFormatter> formatter (FormatterFactory::createFormatter (c.name));
-        ASSERT_NE (formatter.get (), nullptr) << c.name;
-        EXPECT_EQ (printed (*formatter, c.value), c.expected) << c.name;
-        EXPECT_EQ (formatter->isNormalized (), c.normalized) << c.name;
+        ASSERT_NE (formatter.get (), nullptr);
+        EXPECT_EQ (printed (*formatter, c.value), c.expected);
+        EXPECT_EQ (formatter->isNormalized (), c.normalized);
     }
     EXPECT_EQ (FormatterFactory::createFormatter ("system.percent"), nullptr);
 }

@@ -1,8 +1,8 @@
 // Package information saved into and loaded from real zip packages of the system module: "metainfo.xml" and the
 // resources' items, checked through the package handler and through an outside zip reader.
 
-#include "platform/system/files/FileTestFolder.h"
-#include "platform/system/packages/InflatingZip.h"
+#include "support/FileTestFolder.h"
+#include "support/InflatingZip.h"
 
 #include "core/packages/PackageInfo.h"
 #include "core/url/Url.h"

@@ -1,5 +1,5 @@
-#include "framework/core/support/GeneratedTexts.h"
-#include "platform/system/files/FileTestFolder.h"
+#include "support/FileTestFolder.h"
+#include "support/GeneratedTexts.h"
 
 #include "core/configuration/Registry.h"
 #include "core/settings/ConfigurationSaver.h"

@@ -1,4 +1,4 @@
-#include "platform/system/files/FileTestFolder.h"
+#include "support/FileTestFolder.h"
 
 #include "tyx/core/filetypes/FileType.h"
 #include "core/storables/StorableObject.h"

@@ -3,6 +3,7 @@
 #include "core/kernel/Kernel.h"
 #include "core/storables/StringList.h"
 #include "tyx/strings/CString.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,14 @@
 #include <string>
 
 using namespace Tyx;
+using Tyx::Testing::utf8;
 
 namespace {
-
-std::string ascii (const String& text)
-{
-    return MutableCString (text).str ();
-}
 
 /// The list's texts joined by "|", to compare a whole list at once.
 std::string contents (const StringList& list)
 {
-    return ascii (list.join ("|"));
+    return utf8 (list.join ("|"));
 }
 
 void fill (StringList& list, std::initializer_list<const char*> texts)
@@ -54,7 +51,7 @@ TEST (StringList, AtCountsFromZeroAndIsEmptyOutside)
     fill (list, {"a", "b"});
     const struct { int32 index; const char* expected; } cases[] = {{0, "a"}, {1, "b"}, {2, ""}, {-1, ""}, {1000, ""}};
     for (const auto& c : cases)
-        EXPECT_EQ (ascii (list.at (c.index)), c.expected) << c.index;
+        EXPECT_EQ (utf8 (list.at (c.index)), c.expected) << c.index;
 }
 
 TEST (StringList, JoinPutsTheSeparatorOnlyAfterText)
@@ -70,7 +67,7 @@ TEST (StringList, JoinPutsTheSeparatorOnlyAfterText)
     {
         StringList list;
         fill (list, c.texts);
-        EXPECT_EQ (ascii (list.join (";")), c.expected) << c.expected;
+        EXPECT_EQ (utf8 (list.join (";")), c.expected) << c.expected;
     }
 }
 
@@ -91,13 +88,13 @@ TEST (StringList, AppendToStopsWhenTheBuilderIsFull)
     LineListBuilder builder (text);
     builder.setLimit (2);
     list.appendTo (builder);
-    EXPECT_EQ (ascii (text), "one\ntwo");
+    EXPECT_EQ (utf8 (text), "one\ntwo");
     EXPECT_EQ (builder.getCount (), 2);      // the third was never offered
 
     String all;
     LineListBuilder roomy (all);
     list.appendTo (roomy);
-    EXPECT_EQ (ascii (all), "one\ntwo\nthree\nfour");
+    EXPECT_EQ (utf8 (all), "one\ntwo\nthree\nfour");
 }
 
 TEST (StringList, CloneCopiesEveryTextIntoANewList)

@@ -4,6 +4,7 @@
 #include "tyx/TextLib.h"
 #include "tyx/base/Unknown.h"
 #include "tyx/xml/IStringDictionary.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,7 @@
 namespace Tyx {
 namespace {
 
-std::string text (const String& s)
-{
-    std::string out;
-    Utf8Text::append (out, s, false);
-    return out;
-}
+using Testing::utf8;
 
 String fromUTF8 (const std::string& bytes)
 {
@@ -56,9 +52,9 @@ TEST (UrlEncoder, EncodesLikeAnIndependentEncoder)
     const UrlEncoder encoder;
     for (const CodecCase& c : cases)
     {
-        EXPECT_EQ (text (encoder.encode (fromUTF8 (c.input))), c.expected) << c.input;
+        EXPECT_EQ (utf8 (encoder.encode (fromUTF8 (c.input))), c.expected) << c.input;
         EXPECT_STREQ (encoder.encode (c.input).str (), c.expected) << c.input;        // the 8-bit form
-        EXPECT_EQ (text (encoder.decode (String (c.expected))), c.input) << c.expected;  // and back
+        EXPECT_EQ (utf8 (encoder.decode (String (c.expected))), c.input) << c.expected;  // and back
     }
 }
 
@@ -73,9 +69,9 @@ TEST (UrlEncoder, EncodesForms)
     const UrlEncoder encoder (UrlEncoder::kFormMode);
     for (const CodecCase& c : cases)
     {
-        EXPECT_EQ (text (encoder.encode (fromUTF8 (c.input))), c.expected) << c.input;
+        EXPECT_EQ (utf8 (encoder.encode (fromUTF8 (c.input))), c.expected) << c.input;
         EXPECT_STREQ (encoder.encode (c.input).str (), c.expected) << c.input;
-        EXPECT_EQ (text (encoder.decode (String (c.expected))), c.input) << c.expected;
+        EXPECT_EQ (utf8 (encoder.decode (String (c.expected))), c.input) << c.expected;
     }
     EXPECT_EQ (UrlEncoder (7).getMode (), UrlEncoder::kFormMode);      // any non-zero mode
 }
@@ -104,8 +100,8 @@ TEST (UrlEncoder, DecodesEscapesAndKeepsMalformedOnes)
     };
     const UrlEncoder encoder;
     for (const CodecCase& c : cases)
-        EXPECT_EQ (text (encoder.decode (String (c.input))), c.expected) << c.input;
-    EXPECT_EQ (text (UrlEncoder (UrlEncoder::kFormMode).decode (String ("a+b%20c"))), "a b c");
+        EXPECT_EQ (utf8 (encoder.decode (String (c.input))), c.expected) << c.input;
+    EXPECT_EQ (utf8 (UrlEncoder (UrlEncoder::kFormMode).decode (String ("a+b%20c"))), "a b c");
 }
 
 TEST (UrlEncoder, DecodesBytesAsTheyAre)
@@ -121,23 +117,23 @@ TEST (UrlEncoder, DecodesBytesAsTheyAre)
     const UrlEncoder encoder;
     for (const CodecCase& c : cases)
         EXPECT_STREQ (encoder.decode (c.input).str (), c.expected) << c.input;
-    EXPECT_EQ (text (encoder.decode (String ("%00"))), "%00");
+    EXPECT_EQ (utf8 (encoder.decode (String ("%00"))), "%00");
 }
 
 TEST (UrlEncoder, UsesItsTextEncoding)
 {
     const UrlEncoder latin1 (UrlEncoder::kUrlMode, Encoding::kLatin1);
-    EXPECT_EQ (text (latin1.encode (fromUTF8 ("\xc3\xa9"))), "%E9");
-    EXPECT_EQ (text (latin1.decode (String ("%E9t%e9"))), "\xc3\xa9t\xc3\xa9");
+    EXPECT_EQ (utf8 (latin1.encode (fromUTF8 ("\xc3\xa9"))), "%E9");
+    EXPECT_EQ (utf8 (latin1.decode (String ("%E9t%e9"))), "\xc3\xa9t\xc3\xa9");
     // A character Latin-1 lacks is sent as "?", and only that character.
-    EXPECT_EQ (text (latin1.encode (fromUTF8 ("a\xe2\x82\xac" "b"))), "a%3Fb");
+    EXPECT_EQ (utf8 (latin1.encode (fromUTF8 ("a\xe2\x82\xac" "b"))), "a%3Fb");
 
     const UrlEncoder ascii (UrlEncoder::kUrlMode, Encoding::kASCII);
-    EXPECT_EQ (text (ascii.decode (String ("%41%E9"))), "A\xef\xbf\xbd");
+    EXPECT_EQ (utf8 (ascii.decode (String ("%41%E9"))), "A\xef\xbf\xbd");
 
     // A lone surrogate has no UTF-8 form: it travels as U+FFFD.
     const uchar lone[] = {'a', 0xDC00, 0};
-    EXPECT_EQ (text (UrlEncoder ().encode (String (lone))), "a%EF%BF%BD");
+    EXPECT_EQ (utf8 (UrlEncoder ().encode (String (lone))), "a%EF%BF%BD");
 
     EXPECT_EQ (UrlEncoder (0, Encoding::kUTF16LE).getEncoding (), Encoding::kUTF8);
     EXPECT_EQ (UrlEncoder (0, 0).getEncoding (), Encoding::kUTF8);
@@ -157,7 +153,7 @@ TEST (UrlEncoder, EncodesPathsSegmentBySegment)
     const UrlEncoder encoder;
     for (const CodecCase& c : encoded)
     {
-        EXPECT_EQ (text (encoder.encodePath (fromUTF8 (c.input))), c.expected) << c.input;
+        EXPECT_EQ (utf8 (encoder.encodePath (fromUTF8 (c.input))), c.expected) << c.input;
         EXPECT_STREQ (encoder.encodePath (c.input).str (), c.expected) << c.input;
     }
     const CodecCase decoded[] = {
@@ -167,7 +163,7 @@ TEST (UrlEncoder, EncodesPathsSegmentBySegment)
     };
     for (const CodecCase& c : decoded)
     {
-        EXPECT_EQ (text (encoder.decodePath (String (c.input))), c.expected) << c.input;
+        EXPECT_EQ (utf8 (encoder.decodePath (String (c.input))), c.expected) << c.input;
         EXPECT_STREQ (encoder.decodePath (c.input).str (), c.expected) << c.input;
     }
 }
@@ -204,7 +200,7 @@ TEST (UrlEncoder, DecodesParameters)
         encoder.decodeParameters (String (c.text), *dictionary);
         Pairs got;
         for (int32 i = 0; i < dictionary->count (); i++)
-            got.emplace_back (text (dictionary->keyAt (i)), text (dictionary->valueAt (i)));
+            got.emplace_back (utf8 (dictionary->keyAt (i)), utf8 (dictionary->valueAt (i)));
         EXPECT_EQ (got, c.pairs) << c.text;
 
         bytes->append (CString ("stale"), CString ("pair"));
@@ -221,11 +217,11 @@ TEST (UrlEncoder, EncodesParametersInOrder)
     const UrlEncoder encoder;
     AutoPtr<IStringDictionary> dictionary (CreateStringDictionary ());
     ASSERT_TRUE (dictionary);
-    EXPECT_EQ (text (encoder.encodeParameters (*dictionary)), "");
+    EXPECT_EQ (utf8 (encoder.encodeParameters (*dictionary)), "");
     dictionary->append (String ("b"), String ("x y"));
     dictionary->append (fromUTF8 ("k\xc3\xa9"), String ("1&2"));
     dictionary->append (String ("e"), String ());
-    EXPECT_EQ (text (encoder.encodeParameters (*dictionary)), "b=x%20y&k%C3%A9=1%262&e=");
+    EXPECT_EQ (utf8 (encoder.encodeParameters (*dictionary)), "b=x%20y&k%C3%A9=1%262&e=");
 
     AutoPtr<ICStringDictionary> bytes (CreateCStringDictionary ());
     ASSERT_TRUE (bytes);
@@ -264,9 +260,9 @@ TEST (UrlEncoder, EscapesTextsLongerThanItsBuffer)
         expected += (i % 3 == 0) ? "%20" : "a";
     }
     const UrlEncoder encoder;
-    EXPECT_EQ (text (encoder.encode (fromUTF8 (input))), expected);
+    EXPECT_EQ (utf8 (encoder.encode (fromUTF8 (input))), expected);
     EXPECT_EQ (encoder.encode (input.c_str ()).str (), expected);
-    EXPECT_EQ (text (encoder.decode (fromUTF8 (expected))), input);
+    EXPECT_EQ (utf8 (encoder.decode (fromUTF8 (expected))), input);
 }
 
 } // namespace

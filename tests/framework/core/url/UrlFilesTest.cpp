@@ -2,7 +2,7 @@
 // file-type registry, case sensitivity, and URLs kept in attribute lists. Every file lives in a temporary tree
 // that HOME, XDG_* and the resource folder point into.
 
-#include "platform/system/files/FileTestFolder.h"
+#include "support/FileTestFolder.h"
 
 #include "core/attributes/Attributes.h"
 #include "core/attributes/Storage.h"
@@ -15,6 +15,7 @@
 #include "tyx/system/IFileTypeRegistry.h"
 #include "tyx/system/SystemModule.h"
 #include "tyx/xml/IStringDictionary.h"
+#include "support/Printers.h"
 
 #include <filesystem>
 #include <string>
@@ -22,14 +23,9 @@
 namespace Tyx {
 namespace {
 
-using Testing::FileTestFolder;
+using Testing::utf8;
 
-std::string text (const String& s)
-{
-    std::string out;
-    Utf8Text::append (out, s, false);
-    return out;
-}
+using Testing::FileTestFolder;
 
 String fromUTF8 (const std::string& bytes)
 {
@@ -42,7 +38,7 @@ std::string composed (const IUrl& url, bool withParameters = false)
 {
     String out;
     url.getUrl (out, withParameters);
-    return text (out);
+    return utf8 (out);
 }
 
 bool endsWith (const std::string& s, const std::string& tail)
@@ -74,20 +70,20 @@ TEST_F (UrlFiles, ResourceUrlsNameTheModuleAndStayInTheResourceFolder)
     writeFile (work ("secret.txt"), "outside");
 
     ResourceUrl form (String ("forms/main.xml"));
-    EXPECT_EQ (text (form.getProtocol ()), "resource");
-    const std::string program = text (form.getHostName ());
+    EXPECT_EQ (utf8 (form.getProtocol ()), "resource");
+    const std::string program = utf8 (form.getHostName ());
     EXPECT_TRUE (endsWith (program, ".core_tests") && program.size () > 11) << program;
-    EXPECT_EQ (text (form.getPath ()), "forms/main.xml");
+    EXPECT_EQ (utf8 (form.getPath ()), "forms/main.xml");
     EXPECT_EQ (form.getType (), IUrl::kFile);
     EXPECT_TRUE (exists (form));
 
     ResourceUrl folder (String ("forms/"), IUrl::kDetect);
     EXPECT_EQ (folder.getType (), IUrl::kFolder);
-    EXPECT_EQ (text (folder.getPath ()), "forms");
+    EXPECT_EQ (utf8 (folder.getPath ()), "forms");
 
     // An address inside the text library names that module.
     ResourceUrl library (reinterpret_cast<void*> (&GetEmptyString), String ("x"));
-    const std::string textLibrary = text (library.getHostName ());
+    const std::string textLibrary = utf8 (library.getHostName ());
     EXPECT_TRUE (endsWith (textLibrary, ".tyxtext")) << textLibrary;
     EXPECT_EQ (textLibrary.substr (0, textLibrary.size () - 8), program.substr (0, program.size () - 11));
 
@@ -97,7 +93,7 @@ TEST_F (UrlFiles, ResourceUrlsNameTheModuleAndStayInTheResourceFolder)
         ResourceUrl escape {String (path)};
         EXPECT_FALSE (exists (escape)) << path;
         escape.normalize (IUrl::kResolveDots);
-        EXPECT_EQ (text (escape.getPath ()), "work/secret.txt") << path;
+        EXPECT_EQ (utf8 (escape.getPath ()), "work/secret.txt") << path;
         EXPECT_FALSE (exists (escape)) << path;
     }
 
@@ -145,11 +141,11 @@ TEST_F (UrlFiles, LocalizedUrlsTakeTheVariantOfTheLanguageWhereItExists)
         original.getParameters ().set (String ("k"), String ("v"));
 
         LocalizedUrl url (original);
-        EXPECT_EQ (text (url.getPath ()), text (at (c.expected).getPath ())) << c.path << " in " << (c.language ? c.language : "-");
+        EXPECT_EQ (utf8 (url.getPath ()), utf8 (at (c.expected).getPath ())) << c.path << " in " << (c.language ? c.language : "-");
         EXPECT_EQ (url.getType (), original.getType ()) << c.path;
-        EXPECT_EQ (text (url.getParameters ().lookup (String ("k"))), "v") << c.path;
+        EXPECT_EQ (utf8 (url.getParameters ().lookup (String ("k"))), "v") << c.path;
         EXPECT_FALSE (url.localize (String ("help"))) << "no variant of a variant: " << c.path;
-        EXPECT_EQ (text (url.getPath ()), text (at (c.expected).getPath ())) << c.path;
+        EXPECT_EQ (utf8 (url.getPath ()), utf8 (at (c.expected).getPath ())) << c.path;
     }
 }
 
@@ -184,8 +180,8 @@ TEST_F (UrlFiles, LocalizedUrlsAskTheLocalizerForVariantsInLanguageFolders)
         SCOPED_TRACE (std::string (c.path) + " in " + c.language + ", context " + c.context);
         setVariable ("LANG", std::optional<std::string> (c.language));
         LocalizedUrl url (ResourceUrl (String (c.path)), String (c.context));
-        EXPECT_EQ (text (url.getProtocol ()), "resource");
-        EXPECT_EQ (text (url.getPath ()), c.expected);
+        EXPECT_EQ (utf8 (url.getProtocol ()), "resource");
+        EXPECT_EQ (utf8 (url.getPath ()), c.expected);
         EXPECT_TRUE (exists (url));
     }
 }
@@ -207,7 +203,7 @@ TEST_F (UrlFiles, LegalFileNamesHoldNothingAFileSystemRefuses)
         {"caf\xc3\xa9", "caf\xc3\xa9"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ (text (LegalFileName (fromUTF8 (c.input))), c.expected) << c.input;
+        EXPECT_EQ (utf8 (LegalFileName (fromUTF8 (c.input))), c.expected) << c.input;
 
     // Long names are cut to what a file system takes, at a whole character.
     const LegalFileName longName (fromUTF8 (std::string (300, 'a')));
@@ -238,7 +234,7 @@ TEST_F (UrlFiles, MakeUniqueFindsAFreeNameOrChangesNothing)
     {
         Url url = at (c.path, c.type);
         EXPECT_TRUE (url.makeUnique (c.forceNumber)) << c.path;
-        EXPECT_EQ (text (url.getPath ()), text (at (c.expected).getPath ())) << c.path;
+        EXPECT_EQ (utf8 (url.getPath ()), utf8 (at (c.expected).getPath ())) << c.path;
         EXPECT_EQ (url.getType (), c.type) << c.path;
     }
 
@@ -249,7 +245,7 @@ TEST_F (UrlFiles, MakeUniqueFindsAFreeNameOrChangesNothing)
         url.setProtocol (String ("file"));
         url.setPath (String (path), IUrl::kFile);
         EXPECT_FALSE (url.makeUnique (true)) << '"' << path << '"';
-        EXPECT_EQ (text (url.getPath ()), path);
+        EXPECT_EQ (utf8 (url.getPath ()), path);
     }
 }
 
@@ -260,23 +256,23 @@ TEST_F (UrlFiles, FileTypesComeFromTheRegistryElseFromTheExtension)
 
     Url registered = at ("a/b.UrlTestPreset");
     const FileType& type = registered.getFileType ();
-    EXPECT_EQ (text (type.getDescription ()), "URL Test Preset");
-    EXPECT_EQ (text (type.getMimeType ()), "application/x-urltest");
+    EXPECT_EQ (utf8 (type.getDescription ()), "URL Test Preset");
+    EXPECT_EQ (utf8 (type.getMimeType ()), "application/x-urltest");
     EXPECT_EQ (type.getMacType (), preset.getMacType ());
 
     Url builtIn = at ("page.xml");
-    EXPECT_EQ (text (builtIn.getFileType ().getMimeType ()), "text/xml");
+    EXPECT_EQ (utf8 (builtIn.getFileType ().getMimeType ()), "text/xml");
 
     Url unknown = at ("a/b.Unregistered");
-    EXPECT_EQ (text (unknown.getFileType ().getExtension ()), "unregistered");
-    EXPECT_EQ (text (unknown.getFileType ().getDescription ()), "");
+    EXPECT_EQ (utf8 (unknown.getFileType ().getExtension ()), "unregistered");
+    EXPECT_EQ (utf8 (unknown.getFileType ().getDescription ()), "");
 
     // The cache follows the path: a new extension is looked up again.
     registered.setExtension (String ("xml"), true);
-    EXPECT_EQ (text (registered.getFileType ().getMimeType ()), "text/xml");
+    EXPECT_EQ (utf8 (registered.getFileType ().getMimeType ()), "text/xml");
     // A type that was set wins over the registry's.
     registered.setFileType (FileType ("Mine", "xml", nullptr, nullptr), false);
-    EXPECT_EQ (text (registered.getFileType ().getDescription ()), "Mine");
+    EXPECT_EQ (utf8 (registered.getFileType ().getDescription ()), "Mine");
     // Folders have no type.
     EXPECT_FALSE (at ("dir.urltestpreset", IUrl::kFolder).getFileType ().isValid ());
 }
@@ -322,7 +318,7 @@ TEST (Url, SavesAndLoadsItsTypeAndText)
         ASSERT_TRUE (original.save (Storage (*list)));
         String saved;
         EXPECT_TRUE (list->getString ("url", saved));
-        EXPECT_EQ (text (saved), c.saved) << c.url;
+        EXPECT_EQ (utf8 (saved), c.saved) << c.url;
         Variant type;
         ASSERT_TRUE (list->getAttribute (type, "type"));
         EXPECT_EQ (type.getInt (), original.getType ()) << c.url;
@@ -361,7 +357,7 @@ TEST (Url, LoadLetsTheTextDecideWithoutANumericType)
         url.setUrl (String ("virtual://old/"), IUrl::kDetect);      // a folder before
         ASSERT_TRUE (url.load (Storage (*list))) << c.url;
         EXPECT_EQ (url.getType (), c.expected) << c.url;
-        EXPECT_EQ (text (url.getPath ()), "a/b") << c.url;
+        EXPECT_EQ (utf8 (url.getPath ()), "a/b") << c.url;
     }
 
     // Without a text there is nothing to load.

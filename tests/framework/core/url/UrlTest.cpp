@@ -5,6 +5,7 @@
 #include "core/url/Utf8Text.h"
 #include "tyx/base/Variant.h"
 #include "tyx/xml/IStringDictionary.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,7 @@
 namespace Tyx {
 namespace {
 
-std::string text (const String& s)
-{
-    std::string out;
-    Utf8Text::append (out, s, false);
-    return out;
-}
+using Testing::utf8;
 
 String fromUTF8 (const char* bytes)
 {
@@ -48,7 +44,7 @@ std::string composed (const Url& url, bool withParameters = false)
 {
     String out;
     url.getUrl (out, withParameters);
-    return text (out);
+    return utf8 (out);
 }
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
@@ -58,7 +54,7 @@ Pairs pairsOf (const Url& url)
     Pairs pairs;
     const IStringDictionary& parameters = url.getParameters ();
     for (int32 i = 0; i < parameters.count (); i++)
-        pairs.emplace_back (text (parameters.keyAt (i)), text (parameters.valueAt (i)));
+        pairs.emplace_back (utf8 (parameters.keyAt (i)), utf8 (parameters.valueAt (i)));
     return pairs;
 }
 
@@ -98,9 +94,9 @@ TEST (Url, ParsesAndComposes)
     for (const ParseCase& c : cases)
     {
         Url url = parse (c.input, c.typeArgument);
-        EXPECT_EQ (text (url.getProtocol ()), c.protocol) << c.input;
-        EXPECT_EQ (text (url.getHostName ()), c.host) << c.input;
-        EXPECT_EQ (text (url.getPath ()), c.path) << c.input;
+        EXPECT_EQ (utf8 (url.getProtocol ()), c.protocol) << c.input;
+        EXPECT_EQ (utf8 (url.getHostName ()), c.host) << c.input;
+        EXPECT_EQ (utf8 (url.getPath ()), c.path) << c.input;
         EXPECT_EQ (url.getType (), c.type) << c.input;
         EXPECT_EQ (composed (url), c.composed) << c.input;
     }
@@ -114,7 +110,7 @@ TEST (Url, ParametersTravelWithTheText)
 
     String encoded;
     url.getParameterString (encoded);
-    EXPECT_EQ (text (encoded), "id=5&name=a%20b");
+    EXPECT_EQ (utf8 (encoded), "id=5&name=a%20b");
 
     // An empty text empties the place but keeps the parameters; a text without "?" keeps them too.
     url.setUrl (String (), 1);
@@ -178,11 +174,11 @@ TEST (Url, SplitsPathsIntoNamesAndExtensions)
         url.getName (bare, false);
         const bool hasExtension = url.getExtension (extension);
         url.getPathName (pathName);
-        EXPECT_EQ (text (name), c.name) << c.path;
-        EXPECT_EQ (text (bare), c.bareName) << c.path;
-        EXPECT_EQ (text (extension), c.extension) << c.path;
+        EXPECT_EQ (utf8 (name), c.name) << c.path;
+        EXPECT_EQ (utf8 (bare), c.bareName) << c.path;
+        EXPECT_EQ (utf8 (extension), c.extension) << c.path;
         EXPECT_EQ (hasExtension, *c.extension != 0) << c.path;
-        EXPECT_EQ (text (pathName), c.pathName) << c.path;
+        EXPECT_EQ (utf8 (pathName), c.pathName) << c.path;
     }
 }
 
@@ -209,7 +205,7 @@ TEST (Url, SetsExtensions)
     {
         Url url = withPath (c.path);
         url.setExtension (String (c.extension), c.replace);
-        EXPECT_EQ (text (url.getPath ()), c.result) << c.path << " + " << c.extension;
+        EXPECT_EQ (utf8 (url.getPath ()), c.result) << c.path << " + " << c.extension;
     }
 }
 
@@ -217,17 +213,17 @@ TEST (Url, SetsNamesAndPaths)
 {
     Url url = withPath ("a/b/c.txt");
     url.setName (String ("d.xml"), IUrl::kFile);
-    EXPECT_EQ (text (url.getPath ()), "a/b/d.xml");
+    EXPECT_EQ (utf8 (url.getPath ()), "a/b/d.xml");
     url.setName (String ("e/"), IUrl::kDetect);
-    EXPECT_EQ (text (url.getPath ()), "a/b/e");
+    EXPECT_EQ (utf8 (url.getPath ()), "a/b/e");
     EXPECT_EQ (url.getType (), IUrl::kFolder);
 
     url.setPath (url.getPath (), IUrl::kFile);     // its own path as argument
-    EXPECT_EQ (text (url.getPath ()), "a/b/e");
+    EXPECT_EQ (utf8 (url.getPath ()), "a/b/e");
 
     Url single = withPath ("x");
     single.setName (String ("y"), IUrl::kFile);
-    EXPECT_EQ (text (single.getPath ()), "y");
+    EXPECT_EQ (utf8 (single.getPath ()), "y");
 }
 
 //------------------------------------------------------------------------------------------------------------
@@ -250,7 +246,7 @@ TEST (Url, AscendsToTheParentFolder)
         Url url = withPath (c.path, IUrl::kFile);
         url.setType (IUrl::kFile);
         EXPECT_EQ (url.ascend (), c.result) << c.path;
-        EXPECT_EQ (text (url.getPath ()), c.after) << c.path;
+        EXPECT_EQ (utf8 (url.getPath ()), c.after) << c.path;
         EXPECT_EQ (url.getType (), c.result ? IUrl::kFolder : IUrl::kFile) << c.path;
     }
 }
@@ -276,10 +272,11 @@ TEST (Url, DescendsIntoSegments)
     };
     for (const DescendCase& c : cases)
     {
+        SCOPED_TRACE (c.name);
         Url url = withPath (c.path, IUrl::kFolder);
         url.descend (String (c.name), c.type);
-        EXPECT_EQ (text (url.getPath ()), c.after) << c.path << " + " << c.name;
-        EXPECT_EQ (url.getType (), c.afterType) << c.path << " + " << c.name;
+        EXPECT_EQ (utf8 (url.getPath ()), c.after) << c.path << " + ";
+        EXPECT_EQ (url.getType (), c.afterType) << c.path << " + ";
     }
 }
 
@@ -331,8 +328,8 @@ TEST (Url, MakesUrlsRelativeToABase)
         Url base = parse (c.base, IUrl::kFolder);
         Url url = parse (c.url, IUrl::kFile);
         EXPECT_EQ (url.makeRelative (base), c.result) << c.url << " against " << c.base;
-        EXPECT_EQ (text (url.getPath ()), c.path) << c.url << " against " << c.base;
-        EXPECT_EQ (text (url.getHostName ()), c.host) << c.url << " against " << c.base;
+        EXPECT_EQ (utf8 (url.getPath ()), c.path) << c.url << " against " << c.base;
+        EXPECT_EQ (utf8 (url.getHostName ()), c.host) << c.url << " against " << c.base;
     }
 }
 
@@ -361,9 +358,9 @@ TEST (Url, MakesUrlsAbsoluteAgainstABase)
         url.setPath (String (c.path), c.type);
         ASSERT_EQ (url.getType (), c.type) << c.path;
         EXPECT_TRUE (url.makeAbsolute (base)) << c.path;
-        EXPECT_EQ (text (url.getProtocol ()), "package") << c.path;
-        EXPECT_EQ (text (url.getHostName ()), "pkg") << c.path;
-        EXPECT_EQ (text (url.getPath ()), c.result) << c.path;
+        EXPECT_EQ (utf8 (url.getProtocol ()), "package") << c.path;
+        EXPECT_EQ (utf8 (url.getHostName ()), "pkg") << c.path;
+        EXPECT_EQ (utf8 (url.getPath ()), c.result) << c.path;
         EXPECT_EQ (url.getType (), c.resultType) << c.path;
     }
 }
@@ -391,14 +388,14 @@ TEST (Url, NormalizesDotSegments)
     {
         Url url = parse (c.url, IUrl::kFile);
         url.normalize (IUrl::kResolveDots);
-        EXPECT_EQ (text (url.getPath ()), c.path) << c.url;
+        EXPECT_EQ (utf8 (url.getPath ()), c.path) << c.url;
     }
 
     Url withParameters = parse ("file:///a/./b?x=1", IUrl::kFile);
     withParameters.normalize (0);
-    EXPECT_EQ (text (withParameters.getPath ()), "a/./b");
+    EXPECT_EQ (utf8 (withParameters.getPath ()), "a/./b");
     withParameters.normalize (IUrl::kResolveDots);
-    EXPECT_EQ (text (withParameters.getPath ()), "a/b");
+    EXPECT_EQ (utf8 (withParameters.getPath ()), "a/b");
     EXPECT_EQ (withParameters.getType (), IUrl::kFile);
     EXPECT_EQ (withParameters.getParameterCount (), 0);    // a rebuilt URL carries none
 }
@@ -482,7 +479,7 @@ TEST (Url, WritesNativePathsWholeOrNotAtAll)
         for (uchar& unit : buffer)
             unit = 'Z';
         EXPECT_EQ (url.getNativePathChars (buffer, c.size), c.result) << c.path << " in " << c.size;
-        EXPECT_EQ (text (String (buffer)), c.written) << c.path << " in " << c.size;
+        EXPECT_EQ (utf8 (String (buffer)), c.written) << c.path << " in " << c.size;
         for (int32 i = c.size; i < 20; i++)
             EXPECT_EQ (buffer[i], 'Z') << "written behind the buffer: " << c.path;
 
@@ -538,14 +535,14 @@ TEST (Url, ReadsNativeAndPOSIXPaths)
         EXPECT_TRUE (fromNative.setNativePath (fromUTF8 (c.native), c.type)) << c.native;
         for (const Url* url : {&fromPOSIX, &fromNative})
         {
-            EXPECT_EQ (text (url->getProtocol ()), "file") << c.native;
-            EXPECT_EQ (text (url->getHostName ()), "") << c.native;
-            EXPECT_EQ (text (url->getPath ()), c.path) << c.native;
+            EXPECT_EQ (utf8 (url->getProtocol ()), "file") << c.native;
+            EXPECT_EQ (utf8 (url->getHostName ()), "") << c.native;
+            EXPECT_EQ (utf8 (url->getPath ()), c.path) << c.native;
             EXPECT_EQ (url->getType (), c.resultType) << c.native;
             EXPECT_EQ (url->isRelative (), *c.nativeBack == 0) << c.native;
             String back;
             EXPECT_EQ (url->getNativePath (back), *c.nativeBack != 0) << c.native;
-            EXPECT_EQ (text (back), c.nativeBack) << c.native;
+            EXPECT_EQ (utf8 (back), c.nativeBack) << c.native;
         }
     }
 
@@ -555,7 +552,7 @@ TEST (Url, ReadsNativeAndPOSIXPaths)
 
     Url backslashes;
     backslashes.setNativePath (String ("/dir\\sub\\x.txt"), IUrl::kDetect);
-    EXPECT_EQ (text (backslashes.getPath ()), "dir/sub/x.txt");
+    EXPECT_EQ (utf8 (backslashes.getPath ()), "dir/sub/x.txt");
     const uchar units[] = {'/', 'a', '/', 'b', 0};
     backslashes.setNativePath (units, IUrl::kFolder);
     EXPECT_EQ (composed (backslashes), "file:///a/b/");
@@ -566,24 +563,24 @@ TEST (Url, ReadsNativeAndPOSIXPaths)
 TEST (Url, CachesFileTypes)
 {
     Url url = withPath ("a/b.TXT");
-    EXPECT_EQ (text (url.getFileType ().getExtension ()), "txt");      // known by its extension
+    EXPECT_EQ (utf8 (url.getFileType ().getExtension ()), "txt");      // known by its extension
     EXPECT_TRUE (url.getFileType ().isValid ());
 
     const FileType xml ("XML Document", "xml", "text/xml", "TEXT");
     url.setFileType (xml, true);
-    EXPECT_EQ (text (url.getPath ()), "a/b.xml");
-    EXPECT_EQ (text (url.getFileType ().getDescription ()), "XML Document");
-    EXPECT_EQ (text (url.getFileType ().getMimeType ()), "text/xml");
+    EXPECT_EQ (utf8 (url.getPath ()), "a/b.xml");
+    EXPECT_EQ (utf8 (url.getFileType ().getDescription ()), "XML Document");
+    EXPECT_EQ (utf8 (url.getFileType ().getMimeType ()), "text/xml");
 
     url.setExtension (String ("json"), true);                           // the cache follows the path
-    EXPECT_EQ (text (url.getFileType ().getDescription ()), "");
-    EXPECT_EQ (text (url.getFileType ().getExtension ()), "json");
+    EXPECT_EQ (utf8 (url.getFileType ().getDescription ()), "");
+    EXPECT_EQ (utf8 (url.getFileType ().getExtension ()), "json");
 
     Url folder = withPath ("a/b.d", IUrl::kFolder);
     EXPECT_FALSE (folder.getFileType ().isValid ());                    // folders have no type
     folder.setFileType (xml, false);
     EXPECT_EQ (folder.getType (), IUrl::kFile);
-    EXPECT_EQ (text (folder.getPath ()), "a/b.d");
+    EXPECT_EQ (utf8 (folder.getPath ()), "a/b.d");
 }
 
 TEST (Url, CopiesAllFields)
@@ -600,7 +597,7 @@ TEST (Url, CopiesAllFields)
     for (const IUrl* url : {static_cast<const IUrl*> (&copy), static_cast<const IUrl*> (clone.get ()), static_cast<const IUrl*> (&assigned)})
     {
         EXPECT_TRUE (url->isEqualUrl (original, true));
-        EXPECT_EQ (text (url->getFileType ().getDescription ()), "Doc");
+        EXPECT_EQ (utf8 (url->getFileType ().getDescription ()), "Doc");
     }
 
     // The copies have dictionaries of their own.
@@ -627,7 +624,7 @@ TEST (Url, IsAFrameworkObject)
 
     Variant value;
     ASSERT_TRUE (url->getProperty (value, "url"));
-    EXPECT_EQ (text (String (value.getString ())), "file:///a/b");    // without parameters
+    EXPECT_EQ (utf8 (String (value.getString ())), "file:///a/b");    // without parameters
 
     Variant result;
     Message ascend ("ascend");
@@ -659,16 +656,16 @@ TEST (UrlWithTitle, ShowsItsTitleOrItsPath)
     UrlWithTitle untitled (parse ("file:///a/b.txt"), String ());
     String shown;
     ASSERT_TRUE (titled.toString (shown));
-    EXPECT_EQ (text (shown), "My File");
+    EXPECT_EQ (utf8 (shown), "My File");
     ASSERT_TRUE (untitled.toString (shown));
-    EXPECT_EQ (text (shown), "/a/b.txt");
+    EXPECT_EQ (utf8 (shown), "/a/b.txt");
     EXPECT_GT (titled.compare (untitled), 0);       // "M" after "/"
     EXPECT_EQ (titled.compare (titled), 0);
 
     AutoPtr<Object> clone (titled.clone ());
     EXPECT_TRUE (clone->isClass (UrlWithTitle::metaClass));
     ASSERT_TRUE (clone->toString (shown));
-    EXPECT_EQ (text (shown), "My File");
+    EXPECT_EQ (utf8 (shown), "My File");
     EXPECT_TRUE (clone->equals (titled));
 }
 

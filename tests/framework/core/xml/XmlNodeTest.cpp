@@ -1,6 +1,7 @@
 #include "core/xml/XmlNode.h"
 
 #include "tyx/TextLib.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,7 @@
 namespace Tyx {
 namespace {
 
-std::string ascii (const String& text)
-{
-    return MutableCString (text).str ();
-}
+using Testing::utf8;
 
 TEST (XmlNode, AttributesKeepTheirOrderAndReplaceInPlace)
 {
@@ -26,11 +24,11 @@ TEST (XmlNode, AttributesKeepTheirOrderAndReplaceInPlace)
     ASSERT_TRUE (node->setAttribute ("name", "pan"));                  // the existing entry takes the value
     ASSERT_EQ (node->countAttributes (), 2);
     const IStringDictionary* attributes = node->peekAttributes ();
-    EXPECT_EQ (ascii (attributes->keyAt (0)), "name");
-    EXPECT_EQ (ascii (attributes->valueAt (0)), "pan");
-    EXPECT_EQ (ascii (attributes->keyAt (1)), "value");
+    EXPECT_EQ (utf8 (attributes->keyAt (0)), "name");
+    EXPECT_EQ (utf8 (attributes->valueAt (0)), "pan");
+    EXPECT_EQ (utf8 (attributes->keyAt (1)), "value");
 
-    EXPECT_EQ (ascii (node->getAttribute (String ("value"))), "0.5");
+    EXPECT_EQ (utf8 (node->getAttribute (String ("value"))), "0.5");
     EXPECT_STREQ (node->getAttributeCString ("name").str (), "pan");
     EXPECT_STREQ (node->getAttributeCString ("Name").str (), "");       // keys keep their letter case
     EXPECT_STREQ (node->getAttributeCString ("missing").str (), "");
@@ -46,7 +44,7 @@ TEST (XmlNode, CopyAttributesReplacesThemAll)
     ASSERT_TRUE (node->copyAttributes (*other));
     ASSERT_EQ (node->countAttributes (), 2);
     EXPECT_TRUE (node->getAttribute ("old").isEmpty ());
-    EXPECT_EQ (ascii (node->peekAttributes ()->valueAt (1)), "2");
+    EXPECT_EQ (utf8 (node->peekAttributes ()->valueAt (1)), "2");
 
     AutoPtr<IStringDictionary> empty (CreateStringDictionary ());
     ASSERT_TRUE (node->copyAttributes (*empty));
@@ -74,9 +72,10 @@ TEST (XmlNode, FindsTheFirstChildOfExactlyThatName)
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ (root->findChildNode (c.name), c.expected) << c.name;
-        EXPECT_EQ (root->findChildNode (String (c.name)), c.expected) << c.name;
-        EXPECT_EQ (ascii (root->getChildText (c.name)), c.text) << c.name;
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (root->findChildNode (c.name), c.expected);
+        EXPECT_EQ (root->findChildNode (String (c.name)), c.expected);
+        EXPECT_EQ (utf8 (root->getChildText (c.name)), c.text);
     }
 }
 
@@ -111,18 +110,18 @@ TEST (XmlNode, CloneCopiesTheWholeSubtreeIndependently)
     EXPECT_EQ (copy->getComment (), String ("saved by hand"));
     EXPECT_EQ (copy->getText (), String ("root text"));
     EXPECT_EQ (copy->getLine (), 7u);
-    EXPECT_EQ (ascii (copy->getAttribute ("version")), "2");
+    EXPECT_EQ (utf8 (copy->getAttribute ("version")), "2");
     XmlNode* copiedChild = copy->findChildNode ("Channel");
     ASSERT_TRUE (copiedChild);
     EXPECT_NE (copiedChild, child);
     EXPECT_EQ (copiedChild->getParentNode (), copy.get ());
-    EXPECT_EQ (ascii (copiedChild->getAttribute ("id")), "1");
-    EXPECT_EQ (ascii (copiedChild->getChildText ("Gain")), "0.5");
+    EXPECT_EQ (utf8 (copiedChild->getAttribute ("id")), "1");
+    EXPECT_EQ (utf8 (copiedChild->getChildText ("Gain")), "0.5");
 
     copiedChild->setAttribute ("id", "9");
     copy->setAttribute ("version", "3");
-    EXPECT_EQ (ascii (child->getAttribute ("id")), "1");
-    EXPECT_EQ (ascii (root->getAttribute ("version")), "2");
+    EXPECT_EQ (utf8 (child->getAttribute ("id")), "1");
+    EXPECT_EQ (utf8 (root->getAttribute ("version")), "2");
 }
 
 TEST (XmlNode, NameAsAscii)

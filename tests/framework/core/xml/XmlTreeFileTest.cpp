@@ -1,6 +1,7 @@
 #include "core/url/Url.h"
 #include "core/xml/XmlTreeParser.h"
 #include "core/xml/XmlTreeWriter.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,21 +20,11 @@ namespace {
 class XmlTreeFiles : public ::testing::Test
 {
 protected:
-    std::filesystem::path folder;
+    Testing::TempFolder folder {"tyx-xmltree"};
 
-    void SetUp () override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path () / "xmltree-XXXXXX").string ();
-        ASSERT_TRUE (mkdtemp (pattern.data ()));
-        folder = pattern;
-    }
-    void TearDown () override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all (folder, ignored);
-    }
+    void SetUp () override { ASSERT_TRUE (folder.isValid ()); }
 
-    std::string path (const char* name) const { return (folder / name).string (); }
+    std::string path (const char* name) const { return folder.path (name); }
 
     static Url url (const std::string& path)
     {
@@ -58,7 +49,7 @@ protected:
     std::string listing () const
     {
         std::string names;
-        for (const auto& entry : std::filesystem::directory_iterator (folder))
+        for (const auto& entry : std::filesystem::directory_iterator (folder.path ()))
             names += entry.path ().filename ().string () + ";";
         return names;
     }

@@ -1,6 +1,7 @@
 #include "core/xml/XmlTreeParser.h"
 
 #include "core/streams/MemoryStream.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,7 @@
 namespace Tyx {
 namespace {
 
-std::string ascii (const String& text)
-{
-    return MutableCString (text).str ();
-}
-
-/// The UTF-16 text as UTF-8, so that failures print readably.
-std::string utf8 (const String& text)
-{
-    return MutableCString (text, Encoding::kUTF8).str ();
-}
+using Testing::utf8;
 
 bool parseText (XmlTreeParser& parser, const std::string& document)
 {
@@ -49,28 +41,28 @@ TEST (XmlTreeParser, BuildsTheTreeWithAttributesAndLines)
                                     "    <PARAM id=\"low\"/>\n"
                                     "  </Group>\n"
                                     "</Preset>\n"))
-        << ascii (parser.getErrorMessage ());
+        << utf8 (parser.getErrorMessage ());
 
     XmlNode* root = parser.getRoot ();
     ASSERT_TRUE (root);
-    EXPECT_EQ (ascii (root->getName ()), "Preset");
+    EXPECT_EQ (utf8 (root->getName ()), "Preset");
     EXPECT_EQ (root->getLine (), 2u);
     ASSERT_EQ (root->countAttributes (), 2);
-    EXPECT_EQ (ascii (root->peekAttributes ()->keyAt (0)), "version");     // document order
-    EXPECT_EQ (ascii (root->getAttribute ("name")), "Main & more");
+    EXPECT_EQ (utf8 (root->peekAttributes ()->keyAt (0)), "version");     // document order
+    EXPECT_EQ (utf8 (root->getAttribute ("name")), "Main & more");
     EXPECT_EQ (root->getParentNode (), nullptr);
 
     ASSERT_EQ (root->countChildren (), 2);
     XmlNode* param = childAt (root, 0);
     XmlNode* group = childAt (root, 1);
     ASSERT_TRUE (param && group);
-    EXPECT_EQ (ascii (param->getAttribute ("value")), "0.5");
+    EXPECT_EQ (utf8 (param->getAttribute ("value")), "0.5");
     EXPECT_EQ (param->getLine (), 3u);
     EXPECT_EQ (param->getParentNode (), root);
     EXPECT_EQ (group->getLine (), 4u);
     XmlNode* low = group->findChildNode ("PARAM");
     ASSERT_TRUE (low);
-    EXPECT_EQ (ascii (low->getAttribute ("id")), "low");
+    EXPECT_EQ (utf8 (low->getAttribute ("id")), "low");
     EXPECT_EQ (low->getLine (), 5u);
     EXPECT_EQ (low->countChildren (), 0);
 }
@@ -81,9 +73,9 @@ TEST (XmlTreeParser, PrefixedNamesStayAsTheyAreWritten)
     TextParser parser;
     ASSERT_TRUE (parseText (parser, "<x:R xmlns:x=\"urn:tyx\" x:id=\"1\"><x:a/><a/></x:R>"));
     XmlNode* root = parser.getRoot ();
-    EXPECT_EQ (ascii (root->getName ()), "x:R");
-    EXPECT_EQ (ascii (root->getAttribute ("xmlns:x")), "urn:tyx");
-    EXPECT_EQ (ascii (root->getAttribute ("x:id")), "1");
+    EXPECT_EQ (utf8 (root->getName ()), "x:R");
+    EXPECT_EQ (utf8 (root->getAttribute ("xmlns:x")), "urn:tyx");
+    EXPECT_EQ (utf8 (root->getAttribute ("x:id")), "1");
     EXPECT_EQ (root->findChildNode ("x:a"), childAt (root, 0));
     EXPECT_EQ (root->findChildNode ("a"), childAt (root, 1));
 }
@@ -130,7 +122,7 @@ TEST (XmlTreeParser, BrokenDocumentsFailWithTheParsersError)
     {
         TextParser parser;
         EXPECT_FALSE (parseText (parser, c.document)) << c.document;
-        const std::string message = ascii (parser.getErrorMessage ());
+        const std::string message = utf8 (parser.getErrorMessage ());
         EXPECT_FALSE (message.empty ()) << c.document;
         EXPECT_NE (message.find (c.reason), std::string::npos) << c.document << ": " << message;
     }
@@ -165,7 +157,7 @@ TEST (XmlTreeParser, RefusesDocumentsNestedTooDeeply)
     {
         XmlTreeParser parser;
         EXPECT_FALSE (parseText (parser, nested (depth))) << depth;
-        EXPECT_NE (ascii (parser.getErrorMessage ()).find ("nested too deeply"), std::string::npos) << depth;
+        EXPECT_NE (utf8 (parser.getErrorMessage ()).find ("nested too deeply"), std::string::npos) << depth;
     }
 }
 
@@ -178,7 +170,7 @@ TEST (XmlTreeParser, RootOutlivesTheParserWhenRetained)
         kept.share (parser.getRoot ());
     }
     ASSERT_TRUE (kept);
-    EXPECT_EQ (ascii (kept->getChildText ("a")), "x");
+    EXPECT_EQ (utf8 (kept->getChildText ("a")), "x");
 }
 
 /// A node kind of its own, as readers of a richer format make them.
@@ -230,16 +222,16 @@ TEST (XmlTreeParser, ConditionalSectionsAreLeftOutByThePIParserOnly)
     const char* document = "<R>a<?platform mac?><mac>m</mac>text<?platform?>"
                            "<?platform linux?><linux/><?platform?>b</R>";
     PIParser conditional;
-    ASSERT_TRUE (parseText (conditional, document)) << ascii (conditional.getErrorMessage ());
+    ASSERT_TRUE (parseText (conditional, document)) << utf8 (conditional.getErrorMessage ());
     XmlNode* root = conditional.getRoot ();
     EXPECT_EQ (root->findChildNode ("mac"), nullptr);
     EXPECT_TRUE (root->findChildNode ("linux"));
-    EXPECT_EQ (ascii (root->getText ()), "ab");
+    EXPECT_EQ (utf8 (root->getText ()), "ab");
 
     TextParser plain;
     ASSERT_TRUE (parseText (plain, document));
     EXPECT_TRUE (plain.getRoot ()->findChildNode ("mac"));
-    EXPECT_EQ (ascii (plain.getRoot ()->getText ()), "atextb");
+    EXPECT_EQ (utf8 (plain.getRoot ()->getText ()), "atextb");
 }
 
 TEST (XmlTreeParser, ASkippedRootLeavesNoTree)

@@ -2,6 +2,7 @@
 
 #include "core/streams/MemoryStream.h"
 #include "core/xml/XmlTreeParser.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,9 @@
 namespace Tyx {
 namespace {
 
-const std::string kPrologue = "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r";
+using Testing::utf8;
 
-std::string utf8 (const String& text)
-{
-    return MutableCString (text, Encoding::kUTF8).str ();
-}
+const std::string kPrologue = "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r";
 
 String fromUtf8 (const char* text)
 {

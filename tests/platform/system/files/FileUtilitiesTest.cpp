@@ -1,14 +1,16 @@
-#include "platform/system/files/FileTestFolder.h"
+#include "support/FileTestFolder.h"
 #include "platform/system/files/TestUrl.h"
 
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/IFileUtilities.h"
 #include "tyx/system/SystemModule.h"
+#include "support/Printers.h"
 
 #include <csignal>
 #include <sys/resource.h>
 
 using namespace Tyx;
+using Tyx::Testing::utf8;
 using namespace Tyx::Testing;
 
 namespace {
@@ -18,12 +20,6 @@ class FileUtilities : public FileTestFolder
 protected:
     IFileUtilities& utilities = *GetFileUtilities ();
 
-    static std::string ascii (const String& text)
-    {
-        char buffer[1024];
-        text.toASCII (buffer, sizeof (buffer));
-        return buffer;
-    }
 };
 
 /// A stream over a fixed text that reads in small pieces, or fails after a number of bytes.
@@ -89,9 +85,10 @@ TEST_F (FileUtilities, MakesUniqueNamesInTheFolder)
     };
     for (const Case& c : cases)
     {
+        SCOPED_TRACE (c.name);
         TestUrl url = TestUrl::file (work (c.name), c.type);
-        EXPECT_TRUE (utilities.makeUnique (nullptr, url, c.force)) << c.name;
-        EXPECT_EQ (url.posix (), work (c.expected)) << c.name;
+        EXPECT_TRUE (utilities.makeUnique (nullptr, url, c.force));
+        EXPECT_EQ (url.posix (), work (c.expected));
     }
     TestUrl invalid ("file", "", IUrl::kFile);
     EXPECT_FALSE (utilities.makeUnique (nullptr, invalid, false));
@@ -122,7 +119,7 @@ TEST_F (FileUtilities, MakesLegalFileNames)
         String name = c.input;
         utilities.makeLegalFileName (name);
         if (c.expected)
-            EXPECT_EQ (ascii (name), c.expected) << ascii (c.input);
+            EXPECT_EQ (utf8 (name), c.expected) << utf8 (c.input);
         else
             EXPECT_EQ (name.length (), 255);
     }

@@ -1,4 +1,4 @@
-#include "platform/system/files/FileTestFolder.h"
+#include "support/FileTestFolder.h"
 #include "platform/system/files/TestUrl.h"
 
 #include "tyx/core/filetypes/FileType.h"

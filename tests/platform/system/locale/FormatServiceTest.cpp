@@ -1,6 +1,8 @@
 #include "tyx/system/IFormatService.h"
 #include "tyx/system/ILocaleManager.h"
 #include "tyx/system/SystemModule.h"
+#include "support/Printers.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +12,16 @@
 #include <filesystem>
 #include <limits>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 #include <unistd.h>
 
 using namespace Tyx;
+using Tyx::Testing::utf8;
 
 namespace {
-
-std::string ascii (const String& text)
-{
-    char buffer[256] = {};
-    text.toASCII (buffer, sizeof (buffer));
-    return buffer;
-}
 
 DateTime dateTime (int32 year, int32 month, int32 day, int32 hour = 0, int32 minute = 0, int32 second = 0)
 {
@@ -86,12 +83,12 @@ void expectNumbersInCLocale ()
     for (const auto& c : kByteSizes)
     {
         EXPECT_EQ (service ().formatByteSize (text, c.value, 0), kResultOk) << c.value;
-        EXPECT_EQ (ascii (text), c.expected) << c.value;
+        EXPECT_EQ (utf8 (text), c.expected) << c.value;
     }
     for (const auto& c : kDurations)
     {
         EXPECT_EQ (service ().formatDuration (text, c.value, 0), kResultOk) << c.value;
-        EXPECT_EQ (ascii (text), c.expected) << c.value;
+        EXPECT_EQ (utf8 (text), c.expected) << c.value;
     }
 }
 
@@ -122,11 +119,11 @@ TEST (FormatService, WritesDatesAndTimes)
     String text;
     const DateTime value = dateTime (2009, 3, 7, 8, 5, 9);
     service ().formatDate (text, value, 0);
-    EXPECT_EQ (ascii (text), "2009-03-07");
+    EXPECT_EQ (utf8 (text), "2009-03-07");
     service ().formatDate (text, value, IFormatService::kLongDate);
-    EXPECT_EQ (ascii (text), "7 March 2009");
+    EXPECT_EQ (utf8 (text), "7 March 2009");
     service ().formatTime (text, value, 0);
-    EXPECT_EQ (ascii (text), "08:05:09");
+    EXPECT_EQ (utf8 (text), "08:05:09");
 
     // A month no calendar has keeps its number instead of indexing past the month names.
     const int32 months[] = {0, 13, -1, std::numeric_limits<int32>::min ()};
@@ -189,7 +186,7 @@ protected:
             if (clockSeconds () == now)
                 break;
         }
-        return ascii (text);
+        return utf8 (text);
     }
 
     std::pair<bool, std::string> savedZone;
@@ -228,7 +225,7 @@ TEST_F (RelativeTime, GivesTheDateBeyondAWeek)
         service ().formatDate (date, value, 0);
         return value;
     });
-    EXPECT_EQ (text, ascii (date));
+    EXPECT_EQ (text, utf8 (date));
     EXPECT_EQ (text.size (), 10u) << text;
 }
 
@@ -286,15 +283,14 @@ protected:
         ::setenv ("LC_ALL", "de_DE.UTF-8", 1);
         if (!std::setlocale (LC_ALL, ""))
         {
-            char pattern[] = "/tmp/tyx-locale-XXXXXX";
-            if (::mkdtemp (pattern))
+            folder.emplace ("tyx-locale");
+            if (folder->isValid ())
             {
-                folder = pattern;
                 const std::string command =
-                    "localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' >/dev/null 2>&1";
+                    "localedef -i de_DE -f UTF-8 '" + folder->path ("de_DE.UTF-8") + "' >/dev/null 2>&1";
                 if (std::system (command.c_str ()) == 0)
                 {
-                    ::setenv ("LOCPATH", folder.c_str (), 1);
+                    ::setenv ("LOCPATH", folder->path ().c_str (), 1);
                     std::setlocale (LC_ALL, "");
                 }
             }
@@ -309,8 +305,7 @@ protected:
         for (const auto& [name, value] : saved)
             value.empty () ? ::unsetenv (name.c_str ()) : ::setenv (name.c_str (), value.c_str (), 1);
         std::setlocale (LC_ALL, "C");
-        if (!folder.empty ())
-            std::filesystem::remove_all (folder);
+        folder.reset ();
     }
 
     void saveVariable (const char* name)
@@ -320,7 +315,7 @@ protected:
     }
 
     std::vector<std::pair<std::string, std::string>> saved;
-    std::string folder;
+    std::optional<Testing::TempFolder> folder;     ///< the compiled locale, when the system had none
 };
 
 } // namespace
@@ -334,6 +329,6 @@ TEST_F (OtherProcessLocale, KeepsTheSameNumbers)
     expectNumbersInCLocale ();
     String text;
     service ().formatDate (text, dateTime (2009, 3, 7), IFormatService::kLongDate);
-    EXPECT_EQ (ascii (text), "7 March 2009");
+    EXPECT_EQ (utf8 (text), "7 March 2009");
     EXPECT_STREQ (GetLocaleManager ()->getLanguage (), "de");
 }

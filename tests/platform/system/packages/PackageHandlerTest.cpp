@@ -1,7 +1,7 @@
-#include "platform/system/files/FileTestFolder.h"
+#include "support/FileTestFolder.h"
 #include "platform/system/files/ReadContent.h"
 #include "platform/system/files/TestUrl.h"
-#include "platform/system/packages/InflatingZip.h"
+#include "support/InflatingZip.h"
 
 #include "tyx/core/archives/IPackageItemWriter.h"
 #include "tyx/base/Variant.h"
@@ -263,9 +263,10 @@ TEST_F (Packages, DamagedFilesFailCleanly)
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.name);
         writeFile (work (c.name), c.content);
         AutoPtr<IPackageFile> package (handler.openPackage (TestUrl::file (work (c.name))));
-        EXPECT_FALSE (package) << c.name;
+        EXPECT_FALSE (package);
     }
     EXPECT_FALSE (AutoPtr<IPackageFile> (handler.openPackage (TestUrl::file (work ("missing.zip")))));
     EXPECT_FALSE (AutoPtr<IPackageFile> (handler.openPackage (TestUrl::file (work (""), IUrl::kFolder))));

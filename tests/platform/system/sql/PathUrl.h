@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-namespace Tyx::Test {
+namespace Tyx::Testing {
 
 class PathUrl : public Unknown, public IUrl
 {
@@ -88,4 +88,4 @@ private:
     String empty;
 };
 
-} // namespace Tyx::Test
+} // namespace Tyx::Testing

@@ -4,6 +4,7 @@
 #include "tyx/strings/String.h"
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/SystemModule.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 namespace Tyx::Database {
 namespace {
 
-using Test::PathUrl;
+using Testing::PathUrl;
 
 /// The system module started, and a temporary folder for database files, removed with everything in it
 /// afterwards.
@@ -26,11 +27,8 @@ class SqliteEngineTest : public ::testing::Test
 protected:
     void SetUp () override
     {
-        std::string pattern = (std::getenv ("TMPDIR") ? std::getenv ("TMPDIR") : "/tmp") + std::string ("/tyxsqlXXXXXX");
-        std::vector<char> name (pattern.begin (), pattern.end ());
-        name.push_back (0);
-        ASSERT_NE (mkdtemp (name.data ()), nullptr);
-        folder = name.data ();
+        ASSERT_TRUE (temp.isValid ());
+        folder = temp.path ();
 
         // The module offers its engine from its start on; an earlier test of this process may have ended it.
         ASSERT_EQ (TyxModuleMain (nullptr, 1), 1);
@@ -42,8 +40,6 @@ protected:
     void TearDown () override
     {
         engine.release ();
-        std::error_code error;
-        std::filesystem::remove_all (folder, error);
     }
 
     std::string pathOf (const char* name) const { return folder + "/" + name; }
@@ -64,6 +60,7 @@ protected:
         return buffer;
     }
 
+    Testing::TempFolder temp {"tyx-sql"};
     std::string folder;
     AutoPtr<ISqlEngine> engine;
 };

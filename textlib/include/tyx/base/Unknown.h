@@ -57,10 +57,12 @@ public:
     AutoPtr& operator= (std::nullptr_t) { release (); return *this; }    ///< releases what it held
     AutoPtr& operator= (const AutoPtr& other) { share (other.ptr); return *this; }
     AutoPtr& operator= (AutoPtr&& other) noexcept { if (this != &other) { release (); ptr = other.detach (); } return *this; }
+    /// Shares the object of a holder of a derived type.
     template <class D> requires std::is_convertible_v<D*, T*>
-    AutoPtr& operator= (const AutoPtr<D>& other) { share (other.get ()); return *this; }   ///< shares its object
+    AutoPtr& operator= (const AutoPtr<D>& other) { share (other.get ()); return *this; }
+    /// Takes the reference of a holder of a derived type.
     template <class D> requires std::is_convertible_v<D*, T*>
-    AutoPtr& operator= (AutoPtr<D>&& other) noexcept { release (); ptr = other.detach (); return *this; }  ///< takes its reference
+    AutoPtr& operator= (AutoPtr<D>&& other) noexcept { release (); ptr = other.detach (); return *this; }
 
     /// Takes a reference of its own to a borrowed pointer.
     AutoPtr& share (T* borrowed)

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace Tyx::Test {
+namespace Tyx::Testing {
 
 /// Bytes from a list of numbers, for readable expectations.
 inline std::vector<uint8> bytesOf (std::initializer_list<int> values)
@@ -39,4 +39,4 @@ inline std::vector<uint8> bytesOf (const std::string& text)
     return std::vector<uint8> (text.begin (), text.end ());
 }
 
-} // namespace Tyx::Test
+} // namespace Tyx::Testing

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace Tyx::Test {
+namespace Tyx::Testing {
 
 /// A byte vector as a stream. Writes go to the end, as to a file opened for appending. The knobs stand in for
 /// what real streams do to their callers: reads cut into small pieces, no seeking, and a full disk that
@@ -80,4 +80,4 @@ public:
     bool seekable = true;               ///< false: seek fails, as on a pipe
 };
 
-} // namespace Tyx::Test
+} // namespace Tyx::Testing

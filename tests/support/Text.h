@@ -1,12 +1,13 @@
 #pragma once
 
-// Turning Strings into standard strings for comparisons and failure messages.
+// Turning Strings into standard strings for comparisons and failure messages, and literals into Strings.
 
+#include "tyx/strings/IString.h"
 #include "tyx/strings/String.h"
 
 #include <string>
 
-namespace Tyx::Test {
+namespace Tyx::Testing {
 
 inline std::u16string units (const String& text)
 {
@@ -56,6 +57,26 @@ inline std::string utf8 (const String& text)
     return utf8 (units (text));
 }
 
+/// The text of an IString as UTF-8 (null reads as "<null>").
+inline std::string utf8 (IString* text)
+{
+    return text ? utf8 (String (text)) : std::string ("<null>");
+}
+
+/// A String from UTF-8 bytes.
+inline String fromUTF8 (const char* text)
+{
+    String s;
+    s.appendCString (Encoding::kUTF8, text, -1);
+    return s;
+}
+
+/// A String from UTF-8 bytes.
+inline String fromUTF8 (const std::string& text)
+{
+    return fromUTF8 (text.c_str ());
+}
+
 /// A String from UTF-16 units (which may hold zero units).
 inline String fromUnits (const std::u16string& text)
 {
@@ -64,4 +85,4 @@ inline String fromUnits (const std::u16string& text)
     return result;
 }
 
-} // namespace Tyx::Test
+} // namespace Tyx::Testing

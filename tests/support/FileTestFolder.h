@@ -1,16 +1,16 @@
 #pragma once
 
-// A temporary tree for file tests: HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, TMPDIR and the resource folder all
-// point inside it while a test runs, so nothing reaches the real home folder.
+// The temporary-folder fixture: a fresh folder under TMPDIR (see TempFolder) at which HOME, the XDG_* folders,
+// TMPDIR and the resource folder point while a test runs, so nothing reaches the real home folder.
+
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,14 +22,15 @@ class FileTestFolder : public ::testing::Test
 protected:
     void SetUp () override
     {
-        char pattern[] = "/tmp/tyx-files-XXXXXX";
-        ASSERT_NE (mkdtemp (pattern), nullptr);
-        root = pattern;
-        for (const char* folder : {"home", "config", "data", "tmp", "res", "work"})
-            std::filesystem::create_directory (root + "/" + folder);
+        ASSERT_TRUE (folder.isValid ()) << "no temporary folder under TMPDIR";
+        root = folder.path ();
+        for (const char* name : {"home", "config", "data", "cache", "state", "tmp", "res", "work"})
+            std::filesystem::create_directory (root + "/" + name);
         setVariable ("HOME", root + "/home");
         setVariable ("XDG_CONFIG_HOME", root + "/config");
         setVariable ("XDG_DATA_HOME", root + "/data");
+        setVariable ("XDG_CACHE_HOME", root + "/cache");
+        setVariable ("XDG_STATE_HOME", root + "/state");
         setVariable ("TMPDIR", root + "/tmp");
         setVariable ("VELTARON_RESOURCE_FOLDER", root + "/res");
         setVariable ("XDG_DOCUMENTS_DIR", std::nullopt);
@@ -45,16 +46,7 @@ protected:
             else
                 unsetenv (name.c_str ());
         }
-        if (!root.empty ())
-        {
-            // Folders a test made read-only must be writable again to be emptied.
-            std::error_code error;
-            for (auto& entry : std::filesystem::recursive_directory_iterator (root, error))
-                if (entry.is_directory (error) && !entry.is_symlink (error))
-                    chmod (entry.path ().c_str (), 0700);
-            chmod (root.c_str (), 0700);
-            std::filesystem::remove_all (root, error);
-        }
+        folder.remove ();
     }
 
     /// Sets (or with nullopt removes) an environment variable until the test ends.
@@ -80,13 +72,7 @@ protected:
         out << content;
     }
 
-    static std::string readFile (const std::string& path)
-    {
-        std::ifstream in (path, std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf ();
-        return content.str ();
-    }
+    static std::string readFile (const std::string& path) { return TempFolder::readFile (path); }
 
     static bool present (const std::string& path)
     {
@@ -107,9 +93,10 @@ protected:
         return text;
     }
 
-    std::string root;
+    std::string root;       ///< the folder's path
 
 private:
+    TempFolder folder {"tyx-files"};
     std::map<std::string, std::optional<std::string>> saved;
 };
 

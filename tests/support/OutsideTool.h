@@ -1,7 +1,9 @@
 #pragma once
 
-// Running an installed program over files that the writer tests produce: a temporary folder under TMPDIR,
-// a search of PATH, and the program's output.
+// Running an installed program over files that the writer tests produce (written into a TempFolder): a search
+// of PATH, and the program's output.
+
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,41 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace Tyx::Test {
-
-/// A fresh folder under TMPDIR (else /tmp), removed with its files at the end of the scope.
-class TempFolder
-{
-public:
-    TempFolder ()
-    {
-        const char* base = std::getenv ("TMPDIR");
-        std::string pattern = std::string (base && *base ? base : "/tmp") + "/tyx-writers-XXXXXX";
-        if (mkdtemp (pattern.data ()))
-            folder = pattern;
-    }
-    ~TempFolder ()
-    {
-        std::error_code ignored;
-        if (!folder.empty ())
-            std::filesystem::remove_all (folder, ignored);
-    }
-    TempFolder (const TempFolder&) = delete;
-    TempFolder& operator= (const TempFolder&) = delete;
-
-    bool isValid () const { return !folder.empty (); }
-
-    /// Writes the bytes to a file of the folder and answers its path.
-    std::string write (const std::string& name, const std::string& bytes) const
-    {
-        const std::string path = folder + "/" + name;
-        std::ofstream (path, std::ios::binary) << bytes;
-        return path;
-    }
-
-private:
-    std::string folder;
-};
+namespace Tyx::Testing {
 
 /// True when the program is an executable file in one of PATH's folders.
 inline bool isInstalled (const std::string& program)
@@ -84,4 +52,4 @@ inline int runCommand (const std::string& command, std::string& output)
     return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
 }
 
-} // namespace Tyx::Test
+} // namespace Tyx::Testing

@@ -1,4 +1,4 @@
-#include "textlib/xml/TextHelpers.h"
+#include "support/Printers.h"
 
 #include "tyx/TextLib.h"
 #include "tyx/base/Unknown.h"
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace Tyx;
-using Tyx::Test::utf8;
+using Tyx::Testing::utf8;
 
 TEST (StringDictionary, CaseSensitivityDecidesWhichKeysAreEqual)
 {
