@@ -18,9 +18,14 @@ uint32 Unknown::retain ()
 
 uint32 Unknown::release ()
 {
-    int32 remaining = refCount.fetch_sub (1, std::memory_order_seq_cst) - 1;
-    if (remaining != 0)
-        return static_cast<uint32> (remaining);
+    // The only holder needs no atomic decrement: nobody else may retain the object now (a borrowed pointer
+    // does not allow that), and the acquiring load sees every other holder's earlier release.
+    if (refCount.load (std::memory_order_acquire) != 1)
+    {
+        int32 remaining = refCount.fetch_sub (1, std::memory_order_seq_cst) - 1;
+        if (remaining != 0)
+            return static_cast<uint32> (remaining);
+    }
 
     // A retain/release pair made while the destructor runs must not bring the count to 0 a second time.
     refCount.store (0x7fff, std::memory_order_relaxed);

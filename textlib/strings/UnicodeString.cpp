@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 namespace Tyx {
 
@@ -216,6 +217,9 @@ UnicodeString* UnicodeString::fromString (IString* string)
 {
     if (!string)
         return nullptr;
+    // The interface query costs two calls through the table; a text of this very class is known by its type.
+    if (&typeid (*string) == &typeid (UnicodeString))
+        return static_cast<UnicodeString*> (string);
     void* internal = nullptr;
     // Answered without a reference: nothing to release.
     if (string->queryInterface (IUnicodeStringInternal::iid, &internal) != kResultOk || !internal)
@@ -242,7 +246,8 @@ bool UnicodeString::reserve (int64 units)
         return false;
     if (store && units <= capacity)
         return true;
-    int64 newCapacity = static_cast<int64> (capacity) + capacity / 2;
+    // Doubling keeps a run of appends at a few reallocations, as the standard strings do.
+    int64 newCapacity = static_cast<int64> (capacity) * 2;
     if (newCapacity < units)
         newCapacity = units;
     if (newCapacity < kMinimumCapacity)
@@ -621,7 +626,16 @@ tresult UnicodeString::append (IString* other)
     const UnicodeString* that = fromString (other);
     if (!that || that->textLength == 0)
         return kResultOk;
-    return appendUnits (that->store, that->textLength);
+    const int32 count = that->textLength;
+    // With room in the store the units go straight behind the text, even this text's own (they lie before
+    // the room); everything else takes the general way.
+    if (count <= capacity - textLength)
+    {
+        std::memcpy (store + textLength, that->store, static_cast<size_t> (count) * 2);
+        textLength += count;
+        return kResultOk;
+    }
+    return appendUnits (that->store, count);
 }
 
 tresult UnicodeString::appendRepeated (IString* other, int32 count)

@@ -414,7 +414,7 @@ TEST (UnicodeString, GrowsItsStoreGeometrically)
     std::u16string sixteen (16, u'b');
     s->appendChars (sixteen.c_str (), 16);
     EXPECT_EQ (s->length (), 17);
-    EXPECT_EQ (s->getCapacity (), 24);
+    EXPECT_EQ (s->getCapacity (), 32);
     int32 reallocations = 0, capacity = s->getCapacity ();
     for (int i = 0; i < 10000; i++)
     {

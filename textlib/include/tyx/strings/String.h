@@ -3,6 +3,7 @@
 #include "tyx/base/Variant.h"
 #include "tyx/strings/IString.h"
 
+#include <atomic>
 #include <type_traits>
 
 namespace Tyx {
@@ -11,6 +12,10 @@ namespace Tyx {
 ///
 /// A copy shares the text (one atomic increment); the first change of a shared text clones it, so texts held
 /// elsewhere (interned constants, the shared empty string, other Strings) never change through a String.
+/// A String that made its text (or found it unshared) remembers that it is the only holder until it hands the
+/// text out (a copy, getText), so that a run of changes pays for the sharing test once, not per change. A text
+/// pointer borrowed with getText is for use before the String's next change, as always: retaining it later
+/// does not make the String share it.
 /// A String never holds null: the default one holds the library's shared empty string.
 /// Ranges outside the text are clamped; an empty search text finds and replaces nothing.
 class String
@@ -21,9 +26,9 @@ public:
     String (const char* asciiText);                     ///< a zero-terminated ASCII text (null is empty)
     String (const uchar* text);                         ///< zero-terminated UTF-16 units (null is empty)
     String (const String& text, int32 count);          ///< the text repeated count times
-    String (const String& other);                       ///< shares the other's text
+    String (const String& other) : text (other.handOut ()) { text->retain (); }  ///< shares the other's text
     String (String&& other) noexcept;                   ///< takes the other's text; the other becomes empty
-    ~String ();
+    ~String () { text->release (); }
 
     String& operator= (const String& other);            ///< shares the other's text
     String& operator= (String&& other) noexcept;        ///< swaps the texts
@@ -103,15 +108,23 @@ public:
     /// A shared line end: 1 "\r\n", 2 "\r", anything else "\n".
     static const String& lineEnd (int32 lineFormat);
 
-    IString* getText () const { return text; }          ///< the held text, never null; not retained for the caller
+    IString* getText () const { return handOut (); }    ///< the held text, never null; not retained for the caller
 
 private:
     IString* text;                                      ///< one reference held; never null
-    void* textCache = nullptr;                          ///< the text's getTextCache, refreshed on every change
+    /// This String's reference is the text's only one, so a change needs no sharing test. Atomic only so that
+    /// Strings read by several threads at once (shared constants) may each hand the text out.
+    mutable std::atomic<bool> soleHolder {false};
 
     bool detach ();                                     ///< makes the text private; false when that failed
-    void take (IString* newText);                       ///< adopts a reference (null: the empty text)
-    void textChanged () { textCache = text->getTextCache (); }
+    void take (IString* newText, bool sole);            ///< adopts a reference (null: the empty text, not sole)
+    bool isSoleHolder () const { return soleHolder.load (std::memory_order_relaxed); }
+    IString* handOut () const                           ///< the text, which others may now hold too
+    {
+        if (isSoleHolder ())
+            soleHolder.store (false, std::memory_order_relaxed);
+        return text;
+    }
 };
 
 static_assert (sizeof (String) == 2 * sizeof (void*));
