@@ -133,10 +133,8 @@ void String::take (IString* newText, bool sole)
     old->release ();
 }
 
-bool String::detach ()
+bool String::makeSoleHolder ()
 {
-    if (isSoleHolder ())
-        return true;
     // The shared empty string is shared by definition: no need to ask its busy count.
     if (text != GetEmptyString ())
     {
@@ -158,16 +156,6 @@ bool String::detach ()
 
 //------------------------------------------------------------------------------------------------------------
 // reading
-
-bool String::isEmpty () const
-{
-    return text->isEmpty ();
-}
-
-int32 String::length () const
-{
-    return text->length ();
-}
 
 uchar String::at (int32 index) const
 {
@@ -192,11 +180,6 @@ bool String::toPascalString (int32 encoding, uint8* buffer, int32 size) const
 bool String::toASCII (char* buffer, int32 size) const
 {
     return toCString (Encoding::kASCII, buffer, size);
-}
-
-int32 String::compare (const String& other, bool caseSensitive) const
-{
-    return text->compare (other.text, caseSensitive ? 0 : IString::kIgnoreCase);
 }
 
 int32 String::index (const String& other, bool caseSensitive) const
@@ -237,15 +220,6 @@ String& String::clear ()
         empty->retain ();
         take (empty, false);
     }
-    return *this;
-}
-
-String& String::append (const String& other)
-{
-    // A sole holder appends at once (an empty other appends nothing); a shared text is cloned only for a
-    // change that does something.
-    if ((isSoleHolder () || !other.isEmpty ()) && detach ())
-        text->append (other.text);
     return *this;
 }
 

@@ -11,13 +11,13 @@
 
 #include <cstring>
 #include <new>
-#include <typeinfo>
 
 namespace Tyx {
 
 namespace {
 
-constexpr int32 kMinimumCapacity = 16;
+// A first store of 64 bytes: most names and messages built by appending fit it without a second allocation.
+constexpr int32 kMinimumCapacity = 32;
 
 /// A block of units from tyx_malloc, freed with the holder.
 class UnitBlock
@@ -182,6 +182,10 @@ int32 findUnits (const uchar* text, int32 length, const uchar* pattern, int32 m,
     return -1;
 }
 
+/// Comparisons pass over blocks of this many equal units without a branch per unit (the compiler runs them in
+/// vector registers); the first block that differs goes unit by unit.
+constexpr int32 kCompareBlock = 8;
+
 int32 sign (int32 value)
 {
     return value > 0 ? 1 : (value < 0 ? -1 : 0);
@@ -213,13 +217,10 @@ UnicodeString::~UnicodeString ()
     tyx_free (store);
 }
 
-UnicodeString* UnicodeString::fromString (IString* string)
+UnicodeString* UnicodeString::queryUnicodeString (IString* string)
 {
     if (!string)
         return nullptr;
-    // The interface query costs two calls through the table; a text of this very class is known by its type.
-    if (&typeid (*string) == &typeid (UnicodeString))
-        return static_cast<UnicodeString*> (string);
     void* internal = nullptr;
     // Answered without a reference: nothing to release.
     if (string->queryInterface (IUnicodeStringInternal::iid, &internal) != kResultOk || !internal)
@@ -428,7 +429,18 @@ int32 UnicodeString::compare (IString* other, int32 flags) const
         auto fold = [] (UChar c) { return c >= 'A' && c <= 'Z' ? static_cast<UChar> (c + 32) : c; };
         const int32 n = textLength < otherLength ? textLength : otherLength;
         int32 i = 0;
-        for (; i < n && a[i] < 0x80 && b[i] < 0x80; i++)
+        for (; i + kCompareBlock <= n; i += kCompareBlock)
+        {
+            uint32 units = 0, differences = 0;
+            for (int32 k = 0; k < kCompareBlock; k++)
+            {
+                units |= a[i + k] | b[i + k];
+                differences |= static_cast<uint32> (fold (a[i + k]) ^ fold (b[i + k]));
+            }
+            if (units >= 0x80 || differences != 0)
+                break;
+        }
+        for (; i < n && (a[i] | b[i]) < 0x80; i++)
             if (fold (a[i]) != fold (b[i]))
                 return fold (a[i]) < fold (b[i]) ? -1 : 1;
         if (i == n)
@@ -437,7 +449,16 @@ int32 UnicodeString::compare (IString* other, int32 flags) const
         return sign (u_strCaseCompare (a + i, textLength - i, b + i, otherLength - i, U_FOLD_CASE_DEFAULT, &status));
     }
     const int32 n = textLength < otherLength ? textLength : otherLength;
-    for (int32 i = 0; i < n; i++)
+    int32 i = 0;
+    for (; i + kCompareBlock <= n; i += kCompareBlock)
+    {
+        uint32 differences = 0;
+        for (int32 k = 0; k < kCompareBlock; k++)
+            differences |= static_cast<uint32> (a[i + k] ^ b[i + k]);
+        if (differences != 0)
+            break;
+    }
+    for (; i < n; i++)
         if (a[i] != b[i])
             return a[i] < b[i] ? -1 : 1;
     return textLength == otherLength ? 0 : (textLength < otherLength ? -1 : 1);

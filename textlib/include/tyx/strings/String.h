@@ -36,15 +36,18 @@ public:
     String& operator= (const uchar* text);              ///< replaces the text by zero-terminated UTF-16 units
 
     // reading
-    bool isEmpty () const;                                                  ///< true for a text of length 0
-    int32 length () const;                                                  ///< number of UTF-16 units
+    bool isEmpty () const { return text->isEmpty (); }                      ///< true for a text of length 0
+    int32 length () const { return text->length (); }                       ///< number of UTF-16 units
     uchar at (int32 index) const;                                           ///< the unit, 0 outside the text
     uchar operator[] (int32 index) const { return at (index); }             ///< the unit, 0 outside the text
     bool copyTo (uchar* buffer, int32 size) const;                          ///< at most size - 1 units and a 0
     bool toCString (int32 encoding, char* buffer, int32 size) const;        ///< stops before what does not convert or fit
     bool toPascalString (int32 encoding, uint8* buffer, int32 size) const;  ///< a length byte and the bytes
     bool toASCII (char* buffer, int32 size) const;                          ///< toCString with Encoding::kASCII
-    int32 compare (const String& other, bool caseSensitive = true) const;   ///< -1, 0 or 1
+    int32 compare (const String& other, bool caseSensitive = true) const    ///< -1, 0 or 1
+    {
+        return text->compare (other.text, caseSensitive ? 0 : IString::kIgnoreCase);
+    }
     int32 index (const String& other, bool caseSensitive = true) const;     ///< first position of other, or -1
     int32 lastIndex (const String& other, bool caseSensitive = true) const; ///< last position of other, or -1
     bool contains (const String& other, bool caseSensitive = true) const { return index (other, caseSensitive) >= 0; } ///< other occurs in the text
@@ -60,7 +63,14 @@ public:
 
     // changing (each returns the String unless a result is named)
     String& clear ();                                                       ///< holds the shared empty string again
-    String& append (const String& other);                                   ///< the other's text at the end
+    String& append (const String& other)                                    ///< the other's text at the end
+    {
+        // A sole holder appends at once (an empty other appends nothing); a shared text is cloned only for a
+        // change that does something.
+        if ((isSoleHolder () || !other.isEmpty ()) && detach ())
+            text->append (other.text);
+        return *this;
+    }
     String& operator+= (const String& other) { return append (other); }     ///< the other's text at the end
     String& appendChars (const uchar* chars, int32 count = -1);             ///< count -1 = up to a 0; nothing for 0
     String& appendASCII (const char* text, int32 count = -1);               ///< count -1 = up to a 0
@@ -116,7 +126,8 @@ private:
     /// Strings read by several threads at once (shared constants) may each hand the text out.
     mutable std::atomic<bool> soleHolder {false};
 
-    bool detach ();                                     ///< makes the text private; false when that failed
+    bool detach () { return isSoleHolder () || makeSoleHolder (); } ///< makes the text private; false when that failed
+    bool makeSoleHolder ();                             ///< detach for a text not known to be private
     void take (IString* newText, bool sole);            ///< adopts a reference (null: the empty text, not sole)
     bool isSoleHolder () const { return soleHolder.load (std::memory_order_relaxed); }
     IString* handOut () const                           ///< the text, which others may now hold too
