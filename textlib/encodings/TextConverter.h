@@ -32,9 +32,11 @@ protected:
     int32 targetEncoding;
 };
 
-/// A converter over the platform's converters (ICU): source bytes to UTF-16 and on to target bytes. A byte
-/// sequence that is invalid in the source, or a character the target cannot hold, stops the conversion
-/// with kResultFailed; nothing is replaced or skipped.
+/// A converter over the platform's converters (ICU): source bytes to UTF-16 and on to target bytes; code page
+/// 437 goes through the library's own table (DosLatinUS) on either side. A byte sequence that is invalid in
+/// the source, or a character the target cannot hold, ends the call with kResultFailed; nothing is replaced
+/// or skipped. The consumed count then covers exactly the bytes whose text reached the output, so a caller
+/// can tell where the conversion stopped and go on after the offending bytes.
 class NativeTextConverter : public TextConverter
 {
 public:
@@ -45,22 +47,40 @@ public:
     tresult open (int32 inputSize, int32 outputSize) override;
     tresult transform (TransformData& data, int32& consumed, int32& produced) override;
 
-    bool hasConverter () const { return source && target; }   ///< false when the pair cannot be converted
+    /// False when the pair cannot be converted.
+    bool hasConverter () const { return (source || sourceIsTable) && (target || targetIsTable); }
 
     /// The platform's name of a four-character encoding; 'Syst' and unknown codes are Mac Roman.
     static const char* platformEncodingName (int32 encoding);
 
 private:
-    static constexpr int32 kPivotSize = 512;   ///< UTF-16 units between the two converters
+    static constexpr int32 kPivotSize = 512;   ///< UTF-16 units between the two sides
+
+    /// How one step of a side ended.
+    enum class Step
+    {
+        kDone,          ///< took what it could; more input or room is needed to go on
+        kFailed         ///< stopped at an invalid sequence or an unmappable character
+    };
 
     void reset ();
+    /// Decodes at most `budget` source bytes from `in` into the pivot after its last unit, with the input
+    /// offset of each unit (-1 for a character whose bytes began before this call). On failure, `failedAt` is
+    /// the input offset of the invalid bytes.
+    Step decode (const char*& in, const char* inLimit, const char* inputStart, int32 budget, bool flush,
+                 int32& failedAt);
+    /// Encodes pivot units from the first one not taken yet into `out`. On failure, `failedUnit` is the pivot
+    /// index of the character that the target cannot hold.
+    Step encode (char*& out, char* outLimit, bool flush, int32& failedUnit);
 
     UConverter* source = nullptr;
     UConverter* target = nullptr;
+    bool sourceIsTable = false;         ///< code page 437 on the source side: the table, not ICU
+    bool targetIsTable = false;
     char16_t pivot[kPivotSize];
-    char16_t* pivotSource = pivot;      ///< the first unit that the target converter has not taken yet
-    char16_t* pivotTarget = pivot;      ///< the end of what the source converter has put into the pivot
-    bool failed = false;                ///< a conversion error was seen; stays until the next open
+    int32 offsets[kPivotSize];          ///< input offset of each pivot unit's character in the current call
+    int32 pivotStart = 0;               ///< the first unit that the target side has not taken yet
+    int32 pivotEnd = 0;                 ///< the end of what the source side has put into the pivot
 };
 
 } // namespace Tyx

@@ -1,5 +1,6 @@
 #include "strings/EncodingConversion.h"
 
+#include "encodings/DosLatinUS.h"
 #include "tyx/strings/IString.h"
 #include "tyx/strings/UnicodeString.h"
 
@@ -45,11 +46,10 @@ private:
     UConverter* converter = nullptr;
 };
 
-/// Encodings whose bytes 0x00-0x7f are exactly the ASCII characters (code page 437 is not one: ICU maps
-/// some of its control bytes to other characters).
+/// Encodings whose bytes 0x00-0x7f are exactly the ASCII characters.
 bool isASCIICompatible (int32 encoding)
 {
-    return encoding != Encoding::kDOSLatinUS && encoding != Encoding::kUTF16LE && encoding != Encoding::kUTF16BE;
+    return encoding != Encoding::kUTF16LE && encoding != Encoding::kUTF16BE;
 }
 
 /// Units converted per step: each step's bytes land in a buffer that cannot overflow, with the source
@@ -126,6 +126,20 @@ int64 encode (int32 encoding, const uchar* units, int32 count, char* out, int64 
             return written;
     }
 
+    if (encoding == Encoding::kDOSLatinUS)
+    {
+        // Code page 437 has a table of its own (ICU's differs); one byte per character, none beyond the BMP.
+        for (; done < count && written < room; done++)
+        {
+            uint8 byte = 0;
+            if (!DosLatinUS::fromUnicode (units[done], byte))
+                return written;
+            out[written++] = static_cast<char> (byte);
+        }
+        complete = done == count;
+        return written;
+    }
+
     Converter converter (encoding);
     if (!converter.get ())
         return written;
@@ -189,6 +203,17 @@ tresult decodeAppend (int32 encoding, const char* bytes, int64 count, UnicodeStr
             target.commitAppend (static_cast<int32> (count));
             return kResultOk;
         }
+    }
+
+    if (encoding == Encoding::kDOSLatinUS)
+    {
+        uchar* units = target.appendSpace (count);
+        if (!units)
+            return kOutOfMemory;
+        for (int64 i = 0; i < count; i++)
+            units[i] = DosLatinUS::toUnicode (static_cast<uint8> (bytes[i]));
+        target.commitAppend (static_cast<int32> (count));
+        return kResultOk;
     }
 
     Converter converter (encoding);

@@ -54,6 +54,7 @@ tresult TransformWriter::open (IDataTransformer* newTransformer, IStream* newTar
     target.share (newTarget);
     position = 0;
     failed = false;
+    transformFailed = false;
     closed = false;
     closeResult = kResultOk;
     data = TransformData ();
@@ -102,7 +103,7 @@ int32 TransformWriter::write (const void* bytes, int32 size)
     {
         int32 consumed = 0;
         int32 produced = 0;
-        transformer->transform (data, consumed, produced);
+        const tresult result = transformer->transform (data, consumed, produced);
         if (consumed < 0 || consumed > data.inputSize)
             consumed = 0;   // a transformer that misreports must not send us past the caller's data
         data.input = static_cast<const uint8*> (data.input) + consumed;
@@ -111,6 +112,13 @@ int32 TransformWriter::write (const void* bytes, int32 size)
             break;          // what this call took is lost: it does not count as written
         taken += consumed;
         position += consumed;
+        if (result != kResultOk)
+        {
+            // The bytes from here on could not be transformed (an unmappable character, say): the count
+            // tells the caller where, and closing reports it. Later writes are still tried.
+            transformFailed = true;
+            break;
+        }
         if (consumed == 0 && produced <= 0)
             break;
     }
@@ -130,13 +138,15 @@ tresult TransformWriter::flush ()
         {
             int32 consumed = 0;
             int32 produced = 0;
-            transformer->transform (data, consumed, produced);
+            const tresult result = transformer->transform (data, consumed, produced);
+            if (result != kResultOk)
+                transformFailed = true;     // the output ends before all that was written
             if (produced <= 0 || !deliver (produced > data.outputSize ? data.outputSize : produced))
                 break;
         }
         data.flush = false;
     }
-    return failed ? kResultFailed : kResultOk;
+    return failed || transformFailed ? kResultFailed : kResultOk;
 }
 
 tresult TransformWriter::close ()
@@ -152,7 +162,7 @@ tresult TransformWriter::close ()
     }
     transformer.release ();
     target.release ();
-    closeResult = failed ? kResultFailed : kResultOk;
+    closeResult = failed || transformFailed ? kResultFailed : kResultOk;
     return closeResult;
 }
 

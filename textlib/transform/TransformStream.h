@@ -17,7 +17,8 @@ public:
     /// Starts a run of the transformer into the target (both retained): kResultOk, or kResultFalse when there
     /// is no transformer, no buffer could be made, or the transformer refused to open.
     tresult open (IDataTransformer* transformer, IStream* target);
-    /// Lets the transformer finish into the target; kResultFailed when the target ever refused bytes.
+    /// Lets the transformer finish into the target; kResultFailed when the target ever refused bytes or the
+    /// transformer ever failed.
     tresult flush ();
 
     // IUnknown
@@ -44,6 +45,7 @@ private:
     TransformData data;
     Buffer buffer;                  ///< the transformer's output before it goes to the target
     bool failed = false;            ///< the target refused bytes; the output is incomplete from there on
+    bool transformFailed = false;   ///< the transformer refused bytes (a write said how many it took)
     bool closed = false;
     tresult closeResult = kResultOk;
 };

@@ -221,7 +221,9 @@ const String& TranslationTable::choose (const TranslationEntry& entry, const CSt
     static const String none;
     if (entry.translations.empty ())
         return none;
-    if (entry.translations.size () > 1 && !scope.isEmpty ())
+    // Without a scope the translation made for no scope fits best: one made for a menu or a dialog may
+    // say something else. Only when there is none does the first one stand in.
+    if (entry.translations.size () > 1)
         for (const auto& translation : entry.translations)
             if (translation.scope == scope)
                 return translation.text;

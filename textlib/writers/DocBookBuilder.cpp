@@ -21,14 +21,14 @@ bool DocBookBuilder::renderKind (String& out, const TextChunk& chunk) const
             appendStyled (out, chunk, kEmphasis);
             break;
         case TextChunk::kAnchor:
-            out.appendASCII ("<anchor id=\"").append (chunk.target).appendASCII ("\"/>").append (L);
+            out.appendASCII ("<anchor id=\"").append (targetText (chunk)).appendASCII ("\"/>").append (L);
             break;
         case TextChunk::kInternalLink:
-            out.appendASCII ("<link linkend=\"").append (chunk.target).appendASCII ("\">");
+            out.appendASCII ("<link linkend=\"").append (targetText (chunk)).appendASCII ("\">");
             out.append (chunkText (chunk)).appendASCII ("</link>").append (L);
             break;
         case TextChunk::kExternalLink:
-            out.appendASCII ("<ulink url=\"").append (chunk.target).appendASCII ("\">");
+            out.appendASCII ("<ulink url=\"").append (targetText (chunk)).appendASCII ("\">");
             out.append (chunkText (chunk)).appendASCII ("</ulink>").append (L);
             break;
         case TextChunk::kParagraph:
@@ -59,12 +59,15 @@ bool DocBookBuilder::renderKind (String& out, const TextChunk& chunk) const
 void DocBookBuilder::renderTable (String& out, ITextTable& table, int32 rows, int32 columns) const
 {
     const String& L = lineEnd ();
-    out.appendASCII ("<table>").append (L);
+    // DocBook's "table" must have a title; a table without a caption is an "informaltable", which has none.
+    const char* element = table.getCaption ().isEmpty () ? "informaltable" : "table";
+    out.appendASCII ("<").appendASCII (element).appendASCII (">").append (L);
     appendCaption (out, table, "title");
     out.appendASCII ("<tgroup cols=\"").appendIntValue (columns).appendASCII ("\">").append (L);
     out.appendASCII ("<tbody>").append (L);
     appendRows (out, table, rows, columns, "row", "entry");
-    out.appendASCII ("</tbody>").append (L).appendASCII ("</tgroup>").append (L).appendASCII ("</table>").append (L);
+    out.appendASCII ("</tbody>").append (L).appendASCII ("</tgroup>").append (L);
+    out.appendASCII ("</").appendASCII (element).appendASCII (">").append (L);
 }
 
 } // namespace Tyx

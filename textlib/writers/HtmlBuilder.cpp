@@ -20,14 +20,14 @@ bool HtmlBuilder::renderKind (String& out, const TextChunk& chunk) const
             appendStyled (out, chunk, kStyles);
             break;
         case TextChunk::kAnchor:
-            out.appendASCII ("<a name=\"").append (chunk.target).appendASCII ("\">").append (L);
+            out.appendASCII ("<a name=\"").append (targetText (chunk)).appendASCII ("\">").append (L);
             break;
         case TextChunk::kInternalLink:
-            out.appendASCII ("<a href=\"#").append (chunk.target).appendASCII ("\">").append (chunkText (chunk));
+            out.appendASCII ("<a href=\"#").append (targetText (chunk)).appendASCII ("\">").append (chunkText (chunk));
             out.appendASCII ("</a>").append (L);
             break;
         case TextChunk::kExternalLink:
-            out.appendASCII ("<a href=\"").append (chunk.target).appendASCII ("\">").append (chunkText (chunk));
+            out.appendASCII ("<a href=\"").append (targetText (chunk)).appendASCII ("\">").append (chunkText (chunk));
             out.appendASCII ("</a>").append (L);
             break;
         case TextChunk::kParagraph:

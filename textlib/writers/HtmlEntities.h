@@ -14,6 +14,8 @@ class HtmlEntities : public XmlEntities
 {
 public:
     String encode (const String& text) const override;
+    /// As `encode`: its numeric references for tab, line feed and carriage return hold in attributes too.
+    String encodeAttribute (const String& text) const override { return encode (text); }
     /// Pure ASCII: the references above, printable ASCII as it is, every other unit as a decimal reference.
     MutableCString encodeToCString (const String& text) const override;
 

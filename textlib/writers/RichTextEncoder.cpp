@@ -48,6 +48,13 @@ std::string escape (const String& text)
                 else
                     ascii += '?';
             }
+            else if (c == '\n' || c == '\r')
+            {
+                // RTF reads a raw line end as nothing at all; a line break is a control word, ended by the
+                // space. CR LF is one break.
+                if (!(c == '\r' && i + 1 < length && buffer.chars[i + 1] == '\n'))
+                    ascii += "\\line ";
+            }
             else
             {
                 if (c == '\\' || c == '{' || c == '}')

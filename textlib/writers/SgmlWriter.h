@@ -60,13 +60,18 @@ public:
     {
         if (!this->streamer)
             return kUnexpected;
+        const int32 count = attributes ? attributes->count () : 0;
+        if (!isWritableName (name))
+            return kInvalidArgument;
+        for (int32 i = 0; i < count; i++)
+            if (!isWritableName (attributes->keyAt (i)))
+                return kInvalidArgument;
         String line (this->indentation ());
         line.append (WriterText::lessThan ()).append (name);
-        const int32 count = attributes ? attributes->count () : 0;
         for (int32 i = 0; i < count; i++)
         {
             line.append (WriterText::space ()).append (attributes->keyAt (i)).append (WriterText::equalsQuote ());
-            line.append (this->encoder->encode (attributes->valueAt (i))).append (WriterText::quote ());
+            line.append (this->encoder->encodeAttribute (attributes->valueAt (i))).append (WriterText::quote ());
             if (i + 1 < count && line.length () >= kWrapLength)
             {
                 if (!this->streamer->writeString (line, true))
@@ -89,6 +94,8 @@ public:
     {
         if (!this->streamer)
             return kUnexpected;
+        if (!isWritableName (name))
+            return kInvalidArgument;
         this->level--;
         String line (this->indentation ());
         line.append (WriterText::endTagOpen ()).append (name).append (WriterText::greaterThan ());
@@ -99,8 +106,10 @@ public:
     {
         if (!this->streamer)
             return kUnexpected;
+        if (!isWritableName (name))
+            return kInvalidArgument;
         String line (this->indentation ());
-        line.append (WriterText::lessThan ()).append (name).append (WriterText::greaterThan ()).append (text);
+        line.append (WriterText::lessThan ()).append (name).append (WriterText::greaterThan ()).append (plainText (text));
         line.append (WriterText::endTagOpen ()).append (name).append (WriterText::greaterThan ());
         return this->result (this->streamer->writeString (line, true));
     }
@@ -111,8 +120,12 @@ public:
             return kUnexpected;
         String opening (this->indentation ());
         opening.append (String ("<!-- "));
-        if (!this->streamer->writeString (opening, false)
-            || !this->streamer->writeString (this->encoder->encode (text), false))
+        // No "--" may stand inside a comment, and references are not read there: every such pair is split
+        // by a space. The blank before "-->" keeps a closing "-" apart from it.
+        String content (this->encoder->encode (text));
+        while (content.replace (String ("--"), String ("- -")) > 0)
+        {}
+        if (!this->streamer->writeString (opening, false) || !this->streamer->writeString (content, false))
             return kResultFalse;
         return this->result (this->streamer->writeString (String (" -->"), true));
     }
@@ -121,6 +134,13 @@ public:
     {
         return this->level;
     }
+
+protected:
+    /// False for a text that cannot stand as an element or attribute name: the element is then refused
+    /// with kInvalidArgument and nothing is written.
+    virtual bool isWritableName (const String&) const { return true; }
+    /// The text of a one-line element, which is not escaped, as it may stand in the document.
+    virtual String plainText (const String& text) const { return text; }
 };
 
 } // namespace Tyx

@@ -21,6 +21,8 @@ public:
 
     /// The chunk's text, escaped with the encoder when the chunk asks for it.
     String chunkText (const TextChunk& chunk) const;
+    /// The chunk's target escaped for an attribute value, always: a URL with a query holds "&".
+    String targetText (const TextChunk& chunk) const { return encoder->encodeAttribute (chunk.target); }
     /// The line end of the builder's line format.
     const String& lineEnd () const { return String::lineEnd (lineFormat); }
 

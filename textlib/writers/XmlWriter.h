@@ -6,6 +6,7 @@
 #include "tyx/streams/IStream.h"
 #include "tyx/writers/IXmlWriter.h"
 #include "writers/SgmlWriter.h"
+#include "xml/XmlCharacters.h"
 
 namespace Tyx {
 
@@ -40,6 +41,13 @@ public:
         return this->result (this->streamer->writeString (declaration, true));
     }
 
+    // IMarkupWriter
+    /// Writes the text unescaped, but without the characters that XML does not allow (see plainText).
+    tresult writeRaw (const String& text, bool lineEnd) override
+    {
+        return SgmlWriterT<I>::writeRaw (XmlCharacters::allowedText (text), lineEnd);
+    }
+
     // IXmlWriter
     tresult writeCDATA (IStream* content) override
     {
@@ -53,9 +61,18 @@ public:
         return this->result (out.writeString (String ("]]>"), true));
     }
 
+protected:
+    /// Only names that the parser reads back in any encoding that the writer writes.
+    bool isWritableName (const String& name) const override { return XmlCharacters::isName (name); }
+    /// Nothing that XML does not allow reaches the document: control characters other than tab, line feed
+    /// and carriage return are dropped, U+FFFE and U+FFFF become U+FFFD. Every text the writer does not
+    /// escape goes through it: a document that one odd character makes unreadable loses all it holds.
+    String plainText (const String& text) const override { return XmlCharacters::allowedText (text); }
+
 private:
     /// Copies the content's UTF-16 units; a "]]>" in it ends the section after "]]" and opens a new one
-    /// before ">", so the terminator never appears inside a section.
+    /// before ">", so the terminator never appears inside a section. Units that XML does not allow are
+    /// dropped or replaced as in plainText.
     static bool writeCDATAContent (IStream& content, ITextStreamer& out)
     {
         content.seek (0, IStream::kSeekSet);
@@ -71,7 +88,10 @@ private:
             const int32 whole = available & ~1;
             for (int32 i = 0; i < whole; i += 2)
             {
-                const uchar c = static_cast<uchar> (block[i] | (block[i + 1] << 8));
+                const uchar read = static_cast<uchar> (block[i] | (block[i + 1] << 8));
+                if (!XmlCharacters::isKept (read))
+                    continue;
+                const uchar c = XmlCharacters::allowedForm (read);
                 if (c == '>' && brackets == 2 && !out.writeString (String ("]]><![CDATA["), false))
                     return false;
                 if (!out.writeChar (c))

@@ -16,6 +16,9 @@ public:
     virtual String encode (const String& text) const = 0;                  ///< text ready for the format
     virtual MutableCString encodeToCString (const String& text) const = 0; ///< pure-ASCII escaped text
     virtual String decode (const String& text) const = 0;                  ///< escapes resolved
+    /// Text ready for an attribute value between double quotes; the format's `encode` unless the format
+    /// reads escapes there in another way.
+    virtual String encodeAttribute (const String& text) const { return encode (text); }
 };
 
 } // namespace Tyx

@@ -1,6 +1,7 @@
 #include "xml/XmlEntities.h"
 
 #include "tyx/encodings/TextEncoding.h"
+#include "xml/XmlCharacters.h"
 
 #include <cstdio>
 #include <cstring>
@@ -197,7 +198,9 @@ uchar XmlEntities::findEntityCode (const char* name, int32 length)
     return 0;
 }
 
-String XmlEntities::encode (const String& text) const
+namespace {
+
+String encodeText (const String& text, bool attribute)
 {
     String result;
     {
@@ -207,15 +210,33 @@ String XmlEntities::encode (const String& text) const
         for (int32 i = 0; i < length; i++)
         {
             uchar c = source.units ()[i];
-            if (c == 0)
+            if (!XmlCharacters::isKept (c))
                 continue;
-            if (const char* reference = references ().reference (c))
+            if (attribute && c < 0x20)
+            {
+                char number[8];
+                std::snprintf (number, sizeof (number), "&#%d;", static_cast<int> (c));
+                out.addASCII (number);
+            }
+            else if (const char* reference = references ().reference (c))
                 out.addASCII (reference);
-            else if (c >= 0x20)
-                out.add (c);
+            else
+                out.add (XmlCharacters::allowedForm (c));
         }
     }
     return result;
+}
+
+} // namespace
+
+String XmlEntities::encode (const String& text) const
+{
+    return encodeText (text, false);
+}
+
+String XmlEntities::encodeAttribute (const String& text) const
+{
+    return encodeText (text, true);
 }
 
 MutableCString XmlEntities::encodeToCString (const String& text) const

@@ -24,8 +24,13 @@ extern const XmlEntity kExtraXmlEntities[8];
 class XmlEntities : public MarkupEncoder
 {
 public:
-    /// Escapes with the thirteen named entities; zero units and other control characters are dropped.
+    /// Escapes with the thirteen named entities; zero units and other control characters are dropped, and
+    /// the noncharacters U+FFFE and U+FFFF, which XML does not allow, become U+FFFD.
     String encode (const String& text) const override;
+    /// As `encode`, but tab, line feed and carriage return become character references ("&#9;", "&#10;",
+    /// "&#13;"): a parser turns them into spaces in an attribute value when they come as themselves or
+    /// through an entity.
+    String encodeAttribute (const String& text) const override;
     /// Pure ASCII: named entities, printable ASCII as it is, every other unit as a decimal reference.
     MutableCString encodeToCString (const String& text) const override;
     /// Resolves named, decimal and hexadecimal references; an "&" that begins none stays as it is.

@@ -245,6 +245,9 @@ bool XmlParser::init (bool namespaceProcessing)
     // With an external subset an undeclared entity is no well-formedness error for expat, which would then
     // drop the reference and its text silently; a document that uses one is refused instead.
     XML_SetSkippedEntityHandler (expat, onSkippedEntity);
+    // In an attribute value expat drops an undeclared entity without reporting it; the declarations are
+    // kept so that such a value is refused too.
+    XML_SetEntityDeclHandler (expat, onEntityDeclaration);
     if (namespaceProcessing)
         XML_SetNamespaceDeclHandler (expat, onStartNamespace, onEndNamespace);
     return true;
@@ -272,6 +275,7 @@ tresult XmlParser::parse (IStream& stream)
 {
     error.clear ();
     aborted = false;
+    declaredEntities.clear ();
 
     char block[kBlockSize];
     for (;;)
@@ -339,6 +343,11 @@ void XmlParser::outOfMemory (const char* message)
 void XMLCALL XmlParser::onStartElement (void* userData, const XML_Char* name, const XML_Char** attributes)
 {
     auto* self = static_cast<XmlParser*> (userData);
+    if (!self->aborted && !self->startTagResolves ())
+    {
+        self->refuseUndefinedEntity ();
+        return;
+    }
     IXmlContentHandler* handler = self->activeHandler ();
     if (!handler)
         return;
@@ -428,8 +437,34 @@ void XMLCALL XmlParser::onSkippedEntity (void* userData, const XML_Char*, int is
     auto* self = static_cast<XmlParser*> (userData);
     if (isParameterEntity || self->aborted)
         return;
-    self->setReadingError (XML_ErrorString (XML_ERROR_UNDEFINED_ENTITY));
-    XML_StopParser (self->expat, XML_FALSE);
+    self->refuseUndefinedEntity ();
+}
+
+void XmlParser::refuseUndefinedEntity ()
+{
+    setReadingError (XML_ErrorString (XML_ERROR_UNDEFINED_ENTITY));
+    XML_StopParser (expat, XML_FALSE);
+}
+
+void XMLCALL XmlParser::onEntityDeclaration (void* userData, const XML_Char* name, int isParameterEntity,
+                                             const XML_Char* value, int valueLength, const XML_Char*,
+                                             const XML_Char*, const XML_Char*, const XML_Char*)
+{
+    if (!isParameterEntity)
+        static_cast<XmlParser*> (userData)->declaredEntities.declare (
+            reinterpret_cast<const char16_t*> (name), reinterpret_cast<const char16_t*> (value), valueLength);
+}
+
+bool XmlParser::startTagResolves () const
+{
+    // The tag's own bytes: expat keeps them in its buffer while it reports the tag.
+    int offset = 0;
+    int size = 0;
+    const char* buffer = XML_GetInputContext (expat, &offset, &size);
+    const int count = XML_GetCurrentByteCount (expat);
+    if (!buffer || count <= 0 || offset < 0 || offset > size || count > size - offset)
+        return true;
+    return declaredEntities.resolvesStartTag (reinterpret_cast<const uint8*> (buffer) + offset, count);
 }
 
 int XMLCALL XmlParser::onExternalEntity (XML_Parser parser, const XML_Char* context, const XML_Char*,

@@ -6,6 +6,7 @@
 #include "tyx/strings/String.h"
 #include "tyx/xml/IXmlParser.h"
 #include "tyx/xml/IStringDictionary.h"
+#include "xml/DeclaredEntities.h"
 
 #include <expat.h>
 
@@ -115,6 +116,14 @@ private:
     static void XMLCALL onStartNamespace (void* userData, const XML_Char* prefix, const XML_Char* uri);
     static void XMLCALL onEndNamespace (void* userData, const XML_Char* prefix);
     static void XMLCALL onSkippedEntity (void* userData, const XML_Char* name, int isParameterEntity);
+    static void XMLCALL onEntityDeclaration (void* userData, const XML_Char* name, int isParameterEntity,
+                                             const XML_Char* value, int valueLength, const XML_Char* base,
+                                             const XML_Char* systemId, const XML_Char* publicId,
+                                             const XML_Char* notationName);
+    /// Stops the parse with expat's own message for an undefined entity.
+    void refuseUndefinedEntity ();
+    /// False when an attribute value of the start tag being reported refers to an undeclared entity.
+    bool startTagResolves () const;
     static int XMLCALL onExternalEntity (XML_Parser parser, const XML_Char* context, const XML_Char* base,
                                          const XML_Char* systemId, const XML_Char* publicId);
 
@@ -131,6 +140,7 @@ private:
     XmlEventText nameText;                      ///< element name, instruction target, namespace prefix
     XmlEventText dataText;                      ///< instruction data, namespace URI
     XmlAttributeList attributes;                ///< empty between events
+    DeclaredEntities declaredEntities;          ///< of the document being parsed
 };
 
 } // namespace Tyx

@@ -4,6 +4,7 @@
 #include "core/messages/SignalSink.h"
 #include "core/messages/SignalSource.h"
 #include "core/objects/Message.h"
+#include "core/settings/SettingsIds.h"
 #include "core/settings/XmlSettings.h"
 #include "core/storage/Attributes.h"
 #include "core/storage/Storage.h"
@@ -101,6 +102,8 @@ bool Settings::Section::load (const Storage& storage)
     if (!list.getString ("path", path))
         path = String ();
     setAttributes (list.unqueueObject<Attributes> (""));
+    if (attributes)
+        SettingsIds::decodeAll (*attributes);
     return true;
 }
 
@@ -109,10 +112,13 @@ bool Settings::Section::save (const Storage& storage) const
     Attributes& list = storage.getAttributes ();
     if (!list.setAttribute ("path", Variant (path), 0))
         return false;
-    // The list only points to the values: they are written while this section lives.
-    if (attributes && !list.queueAttribute ("", objectVariant (attributes), 0))
-        return false;
-    return true;
+    if (!attributes)
+        return true;
+    // Ids that a settings file cannot hold as they stand go in encoded, in a copy that the list owns.
+    if (AutoPtr<Attributes> encoded = adopt (SettingsIds::encodedCopy (*attributes)))
+        return list.queueAttribute ("", objectVariant (encoded), IAttributeList::kShare);
+    // Otherwise the list only points to the values: they are written while this section lives.
+    return list.queueAttribute ("", objectVariant (attributes), 0);
 }
 
 //------------------------------------------------------------------------------------------------------------------

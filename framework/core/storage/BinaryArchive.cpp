@@ -4,12 +4,15 @@
 #include "core/storage/AttributeQueue.h"
 #include "core/storage/Storage.h"
 #include "core/streams/MemoryStream.h"
+#include "core/url/Utf8Text.h"
 #include "tyx/streams/BinaryStreamer.h"
 #include "tyx/strings/String.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace Tyx {
@@ -53,7 +56,7 @@ private:
 class BinaryArchiveWriter
 {
 public:
-    BinaryArchiveWriter (IStream& stream, Archive& archive) : out (stream, 0), archive (archive) {}
+    BinaryArchiveWriter (IStream& stream, Archive& archive) : stream (stream), out (stream, 0), archive (archive) {}
 
     bool writeHeader (const CString& rootName)
     {
@@ -79,6 +82,7 @@ public:
     }
 
 private:
+    IStream& stream;
     BinaryStreamer out;
     Archive& archive;
     int32 depth = 0;
@@ -88,15 +92,30 @@ private:
         return out.writeCStringWithLength (text.str ());
     }
 
+    /// The whole string as UTF-8 with its length: a zero unit is a character like any other, and a lone
+    /// surrogate, which UTF-8 cannot hold, becomes U+FFFD rather than ending the text.
+    bool writeUTF8 (const String& text)
+    {
+        std::string bytes;
+        Utf8Text::append (bytes, text, false);
+        if (bytes.size () > BinaryStreamer::kMaxVarLength || !out.writeVarLength (static_cast<uint32> (bytes.size ())))
+            return false;
+        for (size_t done = 0; done < bytes.size ();)
+        {
+            const auto piece = static_cast<int32> (std::min<size_t> (bytes.size () - done, 1 << 20));
+            if (stream.write (bytes.data () + done, piece) != piece)
+                return false;
+            done += static_cast<size_t> (piece);
+        }
+        return true;
+    }
+
     bool writeValue (const Variant& value)
     {
         switch (value.getType ())
         {
         case Variant::kString:
-        {
-            const MutableCString utf8 (String (value.getString ()), Encoding::kUTF8);
-            return out.writeInt16 (BinaryArchive::kTagUTF8) && writeText (utf8);
-        }
+            return out.writeInt16 (BinaryArchive::kTagUTF8) && writeUTF8 (String (value.getString ()));
         case Variant::kInt:
             return out.writeInt16 (BinaryArchive::kTagInt) && out.writeInt64 (value.getInt ());
         case Variant::kFloat:
@@ -259,7 +278,9 @@ private:
             bytes.insert (bytes.end (), block, block + piece);
             done += piece;
         }
-        return length == 0 || text.appendCString (Encoding::kUTF8, bytes.data (), length);
+        // Read with its length, so that a zero byte is a character like any other; a malformed sequence (a
+        // damaged file: the writer makes none) reads as U+FFFD rather than emptying the whole text.
+        return length == 0 || Utf8Text::decode (text, bytes.data (), length, false);
     }
 
     bool readUTF16 (String& text)

@@ -33,25 +33,9 @@ bool XmlTreeWriter::writeFile (const IUrl& url, XmlNode* root)
     return AtomicFile::replace (url, document->getBuffer (), document->getSize ());
 }
 
-namespace {
-
-/// A comment text that cannot end the comment early: XML allows no "--" inside one, and entities are not
-/// read in comments, so every such pair is split by a space.
-String commentText (const String& comment)
-{
-    String text (comment);
-    const String pair ("--");
-    const String split ("- -");
-    while (text.replace (pair, split) > 0)
-    {}
-    return text;
-}
-
-} // namespace
-
 bool XmlTreeWriter::writeNode (XmlNode& node)
 {
-    if (!node.getComment ().isEmpty () && writer->writeComment (commentText (node.getComment ())) != kResultOk)
+    if (!node.getComment ().isEmpty () && writer->writeComment (node.getComment ()) != kResultOk)
         return false;
 
     const String& name = node.getName ();

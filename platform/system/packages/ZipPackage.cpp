@@ -228,7 +228,9 @@ ZipPackage* ZipPackage::open (const IUrl& url, const std::string& path)
     if (!package)
         return nullptr;
     int error = 0;
-    package->archive = zip_open (path.c_str (), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    // No ZIP_CHECKCONS: libzip's consistency check refuses valid zip64 archives (those of "zip -fz"); the
+    // bounds of every item are checked here when it is listed and read.
+    package->archive = zip_open (path.c_str (), ZIP_RDONLY, &error);
     if (!package->archive)
     {
         Files::setLastError (error == ZIP_ER_NOENT ? kNotFound : error == ZIP_ER_OPEN || error == ZIP_ER_READ ? kAccessDenied : kWrongKind);

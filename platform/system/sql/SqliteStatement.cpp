@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <sqlite3.h>
+#include <string>
 
 namespace Tyx::Sqlite {
 
@@ -74,9 +75,29 @@ tresult SqliteStatement::bindText (int position, const Variant& value)
     CharBuffer chars;
     if (text->getChars (chars) != kResultOk || !chars.chars)
         return connection->fail ("the text could not be read");
-    // Bound as the UTF-16 units with their count, so that nothing in the text is lost or reinterpreted.
-    uint64 bytes = uint64 (text->length ()) * sizeof (uchar);
-    int rc = sqlite3_bind_text64 (handle, position, reinterpret_cast<const char*> (chars.chars), bytes,
+    // Bound as the UTF-16 units with their count, so that nothing in the text is lost or reinterpreted. A
+    // lone surrogate goes in as U+FFFD: SQLite would pair it with whatever unit follows and lose that one.
+    const auto length = static_cast<size_t> (text->length ());
+    const uchar* units = chars.chars;
+    std::u16string repaired;
+    for (size_t i = 0; i < length; i++)
+    {
+        const bool lead = units[i] >= 0xD800 && units[i] <= 0xDBFF;
+        const bool trail = units[i] >= 0xDC00 && units[i] <= 0xDFFF;
+        const bool paired = lead && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
+        if (paired)
+            i++;
+        else if (lead || trail)
+        {
+            if (repaired.empty ())
+                repaired.assign (units, length);
+            repaired[i] = 0xFFFD;
+        }
+    }
+    if (!repaired.empty ())
+        units = repaired.data ();
+    uint64 bytes = uint64 (length) * sizeof (uchar);
+    int rc = sqlite3_bind_text64 (handle, position, reinterpret_cast<const char*> (units), bytes,
                                   SQLITE_TRANSIENT, kNativeUTF16);
     text->releaseChars (chars);
     return rc == SQLITE_OK ? kResultOk : connection->fail (rc);

@@ -1,13 +1,17 @@
 #include "encodings/TextConverter.h"
 #include "textlib/support/Bytes.h"
 #include "textlib/support/MemoryStream.h"
+#include "textlib/writers/OutsideTool.h"
 
 #include "tyx/TextLib.h"
+#include "tyx/strings/CString.h"
+#include "tyx/strings/String.h"
 #include "tyx/strings/IString.h"
 #include "tyx/transform/DataTransformers.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <optional>
 
@@ -213,4 +217,185 @@ TEST (TextConverter, RunsInsideATransformStream)
     for (int i = 0; i < 500; i++)
         expected += "caf\xE9 ";
     EXPECT_EQ (result, expected);
+}
+
+TEST (TextConverter, AnUnmappableCharacterThroughATransformWriterIsReportedAndLosesNothingElse)
+{
+    struct Case
+    {
+        const char* name;
+        int32 from, to;
+        std::string first;          // written first: stops at the unmappable character
+        int32 taken;                // what that write answers
+        std::string rest;           // written after the caller skipped the offending bytes
+        std::string output;         // everything that reached the target
+    };
+    const std::string text = "abc\xE2\x82\xAC\xC3\xA9" "def";     // "abc€édef"
+    const Case cases[] = {
+        {"UTF-8 to Latin-1", Encoding::kUTF8, Encoding::kLatin1, text, 3, "\xC3\xA9" "def", "abc\xE9" "def"},
+        {"UTF-8 to ASCII", Encoding::kUTF8, Encoding::kASCII, "ab\xC3\xA9" "cd", 2, "cd", "abcd"},
+        {"UTF-8 to code page 437", Encoding::kUTF8, Encoding::kDOSLatinUS, text, 3, "\xC3\xA9" "def", "abc\x82" "def"},
+        {"invalid UTF-8 source", Encoding::kUTF8, Encoding::kLatin1, "ab\xFF" "cd", 2, "cd", "abcd"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        AutoPtr<MemoryStream> target (new MemoryStream);
+        AutoPtr<IDataTransformer> converter = adopt (CreateTextConverter (c.from, c.to));
+        AutoPtr<IStream> writer = adopt (CreateTransformStream (target, converter, true));
+        ASSERT_TRUE (writer);
+        EXPECT_EQ (writer->write (c.first.data (), int32 (c.first.size ())), c.taken);
+        EXPECT_EQ (writer->write (c.rest.data (), int32 (c.rest.size ())), int32 (c.rest.size ()));
+        UnknownPtr<ITransformStream> stream (writer);
+        ASSERT_TRUE (stream);
+        EXPECT_EQ (stream->close (), kResultFailed);
+        EXPECT_EQ (target->text (), c.output);
+    }
+
+    // A text that converts whole still closes cleanly, also when it is much larger than the buffers.
+    std::string many;
+    for (int i = 0; i < 2000; i++)
+        many += "\xC3\xA9" "a";
+    AutoPtr<MemoryStream> target (new MemoryStream);
+    AutoPtr<IDataTransformer> converter = adopt (CreateTextConverter (Encoding::kUTF8, Encoding::kLatin1));
+    AutoPtr<IStream> writer = adopt (CreateTransformStream (target, converter, true));
+    EXPECT_EQ (writer->write (many.data (), int32 (many.size ())), int32 (many.size ()));
+    EXPECT_EQ (UnknownPtr<ITransformStream> (writer)->close (), kResultOk);
+    EXPECT_EQ (target->text ().size (), 4000u);
+}
+
+TEST (TextConverter, TheConsumedCountStopsAtTheUnmappableCharacter)
+{
+    // Whatever the output window, the bytes counted as taken are exactly those whose text was written.
+    const std::vector<uint8> input = bytesOf ("abc\xE2\x82\xAC" "def");
+    for (int32 window : {1, 2, 3, 64})
+    {
+        SCOPED_TRACE (window);
+        AutoPtr<IDataTransformer> converter = adopt (CreateTextConverter (Encoding::kUTF8, Encoding::kLatin1));
+        converter->open (64, window);
+        std::vector<uint8> room (static_cast<size_t> (window));
+        std::vector<uint8> output;
+        size_t offset = 0;
+        tresult result = kResultOk;
+        for (int guard = 0; guard < 100 && result == kResultOk; guard++)
+        {
+            TransformData data {input.data () + offset, room.data (), int32 (input.size () - offset), window, false};
+            int32 consumed = 0, produced = 0;
+            result = converter->transform (data, consumed, produced);
+            offset += size_t (consumed);
+            output.insert (output.end (), room.begin (), room.begin () + produced);
+        }
+        EXPECT_EQ (result, kResultFailed);
+        EXPECT_EQ (offset, 3u);
+        EXPECT_EQ (hexOf (output), "61 62 63");
+    }
+}
+
+namespace {
+
+/// What Python's cp437 codec makes of the bytes 00 to FF, as 256 hexadecimal code points; empty without
+/// python3.
+std::vector<uint32> pythonCodePage437 ()
+{
+    std::string output;
+    const int status = Tyx::Test::runCommand (
+        "python3 -c \"print(' '.join('%x' % ord(c) for c in bytes(range(256)).decode('cp437')))\"", output);
+    std::vector<uint32> points;
+    if (status != 0)
+        return points;
+    size_t start = 0;
+    while (start < output.size ())
+    {
+        size_t end = output.find_first_of (" \n", start);
+        if (end == std::string::npos)
+            end = output.size ();
+        if (end > start)
+            points.push_back (uint32 (std::stoul (output.substr (start, end - start), nullptr, 16)));
+        start = end + 1;
+    }
+    return points;
+}
+
+} // namespace
+
+TEST (TextConverter, CodePage437AgreesWithPythonOnEveryByte)
+{
+    if (!Tyx::Test::isInstalled ("python3"))
+        GTEST_SKIP () << "python3 is not installed";
+    const std::vector<uint32> reference = pythonCodePage437 ();
+    ASSERT_EQ (reference.size (), 256u);
+
+    std::vector<uint8> all;
+    for (int b = 0; b < 256; b++)
+        all.push_back (uint8 (b));
+
+    // Both readers: the converter and the 8-bit text operations.
+    AutoPtr<IDataTransformer> toUTF16 = adopt (CreateTextConverter (Encoding::kDOSLatinUS, Encoding::kUTF16LE));
+    std::vector<uint8> units;
+    ASSERT_EQ (convert (*toUTF16, all, units), kResultOk);
+    ASSERT_EQ (units.size (), 512u);
+    String text;
+    ASSERT_TRUE (text.appendCString (Encoding::kDOSLatinUS, reinterpret_cast<const char*> (all.data ()) + 1, 255));
+    ASSERT_EQ (text.length (), 255);
+    for (int b = 0; b < 256; b++)
+    {
+        SCOPED_TRACE (b);
+        EXPECT_EQ (uint32 (units[2 * b] | (units[2 * b + 1] << 8)), reference[b]);
+        if (b > 0)
+        {
+            EXPECT_EQ (uint32 (text.at (b - 1)), reference[b]);
+        }
+    }
+
+    // And back: every character to its own byte.
+    AutoPtr<IDataTransformer> fromUTF16 = adopt (CreateTextConverter (Encoding::kUTF16LE, Encoding::kDOSLatinUS));
+    std::vector<uint8> bytes;
+    ASSERT_EQ (convert (*fromUTF16, units, bytes), kResultOk);
+    EXPECT_EQ (hexOf (bytes), hexOf (all));
+    char written[256] = {};
+    EXPECT_TRUE (text.toCString (Encoding::kDOSLatinUS, written, sizeof (written)));
+    EXPECT_EQ (std::memcmp (written, all.data () + 1, 255), 0);
+}
+
+TEST (TextConverter, CodePage437WritesMicroAndRefusesWhatItLacks)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string text;
+        const char* bytes;      // null: refused
+    };
+    const Case cases[] = {
+        {"micro sign", u"\u00b5", "e6"},
+        {"Greek mu", u"\u03bc", nullptr},
+        {"controls stay", u"\u001a\u001c\u007f", "1a 1c 7f"},
+        {"euro", u"\u20ac", nullptr},
+        {"beyond the BMP", u"\U0001F600", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::vector<uint8> utf16;
+        for (char16_t unit : c.text)
+        {
+            utf16.push_back (uint8 (unit & 0xFF));
+            utf16.push_back (uint8 (unit >> 8));
+        }
+        AutoPtr<IDataTransformer> converter = adopt (CreateTextConverter (Encoding::kUTF16LE, Encoding::kDOSLatinUS));
+        std::vector<uint8> output;
+        const tresult result = convert (*converter, utf16, output);
+        EXPECT_EQ (result, c.bytes ? kResultOk : kResultFailed);
+        if (c.bytes)
+        {
+            EXPECT_EQ (hexOf (output), c.bytes);
+        }
+
+        String text;
+        text.appendChars (reinterpret_cast<const uchar*> (c.text.data ()), int32 (c.text.size ()));
+        const MutableCString converted (text, Encoding::kDOSLatinUS);
+        if (c.bytes)
+        {
+            EXPECT_EQ (hexOf (bytesOf (std::string (converted.str ()))), c.bytes);
+        }
+    }
 }

@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace Tyx;
 using Tyx::Test::MemoryStream;
@@ -191,6 +193,33 @@ TEST (TranslationTable, ChoosesTheTranslationForTheScope)
     EXPECT_EQ (lookup (*table, "", "missing"), "missing");
     EXPECT_EQ (lookup (*table, "", ""), "");
     EXPECT_EQ (lookupString (*table, "", String ()), "");
+}
+
+struct ScopeCase
+{
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> added;     // scope, text, in the order added
+    const char* scope;
+    const char* expected;
+};
+
+TEST (TranslationTable, PrefersTheTranslationWithoutScopeForALookupWithoutOne)
+{
+    const ScopeCase cases[] = {
+        {"scoped one added first", {{"Menu", "Open menu"}, {"", "Open"}}, "", "Open"},
+        {"scoped one added last", {{"", "Open"}, {"Menu", "Open menu"}}, "", "Open"},
+        {"scoped lookup still finds its own", {{"", "Open"}, {"Menu", "Open menu"}}, "Menu", "Open menu"},
+        {"unknown scope takes the first", {{"Menu", "Open menu"}, {"", "Open"}}, "Dialog", "Open menu"},
+        {"none without scope: the first", {{"Menu", "Open menu"}, {"Dialog", "Open dialog"}}, "", "Open menu"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        AutoPtr<ITranslationTable> table = adopt (CreateTranslationTable ());
+        for (const auto& [scope, text] : c.added)
+            table->addString (CString (scope), CString ("Open"), ascii (text));
+        EXPECT_EQ (lookup (*table, c.scope, "Open"), c.expected);
+    }
 }
 
 TEST (TranslationTable, ExpandsVariables)

@@ -168,6 +168,60 @@ TEST (DocBookBuilder, RendersTablesWithTheCaptionAsTitle)
                               "<entry>Cmd+K</entry>\r</row>\r</tbody>\r</tgroup>\r</table>\r");
 }
 
+TEST (DocBookBuilder, WritesTablesWithoutCaptionAsInformalTables)
+{
+    AutoPtr<ITextBuilder> builder (createWriter<IDocBookWriter> ()->getBuilder ());
+    AutoPtr<ITextTable> table (builder->createTable ());
+    table->setSize (1, 1);
+    table->getRow (0)->getCell (0)->setContent (chunkOf (TextChunk::kText, "Copy"));
+    String result;
+    EXPECT_EQ (builder->renderChunk (result, tableChunk (table)), kResultOk);
+    EXPECT_EQ (utf8 (result), "<informaltable>\r<tgroup cols=\"1\">\r<tbody>\r<row>\r<entry>Copy</entry>\r</row>\r"
+                              "</tbody>\r</tgroup>\r</informaltable>\r");
+}
+
+TEST (DocBookWriter, LinksWithQueriesAndTablesWithoutCaptionAreValidDocBook)
+{
+    if (!Tyx::Test::isInstalled ("xmllint"))
+        GTEST_SKIP () << "xmllint is not installed";
+
+    OpenBook book;
+    IDocBookWriter& writer = *book.writer;
+    AutoPtr<ITextBuilder> builder (writer.getBuilder ());
+    writer.startElement (String ("book"), nullptr, false);
+    writer.writeElement (String ("title"), String ("Links"));
+    writer.beginSection (CString ("chapter"), chunkOf (TextChunk::kTitle, "Where", true));
+
+    TextBuilderString content (builder);
+    TextChunk anchor = chunkOf (TextChunk::kAnchor, "");
+    anchor.target = String ("top");
+    TextChunk link = chunkOf (TextChunk::kExternalLink, "the site", true);
+    link.target = String ("http://example.org/find?q=a&lang=en");
+    TextBuilderString paraText (builder);
+    paraText.append (anchor);
+    paraText.append (link);
+    TextChunk paragraph = chunkOf (TextChunk::kParagraph, "");
+    paragraph.text = paraText.getText ();
+    content.append (paragraph);
+
+    AutoPtr<ITextTable> table (builder->createTable ());
+    table->setSize (1, 2);
+    table->getRow (0)->getCell (0)->setContent (chunkOf (TextChunk::kText, "Copy"));
+    table->getRow (0)->getCell (1)->setContent (chunkOf (TextChunk::kText, "Cmd+C"));
+    content.append (tableChunk (table));
+    writer.writeRaw (content.getText (), false);
+    writer.endSection (CString ("chapter"));
+    writer.endElement (String ("book"));
+    const std::string document = book.close ();
+
+    Tyx::Test::TempFolder folder;
+    ASSERT_TRUE (folder.isValid ());
+    const std::string path = folder.write ("links.xml", document);
+    std::string output;
+    EXPECT_EQ (Tyx::Test::runCommand ("xmllint --noout --valid --nonet '" + path + "'", output), 0) << output;
+    EXPECT_EQ (output, "");
+}
+
 TEST (DocBookWriter, GeneratedBookIsValidDocBook)
 {
     if (!Tyx::Test::isInstalled ("xmllint"))

@@ -106,7 +106,10 @@ TEST (RichTextEncoder, EscapesBeyondAsciiAndTheSpecialCharacters)
         {u"\u0081\u0416", "\\u129?\\u1046?"},     // not in the code page
         {u"\ufeff", "\\u65279?"},                   // unsigned, not -257
         {u"\U0001F600", "\\u55357?\\u56832?"},      // each surrogate half on its own
-        {u"<&\n\t", "<&\n\t"},
+        {u"<&\t", "<&\t"},
+        {u"l1\nl2", "l1\\line l2"},              // RTF would run the lines together
+        {u"l1\r\nl2\rl3", "l1\\line l2\\line l3"},  // CR LF is one break, a lone CR one too
+        {u"\n\n", "\\line \\line "},
         {u"", ""},
     };
     AutoPtr<IRichTextWriter> writer = createWriter<IRichTextWriter> ();

@@ -84,26 +84,30 @@ TEST (TextBuilder, TheEncodeFlagHandsTheTextToTheFormatsEncoder)
     }
 }
 
-TEST (TextBuilder, LinkTargetsAreNeverEncoded)
+TEST (TextBuilder, LinkTargetsAreAlwaysEscapedForTheirAttribute)
 {
     struct Case
     {
         Format format;
         uint32 kind;
+        const char* target;
         const char* expected;
     };
+    // A URL with a query holds "&": unescaped, the document is not well-formed. Line ends in a DocBook
+    // attribute must be character references, else the parser reads them as spaces.
     const Case cases[] = {
-        {Format::kHtml, TextChunk::kInternalLink, "<a href=\"#a&b\">x&amp;y</a>\r"},
-        {Format::kHtml, TextChunk::kExternalLink, "<a href=\"a&b\">x&amp;y</a>\r"},
-        {Format::kHtml, TextChunk::kAnchor, "<a name=\"a&b\">\r"},
-        {Format::kDocBook, TextChunk::kInternalLink, "<link linkend=\"a&b\">x&amp;y</link>\r"},
-        {Format::kDocBook, TextChunk::kExternalLink, "<ulink url=\"a&b\">x&amp;y</ulink>\r"},
-        {Format::kDocBook, TextChunk::kAnchor, "<anchor id=\"a&b\"/>\r"},
+        {Format::kHtml, TextChunk::kInternalLink, "a&b", "<a href=\"#a&amp;b\">x&amp;y</a>\r"},
+        {Format::kHtml, TextChunk::kExternalLink, "/find?q=a&lang=\"en\"", "<a href=\"/find?q=a&amp;lang=&quot;en&quot;\">x&amp;y</a>\r"},
+        {Format::kHtml, TextChunk::kAnchor, "a&b", "<a name=\"a&amp;b\">\r"},
+        {Format::kDocBook, TextChunk::kInternalLink, "a<b", "<link linkend=\"a&lt;b\">x&amp;y</link>\r"},
+        {Format::kDocBook, TextChunk::kExternalLink, "http://example.org/?a=1&b=2", "<ulink url=\"http://example.org/?a=1&amp;b=2\">x&amp;y</ulink>\r"},
+        {Format::kDocBook, TextChunk::kExternalLink, "a\"b\nc", "<ulink url=\"a&quot;b&#10;c\">x&amp;y</ulink>\r"},
+        {Format::kDocBook, TextChunk::kAnchor, "a&b", "<anchor id=\"a&amp;b\"/>\r"},
     };
     for (const auto& c : cases)
     {
         TextChunk chunk = chunkOf (c.kind, "x&y", true);
-        chunk.target = String ("a&b");
+        chunk.target = String (c.target);
         String result;
         EXPECT_EQ (builderFor (c.format)->renderChunk (result, chunk), kResultOk);
         EXPECT_EQ (utf8 (result), c.expected) << nameOf (c.format) << " kind " << c.kind;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -412,18 +413,136 @@ TEST (XmlWriter, RoundTripThroughTheParser)
         EventRecorder recorder;
         MemoryStream document (stream->text ());
         ASSERT_TRUE (recorder.parse (document)) << utf8 (recorder.getErrorMessage ());
-        // The built-in entities for tab, line feed and carriage return stand for the characters themselves,
-        // which attribute value normalization turns into spaces; in text they survive.
-        std::u16string normalized = special;
-        for (char16_t& c : normalized)
-            if (c == u'\t' || c == u'\n' || c == u'\r')
-                c = u' ';
+        // Tab, line feed and carriage return come back whole from an attribute value too: they are written
+        // as character references, which attribute value normalization leaves alone.
         const std::vector<std::string> expected = {
-            "ns =urn:default", "ns p=urn:p", "start urn:default:doc", "start urn:p:item urn:p:value=" + utf8 (normalized),
+            "ns =urn:default", "ns p=urn:p", "start urn:default:doc", "start urn:p:item urn:p:value=" + utf8 (special),
             "text " + utf8 (special), "end urn:p:item", "start urn:default:long", "text " + utf8 (longText),
             "end urn:default:long", "start urn:default:code", "text " + cdata, "end urn:default:code",
             "start urn:default:empty", "end urn:default:empty", "end urn:default:doc",
         };
         EXPECT_EQ (recorder.events, expected) << std::hex << encoding;
+    }
+}
+
+TEST (XmlWriter, AttributeLineEndsAreCharacterReferences)
+{
+    OpenDocument document;
+    document.writer->startElement (String ("PARAM"), attributes ({{"value", "line1\nline2\r\tend"}}), true);
+    EXPECT_EQ (document.body (), "<PARAM value=\"line1&#10;line2&#13;&#9;end\"/>\r");
+}
+
+TEST (XmlWriter, NothingTheWriterWritesIsRefusedByItsParser)
+{
+    // Every path that puts text into the document, each given the characters that XML 1.0 does not allow.
+    enum Path { kLine, kAttribute, kElement, kComment, kCData, kRaw };
+    struct Case
+    {
+        const char* name;
+        Path path;
+        std::u16string text;
+        std::string expected;       // the event the parser reports; none for comments
+    };
+    const std::u16string odd = u"a\uFFFEb\uFFFFc\u0001d\u001Fe";
+    const std::string replaced = "a\xef\xbf\xbd" "b\xef\xbf\xbd" "cde";
+    const Case cases[] = {
+        {"line", kLine, odd, "text " + replaced},
+        {"attribute", kAttribute, odd, "start v v=" + replaced},
+        {"one-line element", kElement, odd, "text " + replaced},
+        {"comment", kComment, odd, ""},
+        {"comment with dashes", kComment, u"a--b---c-", ""},
+        {"cdata", kCData, odd, "text " + replaced},
+        {"raw", kRaw, odd, "text " + replaced},
+        {"zero unit", kLine, std::u16string (u"x\0y", 3), "text xy"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        AutoPtr<IXmlWriter> writer (CreateXmlWriter ());
+        AutoPtr<MemoryStream> stream (new MemoryStream);
+        ASSERT_EQ (writer->beginDocument (stream, TextEncoding::kUTF8), kResultOk);
+        const String text = Tyx::Test::fromUnits (c.text);
+        writer->startElement (String ("doc"), nullptr, false);
+        switch (c.path)
+        {
+        case kLine: EXPECT_EQ (writer->writeLine (text), kResultOk); break;
+        case kAttribute:
+        {
+            AutoPtr<IStringDictionary> list (CreateStringDictionary ());
+            list->append (String ("v"), text);
+            EXPECT_EQ (writer->startElement (String ("v"), list, true), kResultOk);
+            break;
+        }
+        case kElement: EXPECT_EQ (writer->writeElement (String ("e"), text), kResultOk); break;
+        case kComment: EXPECT_EQ (writer->writeComment (text), kResultOk); break;
+        case kCData:
+        {
+            AutoPtr<MemoryStream> content (new MemoryStream (utf16Bytes (c.text, false)));
+            EXPECT_EQ (writer->writeCDATA (content), kResultOk);
+            break;
+        }
+        case kRaw: EXPECT_EQ (writer->writeRaw (text, true), kResultOk); break;
+        }
+        writer->endElement (String ("doc"));
+        ASSERT_EQ (writer->endDocument (), kResultOk);
+
+        EventRecorder recorder;
+        MemoryStream document (stream->text ());
+        ASSERT_TRUE (recorder.parse (document)) << utf8 (recorder.getErrorMessage ()) << "\n" << stream->text ();
+        if (!c.expected.empty ())
+        {
+            EXPECT_NE (std::find (recorder.events.begin (), recorder.events.end (), c.expected), recorder.events.end ())
+                << stream->text ();
+        }
+    }
+}
+
+TEST (XmlWriter, RefusesNamesItsParserWouldNotReadBack)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"ascii", u"Settings", true},
+        {"name characters", u"a.b-c_d9", true},
+        {"letters beyond ascii", u"\u00e9t\u00e9\u0416", true},
+        {"feminine ordinal", u"a\u00aa", false},     // letters in Latin-1 and UTF-16 documents, not in UTF-8 ones
+        {"micro sign", u"\u00b5s", false},
+        {"masculine ordinal", u"n\u00ba", false},
+        {"blank", u"my key", false},
+        {"digit first", u"1abc", false},
+        {"empty", u"", false},
+        {"multiplication sign", u"a\u00d7b", false},
+        {"lone surrogate", u"a\xD800", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const String name = Tyx::Test::fromUnits (c.text);
+        const tresult expected = c.taken ? kResultOk : kInvalidArgument;
+        OpenDocument document;
+        IXmlWriter& writer = *document.writer;
+        EXPECT_EQ (writer.startElement (name, nullptr, true), expected);
+        EXPECT_EQ (writer.writeElement (name, String ("t")), expected);
+        AutoPtr<IStringDictionary> list (CreateStringDictionary ());
+        list->append (name, String ("v"));
+        EXPECT_EQ (writer.startElement (String ("e"), list, true), expected);
+        EXPECT_EQ (writer.depth (), 0);
+
+        const std::string body = document.body ();
+        if (!c.taken)
+        {
+            EXPECT_EQ (body, "");
+        }
+        else
+        {
+            EventRecorder recorder;
+            const std::string wrapped = kUtf8Mark + "<r>" + body + "</r>";
+            MemoryStream reread (wrapped);
+            EXPECT_TRUE (recorder.parse (reread)) << utf8 (recorder.getErrorMessage ());
+        }
     }
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,60 @@ TEST (XmlParser, BrokenDocumentsNameLineColumnAndReason)
         RecordingHandler handler;
         EXPECT_FALSE (handler.parseText (c.document)) << c.document;
         EXPECT_EQ (errorText (handler), c.message) << c.document;
+    }
+}
+
+TEST (XmlParser, EntitiesInAttributeValuesMustBeDeclaredAsInText)
+{
+    struct Case
+    {
+        const char* name;
+        std::string document;
+        const char* event;      // the start event, or null when the document is refused
+    };
+    auto utf16 = [] (const std::u16string& text, bool bigEndian) {
+        std::string bytes = bigEndian ? "\xfe\xff" : "\xff\xfe";
+        for (char16_t c : text)
+        {
+            const char low = static_cast<char> (c & 0xff), high = static_cast<char> (c >> 8);
+            bytes += bigEndian ? high : low;
+            bytes += bigEndian ? low : high;
+        }
+        return bytes;
+    };
+    const Case cases[] = {
+        {"undeclared", "<a v=\"x&unknown;y\"/>", nullptr},
+        {"undeclared after a good one", "<a v=\"&lt;&nbsp;\" w=\"&nope;\"/>", nullptr},
+        {"undeclared in UTF-16", utf16 (u"<a v=\"x&unknown;y\"/>", false), nullptr},
+        {"undeclared in UTF-16 big-endian", utf16 (u"<a v=\"&unknown;\"/>", true), nullptr},
+        {"undeclared inside a declared one", "<!DOCTYPE a [<!ENTITY e \"1&inner;2\">]><a v=\"&e;\"/>", nullptr},
+        {"undeclared on an inner element", "<r><a v=\"&unknown;\"/></r>", nullptr},
+        {"predefined and built-in", "<a v=\"&lt;&amp;&copy;\"/>", "start a v=<&\xc2\xa9"},
+        {"character references", "<a v=\"&#65;&#x42;\"/>", "start a v=AB"},
+        {"declared in the document", "<!DOCTYPE a [<!ENTITY e \"E\">]><a v=\"&e;\"/>", "start a v=E"},
+        {"declared non-ASCII name", "<!DOCTYPE a [<!ENTITY \xc3\xa9 \"E\">]><a v=\"&\xc3\xa9;\"/>", "start a v=E"},
+        {"declared in UTF-16", utf16 (u"<!DOCTYPE a [<!ENTITY \u00e9 \"E\">]><a v=\"&\u00e9;\"/>", false), "start a v=E"},
+        {"ampersand only in text", "<a v=\"1\">&amp;</a>", "start a v=1"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RecordingHandler handler;
+        const bool parsed = handler.parseText (c.document);
+        if (!c.event)
+        {
+            EXPECT_FALSE (parsed);
+            EXPECT_NE (errorText (handler).find ("undefined entity"), std::string::npos) << errorText (handler);
+            EXPECT_EQ (std::count_if (handler.events.begin (), handler.events.end (),
+                                      [] (const std::string& e) { return e.find ("v=") != std::string::npos; }),
+                       0);
+        }
+        else
+        {
+            EXPECT_TRUE (parsed) << errorText (handler);
+            ASSERT_FALSE (handler.events.empty ());
+            EXPECT_EQ (handler.events[0], c.event);
+        }
     }
 }
 

@@ -234,6 +234,53 @@ TEST_F (SqlWrapperTest, StoresAHostileTextAsItStands)
     EXPECT_EQ (runSqliteTool (file, "SELECT name FROM sqlite_master WHERE type = 'table'"), "files\n");
 }
 
+TEST_F (SqlWrapperTest, BindsLoneSurrogatesAsReplacementCharacters)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string text;
+        std::u16string stored;
+    };
+    const Case cases[] = {
+        {"lone high before a letter", std::u16string (u"a") + char16_t (0xD800) + u"z", u"a\uFFFDz"},
+        {"lone high at the end", std::u16string (u"a") + char16_t (0xDBFF), u"a\uFFFD"},
+        {"lone low", std::u16string (u"a") + char16_t (0xDC00) + u"z", u"a\uFFFDz"},
+        {"two highs before a low", std::u16string (u"") + char16_t (0xD800) + char16_t (0xD83D) + char16_t (0xDE00),
+         u"\uFFFD\U0001F600"},
+        {"a pair stays", u"a\U0001F600z", u"a\U0001F600z"},
+    };
+    SqlConnection connection;
+    openAttributeDatabase (connection);
+    int64 hash = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        String path;
+        path.appendChars (c.text.data (), int32 (c.text.size ()));
+        SqlStatement insert;
+        ASSERT_TRUE (insert.prepare (connection, kInsert));
+        const Variant values[] = {Variant (path), Variant (++hash)};
+        ASSERT_TRUE (insert.bind (values, 2));
+        insert.execute ();
+
+        SqlStatement select;
+        ASSERT_TRUE (select.prepare (connection, "SELECT path FROM files WHERE hash=?"));
+        const Variant key[] = {Variant (hash)};
+        ASSERT_TRUE (select.bind (key, 1));
+        AutoPtr<ISqlResults> results (select.getResults ());
+        ASSERT_NE (results.get (), nullptr);
+        Variant stored;
+        ASSERT_TRUE (results->getValue (0, stored));
+        String expected;
+        expected.appendChars (c.stored.data (), int32 (c.stored.size ()));
+        EXPECT_EQ (String (stored.getString ()), expected);
+        EXPECT_EQ (String (stored.getString ()).length (), int32 (c.stored.size ()));
+        results.release ();
+        select.execute ();
+    }
+}
+
 TEST_F (SqlWrapperTest, BindAnswersFalseWhenAnyValueFails)
 {
     SqlConnection connection;

@@ -1,15 +1,20 @@
+#include "framework/core/support/GeneratedTexts.h"
 #include "platform/system/files/FileTestFolder.h"
 
 #include "core/configuration/Registry.h"
 #include "core/settings/ConfigurationSaver.h"
 #include "core/settings/Settings.h"
+#include "core/settings/SettingsIds.h"
 #include "core/settings/XmlSettings.h"
+#include "core/storage/AttributeQueue.h"
 #include "core/storage/Attributes.h"
 #include "core/storage/PersistentAttributes.h"
 #include "core/storage/Storage.h"
 #include "tyx/base/Variant.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -193,6 +198,50 @@ TEST (Settings, CloneCopiesSectionsButNotSavers)
     settings->removeSaver (saver);
 }
 
+TEST (SettingsIds, EncodesOnlyIdsAFileCannotHoldAndReadsBackOnlyItsOwnForm)
+{
+    struct Case
+    {
+        const char* id;
+        bool object;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"width", false, "width"},              // names are stored exactly as before
+        {"Audio.Engine-rate_2", false, "Audio.Engine-rate_2"},
+        {"a:b", false, "a:b"},
+        {"xmlns:x", false, "xmlns:x"},
+        {"my key", false, "_.my_20key"},
+        {"1abc", false, "_.1abc"},
+        {"x:id", false, "_.x_3Aid"},            // the archive's own attribute
+        {"", false, "_."},
+        {"", true, ""},                         // anonymous objects are queued as they are
+        {"_.x", false, "_._5F_2Ex"},            // a name that looks encoded is encoded itself
+        {"\xC3\xA9t\xC3\xA9", false, "_._C3_A9t_C3_A9"},
+        {"tab\there", true, "_.tab_09here"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        const bool asIs = SettingsIds::isStoredAsIs (c.id, c.object);
+        const MutableCString stored = asIs ? MutableCString (c.id) : SettingsIds::encode (c.id);
+        EXPECT_STREQ (stored.str (), c.stored);
+        MutableCString id ("untouched");
+        EXPECT_EQ (SettingsIds::decode (id, stored, c.object), !asIs);
+        EXPECT_STREQ (id.str (), asIs ? "untouched" : c.id);
+    }
+
+    // What an older file holds literally, and what no encoder writes, reads as it stands.
+    for (const char* literal : {"_.abc", "_.", "_.a_2e", "_._41", "_.a_0", "_.a b", "_._00x"})
+    {
+        MutableCString id ("untouched");
+        EXPECT_FALSE (SettingsIds::decode (id, literal, true)) << literal;
+        EXPECT_STREQ (id.str (), "untouched");
+    }
+    MutableCString id;
+    EXPECT_FALSE (SettingsIds::decode (id, "_.abc", false));
+}
+
 //------------------------------------------------------------------------------------------------------------------
 // Settings files
 //------------------------------------------------------------------------------------------------------------------
@@ -247,6 +296,84 @@ TEST_F (SettingsFile, FlushWritesAValidFileThatRestoreReadsBack)
     EXPECT_TRUE (value.isString ());
     EXPECT_EQ (textOf (*reader, "Window", "title"), "007");
     reader->removeSaver (saver);
+}
+
+TEST_F (SettingsFile, EveryIdAndEveryTextIsSavedAndRestored)
+{
+    // Ids that are no XML names once made the whole flush fail; "x:id" was lost on reading.
+    const char* const ids[] = {"width", "my key", "1abc", "x:id", "", "_.x", "a:b", "\xC3\xA9t\xC3\xA9", "tab\there"};
+    const auto texts = Testing::generatedTexts ();
+    AutoPtr<XmlSettings> settings = makeAuto<XmlSettings> ("App", 1);
+    Attributes& values = settings->getSection ("Window", true)->getOrCreateAttributes ();
+    for (size_t i = 0; i < std::size (ids); i++)
+        values.setAttribute (ids[i], Variant (int64 (i)), 0);
+    // Lists among the values, directly and queued, have their ids encoded too.
+    auto nested = makeAuto<Attributes> ();
+    nested->setAttribute ("2nd key", Variant (int64 (2)), 0);
+    values.setAttribute ("nested list", Variant (nested->asUnknown ()), IAttributeList::kShare);
+    auto queued = makeAuto<Attributes> ();
+    queued->setAttribute ("x:id", Variant (String ("queued"), true), 0);
+    values.queueAttribute ("queue", Variant (queued->asUnknown ()), IAttributeList::kShare);
+
+    ASSERT_TRUE (settings->flush ());
+    const std::string path = appsFolder () + "/App.settings";
+    const std::string content = readFile (path);
+    EXPECT_EQ (xmllint (path), 0) << content;       // an outside reader takes every stored id as a name
+    EXPECT_NE (content.find (" width=\"0\""), std::string::npos) << content;
+    EXPECT_NE (content.find (" _.my_20key=\"1\""), std::string::npos) << content;
+    EXPECT_NE (values.findEntry ("my key"), nullptr) << "the section's own list is left as it was";
+
+    // The texts under ids that are no names either.
+    for (const auto& text : texts)
+        values.setAttribute (text.name.c_str (), Variant (Testing::toString (text.units), true), 0);
+    const int32 count = values.count ();
+    ASSERT_TRUE (settings->flush ());
+
+    AutoPtr<XmlSettings> reader = makeAuto<XmlSettings> ("App", 1);
+    ASSERT_TRUE (reader->restore ());
+    Attributes* read = reader->findSection ("Window")->getAttributes ();
+    ASSERT_NE (read, nullptr);
+    EXPECT_EQ (read->count (), count);
+    for (size_t i = 0; i < std::size (ids); i++)
+    {
+        Variant value;
+        EXPECT_TRUE (read->getAttribute (value, ids[i]) && value.isInt () && value.getInt () == int64 (i)) << ids[i];
+    }
+    for (const auto& text : texts)
+    {
+        SCOPED_TRACE (text.name);
+        String value;
+        EXPECT_TRUE (read->getString (text.name.c_str (), value));
+        EXPECT_EQ (Testing::hexUnits (Testing::unitsOf (value)), Testing::hexUnits (Testing::asXmlKeepsIt (text.units)));
+    }
+    auto* nestedRead = read->getObject<Attributes> ("nested list");
+    ASSERT_NE (nestedRead, nullptr);
+    Variant two;
+    EXPECT_TRUE (nestedRead->getAttribute (two, "2nd key") && two.getInt () == 2);
+    AutoPtr<Attributes> queuedRead = adopt (read->unqueueObject<Attributes> ("queue"));
+    ASSERT_TRUE (queuedRead);
+    String queuedText;
+    EXPECT_TRUE (queuedRead->getString ("x:id", queuedText));
+    EXPECT_EQ (queuedText, String ("queued"));
+}
+
+TEST_F (SettingsFile, IdsThatOlderFilesHoldLiterallyReadAsTheyStand)
+{
+    std::filesystem::create_directories (appsFolder ());
+    writeFile (appsFolder () + "/App.settings",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r<Settings xmlns:x=\"urn:x\" name=\"App\" version=\"1\">\r"
+               "<Section path=\"s\"><Attributes _.abc=\"1\" plain=\"2\" _.my_20key=\"3\"/></Section></Settings>\r");
+    AutoPtr<XmlSettings> reader = makeAuto<XmlSettings> ("App", 1);
+    ASSERT_TRUE (reader->restore ());
+    Attributes* read = reader->findSection ("s")->getAttributes ();
+    ASSERT_NE (read, nullptr);
+    auto numberOf = [&] (const char* id) {
+        Variant value;
+        return read->getAttribute (value, id) && value.isInt () ? value.getInt () : -1;
+    };
+    EXPECT_EQ (numberOf ("_.abc"), 1);
+    EXPECT_EQ (numberOf ("plain"), 2);
+    EXPECT_EQ (numberOf ("my key"), 3);     // the one literal form that reads as an encoded id
 }
 
 TEST_F (SettingsFile, AVersionMismatchIsRefusedAndTheSavesAreNotAsked)

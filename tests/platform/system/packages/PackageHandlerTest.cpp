@@ -275,6 +275,25 @@ TEST_F (Packages, DamagedFilesFailCleanly)
     EXPECT_EQ (readItem (*package, "metainfo.xml"), metaInfo) << "the other items stay readable";
 }
 
+TEST_F (Packages, OpensZip64ArchivesThatZipMakes)
+{
+    if (std::system ("command -v zip >/dev/null 2>&1") != 0)
+        GTEST_SKIP () << "zip is not installed";
+    writeFile (work ("a.txt"), "first item\n");
+    ASSERT_TRUE (run ("mkdir -p '" + work ("sub") + "'"));
+    writeFile (work ("sub/b.txt"), std::string (5000, 'b'));
+    // -fz writes zip64 records for every entry, as zip does on its own for large or streamed archives; the
+    // folder entry that -r adds is what libzip's consistency check stumbles over.
+    ASSERT_TRUE (run ("cd '" + work ("") + "' && zip -q -r -fz zip64.zip a.txt sub"));
+
+    AutoPtr<IPackageFile> package (handler.openPackage (TestUrl::file (work ("zip64.zip"))));
+    ASSERT_TRUE (package) << "a zip64 archive is a valid archive";
+    EXPECT_EQ (list (*package->getFileSystem (), item ("", IUrl::kFolder)), "a.txt sub/");
+    EXPECT_EQ (readItem (*package, "a.txt"), "first item\n");
+    EXPECT_EQ (readItem (*package, "sub/b.txt"), std::string (5000, 'b'));
+    EXPECT_TRUE (package->close ());
+}
+
 TEST_F (Packages, MountedPackagesServePackageUrls)
 {
     ASSERT_TRUE (writePackage (work ("mounted.zip"), true));

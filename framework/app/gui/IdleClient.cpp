@@ -1,0 +1,69 @@
+#include "app/gui/IdleClient.h"
+
+#include "tyx/gui/GuiModule.h"
+#include "tyx/gui/IGUI.h"
+#include "tyx/system/SystemModule.h"
+
+namespace Tyx {
+
+namespace {
+
+IdleClient::TickSource tickSource = nullptr;
+
+int64 now ()
+{
+    return tickSource ? tickSource () : GetSystemTicks ();
+}
+
+} // namespace
+
+IdleClient::TickSource IdleClient::setTickSource (TickSource source)
+{
+    TickSource previous = tickSource;
+    tickSource = source;
+    return previous;
+}
+
+IdleClient::~IdleClient ()
+{
+    stopTimer ();
+}
+
+void IdleClient::startTimer (int64 newPeriod, bool repeat)
+{
+    period = newPeriod;
+    repeating = repeat;
+    nextDue = period != 0 ? now () + period : 0;
+    if (!registered)
+    {
+        GetGUI ()->addTimerTask (this);
+        registered = true;
+    }
+}
+
+void IdleClient::stopTimer ()
+{
+    if (!registered)
+        return;
+    GetGUI ()->removeTimerTask (this);
+    registered = false;
+}
+
+void IdleClient::onTimer ()
+{
+    if (period != 0)
+    {
+        const int64 ticks = now ();
+        if (ticks < nextDue)
+            return;
+        // Counted from the moment it fired, so late turns do not pile up into a burst.
+        if (repeating)
+            nextDue = ticks + period;
+    }
+    // A one-shot task leaves the loop before its hook runs, so the hook may start it again.
+    if (!repeating)
+        stopTimer ();
+    onIdleTimer ();
+}
+
+} // namespace Tyx

@@ -1,0 +1,46 @@
+#pragma once
+
+// What the parameter kinds reach of the GUI module (the command table, colour names) through a seam that tests
+// replace, and the component layer's extensions, which parameters ask for their resolver.
+
+#include "tyx/app/commands/CommandMsg.h"
+#include "tyx/app/commands/ICommandHandler.h"
+#include "tyx/app/gui/Color.h"
+#include "tyx/base/IUnknown.h"
+#include "tyx/gui/IColorPalette.h"
+#include "tyx/gui/IImage.h"
+#include "tyx/strings/CString.h"
+
+namespace Tyx {
+
+class String;
+
+/// Named extensions of a component; "Resolver" is the one parameters ask for.
+class IExtensible : public IUnknown
+{
+public:
+    virtual IUnknown* getExtension (const CString& name) = 0;  ///< no reference added; null when none
+
+    static constexpr UIDBytes iid = uidFromText ("{e28156bc-674a-4663-81e3-77274637f226}");
+};
+
+/// The GUI module's services that parameters call: the command table and the graphics helper's colour names.
+class IParamGuiServices
+{
+public:
+    virtual ~IParamGuiServices () = default;
+
+    /// The command table's execute: mode 0 only asks, 1 runs; true when handled.
+    virtual bool executeCommand (const CommandMsg& command, int32 mode) = 0;
+    /// The colour's name (at most 255 characters); false when there is none.
+    virtual bool colorToName (String& name, const Color& color) = 0;
+    /// Reads a colour name (8-bit, at most 255 bytes); false when it is not one.
+    virtual bool colorFromName (Color& color, const char* name) = 0;
+};
+
+/// The services parameters use; null (the default) makes commands unhandled and colours nameless.
+IParamGuiServices* getParamGuiServices ();
+/// Installs the services (not owned; null removes them).
+void setParamGuiServices (IParamGuiServices* services);
+
+} // namespace Tyx

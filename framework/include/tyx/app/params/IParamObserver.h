@@ -1,0 +1,21 @@
+#pragma once
+
+#include "tyx/base/IUnknown.h"
+
+namespace Tyx {
+
+class IParameter;
+
+/// The controller of parameters (the component that owns them): told of changes and of edit gestures.
+class IParamObserver : public IUnknown
+{
+public:
+    /// The parameter's value changed (or is about to, with state bit 0x2); components answer 0 unless they act.
+    virtual tresult paramChanged (IParameter* parameter) = 0;
+    /// A control begins (true) or ends (false) an edit gesture on the parameter.
+    virtual void paramEdit (IParameter* parameter, bool begin) = 0;
+
+    static constexpr UIDBytes iid = uidFromText ("{31971683-812b-4ece-91ec-79fbbd1ceaf0}");
+};
+
+} // namespace Tyx

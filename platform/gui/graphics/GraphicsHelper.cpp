@@ -1,0 +1,66 @@
+#include "graphics/GraphicsHelper.h"
+
+#include "graphics/ColorNames.h"
+#include "graphics/TextMetric.h"
+
+namespace Tyx::Gui {
+
+tresult GraphicsHelper::queryInterface (UIDRef iid, void** object)
+{
+    if (answerInterface<IGraphicsHelper> (this, iid, object))
+        return kResultOk;
+    return Unknown::queryInterface (iid, object);
+}
+
+bool GraphicsHelper::colorFromName (const char* name, Color& color)
+{
+    return ColorNames::parse (name, color);
+}
+
+void GraphicsHelper::colorToName (const Color& color, uchar* buffer, int32 size)
+{
+    if (buffer && size > 0)
+        ColorNames::format (color).copyTo (buffer, size);
+}
+
+void GraphicsHelper::getDefaultFont (FontDescription& font)
+{
+    font = FontDescription ();
+    font.face = "Lucida Grande";
+    font.size = 11.0f;
+}
+
+void GraphicsHelper::getTextExtent (Rect& extent, const String& text, const FontDescription& font)
+{
+    extent = TextMetric::extent (text, font);
+}
+
+void GraphicsHelper::shortenText (String& text, int32 width, const FontDescription& font)
+{
+    if (TextMetric::extent (text, font).getWidth () <= width)
+        return;
+    const String ellipsis ("...");
+    String shortened = text;
+    while (!shortened.isEmpty ())
+    {
+        shortened.truncate (shortened.length () - 1);
+        String candidate = shortened;
+        candidate.append (ellipsis);
+        if (TextMetric::extent (candidate, font).getWidth () <= width)
+        {
+            text = candidate;
+            return;
+        }
+    }
+    // Not even the ellipsis fits: the text is cut to what fits of it.
+    text = ellipsis;
+    while (!text.isEmpty () && TextMetric::extent (text, font).getWidth () > width)
+        text.truncate (text.length () - 1);
+}
+
+int32 GraphicsHelper::getLineHeight (const FontDescription& font)
+{
+    return TextMetric::lineHeight (font);
+}
+
+} // namespace Tyx::Gui

@@ -1,0 +1,32 @@
+#pragma once
+
+// Class IDs of the objects the program makes through the plug-in manager. The headless module registers
+// the classes it implements at its start (TyxModuleMain reason 1) and removes them at its end; the program
+// finds an unregistered class missing and carries on without it.
+
+#include "tyx/base/Types.h"
+
+namespace Tyx {
+
+/// The view that hosts a program-drawn control (IView, IUserControlHost).
+inline constexpr UIDBytes kUserControlViewClass = uidFromText ("{6C6A508A-4629-4DCE-B4B4-1398DFB0D612}");
+/// The standard container view (IView, IContainerView); forms are made of it.
+inline constexpr UIDBytes kContainerViewClass = uidFromText ("{1528B171-CD36-44D3-81D7-EB5FCDA8621B}");
+/// A control of a form (IView, IFormControl).
+inline constexpr UIDBytes kFormControlViewClass = uidFromText ("{4a4cd3f4-b698-4a90-b9da-9522aca53e02}");
+/// A graphics port that records every call (IGraphics, IGraphicsRecorder).
+inline constexpr UIDBytes kRecordingGraphicsClass = uidFromText ("{bb5c443b-b795-48c4-9f86-440f7b56301a}");
+
+// Not made by the headless module yet.
+inline constexpr UIDBytes kTreeViewClass = uidFromText ("{5b9ed29e-dfbf-4153-8cc4-7399f8d7a588}");       ///< IView, IItemView
+inline constexpr UIDBytes kListViewClass = uidFromText ("{8ed89d7c-0d85-47c5-b0fe-f1a6b9148592}");       ///< IView, IItemView
+inline constexpr UIDBytes kBoxLayoutClass = uidFromText ("{e93217bc-1b3f-4a11-97b5-10c4a386640f}");      ///< IView
+inline constexpr UIDBytes kDividerClass = uidFromText ("{15ad32aa-cd1f-4c4a-a0eb-86d35a7633a4}");        ///< IView
+inline constexpr UIDBytes kFrameContainerClass = uidFromText ("{a0dddf9e-5c9a-4c02-b55a-b0119ef7999f}"); ///< IView
+inline constexpr UIDBytes kSpriteClass = uidFromText ("{f52d6352-af38-4b82-a97c-34711922abed}");         ///< ISprite
+inline constexpr UIDBytes kDragOperationClass = uidFromText ("{1f509a13-67f7-4d66-82da-8fd6e80d2f0e}");  ///< IDragOperation
+inline constexpr UIDBytes kDialogServiceClass = uidFromText ("{3b14b903-4013-4e14-a943-2fb2b16514b6}");  ///< IDialogService
+inline constexpr UIDBytes kPopupSelectorClass = uidFromText ("{82e16bc5-070f-4529-96ee-ac6a7c05d20d}");  ///< IPopupSelector
+inline constexpr UIDBytes kColumnHeaderListClass = uidFromText ("{1028c0cd-b64c-4368-a5f8-ab5b7a97d7a9}"); ///< IColumnHeaderList
+
+} // namespace Tyx

@@ -1,0 +1,209 @@
+#include "loop/EventLoop.h"
+
+#include "views/WindowManager.h"
+#include "tyx/app/gui/ITimerTask.h"
+#include "tyx/system/ISignalHandler.h"
+#include "tyx/system/SystemModule.h"
+#include "tyx/base/Variant.h"
+#include "tyx/strings/CString.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace Tyx::Gui {
+
+namespace {
+
+/// What quitLoop posts to wake a sleeping loop.
+class WakeMessage : public Unknown, public IMessage
+{
+public:
+    tresult queryInterface (UIDRef iid, void** object) override
+    {
+        if (answerInterface<IMessage> (this, iid, object))
+            return kResultOk;
+        return Unknown::queryInterface (iid, object);
+    }
+    uint32 retain () override { return Unknown::retain (); }
+    uint32 release () override { return Unknown::release (); }
+
+    const CString& getID () override
+    {
+        static const CString id ("wake");
+        return id;
+    }
+    int32 getArgCount () override { return 0; }
+    const Variant& getArg (int32) override
+    {
+        static const Variant none;
+        return none;
+    }
+};
+
+constexpr uint32 kForever = 0xffffffffu;
+
+} // namespace
+
+EventLoop::EventLoop (WindowManager& windows) : windows (windows) {}
+
+tresult EventLoop::queryInterface (UIDRef iid, void** object)
+{
+    if (answerInterface<IGUI> (this, iid, object) || answerInterface<IObserver> (this, iid, object))
+        return kResultOk;
+    return Unknown::queryInterface (iid, object);
+}
+
+void EventLoop::end ()
+{
+    tasks.clear ();
+    GetSignalHandler ()->forgetObserver (this);
+    quitRequested = false;
+    module = nullptr;
+}
+
+void EventLoop::quitLoop (int32 exitCode)
+{
+    quitCode = exitCode;
+    quitRequested = true;
+    // The loop marks itself sleeping before it looks at the request, so either it sees the request or this
+    // sees it sleeping and wakes it.
+    if (sleeping)
+        GetSignalHandler ()->postMessage (this, new WakeMessage, 0);
+}
+
+bool EventLoop::isQuitting ()
+{
+    return quitRequested;
+}
+
+void EventLoop::addTimerTask (ITimerTask* task)
+{
+    if (!task)
+        return;
+    for (auto& entry : tasks)
+        if (entry.task == task && !entry.removed)
+            return;
+    tasks.push_back ({task, false});
+}
+
+void EventLoop::removeTimerTask (ITimerTask* task)
+{
+    for (auto& entry : tasks)
+        if (entry.task == task)
+            entry.removed = true;
+    if (turnDepth == 0)
+        std::erase_if (tasks, [] (const Entry& entry) { return entry.removed; });
+}
+
+int32 EventLoop::countTimerTasks ()
+{
+    return static_cast<int32> (std::count_if (tasks.begin (), tasks.end (), [] (const Entry& entry) { return !entry.removed; }));
+}
+
+void EventLoop::updateScreen ()
+{
+    windows.redrawInvalidViews ();
+}
+
+bool EventLoop::startup (void* moduleHandle)
+{
+    module = moduleHandle;
+    return true;
+}
+
+void EventLoop::shutdown ()
+{
+    windows.closeAll ();
+    module = nullptr;
+}
+
+void EventLoop::turn ()
+{
+    // Tasks added during the turn sit behind the count taken here and wait for the next turn; tasks removed
+    // during it are only marked, so the indices stay valid and a removed task is never called again.
+    turnDepth++;
+    const size_t count = tasks.size ();
+    for (size_t i = 0; i < count && i < tasks.size (); i++)
+        if (!tasks[i].removed)
+            tasks[i].task->onTimer ();
+    if (--turnDepth == 0)
+        std::erase_if (tasks, [] (const Entry& entry) { return entry.removed; });
+    GetSignalHandler ()->dispatchPending ();
+}
+
+uint32 EventLoop::timeUntilDue (int64 now)
+{
+    int64 earliest = INT64_MAX;
+    for (auto& entry : tasks)
+    {
+        if (entry.removed)
+            continue;
+        const int64 due = entry.task->getDueTime ();
+        if (due <= now)
+            return 0;
+        earliest = std::min (earliest, due);
+    }
+    if (earliest == INT64_MAX)
+        return kForever;
+    return static_cast<uint32> (std::min<int64> (earliest - now, kForever - 1));
+}
+
+void EventLoop::sleep (int64 deadline)
+{
+    sleeping = true;
+    if (!quitRequested)
+    {
+        const int64 now = GetSystemTicks ();
+        uint32 timeout = timeUntilDue (now);
+        if (deadline != INT64_MAX)
+            timeout = static_cast<uint32> (std::clamp<int64> (deadline - now, 0, timeout));
+        if (timeout > 0)
+            GetSignalHandler ()->waitForPending (timeout);
+    }
+    sleeping = false;
+}
+
+int32 EventLoop::takeQuitCode ()
+{
+    const int32 code = quitCode;
+    quitRequested = false;
+    return code;
+}
+
+int32 EventLoop::runEventLoop ()
+{
+    while (!quitRequested)
+    {
+        turn ();
+        sleep (INT64_MAX);
+    }
+    return takeQuitCode ();
+}
+
+bool EventLoop::runOnce ()
+{
+    if (quitRequested)
+        return false;
+    turn ();
+    return true;
+}
+
+bool EventLoop::runFor (uint32 milliseconds, int32& exitCode)
+{
+    const int64 deadline = GetSystemTicks () + milliseconds;
+    while (!quitRequested)
+    {
+        turn ();
+        if (GetSystemTicks () >= deadline)
+            break;
+        sleep (deadline);
+    }
+    if (!quitRequested)
+        return false;
+    exitCode = takeQuitCode ();
+    return true;
+}
+
+void EventLoop::notify (ISubject*, IMessage&) {}
+
+} // namespace Tyx::Gui

@@ -1,0 +1,152 @@
+#include "theme/Theme.h"
+
+#include "views/ContainerView.h"
+#include "views/FormControlView.h"
+#include "tyx/app/components/IController.h"
+#include "tyx/gui/IGraphics.h"
+#include "tyx/system/ILogger.h"
+#include "tyx/system/SystemModule.h"
+#include "tyx/encodings/TextEncoding.h"
+#include "tyx/translation/ITranslationTable.h"
+
+namespace Tyx::Gui {
+
+Theme::Theme (ThemeData&& themeData, const CString& applicationID, ITranslationTable* translations)
+: data (std::move (themeData)), applicationID (applicationID)
+{
+    table.share (translations);
+    for (const auto& [key, style] : data.styles)
+    {
+        String name;
+        name.appendCString (Encoding::kUTF8, key.c_str ());
+        styles[key] = makeAuto<VisualStyle> (name, style, data.images);
+    }
+    for (const auto& [key, cursor] : data.cursors)
+    {
+        String name;
+        name.appendCString (Encoding::kUTF8, key.c_str ());
+        auto image = data.images.find (cursor.image);
+        cursors[key] = makeAuto<ThemeCursor> (name, image != data.images.end () ? image->second.get () : nullptr, cursor.hotSpot);
+    }
+}
+
+tresult Theme::queryInterface (UIDRef iid, void** object)
+{
+    if (answerInterface<ITheme> (this, iid, object))
+        return kResultOk;
+    return Unknown::queryInterface (iid, object);
+}
+
+IImage* Theme::getImage (const char* name)
+{
+    auto found = data.images.find (name ? name : "");
+    return found != data.images.end () ? found->second.get () : nullptr;
+}
+
+void Theme::drawImage (IGraphics& graphics, IImage* image, const Point& position, float opacity)
+{
+    const ImageMode mode {0, opacity};
+    graphics.drawImage (image, &position, &mode);
+}
+
+int32 Theme::getMetric (int32 metric)
+{
+    if (metric < 0 || metric >= kThemeMetricCount)
+        return 0;
+    return getMetricByName (kNumberedMetrics[metric].name, kNumberedMetrics[metric].value);
+}
+
+Color Theme::getColor (int32 color)
+{
+    if (color < 0 || color >= kThemeColorCount)
+        return Color ();
+    return getColorByName (kNumberedColors[color].name, kNumberedColors[color].value);
+}
+
+int32 Theme::getMetricByName (const char* name, int32 defaultValue)
+{
+    auto found = data.metrics.find (name ? name : "");
+    return found != data.metrics.end () ? found->second : defaultValue;
+}
+
+Color Theme::getColorByName (const char* name, const Color& defaultColor)
+{
+    auto found = data.colors.find (name ? name : "");
+    return found != data.colors.end () ? found->second : defaultColor;
+}
+
+FontDescription Theme::getFont (const char* name, const FontDescription& defaultFont)
+{
+    auto found = data.fonts.find (name ? name : "");
+    return found != data.fonts.end () ? found->second : defaultFont;
+}
+
+IVisualStyle* Theme::getVisualStyle (const char* name)
+{
+    auto found = styles.find (name ? name : "");
+    return found != styles.end () ? found->second.get () : nullptr;
+}
+
+ICursor* Theme::getCursor (const char* name)
+{
+    auto found = cursors.find (name ? name : "");
+    return found != cursors.end () ? found->second.get () : nullptr;
+}
+
+void Theme::report (const String& text)
+{
+    reports.push_back (text);
+    GetLogger ()->log (kLogWarning, text);
+}
+
+bool Theme::getReport (int32 index, String& text)
+{
+    if (index < 0 || index >= countReports ())
+        return false;
+    text = reports[static_cast<size_t> (index)];
+    return true;
+}
+
+IView* Theme::createView (const char* formName, IUnknown* controller, int32)
+{
+    String formText;
+    formText.appendCString (Encoding::kUTF8, formName ? formName : "");
+    auto found = data.forms.find (formName ? formName : "");
+    if (found == data.forms.end ())
+    {
+        report (String ("Form \"").append (formText).append ("\" not found in theme \"").append (data.name).append ("\""));
+        return nullptr;
+    }
+    const FormData& form = found->second;
+
+    auto view = makeAuto<ContainerView> ();
+    view->setSize (form.size, 0);
+    view->setAttribute (kAttrName, Variant (form.name));
+    if (!form.title.isEmpty ())
+        view->setAttribute (kAttrTitle, Variant (form.title));
+    view->setAttribute (kAttrTheme, Variant (static_cast<ITheme*> (this)));
+    view->setController (controller);
+
+    UnknownPtr<IController> parameters (controller);
+    for (const auto& control : form.controls)
+    {
+        IParameter* parameter = nullptr;
+        if (!control.name.isEmpty ())
+        {
+            if (parameters)
+                parameter = parameters->findParameter (MutableCString (control.name, Encoding::kUTF8));
+            if (!parameter)
+                report (String ("Form \"").append (formText).append ("\": no parameter \"").append (control.name).append ("\""));
+        }
+        auto child = makeAuto<FormControlView> ();
+        child->bind (control.controlClass, control.name, parameter);
+        child->setSize (control.size, 0);
+        child->setAttribute (kAttrName, Variant (control.name));
+        if (!control.title.isEmpty ())
+            child->setAttribute (kAttrTitle, Variant (control.title));
+        view->add (child);
+    }
+    return view.detach ();
+}
+
+} // namespace Tyx::Gui
