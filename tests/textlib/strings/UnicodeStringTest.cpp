@@ -258,7 +258,7 @@ TEST (UnicodeString, ComparesByCodeUnitsOrByCaseFolding)
         {"ABCDEFGHIJKLMNOPQ", "abcdefghijklmnopq", 0, -1},
         {"abcdefgh[", "ABCDEFGHa", IString::kIgnoreCase, -1},
         {"abcdefghstra\xc3\x9f" "e", "ABCDEFGHSTRASSE", IString::kIgnoreCase, 0},  // beyond ASCII in a later block
-        {"abcdefgh\xc3\xa9bcdefgh", "ABCDEFGH\xc3\x89BCDEFGX", IString::kIgnoreCase, -1},
+        {"abcdefgh\xc3\xa9" "bcdefgh", "ABCDEFGH\xc3\x89" "BCDEFGX", IString::kIgnoreCase, -1},
     };
     for (const auto& c : cases)
     {
