@@ -204,11 +204,6 @@ IStringTokenizer* String::tokenize (const String& delimiters) const
     return text->tokenize (delimiters.text);
 }
 
-uint32 String::getHashCode () const
-{
-    return text->hashCode ();
-}
-
 //------------------------------------------------------------------------------------------------------------
 // changing
 

@@ -286,7 +286,16 @@ void UnicodeString::dropStore ()
 
 tresult UnicodeString::appendUnits (const uchar* chars, int64 count)
 {
-    return replaceRange (textLength, 0, chars, count);
+    // Units from elsewhere go straight behind the text; units of this very store (which may move when it
+    // grows) and bad arguments take the careful way.
+    const bool own = store && chars && chars < store + capacity && chars + count > store;
+    if (own || !chars || count <= 0 || count > kMaxLength - textLength)
+        return replaceRange (textLength, 0, chars, count);
+    if (!reserve (static_cast<int64> (textLength) + count))
+        return kOutOfMemory;
+    std::memcpy (store + textLength, chars, static_cast<size_t> (count) * 2);
+    textLength += static_cast<int32> (count);
+    return kResultOk;
 }
 
 tresult UnicodeString::replaceRange (int32 start, int32 count, const uchar* chars, int64 newCount)

@@ -53,7 +53,7 @@ public:
     bool contains (const String& other, bool caseSensitive = true) const { return index (other, caseSensitive) >= 0; } ///< other occurs in the text
     String subString (int32 start, int32 count = -1) const;                ///< count < 0 = to the end; clamped to the text
     IStringTokenizer* tokenize (const String& delimiters) const;           ///< the caller's new tokenizer, or null
-    uint32 getHashCode () const;                                            ///< h = unit + h * 65599 over all units
+    uint32 getHashCode () const { return text->hashCode (); }              ///< h = unit + h * 65599 over all units
 
     bool operator== (const String& other) const { return compare (other) == 0; }    ///< case-sensitive equality
     bool operator!= (const String& other) const { return compare (other) != 0; }    ///< case-sensitive inequality
