@@ -40,22 +40,63 @@ tresult TextEncoder::transform (TransformData& data, int32& consumed, int32& pro
     auto* output = static_cast<uint8*> (data.output);
     int32 inputLeft = input ? data.inputSize - consumed : 0;
     int32 room = output ? data.outputSize - produced : 0;
+    // Counted in locals: the compiler cannot keep the caller's counters in registers across the stores.
+    int32 in = consumed;
+    int32 out = produced;
+    tresult result = kResultOk;
 
     while (inputLeft >= 4)
     {
+        if (asciiAsBytes)
+        {
+            const int32 run = inputLeft / 4 < room ? inputLeft / 4 : room;
+            int32 k = 0;
+            // Blocks of eight ASCII codes are narrowed at once (in vector registers).
+            for (; k + 8 <= run; k += 8)
+            {
+                uint32 codes[8];
+                std::memcpy (codes, input + in + 4 * k, sizeof (codes));
+                uint32 all = 0;
+                for (uint32 code : codes)
+                    all |= code;
+                if (all >= 0x80)
+                    break;
+                for (int32 j = 0; j < 8; j++)
+                    output[out + k + j] = static_cast<uint8> (codes[j]);
+            }
+            for (; k < run; k++)
+            {
+                uint32 code;
+                std::memcpy (&code, input + in + 4 * k, 4);
+                if (code >= 0x80)
+                    break;
+                output[out + k] = static_cast<uint8> (code);
+            }
+            in += 4 * k;
+            out += k;
+            inputLeft -= 4 * k;
+            room -= k;
+            if (inputLeft < 4)
+                break;
+        }
         uint32 code;
-        std::memcpy (&code, input + consumed, 4);
-        int32 written = encodeChar (code, output + produced, room);
+        std::memcpy (&code, input + in, 4);
+        int32 written = encodeChar (code, output + out, room);
         if (written < 0)
-            written = encodeChar (kReplacementCharacter, output + produced, room);
+            written = encodeChar (kReplacementCharacter, output + out, room);
         if (written <= 0)
-            return kResultFailed;
-        consumed += 4;
+        {
+            result = kResultFailed;
+            break;
+        }
+        in += 4;
         inputLeft -= 4;
-        produced += written;
+        out += written;
         room -= written;
     }
-    return kResultOk;
+    consumed = in;
+    produced = out;
+    return result;
 }
 
 //------------------------------------------------------------------------------------------------------------

@@ -190,16 +190,32 @@ tresult decodeAppend (int32 encoding, const char* bytes, int64 count, UnicodeStr
 
     if (isASCIICompatible (encoding))
     {
-        int64 ascii = 0;
-        while (ascii < count && static_cast<uint8> (bytes[ascii]) < 0x80)
-            ascii++;
-        if (ascii == count)
+        // Widened and checked in one pass; the room is needed by the conversion below anyway when a byte
+        // turns out not to be ASCII.
+        uchar* units = target.appendSpace (count);
+        if (!units)
+            return kOutOfMemory;
+        uint8 seen = 0;
+        int64 i = 0;
+        // Blocks of eight through a local copy, which the compiler widens in vector registers.
+        for (; i + 8 <= count; i += 8)
         {
-            uchar* units = target.appendSpace (count);
-            if (!units)
-                return kOutOfMemory;
-            for (int64 i = 0; i < count; i++)
-                units[i] = static_cast<uchar> (static_cast<uint8> (bytes[i]));
+            uint8 block[8];
+            std::memcpy (block, bytes + i, 8);
+            for (int32 k = 0; k < 8; k++)
+            {
+                seen |= block[k];
+                units[i + k] = block[k];
+            }
+        }
+        for (; i < count; i++)
+        {
+            const auto byte = static_cast<uint8> (bytes[i]);
+            seen |= byte;
+            units[i] = byte;
+        }
+        if (seen < 0x80)
+        {
             target.commitAppend (static_cast<int32> (count));
             return kResultOk;
         }

@@ -288,6 +288,8 @@ tresult UnicodeString::appendUnits (const uchar* chars, int64 count)
 {
     // Units from elsewhere go straight behind the text; units of this very store (which may move when it
     // grows) and bad arguments take the careful way.
+    if (count == 0)
+        return kResultOk;
     const bool own = store && chars && chars < store + capacity && chars + count > store;
     if (own || !chars || count <= 0 || count > kMaxLength - textLength)
         return replaceRange (textLength, 0, chars, count);
