@@ -4,6 +4,35 @@
 
 namespace Tyx {
 
+namespace {
+
+/// Four character codes, four and eight 16-bit values, and eight bytes, as vectors (GCC's and Clang's vector
+/// extension).
+using CodeVector = uint32 __attribute__ ((vector_size (16)));
+using HalfVector = uint16 __attribute__ ((vector_size (8)));
+using WideVector = uint16 __attribute__ ((vector_size (16)));
+using ByteVector = uint8 __attribute__ ((vector_size (8)));
+
+/// Writes eight codes as their eight bytes when all of them are ASCII; false (and nothing written) otherwise.
+bool narrowASCII (const uint8* codes, uint8* bytes)
+{
+    CodeVector low, high;
+    std::memcpy (&low, codes, sizeof (low));
+    std::memcpy (&high, codes + sizeof (low), sizeof (high));
+    const CodeVector beyond = (low | high) >> 7;
+    uint64 words[2];
+    std::memcpy (words, &beyond, sizeof (words));
+    if ((words[0] | words[1]) != 0)
+        return false;
+    const WideVector halves = __builtin_shufflevector (__builtin_convertvector (low, HalfVector),
+                                                       __builtin_convertvector (high, HalfVector), 0, 1, 2, 3, 4, 5, 6, 7);
+    const ByteVector narrow = __builtin_convertvector (halves, ByteVector);
+    std::memcpy (bytes, &narrow, sizeof (narrow));
+    return true;
+}
+
+} // namespace
+
 //------------------------------------------------------------------------------------------------------------
 // TextEncoder
 //------------------------------------------------------------------------------------------------------------
@@ -51,19 +80,9 @@ tresult TextEncoder::transform (TransformData& data, int32& consumed, int32& pro
         {
             const int32 run = inputLeft / 4 < room ? inputLeft / 4 : room;
             int32 k = 0;
-            // Blocks of eight ASCII codes are narrowed at once (in vector registers).
             for (; k + 8 <= run; k += 8)
-            {
-                uint32 codes[8];
-                std::memcpy (codes, input + in + 4 * k, sizeof (codes));
-                uint32 all = 0;
-                for (uint32 code : codes)
-                    all |= code;
-                if (all >= 0x80)
+                if (!narrowASCII (input + in + 4 * k, output + out + k))
                     break;
-                for (int32 j = 0; j < 8; j++)
-                    output[out + k + j] = static_cast<uint8> (codes[j]);
-            }
             for (; k < run; k++)
             {
                 uint32 code;

@@ -2,6 +2,7 @@
 
 #include "encodings/TextCoders.h"
 #include "strings/StringUnits.h"
+#include "strings/UnitVector.h"
 
 #include "tyx/TextLib.h"
 #include "tyx/streams/StringCollector.h"
@@ -21,19 +22,13 @@ inline bool isHighSurrogate (uint32 c) { return c >= 0xD800 && c <= 0xDBFF; }
 inline bool isLowSurrogate (uint32 c) { return c >= 0xDC00 && c <= 0xDFFF; }
 inline bool isSurrogate (uint32 c) { return c >= 0xD800 && c <= 0xDFFF; }
 
-/// True when one of the units is a surrogate (top five bits 11011), tested four units to a 64-bit word: a
-/// lane of `marks` is 0 exactly for a surrogate, and the usual zero-lane test finds one.
+/// True when one of the units is a surrogate (top five bits 11011), tested eight units at a time.
 bool holdsSurrogate (const uchar* units, int32 count)
 {
     int32 i = 0;
-    for (; i + 4 <= count; i += 4)
-    {
-        uint64 word;
-        std::memcpy (&word, units + i, sizeof (word));
-        const uint64 marks = (word & 0xF800F800F800F800ull) ^ 0xD800D800D800D800ull;
-        if (((marks - 0x0001000100010001ull) & ~marks & 0x8000800080008000ull) != 0)
+    for (; i + 8 <= count; i += 8)
+        if (anyLane ((loadUnits (units + i) & 0xF800) == 0xD800))
             return true;
-    }
     for (; i < count; i++)
         if (isSurrogate (units[i]))
             return true;

@@ -9,12 +9,12 @@ namespace Tyx {
 
 /// The units of a String's text for reading, valid while the String is alive and unchanged: the library's
 /// own text is read in its store without a copy; any other IString is copied with getChars and given back
-/// at the end of the scope.
+/// at the end of the scope. The text is only borrowed, so the String stays its only holder if it was.
 class StringUnits
 {
 public:
     explicit StringUnits (const String& string)
-    : text (string.getText ())
+    : text (string.text)
     {
         if (const UnicodeString* own = UnicodeString::fromString (text))
         {
@@ -27,7 +27,11 @@ public:
             count = text->length ();
         }
     }
-    ~StringUnits () { text->releaseChars (buffer); }
+    ~StringUnits ()
+    {
+        if (buffer.chars)
+            text->releaseChars (buffer);
+    }
     StringUnits (const StringUnits&) = delete;
     StringUnits& operator= (const StringUnits&) = delete;
 

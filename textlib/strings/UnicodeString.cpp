@@ -182,6 +182,19 @@ int32 findUnits (const uchar* text, int32 length, const uchar* pattern, int32 m,
     return -1;
 }
 
+/// Copies units that do not overlap. Most appends are a few units (markup, separators), which a plain loop
+/// copies faster than a call of memcpy.
+void copyUnits (uchar* to, const uchar* from, int64 count)
+{
+    if (count <= 8)
+    {
+        for (int64 i = 0; i < count; i++)
+            to[i] = from[i];
+    }
+    else
+        std::memcpy (to, from, static_cast<size_t> (count) * 2);
+}
+
 /// Comparisons pass over blocks of this many equal units without a branch per unit (the compiler runs them in
 /// vector registers); the first block that differs goes unit by unit.
 constexpr int32 kCompareBlock = 8;
@@ -295,7 +308,7 @@ tresult UnicodeString::appendUnits (const uchar* chars, int64 count)
         return replaceRange (textLength, 0, chars, count);
     if (!reserve (static_cast<int64> (textLength) + count))
         return kOutOfMemory;
-    std::memcpy (store + textLength, chars, static_cast<size_t> (count) * 2);
+    copyUnits (store + textLength, chars, count);
     textLength += static_cast<int32> (count);
     return kResultOk;
 }
@@ -663,7 +676,7 @@ tresult UnicodeString::append (IString* other)
     // the room); everything else takes the general way.
     if (count <= capacity - textLength)
     {
-        std::memcpy (store + textLength, that->store, static_cast<size_t> (count) * 2);
+        copyUnits (store + textLength, that->store, count);
         textLength += count;
         return kResultOk;
     }

@@ -71,7 +71,8 @@ public:
         for (int32 i = 0; i < count; i++)
         {
             line.append (WriterText::space ()).append (attributes->keyAt (i)).append (WriterText::equalsQuote ());
-            line.append (this->encoder->encodeAttribute (attributes->valueAt (i))).append (WriterText::quote ());
+            this->encoder->appendEncoded (line, attributes->valueAt (i), true);
+            line.append (WriterText::quote ());
             if (i + 1 < count && line.length () >= kWrapLength)
             {
                 if (!this->streamer->writeString (line, true))

@@ -2,6 +2,7 @@
 
 #include "tyx/encodings/TextEncoding.h"
 #include "strings/StringUnits.h"
+#include "strings/UnitVector.h"
 #include "xml/XmlCharacters.h"
 
 #include <cstdio>
@@ -211,29 +212,44 @@ uchar XmlEntities::findEntityCode (const char* name, int32 length)
 
 namespace {
 
-String encodeText (const String& text, bool attribute)
+/// True when none of the eight units can need escaping: printable ASCII but the five markup characters is
+/// plain in text and in attribute values alike. Tested as one vector: a text is mostly such units.
+bool isPlainASCIIBlock (const uchar* units)
+{
+    const UnitVector v = loadUnits (units);
+    return !anyLane ((v < 0x20) | (v > 0x7E) | (v == '"') | (v == '&') | (v == '\'') | (v == '<') | (v == '>'));
+}
+
+/// Where the run of units that stand as they are, beginning at i, ends: blocks of plain ASCII are passed
+/// over at once, anything else unit by unit.
+int32 plainRunEnd (const ReferenceTable& table, const uchar* units, int32 i, int32 length, bool attribute)
+{
+    for (;;)
+    {
+        while (i + 8 <= length && isPlainASCIIBlock (units + i))
+            i += 8;
+        const int32 blockEnd = i + 8 < length ? i + 8 : length;
+        while (i < blockEnd && table.isPlain (units[i], attribute))
+            i++;
+        if (i < blockEnd || i == length)
+            return i;
+    }
+}
+
+/// The escaping of XML text and attribute values, the one place that decides what a unit becomes. The units
+/// from `i` on (all before it stand as they are) go to `append` (units, count) in runs: the plain ones as they
+/// are, every other one as its reference or its allowed form, or not at all.
+template <class Append>
+void escapeFrom (const uchar* units, int32 i, int32 length, bool attribute, Append append)
 {
     const ReferenceTable& table = references ();
-    StringUnits source (text);
-    const uchar* units = source.data ();
-    const int32 length = source.length ();
-    // Runs of units that stand as they are go over in one piece, and a text with nothing to escape comes back
-    // itself, shared rather than copied.
-    int32 i = 0;
-    while (i < length && table.isPlain (units[i], attribute))
-        i++;
-    if (i == length)
-        return text;
-    // Made here with room for a few references, so that it grows once at most.
-    AutoPtr<UnicodeString> result = adopt (UnicodeString::create ());
-    if (!result || !result->reserve (static_cast<int64> (length) + length / 4 + 16))
-        return String ();
     int32 runStart = 0;
     for (;;)
     {
-        result->appendUnits (units + runStart, i - runStart);
+        if (i > runStart)
+            append (units + runStart, i - runStart);
         if (i == length)
-            break;
+            return;
         const uchar c = units[i];
         if (XmlCharacters::isKept (c))     // the others are dropped
         {
@@ -241,20 +257,38 @@ String encodeText (const String& text, bool attribute)
             {
                 char number[16];
                 const int32 count = std::snprintf (number, sizeof (number), "&#%d;", static_cast<int> (c));
-                result->appendCString (Encoding::kASCII, number, count);
+                uchar reference[16];
+                for (int32 k = 0; k < count; k++)
+                    reference[k] = static_cast<uchar> (number[k]);
+                append (reference, count);
             }
             else if (const auto* reference = table.find (c))
-                result->appendUnits (reference->units, reference->length);
+                append (reference->units, reference->length);
             else
             {
                 const uchar allowed = XmlCharacters::allowedForm (c);
-                result->appendUnits (&allowed, 1);
+                append (&allowed, 1);
             }
         }
         runStart = ++i;
-        while (i < length && table.isPlain (units[i], attribute))
-            i++;
+        i = plainRunEnd (table, units, i, length, attribute);
     }
+}
+
+String encodeText (const String& text, bool attribute)
+{
+    StringUnits source (text);
+    const uchar* units = source.data ();
+    const int32 length = source.length ();
+    // A text with nothing to escape comes back itself, shared rather than copied.
+    const int32 plain = plainRunEnd (references (), units, 0, length, attribute);
+    if (plain == length)
+        return text;
+    // Made here with room for a few references, so that it grows once at most.
+    AutoPtr<UnicodeString> result = adopt (UnicodeString::create ());
+    if (!result || !result->reserve (static_cast<int64> (length) + length / 4 + 16))
+        return String ();
+    escapeFrom (units, plain, length, attribute, [&] (const uchar* run, int32 count) { result->appendUnits (run, count); });
     return String (static_cast<IString*> (result.get ()));
 }
 
@@ -268,6 +302,22 @@ String XmlEntities::encode (const String& text) const
 String XmlEntities::encodeAttribute (const String& text) const
 {
     return encodeText (text, true);
+}
+
+void XmlEntities::appendEncoded (String& target, const String& text, bool attribute) const
+{
+    if (&target == &text)
+    {
+        // The units are read while the target grows: from a copy, which makes the target clone its text.
+        const String copy (text);
+        appendEncoded (target, copy, attribute);
+        return;
+    }
+    StringUnits source (text);
+    const uchar* units = source.data ();
+    const int32 length = source.length ();
+    escapeFrom (units, plainRunEnd (references (), units, 0, length, attribute), length, attribute,
+                [&] (const uchar* run, int32 count) { target.appendChars (run, count); });
 }
 
 MutableCString XmlEntities::encodeToCString (const String& text) const

@@ -55,6 +55,24 @@ TEST (XmlEntities, AttributeValuesCarryLineBreaksAndTabsAsReferences)
         EXPECT_EQ (units (entities.encodeAttribute (fromUnits (c.input))), c.expected) << utf8 (c.input);
 }
 
+TEST (XmlEntities, AppendsWhatEncodeMakes)
+{
+    const std::u16string inputs[] = {u"plain", u"a<b & \"c\"\t\n", u"x\x01y\uFFFE", u""};
+    const XmlEntities entities;
+    for (const auto& input : inputs)
+        for (bool attribute : {false, true})
+        {
+            String target ("head:");
+            entities.appendEncoded (target, fromUnits (input), attribute);
+            String expected ("head:");
+            expected.append (attribute ? entities.encodeAttribute (fromUnits (input)) : entities.encode (fromUnits (input)));
+            EXPECT_EQ (units (target), units (expected)) << utf8 (input) << (attribute ? " in an attribute" : "");
+        }
+    String self ("a<b");
+    entities.appendEncoded (self, self, false);
+    EXPECT_EQ (units (self), u"a<ba&lt;b");
+}
+
 TEST (XmlEntities, EncodeToCStringIsPureAscii)
 {
     struct Case { std::u16string input; const char* expected; };

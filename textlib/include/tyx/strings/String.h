@@ -121,6 +121,8 @@ public:
     IString* getText () const { return handOut (); }    ///< the held text, never null; not retained for the caller
 
 private:
+    friend class StringUnits;                           // the library's in-place reader: borrows without handing out
+
     IString* text;                                      ///< one reference held; never null
     /// This String's reference is the text's only one, so a change needs no sharing test. Atomic only so that
     /// Strings read by several threads at once (shared constants) may each hand the text out.
