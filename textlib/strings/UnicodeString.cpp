@@ -182,17 +182,26 @@ int32 findUnits (const uchar* text, int32 length, const uchar* pattern, int32 m,
     return -1;
 }
 
-/// Copies units that do not overlap. Most appends are a few units (markup, separators), which a plain loop
-/// copies faster than a call of memcpy.
+/// Copies units between ranges that do not overlap. Most appends are a few units (markup, separators): up to
+/// eight go as two moves of a fixed size that overlap in the middle, rather than through a call of memcpy.
 void copyUnits (uchar* to, const uchar* from, int64 count)
 {
-    if (count <= 8)
-    {
-        for (int64 i = 0; i < count; i++)
-            to[i] = from[i];
-    }
-    else
+    auto twoMoves = [&] (auto word) {
+        constexpr int64 kUnits = sizeof (word) / 2;
+        decltype (word) last;
+        std::memcpy (&word, from, sizeof (word));
+        std::memcpy (&last, from + count - kUnits, sizeof (last));
+        std::memcpy (to, &word, sizeof (word));
+        std::memcpy (to + count - kUnits, &last, sizeof (last));
+    };
+    if (count > 8)
         std::memcpy (to, from, static_cast<size_t> (count) * 2);
+    else if (count >= 4)
+        twoMoves (uint64 ());
+    else if (count >= 2)
+        twoMoves (uint32 ());
+    else if (count == 1)
+        to[0] = from[0];
 }
 
 /// Comparisons pass over blocks of this many equal units without a branch per unit (the compiler runs them in

@@ -67,7 +67,7 @@ public:
     {
         // A sole holder appends at once (an empty other appends nothing); a shared text is cloned only for a
         // change that does something.
-        if ((isSoleHolder () || !other.isEmpty ()) && detach ())
+        if (isSoleHolder () || (!other.isEmpty () && makeSoleHolder ()))
             text->append (other.text);
         return *this;
     }
