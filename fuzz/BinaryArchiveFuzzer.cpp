@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the binary archive reader: it must answer true or false, never crash, leak or read
 // outside what it was given.
 
-#include "core/storage/Attributes.h"
-#include "core/storage/BinaryArchive.h"
+#include "core/attributes/Attributes.h"
+#include "core/archives/BinaryArchive.h"
 #include "core/streams/MemoryStream.h"
 
 #include <cstddef>

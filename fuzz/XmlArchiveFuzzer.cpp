@@ -1,8 +1,8 @@
 // Feeds arbitrary documents to the XML archive reader (with CDATA collection on): it must answer true or
 // false, never crash, leak or recurse without bound.
 
-#include "core/storage/Attributes.h"
-#include "core/storage/XmlArchive.h"
+#include "core/attributes/Attributes.h"
+#include "core/archives/XmlArchive.h"
 #include "core/streams/MemoryStream.h"
 
 #include <cstddef>

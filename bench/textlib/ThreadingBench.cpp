@@ -5,7 +5,7 @@
 #include "BenchSupport.h"
 
 #include "threading/AtomicStack.h"
-#include "threading/NativePrimitives.h"
+#include "tyx/threading/NativePrimitives.h"
 #include "tyx/threading/SyncObject.h"
 
 #include <benchmark/benchmark.h>

@@ -7,6 +7,7 @@
 #include "loop/EventLoop.h"
 #include "services/Clipboard.h"
 #include "services/Desktop.h"
+#include "services/DialogService.h"
 #include "services/GUIHelper.h"
 #include "services/HelpManager.h"
 #include "services/SystemShell.h"
@@ -64,6 +65,7 @@ const ClassEntry kClasses[] = {
     {Tyx::kContainerViewClass, "Tyx:ContainerView", create<Tyx::Gui::ContainerView, Tyx::IView>},
     {Tyx::kFormControlViewClass, "Tyx:FormControlView", create<Tyx::Gui::FormControlView, Tyx::IView>},
     {Tyx::kRecordingGraphicsClass, "Tyx:RecordingGraphics", create<Tyx::Gui::RecordingGraphics, Tyx::IGraphics>},
+    {Tyx::kDialogServiceClass, "Tyx:DialogService", create<Tyx::Gui::DialogService, Tyx::IDialogService>},
 };
 
 void registerClasses ()
@@ -107,6 +109,7 @@ int TyxModuleMain (void*, int reason)
         services.desktop.end ();
         services.systemShell.end ();
         services.helpManager.end ();
+        Tyx::Gui::DialogService::end ();
     }
     return 1;
 }

@@ -8,8 +8,8 @@
 #include "signals/AtomTable.h"
 #include "signals/SignalHandler.h"
 #include "threads/SystemThread.h"
-#include "threading/NativePrimitives.h"
-#include "base/Backend.h"
+#include "tyx/threading/NativePrimitives.h"
+#include "tyx/base/Backend.h"
 #include "tyx/strings/String.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "tyx/base/Debug.h"
 #include "tyx/TextLib.h"
-#include "base/Backend.h"
+#include "tyx/base/Backend.h"
 
 #include <cstdarg>
 #include <cstdio>

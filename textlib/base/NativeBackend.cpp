@@ -1,7 +1,7 @@
 // The text library's own back end of the framework base: debug text to stderr under one lock,
 // and lock primitives made natively (the library cannot use the system module).
 
-#include "base/Backend.h"
+#include "tyx/base/Backend.h"
 #include "tyx/threading/SyncObject.h"
 
 #include <cstdio>

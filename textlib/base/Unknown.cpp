@@ -1,4 +1,6 @@
 #include "tyx/base/Unknown.h"
+
+#include "tyx/base/Debug.h"
 #include "tyx/TextLib.h"
 
 #include "threading/Atomic.h"
@@ -39,6 +41,7 @@ uint32 Unknown::release ()
         }
         else
             remaining = refCount.fetch_sub (1, std::memory_order_seq_cst) - 1;
+        TYX_ASSERT (remaining >= 0 && "released more often than retained");
         if (remaining != 0)
             return static_cast<uint32> (remaining);
     }

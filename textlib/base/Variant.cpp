@@ -1,6 +1,8 @@
 #include "tyx/base/Variant.h"
 #include "tyx/strings/IString.h"
 
+#include <cstdint>
+
 namespace Tyx {
 
 Variant::Variant (const Variant& other)
@@ -62,6 +64,24 @@ double Variant::asDouble () const
     default:
         return 0.0;
     }
+}
+
+bool Variant::toInt32 (int32& result) const
+{
+    if (isInt ())
+    {
+        if (lValue < INT32_MIN || lValue > INT32_MAX)
+            return false;
+        result = static_cast<int32> (lValue);
+        return true;
+    }
+    // The comparisons are false for NaN; the bounds are exact in a double.
+    if (isFloat () && fValue > -2147483649.0 && fValue < 2147483648.0)
+    {
+        result = static_cast<int32> (fValue);
+        return true;
+    }
+    return false;
 }
 
 bool Variant::operator== (const Variant& other) const

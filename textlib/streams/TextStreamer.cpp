@@ -123,7 +123,7 @@ void TextStreamer::prepareReading ()
         encoding = Encoding::kLatin1;
 
     AutoPtr<TextDecoder> decoder (makeDecoder (encoding));
-    reader = new TransformReader;
+    reader = makeAuto<TransformReader> ();
     if (!decoder || !reader || reader->open (decoder, stream) != kResultOk)
     {
         reader.release ();
@@ -224,7 +224,7 @@ void TextStreamer::prepareWriting ()
     if (!stream)
         return;
     AutoPtr<TextEncoder> encoder (makeEncoder (encoding));
-    writer = new TransformWriter;
+    writer = makeAuto<TransformWriter> ();
     if (!encoder || !writer || writer->open (encoder, stream) != kResultOk)
     {
         writer.release ();

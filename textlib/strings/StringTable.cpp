@@ -109,7 +109,7 @@ int32 hashEntry (StringEntry* const& entry, int32 bucketCount)
 } // namespace
 
 StringTable::StringTable (int32 bucketCount)
-: HashTable (bucketCount, hashEntry)
+: BucketTable (bucketCount, hashEntry)
 {}
 
 StringTable* StringTable::create (int32 bucketCount)

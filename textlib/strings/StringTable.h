@@ -78,7 +78,7 @@ public:
     StringEntryList (const StringEntryList&) = delete;
     StringEntryList& operator= (const StringEntryList&) = delete;
 
-    bool append (StringEntry* entry);                  ///< false (the entry not taken) when out of memory
+    [[nodiscard]] bool append (StringEntry* entry);    ///< false (the entry not taken) when out of memory
     StringEntry* find (const char* key) const;         ///< the first entry with an equal key, from the head
     void removeAll ();                                 ///< deletes every entry
     Node* getFirst () const { return head; }           ///< for walking the list
@@ -88,17 +88,18 @@ private:
     Node* tail = nullptr;
 };
 
-/// Buckets of lists chosen by a hash of the entry.
+/// Buckets of lists chosen by a hash of the entry: the string tables' own, smaller than the core's HashTable;
+/// a name of its own keeps the two templates apart wherever one build sees both.
 template <class T, class List>
-class HashTable
+class BucketTable
 {
 public:
     using HashFunction = int32 (*) (const T& item, int32 bucketCount);
 
-    HashTable (int32 bucketCount, HashFunction hash);
-    ~HashTable ();
-    HashTable (const HashTable&) = delete;
-    HashTable& operator= (const HashTable&) = delete;
+    BucketTable (int32 bucketCount, HashFunction hash);
+    ~BucketTable ();
+    BucketTable (const BucketTable&) = delete;
+    BucketTable& operator= (const BucketTable&) = delete;
 
     bool isValid () const { return buckets != nullptr; }   ///< false when the buckets could not be allocated
     int32 getBucketCount () const { return bucketCount; }
@@ -107,7 +108,7 @@ public:
     List& getBucket (int32 index) { return buckets[index]; }
 
     /// Appends at the tail of the item's bucket; false when out of memory. Nothing checks for duplicates.
-    bool insert (const T& item)
+    [[nodiscard]] bool insert (const T& item)
     {
         if (!buckets || !bucketOf (item).append (item))
             return false;
@@ -123,7 +124,7 @@ protected:
 };
 
 /// A reference-counted hash table of string entries, hashed with HashCString of the key.
-class StringTable : public Unknown, public HashTable<StringEntry*, StringEntryList>
+class StringTable : public Unknown, public BucketTable<StringEntry*, StringEntryList>
 {
 public:
     static constexpr int32 kDefaultBuckets = 2500;
@@ -137,10 +138,10 @@ private:
     explicit StringTable (int32 bucketCount);
 };
 
-// HashTable's members that touch the buckets' memory.
+// BucketTable's members that touch the buckets' memory.
 
 template <class T, class List>
-HashTable<T, List>::HashTable (int32 count, HashFunction hash)
+BucketTable<T, List>::BucketTable (int32 count, HashFunction hash)
 : bucketCount (count > 0 ? count : 1),
   hash (hash)
 {
@@ -157,7 +158,7 @@ HashTable<T, List>::HashTable (int32 count, HashFunction hash)
 }
 
 template <class T, class List>
-HashTable<T, List>::~HashTable ()
+BucketTable<T, List>::~BucketTable ()
 {
     if (!buckets)
         return;

@@ -1,5 +1,5 @@
-#include "threading/NativePrimitives.h"
-#include "base/Backend.h"
+#include "tyx/threading/NativePrimitives.h"
+#include "tyx/base/Backend.h"
 
 #include <atomic>
 #include <cerrno>

@@ -214,9 +214,9 @@ NativeThread::~NativeThread ()
 
 tresult NativeThread::queryInterface (UIDRef iid, void** object)
 {
-    if (iid == IUnknown::iid || iid == IThread::iid)
+    if (iid == IUnknown::iid || iid == INativeThread::iid)
     {
-        *object = static_cast<IThread*> (this);
+        *object = static_cast<INativeThread*> (this);
         retain ();
         return kResultOk;
     }
@@ -445,7 +445,7 @@ void NativeThread::fillStatistics (ThreadStatistics& record, double now)
 // Library functions
 //------------------------------------------------------------------------------------------------
 
-IThread* createThread (ThreadFunction entry, const char* name, void* argument)
+INativeThread* createThread (ThreadFunction entry, const char* name, void* argument)
 {
     if (!entry)
         return nullptr;
@@ -457,7 +457,7 @@ IThread* createThread (ThreadFunction entry, const char* name, void* argument)
     return thread;
 }
 
-IThread* getCurrentThread ()
+INativeThread* getCurrentThread ()
 {
     {
         ListLock guard;
@@ -471,7 +471,7 @@ IThread* getCurrentThread ()
     return new NativeThread (pthread_self (), "Thread");
 }
 
-IThread* getThreadForHandle (ThreadHandle handle)
+INativeThread* getThreadForHandle (ThreadHandle handle)
 {
     {
         ListLock guard;

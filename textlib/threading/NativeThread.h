@@ -4,7 +4,7 @@
 // threads with their statistics, and the floating-point mode. The library starts no thread itself; these
 // are for its own code and are not exported.
 
-#include "threading/NativePrimitives.h"
+#include "tyx/threading/NativePrimitives.h"
 
 #include <pthread.h>
 
@@ -30,8 +30,9 @@ enum ThreadPriority : int32
 /// underflow masked (0x0800) and denormals-are-zero (0x0040).
 inline constexpr uint32 kFloatingPointModeBits = 0x8840;
 
-/// A native thread, or the record of a thread that something else started.
-class IThread : public IUnknown
+/// A native thread, or the record of a thread that something else started. The library's own interface, not
+/// the system module's `Threading::IThread`: the operations and the ID differ.
+class INativeThread : public IUnknown
 {
 public:
     virtual ThreadHandle getNativeHandle () = 0;                    ///< 0 before start for a thread of ours
@@ -59,7 +60,7 @@ struct ThreadStatistics
 static_assert (sizeof (ThreadStatistics) == 152);
 
 /// A thread of the library, or the record of the main thread or of a thread started elsewhere.
-class NativeThread : public Unknown, public IThread
+class NativeThread : public Unknown, public INativeThread
 {
 public:
     enum Flags : uint32
@@ -80,7 +81,7 @@ public:
     uint32 retain () override { return Unknown::retain (); }
     uint32 release () override;
 
-    // IThread
+    // INativeThread
     ThreadHandle getNativeHandle () override;
     int32 getPriority () override;
     tresult setPriority (int32 priority) override;
@@ -122,13 +123,13 @@ private:
 };
 
 /// A new thread of the library, registered in the thread list and not yet started; null when entry is null.
-IThread* createThread (ThreadFunction entry, const char* name, void* argument);
+INativeThread* createThread (ThreadFunction entry, const char* name, void* argument);
 
 /// The calling thread's record (retained); a thread the library does not know gets a new record "Thread".
-IThread* getCurrentThread ();
+INativeThread* getCurrentThread ();
 
 /// The registered record with that handle (retained), else a new record for it.
-IThread* getThreadForHandle (ThreadHandle handle);
+INativeThread* getThreadForHandle (ThreadHandle handle);
 
 /// Registers a thread started elsewhere, unless a record for it is registered already.
 void registerForeignThread (ThreadHandle handle);

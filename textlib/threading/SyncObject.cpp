@@ -1,5 +1,5 @@
 #include "tyx/threading/SyncObject.h"
-#include "base/Backend.h"
+#include "tyx/base/Backend.h"
 
 namespace Tyx::Threading {
 

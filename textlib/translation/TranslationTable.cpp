@@ -54,6 +54,8 @@ public:
     uint32 stringCount () const { return count; }
 
     /// The strings of one table, each ended by the catalogue's 0 byte (and cut at an inner 0 byte: plural forms).
+    /// Both tables together may not name more bytes than the catalogue holds: a catalogue whose entries all
+    /// name one long string would otherwise make memory grow with the square of its size.
     bool readTable (bool translations, std::vector<std::string>& strings)
     {
         const uint64 bytes = static_cast<uint64> (count) * 8;
@@ -70,6 +72,9 @@ public:
             const uint64 offset = number (descriptors[2 * k + 1]);
             if (offset + length + 1 > static_cast<uint64> (size))
                 return false;
+            named += length + 1;
+            if (named > static_cast<uint64> (size))
+                return false;
             buffer.resize (static_cast<size_t> (length + 1));
             if (stream.seek (static_cast<int64> (offset), IStream::kSeekSet) < 0 || !readExactly (buffer.data (), length + 1))
                 return false;
@@ -85,6 +90,7 @@ private:
     uint32 count = 0;
     uint64 sourceTable = 0;
     uint64 translationTable = 0;
+    uint64 named = 0;           ///< bytes that the strings read so far take in the catalogue
 
     uint32 number (uint32 value) const { return swapped ? swapBytes (value) : value; }
 

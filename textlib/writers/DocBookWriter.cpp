@@ -25,7 +25,7 @@ tresult DocBookWriter::beginDocument (IStream* stream, uint32 encoding)
 ITextBuilder* DocBookWriter::getBuilder ()
 {
     if (!builder)
-        builder = makeTextBuilder<DocBookBuilder, XmlEntities> (lineFormat);
+        builder = adopt (makeTextBuilder<DocBookBuilder, XmlEntities> (lineFormat));
     if (builder)
         builder->retain ();
     return builder;

@@ -55,7 +55,7 @@ public:
     {
         if (streamer)
             return kUnexpected;
-        streamer = CreateTextStreamer (stream, static_cast<int32> (encoding), lineFormat, 0);
+        streamer = adopt (CreateTextStreamer (stream, static_cast<int32> (encoding), lineFormat, 0));
         return streamer ? kResultOk : kInvalidArgument;
     }
 

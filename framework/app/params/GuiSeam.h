@@ -5,6 +5,7 @@
 
 #include "tyx/app/commands/CommandMsg.h"
 #include "tyx/app/commands/ICommandHandler.h"
+#include "tyx/app/components/IExtensible.h"
 #include "tyx/app/gui/Color.h"
 #include "tyx/base/IUnknown.h"
 #include "tyx/gui/IColorPalette.h"
@@ -14,15 +15,6 @@
 namespace Tyx {
 
 class String;
-
-/// Named extensions of a component; "Resolver" is the one parameters ask for.
-class IExtensible : public IUnknown
-{
-public:
-    virtual IUnknown* getExtension (const CString& name) = 0;  ///< no reference added; null when none
-
-    static constexpr UIDBytes iid = uidFromText ("{e28156bc-674a-4663-81e3-77274637f226}");
-};
 
 /// The GUI module's services that parameters call: the command table and the graphics helper's colour names.
 class IParamGuiServices
@@ -38,9 +30,9 @@ public:
     virtual bool colorFromName (Color& color, const char* name) = 0;
 };
 
-/// The services parameters use; null (the default) makes commands unhandled and colours nameless.
+/// The services parameters use: those a test installed, else the GUI module's command table and graphics helper.
 IParamGuiServices* getParamGuiServices ();
-/// Installs the services (not owned; null removes them).
+/// Installs services in place of the GUI module's (not owned; null goes back to the GUI module's).
 void setParamGuiServices (IParamGuiServices* services);
 
 } // namespace Tyx

@@ -8,6 +8,7 @@
 #include "app/params/ImageProvider.h"
 #include "app/params/MenuParam.h"
 #include "app/params/PaletteParam.h"
+#include "app/params/ParamClassIDs.h"
 #include "app/params/ParamCurve.h"
 #include "app/params/ScrollParam.h"
 #include "app/params/StringParam.h"
@@ -50,17 +51,17 @@ struct ParamClassID
 
 // In registration order; every kind is creatable by this identifier.
 const ParamClassID paramClassIDs[] = {
-    {CommandParam::metaClass, uidFromText ("{e046bde8-d9cd-4a16-946a-f0e52ecdc6b3}")},
-    {ScrollParam::metaClass, uidFromText ("{9ba1808b-f2b8-4cb4-8502-2fd3dab41b14}")},
-    {ColorParam::metaClass, uidFromText ("{8167ae15-0651-489a-8984-cb242a1ea98d}")},
-    {ImageProvider::metaClass, uidFromText ("{a0b92148-a412-4449-9c80-3e6e63a34694}")},
-    {ListParam::metaClass, uidFromText ("{6e4557d2-8482-469e-b5b0-e6c902b1d353}")},
-    {MenuParam::metaClass, uidFromText ("{5b640b62-3bd9-48f3-8dca-afc3ce91ea04}")},
-    {PaletteParam::metaClass, uidFromText ("{77b397ac-fcf6-441f-8d53-fa4a364e3122}")},
-    {StringParam::metaClass, uidFromText ("{af7656dc-dd3e-47b7-a763-746e1bc2c7b3}")},
-    {FloatParam::metaClass, uidFromText ("{f548b970-e58b-43de-a9fe-121d4378bcc5}")},
-    {IntParam::metaClass, uidFromText ("{3ee3eb3d-4a73-4d7d-9004-fcfbe819069f}")},
-    {Parameter::metaClass, uidFromText ("{b7856683-5f77-4c4c-a10d-4350e251be66}")},
+    {CommandParam::metaClass, ParamClassIDs::command},
+    {ScrollParam::metaClass, ParamClassIDs::scroll},
+    {ColorParam::metaClass, ParamClassIDs::color},
+    {ImageProvider::metaClass, ParamClassIDs::image},
+    {ListParam::metaClass, ParamClassIDs::list},
+    {MenuParam::metaClass, ParamClassIDs::menu},
+    {PaletteParam::metaClass, ParamClassIDs::palette},
+    {StringParam::metaClass, ParamClassIDs::string},
+    {FloatParam::metaClass, ParamClassIDs::floating},
+    {IntParam::metaClass, ParamClassIDs::integer},
+    {Parameter::metaClass, ParamClassIDs::toggle},
 };
 
 const MemberDefinition listMethods[] = {{"appendString", nullptr, nullptr},    {"appendValue", nullptr, nullptr},

@@ -1,8 +1,8 @@
 #include "core/boxed/Boxed.h"
 
 #include "core/objects/Message.h"
-#include "core/storage/Attributes.h"
-#include "core/storage/Storage.h"
+#include "core/attributes/Attributes.h"
+#include "core/attributes/Storage.h"
 #include "tyx/strings/CString.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/filetypes/FileType.h"
+#include "tyx/core/filetypes/FileType.h"
 #include "core/objects/Object.h"
 
 namespace Tyx {

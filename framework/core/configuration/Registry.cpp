@@ -2,8 +2,8 @@
 
 #include "core/objects/Message.h"
 #include "core/settings/XmlSettings.h"
-#include "core/storage/Attributes.h"
-#include "core/storage/XmlArchive.h"
+#include "core/attributes/Attributes.h"
+#include "core/archives/XmlArchive.h"
 #include "tyx/base/Variant.h"
 #include "tyx/strings/String.h"
 #include "tyx/streams/IStream.h"
@@ -236,7 +236,7 @@ bool Loader::load (const Storage& storage)
 bool Loader::loadFromFile (const IUrl& url)
 {
     IFileSystem* fileSystem = GetFileSystem ();
-    AutoPtr<IStream> stream (fileSystem ? fileSystem->openStream (url, IFileSystem::kOpenRead) : nullptr);
+    AutoPtr<IStream> stream (fileSystem ? fileSystem->openStream (url, IFileSystem::kOpenToParse) : nullptr);
     if (!stream)
         return false;
     AutoPtr<Loader> loader (new Loader);

@@ -3,7 +3,7 @@
 #include "core/configuration/IRegistry.h"
 #include "core/kernel/Singleton.h"
 #include "core/objects/Object.h"
-#include "core/storage/PersistentAttributes.h"
+#include "core/attributes/PersistentAttributes.h"
 #include "tyx/strings/CString.h"
 
 namespace Tyx {

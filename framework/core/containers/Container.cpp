@@ -1,7 +1,7 @@
 #include "core/containers/Container.h"
 
 #include "core/objects/Message.h"
-#include "core/storage/ContainerStorage.h"
+#include "core/containers/ContainerStorage.h"
 #include "tyx/strings/String.h"
 
 namespace Tyx {
@@ -97,9 +97,11 @@ bool Container::invokeMethod (Variant& result, Message& call)
 {
     if (call.is ("at"))
     {
+        // A number that no index can be (NaN, 1e300) finds nothing; what is no number counts as 0.
         const Variant& argument = call.getArg (0);
-        int64 index = argument.isFloat () ? static_cast<int64> (argument.getFloat ()) : argument.getInt ();
-        Object* object = index >= 0 && index <= 0x7fffffff ? at (static_cast<int32> (index)) : nullptr;
+        int32 index = 0;
+        const bool number = argument.isInt () || argument.isFloat ();
+        Object* object = (!number || argument.toInt32 (index)) && index >= 0 ? at (index) : nullptr;
         result = object ? Variant (static_cast<IObject*> (object)) : Variant ();
         return true;
     }

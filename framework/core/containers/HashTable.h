@@ -46,7 +46,7 @@ public:
     const List& getBucket (int32 index) const { return buckets[index]; }    ///< index in 0..countBuckets-1
 
     /// Appends the entry to its bucket; false when out of memory.
-    bool add (const Entry& entry)
+    [[nodiscard]] bool add (const Entry& entry)
     {
         List* bucket = bucketFor (entry.key);
         if (!bucket || !bucket->append (entry))
@@ -158,7 +158,7 @@ public:
     int32 count () const { return entryCount; }    ///< associations in the map
 
     /// Sets the value under the key, replacing an earlier one; false when out of memory.
-    bool add (const K& key, const V& value)
+    [[nodiscard]] bool add (const K& key, const V& value)
     {
         Vector<Pair>* bucket = bucketFor (key);
         if (!bucket)

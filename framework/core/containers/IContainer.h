@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/objects/IObject.h"
+#include "tyx/core/objects/IObject.h"
 
 namespace Tyx {
 

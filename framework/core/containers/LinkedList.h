@@ -21,10 +21,17 @@ public:
         Node* previous = nullptr;
     };
 
+    class Walk;
+
     LinkedList () = default;
     LinkedList (const LinkedList&) = delete;
     LinkedList& operator= (const LinkedList&) = delete;
-    virtual ~LinkedList () { removeAll (); }
+    virtual ~LinkedList ()
+    {
+        removeAll ();
+        for (Walk* walk = walks; walk; walk = walk->nextWalk)
+            walk->list = nullptr;
+    }
 
     Node* getHead () const { return head; }                         ///< the first node or null
     Node* getTail () const { return tail; }                         ///< the last node or null
@@ -55,13 +62,13 @@ public:
     bool contains (const T& item) const { return findNode (item) != nullptr; }    ///< an item is equal to this one
 
     /// Adds the item at the end; false when no node could be allocated.
-    bool append (const T& item) { return insertNodeBefore (nullptr, item) != nullptr; }
+    [[nodiscard]] bool append (const T& item) { return insertNodeBefore (nullptr, item) != nullptr; }
 
     /// Adds the item at the front; false when no node could be allocated.
-    bool prepend (const T& item) { return insertNodeBefore (head, item) != nullptr; }
+    [[nodiscard]] bool prepend (const T& item) { return insertNodeBefore (head, item) != nullptr; }
 
     /// Inserts the new item before the first node holding the existing one; false when that is not in the list.
-    bool insertBefore (const T& existing, const T& item)
+    [[nodiscard]] bool insertBefore (const T& existing, const T& item)
     {
         Node* node = findNode (existing);
         return node && insertNodeBefore (node, item);
@@ -95,9 +102,16 @@ public:
         return true;
     }
 
-    /// Unlinks and frees a node of this list.
+    /// Unlinks and frees a node of this list; walks under way step over it.
     void removeNode (Node* node)
     {
+        for (Walk* walk = walks; walk; walk = walk->nextWalk)
+        {
+            if (walk->upcoming == node)
+                walk->upcoming = node == walk->last ? nullptr : node->next;
+            if (walk->last == node)
+                walk->last = node->previous;
+        }
         if (node->previous)
             node->previous->next = node->next;
         else
@@ -144,9 +158,60 @@ public:
         return empty;
     }
 
+    /// A walk over the nodes that were in the list when it began, for loops that call out to the items: the
+    /// code called may add or remove any node, the one just handed out included, and a node removed before
+    /// the walk reached it is never handed out. Nodes added meanwhile wait for the next walk. Lives on the
+    /// walker's stack; the list may end first.
+    class Walk
+    {
+    public:
+        explicit Walk (const LinkedList& list)
+        : list (&list), upcoming (list.head), last (list.tail), nextWalk (list.walks)
+        {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"     // the destructor takes the walk out again
+#endif
+            list.walks = this;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+        }
+        ~Walk ()
+        {
+            if (!list)
+                return;
+            for (Walk** link = &list->walks; *link; link = &(*link)->nextWalk)
+                if (*link == this)
+                {
+                    *link = nextWalk;
+                    break;
+                }
+        }
+        Walk (const Walk&) = delete;
+        Walk& operator= (const Walk&) = delete;
+
+        /// The next node, or null at the end; the node may be removed once it was handed out.
+        Node* next ()
+        {
+            Node* node = upcoming;
+            if (node)
+                upcoming = node == last ? nullptr : node->next;
+            return node;
+        }
+
+    private:
+        friend class LinkedList;
+        const LinkedList* list;     ///< null once the list is gone
+        Node* upcoming;             ///< the node to hand out next, or null
+        Node* last;                 ///< the last node to hand out
+        Walk* nextWalk;             ///< the list's other walks under way
+    };
+
 private:
     Node* head = nullptr;
     Node* tail = nullptr;
+    mutable Walk* walks = nullptr;      ///< walks under way, newest first
 };
 
 /// Walks a linked list by node. Holds no reference: the list must outlive it, and the node it stands on must

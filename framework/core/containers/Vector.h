@@ -15,9 +15,10 @@ class Vector
 {
 public:
     explicit Vector (int32 growStep = 10) : growStep (growStep > 0 ? growStep : 1) {}
-    Vector (const Vector& other) : growStep (other.growStep) { copyFrom (other); }   ///< copies the items
-    Vector& operator= (const Vector& other) { if (this != &other) copyFrom (other); return *this; }
-    virtual ~Vector () { resize (0); }
+    /// Copies the items; a copy (or assignment) that runs out of memory is left empty, having no way to answer.
+    Vector (const Vector& other) : growStep (other.growStep) { static_cast<void> (copyFrom (other)); }
+    Vector& operator= (const Vector& other) { if (this != &other) static_cast<void> (copyFrom (other)); return *this; }
+    virtual ~Vector () { freeAll (); }
 
     int32 count () const { return itemCount; }                         ///< items in use
     int32 getCapacity () const { return capacity; }                    ///< items that fit without growing
@@ -28,16 +29,13 @@ public:
 
     /// Changes the capacity (rounded up to a multiple of the grow step); items beyond it are dropped.
     /// A capacity below 1 frees everything. False, with the vector unchanged, when memory runs out.
-    bool resize (int32 newCapacity)
+    [[nodiscard]] bool resize (int32 newCapacity)
     {
         if (newCapacity == capacity)
             return true;
         if (newCapacity < 1)
         {
-            destroyItems (items, itemCount);
-            tyx_free (items);
-            items = nullptr;
-            itemCount = capacity = 0;
+            freeAll ();
             return true;
         }
         int64 rounded = (int64 (newCapacity) + growStep - 1) / growStep * growStep;
@@ -61,10 +59,10 @@ public:
     }
 
     /// Appends the item, growing by one step when full; false when growing failed.
-    bool add (const T& item) { return insertAt (itemCount, item); }
+    [[nodiscard]] bool add (const T& item) { return insertAt (itemCount, item); }
 
     /// Inserts the item before the index (count appends); false for an index outside 0..count or on failure.
-    bool insertAt (int32 index, const T& item)
+    [[nodiscard]] bool insertAt (int32 index, const T& item)
     {
         if (index < 0 || index > itemCount)
             return false;
@@ -103,7 +101,7 @@ public:
     }
 
     /// Frees every item and the storage.
-    void removeAll () { resize (0); }
+    void removeAll () { freeAll (); }
 
     /// The index of the first item equal to this one, or -1.
     int32 index (const T& item) const
@@ -135,11 +133,11 @@ public:
 
     /// Takes the other's grow step, capacity and a copy of its items (pointers are copied, nothing is retained).
     /// False, with this vector emptied, when memory runs out.
-    bool copyFrom (const Vector& other)
+    [[nodiscard]] bool copyFrom (const Vector& other)
     {
         if (&other == this)
             return true;
-        resize (0);
+        freeAll ();
         growStep = other.growStep;
         if (other.capacity == 0)
             return true;
@@ -168,6 +166,14 @@ private:
     int32 itemCount = 0;
     int32 capacity = 0;
     int32 growStep;
+
+    void freeAll ()
+    {
+        destroyItems (items, itemCount);
+        tyx_free (items);
+        items = nullptr;
+        itemCount = capacity = 0;
+    }
 
     static void destroyItems (T* block, int32 n)
     {

@@ -2,11 +2,10 @@
 
 #include "core/containers/UnknownList.h"
 #include "core/converters/IFilePromise.h"
-#include "core/storage/Attributes.h"
-#include "core/storage/XmlArchive.h"
+#include "core/attributes/Attributes.h"
+#include "core/archives/XmlArchive.h"
 #include "core/streams/MemoryStream.h"
-
-#include <vector>
+#include "tyx/base/Debug.h"
 
 namespace Tyx {
 
@@ -18,21 +17,26 @@ TYX_DEFINE_CLASS_HIDDEN (ExportFilter, Object);
 
 namespace {
 
-/// The filters of a list as they stand, each retained for the walk: a filter that unregisters itself or
-/// another while it is asked frees no node and no filter under the walk.
+/// Walks a filter list for calls out: a filter is retained while it is asked, so it may unregister itself, and
+/// one that another unregistered before its turn is not asked.
 template <class I>
-std::vector<AutoPtr<I>> snapshot (const LinkedList<I*>& list)
+class FilterWalk
 {
-    std::vector<AutoPtr<I>> filters;
-    filters.reserve (static_cast<size_t> (list.count ()));
-    for (auto* node = list.getHead (); node; node = node->next)
+public:
+    explicit FilterWalk (const LinkedList<I*>& list) : walk (list) {}
+
+    /// The next filter (retained until the following call), or null at the end.
+    I* next ()
     {
-        AutoPtr<I> filter;
-        filter.share (node->item);
-        filters.push_back (std::move (filter));
+        auto* node = walk.next ();
+        current.share (node ? node->item : nullptr);
+        return current;
     }
-    return filters;
-}
+
+private:
+    typename LinkedList<I*>::Walk walk;
+    AutoPtr<I> current;
+};
 
 template <class I>
 void registerFilter (LinkedList<I*>& list, I* filter)
@@ -112,7 +116,7 @@ bool ObjectConverter::canConvert (IUnknown* object, UIDRef type)
     UnknownPtr<IObject> typed (object);
     if (typed && typed->getTypeInfo ().getClassID () == type)
         return true;
-    for (auto& filter : snapshot (convertFilters))
+    for (FilterWalk<IConvertFilter> walk (convertFilters); IConvertFilter* filter = walk.next ();)
         if (filter->canConvert (object, type))
             return true;
     return false;
@@ -131,7 +135,7 @@ IUnknown* ObjectConverter::convert (IUnknown* object, UIDRef type)
         object->retain ();
         return object;
     }
-    for (auto& filter : snapshot (convertFilters))
+    for (FilterWalk<IConvertFilter> walk (convertFilters); IConvertFilter* filter = walk.next ();)
         if (filter->canConvert (object, type))
             if (IUnknown* result = filter->convert (object, type))
                 return result;
@@ -175,7 +179,7 @@ bool ObjectConverter::unregisterExportFilter (IExportFilter* filter)
 bool ObjectConverter::canImport (IStream* stream, const char* format, UIDRef type)
 {
     const int64 start = positionOf (stream);
-    for (auto& filter : snapshot (importFilters))
+    for (FilterWalk<IImportFilter> walk (importFilters); IImportFilter* filter = walk.next ();)
     {
         rewind (stream, start);
         if (filter->canImport (stream, format, type))
@@ -191,7 +195,7 @@ bool ObjectConverter::canImport (IStream* stream, const char* format, UIDRef typ
 IUnknown* ObjectConverter::import (IStream* stream, const char* format, UIDRef type)
 {
     const int64 start = positionOf (stream);
-    for (auto& filter : snapshot (importFilters))
+    for (FilterWalk<IImportFilter> walk (importFilters); IImportFilter* filter = walk.next ();)
     {
         rewind (stream, start);
         if (!filter->canImport (stream, format, type))
@@ -211,7 +215,7 @@ bool ObjectConverter::collectFilePromises (IUnknownList& promises, IUnknown* obj
     if (promise)
         return promises.add (promise, true);
     bool collected = false;
-    for (auto& filter : snapshot (exportFilters))
+    for (FilterWalk<IExportFilter> walk (exportFilters); IExportFilter* filter = walk.next ();)
         if (filter->collectFilePromises (promises, object, context))
             collected = true;
     return collected;
@@ -239,7 +243,8 @@ Object* ObjectConverter::importFromMemory (const void* bytes, int32 length, bool
     if (!object)
         return nullptr;
     // The import's reference is the object's: hand it over as the object.
-    result.detach ();
+    IUnknown* handedOver = result.detach ();
+    TYX_ASSERT (Object::unknownCast (handedOver) == object);
     return object;
 }
 

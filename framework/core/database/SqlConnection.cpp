@@ -51,7 +51,7 @@ bool SqlConnection::open (const IUrl& file)
 {
     if (connection || !engine)
         return false;
-    connection = engine->openConnection (file);
+    connection = adopt (engine->openConnection (file));
     return connection != nullptr;
 }
 

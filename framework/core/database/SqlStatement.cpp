@@ -16,7 +16,7 @@ bool SqlStatement::prepare (SqlConnection& connection, const char* sql)
 {
     statement.release ();
     if (ISqlConnection* open = connection.getConnection (); open && sql)
-        statement = open->prepare (sql);
+        statement = adopt (open->prepare (sql));
     return statement != nullptr;
 }
 
@@ -24,7 +24,7 @@ bool SqlStatement::prepare (SqlConnection& connection, const String& sql)
 {
     statement.release ();
     if (ISqlConnection* open = connection.getConnection ())
-        statement = open->prepareText (sql);
+        statement = adopt (open->prepareText (sql));
     return statement != nullptr;
 }
 

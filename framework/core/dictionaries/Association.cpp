@@ -1,7 +1,7 @@
 #include "core/dictionaries/Association.h"
 
-#include "core/storage/Attributes.h"
-#include "core/storage/Storage.h"
+#include "core/attributes/Attributes.h"
+#include "core/attributes/Storage.h"
 
 namespace Tyx {
 

@@ -1,8 +1,8 @@
 #include "core/dictionaries/StringDictionary.h"
 
 #include "core/dictionaries/Association.h"
-#include "core/storage/Attributes.h"
-#include "core/storage/Storage.h"
+#include "core/attributes/Attributes.h"
+#include "core/attributes/Storage.h"
 #include "tyx/TextLib.h"
 
 #include <cstring>

@@ -101,6 +101,11 @@ bool File::copyTo (const IUrl& destination, int32 mode, IProgressNotify* progres
     return getFileSystem ().copy (destination, url, mode, progress);
 }
 
+bool File::getVolumeInfo (VolumeInfo& info) const
+{
+    return getFileSystem ().getVolumeInfo (info, url);
+}
+
 bool File::isLocal () const
 {
     return getFileSystem ().isLocal (url);

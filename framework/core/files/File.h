@@ -42,6 +42,7 @@ public:
     bool moveTo (const IUrl& destination, int32 mode = 0, IProgressNotify* progress = nullptr);
     /// Copies the item to the destination; the URL stays.
     bool copyTo (const IUrl& destination, int32 mode = 0, IProgressNotify* progress = nullptr) const;
+    bool getVolumeInfo (VolumeInfo& info) const;                        ///< the volume that holds it
     bool isLocal () const;                                              ///< on this machine's disks
     bool isHidden () const;                                             ///< left out of listings
     bool isWriteProtected () const;                                     ///< the program may not change it

@@ -1,6 +1,6 @@
 #include "core/filetypes/FileTypeFilter.h"
 
-#include "core/storage/FileTypeStorage.h"
+#include "core/filetypes/FileTypeStorage.h"
 
 namespace Tyx {
 

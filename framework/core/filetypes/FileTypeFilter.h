@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/containers/Vector.h"
-#include "core/filetypes/FileType.h"
+#include "tyx/core/filetypes/FileType.h"
 #include "core/url/UrlFilter.h"
 
 namespace Tyx {

@@ -23,12 +23,6 @@ LinearFormatter::LinearFormatter (IFormatter* inner, double factor, double offse
 : inner (inner), factor (factor), offset (offset)
 {}
 
-LinearFormatter::~LinearFormatter ()
-{
-    if (inner)
-        inner->release ();
-}
-
 bool LinearFormatter::print (String& text, const Variant& value)
 {
     return inner && inner->print (text, Variant (toNumber (value) * factor + offset));
@@ -48,12 +42,6 @@ bool LinearFormatter::scan (Variant& value, const String& text)
 BipolarFormatter::BipolarFormatter (IFormatter* inner)
 : inner (inner)
 {}
-
-BipolarFormatter::~BipolarFormatter ()
-{
-    if (inner)
-        inner->release ();
-}
 
 bool BipolarFormatter::print (String& text, const Variant& value)
 {

@@ -34,14 +34,13 @@ class LinearFormatter : public Formatter
 public:
     /// Takes over the caller's reference to inner (null prints and scans nothing).
     LinearFormatter (IFormatter* inner, double factor, double offset);
-    ~LinearFormatter () override;
 
     // IFormatter
     bool print (String& text, const Variant& value) override;
     bool scan (Variant& value, const String& text) override;   ///< (x − offset) / factor; 0 when factor is 0
 
 private:
-    IFormatter* inner;      ///< one reference held, or null
+    AutoPtr<IFormatter> inner;      ///< or null
     double factor;
     double offset;
 };
@@ -52,7 +51,6 @@ class BipolarFormatter : public Formatter
 public:
     /// Takes over the caller's reference to inner (null prints and scans nothing).
     explicit BipolarFormatter (IFormatter* inner);
-    ~BipolarFormatter () override;
 
     // IFormatter
     bool isNormalized () override { return true; }
@@ -60,7 +58,7 @@ public:
     bool scan (Variant& value, const String& text) override;   ///< x × 0.5 + 0.5, clamped to 0..1
 
 private:
-    IFormatter* inner;      ///< one reference held, or null
+    AutoPtr<IFormatter> inner;      ///< or null
 };
 
 } // namespace Format

@@ -56,7 +56,7 @@ void Kernel::addInitializer (InitializeFunction function, int32 order, const cha
         return;
     auto position = std::find_if (initializers.begin (), initializers.end (),
                                   [order] (const Initializer& entry) { return entry.order > order; });
-    initializers.insert (position, {function, order, name ? name : ""});
+    initializers.insert (position, {function, order, name ? name : "", false});
 }
 
 void Kernel::addTerminator (TerminateFunction function, int32 order)
@@ -65,15 +65,21 @@ void Kernel::addTerminator (TerminateFunction function, int32 order)
         return;
     auto position = std::find_if (terminators.begin (), terminators.end (),
                                   [order] (const Terminator& entry) { return entry.order > order; });
-    terminators.insert (position, {function, order});
+    terminators.insert (position, {function, order, false});
 }
 
 bool Kernel::initialize ()
 {
-    // by index: a start-up function may register further ones
-    for (size_t i = 0; i < initializers.size (); i++)
+    // A start-up function may register further ones, before or after itself: each function runs once, the
+    // first pending one in order next.
+    for (;;)
     {
-        InitializeFunction function = initializers[i].function;
+        auto pending = std::find_if (initializers.begin (), initializers.end (),
+                                     [] (const Initializer& entry) { return !entry.ran; });
+        if (pending == initializers.end ())
+            break;
+        pending->ran = true;
+        InitializeFunction function = pending->function;
         if (!function ())
             return false;
     }
@@ -83,11 +89,15 @@ bool Kernel::initialize ()
 
 void Kernel::terminate ()
 {
-    for (size_t i = terminators.size (); i > 0; i--)
+    // The same for shut-down functions, walked from the last.
+    for (;;)
     {
-        if (i > terminators.size ())
-            continue;
-        TerminateFunction function = terminators[i - 1].function;
+        auto pending = std::find_if (terminators.rbegin (), terminators.rend (),
+                                     [] (const Terminator& entry) { return !entry.ran; });
+        if (pending == terminators.rend ())
+            break;
+        pending->ran = true;
+        TerminateFunction function = pending->function;
         function ();
     }
 

@@ -53,7 +53,7 @@ public:
     /// ("Tyx" when null) with the factory; true when at least one was registered.
     bool registerPublicClasses (ClassFactory& factory, const char* vendor = nullptr);
 
-    int32 countInitializers () const { return static_cast<int32> (initializers.size ()); }   ///< still to run
+    int32 countInitializers () const { return static_cast<int32> (initializers.size ()); }   ///< until a start-up succeeds
     int32 countTerminators () const { return static_cast<int32> (terminators.size ()); }
     int32 countKeptObjects () const;
 
@@ -72,12 +72,14 @@ private:
         InitializeFunction function;
         int32 order;
         const char* name;
+        bool ran;       ///< called already in this walk
     };
 
     struct Terminator
     {
         TerminateFunction function;
         int32 order;
+        bool ran;
     };
 
     std::vector<Object*> keptObjects;       // owns one reference each

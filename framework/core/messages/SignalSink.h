@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/messages/IActivatable.h"
-#include "core/objects/IMessage.h"
-#include "core/objects/IObject.h"
+#include "tyx/core/objects/IMessage.h"
+#include "tyx/core/objects/IObject.h"
 #include "tyx/strings/CString.h"
 
 namespace Tyx {

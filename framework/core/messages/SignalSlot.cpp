@@ -2,6 +2,8 @@
 
 #include "core/objects/Message.h"
 
+#include <vector>
+
 namespace Tyx {
 
 SignalSlot::SignalSlot (ISubject* subject, const CString& messageID)
@@ -10,6 +12,8 @@ SignalSlot::SignalSlot (ISubject* subject, const CString& messageID)
 
 SignalSlot::~SignalSlot ()
 {
+    for (Delivery* delivery = deliveries; delivery; delivery = delivery->outer)
+        delivery->slotFreed = true;
     detach ();
 }
 
@@ -44,15 +48,21 @@ void SignalSlot::detach ()
 
 void SignalSlot::notify (ISubject*, IMessage& message)
 {
-    if (isMessage (message, kDestroyed))
-    {
-        // Handed on whatever the slot's id: the subject is going away, and the slot lets go of it after.
-        invoke (message);
-        detach ();
+    // "destroyed" is handed on whatever the slot's id: the subject is going away, and the slot lets go of it
+    // after.
+    const bool destroyed = isMessage (message, kDestroyed);
+    if (!destroyed && !messageID.isEmpty () && !isMessage (message, messageID.str ()))
         return;
-    }
-    if (messageID.isEmpty () || isMessage (message, messageID.str ()))
-        invoke (message);
+
+    // A handler may free this very slot (its owner dropping the slots of a subject that goes away).
+    Delivery delivery {deliveries};
+    deliveries = &delivery;
+    invoke (message);
+    if (delivery.slotFreed)
+        return;
+    deliveries = delivery.outer;
+    if (destroyed)
+        detach ();
 }
 
 // SignalSlotList
@@ -87,16 +97,22 @@ void SignalSlotList::remove (SignalSlot* slot)
 
 void SignalSlotList::removeAllOf (ISubject* subject)
 {
+    // All are unlinked before the first goes: a slot's destructor may reach back into the list.
+    std::vector<SignalSlot*> removed;
     for (SignalSlot* slot = head; slot;)
     {
         SignalSlot* following = slot->next;
         if (slot->subject == subject)
         {
             unlink (slot);
-            slot->detach ();
-            delete slot;
+            removed.push_back (slot);
         }
         slot = following;
+    }
+    for (SignalSlot* slot : removed)
+    {
+        slot->detach ();
+        delete slot;
     }
 }
 

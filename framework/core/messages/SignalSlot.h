@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/objects/IMessage.h"
-#include "core/objects/IObject.h"
+#include "tyx/core/objects/IMessage.h"
+#include "tyx/core/objects/IObject.h"
 #include "tyx/strings/CString.h"
 
 namespace Tyx {
@@ -46,11 +46,20 @@ public:
 private:
     friend class SignalSlotList;
 
+    /// One notify under way, on the caller's stack. The destructor marks every one, so that a notify whose
+    /// handler freed the slot returns without touching it again.
+    struct Delivery
+    {
+        Delivery* outer;
+        bool slotFreed = false;
+    };
+
     SignalSlot* next = nullptr;         ///< the list's links, threaded through the slots
     SignalSlot* previous = nullptr;
     MutableCString messageID;
     ISubject* subject;
     int32 flags = 0;
+    Delivery* deliveries = nullptr;     ///< the innermost notify under way, or null
 };
 
 /// A slot that calls a member function of its owner.

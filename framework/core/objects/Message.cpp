@@ -5,7 +5,6 @@
 #include "tyx/system/ISignalHandler.h"
 #include "tyx/system/SystemModule.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace Tyx {
@@ -273,14 +272,9 @@ bool Message::invokeMethod (Variant& result, Message& call)
 {
     if (call.is ("getArg"))
     {
-        const Variant& indexArg = call.getArg (0);
-        int64 index = -1;
-        if (indexArg.isInt ())
-            index = indexArg.getInt ();
-        else if (indexArg.isFloat () && std::isfinite (indexArg.getFloat ())
-                 && std::fabs (indexArg.getFloat ()) < 2147483648.0)
-            index = static_cast<int64> (indexArg.getFloat ());     // truncated toward zero
-        result = index >= 0 && index < argCount ? args[index] : getArg (-1);
+        int32 index = -1;
+        const bool found = call.getArg (0).toInt32 (index) && index >= 0 && index < argCount;
+        result = found ? args[index] : getArg (-1);
         return true;
     }
     if (call.is ("getArgCount"))

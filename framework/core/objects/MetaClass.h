@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/objects/IObject.h"
+#include "tyx/core/objects/IObject.h"
 #include "core/uid/UID.h"
 #include "tyx/base/Unknown.h"
 

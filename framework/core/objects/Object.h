@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/objects/IMessage.h"
-#include "core/objects/IObject.h"
+#include "tyx/core/objects/IMessage.h"
+#include "tyx/core/objects/IObject.h"
 #include "core/objects/MetaClass.h"
 #include "tyx/base/Unknown.h"
 

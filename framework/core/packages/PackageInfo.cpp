@@ -1,8 +1,8 @@
 #include "core/packages/PackageInfo.h"
 
-#include "core/storage/ArchiveHandler.h"
-#include "core/storage/IAttributeList.h"
-#include "core/filetypes/FileType.h"
+#include "core/archives/ArchiveHandler.h"
+#include "core/attributes/IAttributeList.h"
+#include "tyx/core/filetypes/FileType.h"
 #include "tyx/system/IPackageHandler.h"
 #include "tyx/system/SystemModule.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/containers/ObjectList.h"
-#include "core/storage/IStorable.h"
-#include "core/storage/PersistentAttributes.h"
+#include "core/archives/IStorable.h"
+#include "core/attributes/PersistentAttributes.h"
 #include "tyx/strings/CString.h"
 #include "tyx/strings/String.h"
 

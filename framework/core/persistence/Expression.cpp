@@ -24,20 +24,9 @@ const Variant& ExpressionImpl::emptyValue ()
 // CompoundExpression
 
 CompoundExpression::CompoundExpression (IExpression* first, IExpression* second)
-: first (first), second (second)
 {
-    if (first)
-        first->retain ();
-    if (second)
-        second->retain ();
-}
-
-CompoundExpression::~CompoundExpression ()
-{
-    if (second)
-        second->release ();
-    if (first)
-        first->release ();
+    this->first.share (first);
+    this->second.share (second);
 }
 
 //------------------------------------------------------------------------------------------------------------
@@ -46,13 +35,16 @@ CompoundExpression::~CompoundExpression ()
 InExpression::InExpression (const CString& member, const Variant* values, int32 count)
 : member (member), values (kGrowStep)
 {
-    this->values.resize (kGrowStep);
+    // A list that ran out of memory stays short; makeList answers no node for it.
+    if (!this->values.resize (kGrowStep))
+        return;
     for (int32 i = 0; values && i < count; i++)
     {
         Variant copy (values[i]);
         // A borrowed text or object must not go away while the query holds the node.
         copy.share ();
-        this->values.add (copy);
+        if (!this->values.add (copy))
+            return;
     }
 }
 
@@ -76,7 +68,14 @@ IExpression* makeComparison (const CString& member, const Variant& value)
 
 IExpression* makeList (const CString& member, const Variant* values, int32 count)
 {
-    return new InExpression (member, values, count);
+    auto* node = new InExpression (member, values, count);
+    // A list that lost values would quietly match fewer rows than the caller asked for.
+    if (node && node->countValues () != count)
+    {
+        node->release ();
+        return nullptr;
+    }
+    return node;
 }
 
 } // namespace

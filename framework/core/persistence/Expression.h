@@ -66,15 +66,14 @@ class CompoundExpression : public ExpressionImpl
 {
 public:
     CompoundExpression (IExpression* first, IExpression* second);     ///< retains both
-    ~CompoundExpression () override;                                   ///< releases the second, then the first
 
     // IExpression
     IExpression* getFirst () const override { return first; }
     IExpression* getSecond () const override { return second; }
 
 private:
-    IExpression* first;
-    IExpression* second;
+    AutoPtr<IExpression> first;
+    AutoPtr<IExpression> second;        ///< declared last: released before the first
 };
 
 /// Both operands hold.

@@ -1,7 +1,7 @@
 #include "core/settings/ConfigurationSaver.h"
 
 #include "core/configuration/Registry.h"
-#include "core/storage/PersistentAttributes.h"
+#include "core/attributes/PersistentAttributes.h"
 #include "tyx/base/Variant.h"
 
 namespace Tyx {

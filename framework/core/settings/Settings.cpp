@@ -6,8 +6,8 @@
 #include "core/objects/Message.h"
 #include "core/settings/SettingsIds.h"
 #include "core/settings/XmlSettings.h"
-#include "core/storage/Attributes.h"
-#include "core/storage/Storage.h"
+#include "core/attributes/Attributes.h"
+#include "core/attributes/Storage.h"
 #include "core/url/Url.h"
 #include "tyx/base/Variant.h"
 #include "tyx/system/IFileSystem.h"
@@ -289,23 +289,15 @@ void Settings::removeSaver (ISettingsSaver* saver)
 
 void Settings::restoreSavers ()
 {
-    // The next node is taken first: a saver may unregister itself while it is asked.
-    for (auto* node = savers.getHead (); node;)
-    {
-        auto* next = node->next;
+    // A saver may unregister itself or any other while it is asked; one that went is not asked.
+    for (LinkedList<ISettingsSaver*>::Walk walk (savers); auto* node = walk.next ();)
         node->item->restore (*this);
-        node = next;
-    }
 }
 
 void Settings::flushSavers ()
 {
-    for (auto* node = savers.getHead (); node;)
-    {
-        auto* next = node->next;
+    for (LinkedList<ISettingsSaver*>::Walk walk (savers); auto* node = walk.next ();)
         node->item->flush (*this);
-        node = next;
-    }
 }
 
 bool Settings::restore ()
@@ -415,13 +407,8 @@ bool Settings::load (const Storage& storage)
         storedName = String ();
     Variant value;
     int32 storedVersion = 0;
-    if (list.getAttribute (value, "version"))
-    {
-        if (value.isInt ())
-            storedVersion = static_cast<int32> (value.getInt ());
-        else if (value.isFloat ())
-            storedVersion = static_cast<int32> (value.getFloat ());
-    }
+    if (list.getAttribute (value, "version") && (value.isInt () || value.isFloat ()) && !value.toInt32 (storedVersion))
+        return false;       // "1e300", NaN: no version this object could hold, so not its file
 
     if ((flags & kCheckName) && storedName != name)
         return false;

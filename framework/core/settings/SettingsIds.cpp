@@ -1,7 +1,7 @@
 #include "core/settings/SettingsIds.h"
 
-#include "core/storage/AttributeQueue.h"
-#include "core/storage/Attributes.h"
+#include "core/attributes/AttributeQueue.h"
+#include "core/attributes/Attributes.h"
 #include "tyx/TextLib.h"
 #include "tyx/base/Variant.h"
 
@@ -86,7 +86,7 @@ AttributeQueue* encodedQueue (const AttributeQueue& queue, int32 depth)
                 shared->setValue (static_cast<const Attribute*> (earlier)->getValue (), IAttributeList::kShare);
                 if (!copy->add (shared.get ()))
                     return nullptr;
-                shared.detach ();
+                static_cast<void> (shared.detach ());     // the queue holds it now
             }
         }
         if (!copy || !entry || !entry->canCast (Attribute::metaClass))
@@ -98,7 +98,7 @@ AttributeQueue* encodedQueue (const AttributeQueue& queue, int32 depth)
             element->setValue (static_cast<const Attribute*> (entry)->getValue (), IAttributeList::kShare);
         if (!copy->add (element.get ()))
             return nullptr;
-        element.detach ();
+        static_cast<void> (element.detach ());        // the queue holds it now
     }
     return copy.detach ();
 }

@@ -1,7 +1,7 @@
 #include "core/settings/XmlSettings.h"
 
 #include "core/files/AtomicFile.h"
-#include "core/storage/XmlArchive.h"
+#include "core/archives/XmlArchive.h"
 #include "tyx/streams/IStream.h"
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/IFileUtilities.h"
@@ -33,7 +33,7 @@ void XmlSettings::setFileLocation (const IUrl& url)
     if (fileLocation)
         fileLocation->assign (url);
     else
-        fileLocation = new Url (url);
+        fileLocation = makeAuto<Url> (url);
 }
 
 const IUrl& XmlSettings::getFileLocation ()
@@ -41,7 +41,7 @@ const IUrl& XmlSettings::getFileLocation ()
     if (!fileLocation)
     {
         Url location = makeFileLocation (String ());
-        fileLocation = new Url (location);
+        fileLocation = makeAuto<Url> (location);
         if (!fileLocation)
             return Url::getEmpty ();
     }
@@ -89,7 +89,7 @@ bool XmlSettings::restore ()
     if (!fileSystem->exists (location))
         return true;
 
-    AutoPtr<IStream> stream (fileSystem->openStream (location, IFileSystem::kOpenRead));
+    AutoPtr<IStream> stream (fileSystem->openStream (location, IFileSystem::kOpenToParse));
     if (!stream)
         return false;
     XmlArchive archive (stream);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/filetypes/FileType.h"
+#include "tyx/core/filetypes/FileType.h"
 #include "core/settings/Settings.h"
 #include "core/url/Url.h"
 

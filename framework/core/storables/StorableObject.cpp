@@ -1,8 +1,9 @@
 #include "core/storables/StorableObject.h"
 
 #include "core/files/AtomicFile.h"
-#include "core/filetypes/FileType.h"
-#include "core/storage/XmlArchive.h"
+#include "core/filetypes/StandardFileType.h"
+#include "tyx/core/filetypes/FileType.h"
+#include "core/archives/XmlArchive.h"
 #include "core/streams/MemoryStream.h"
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/IFileTypeRegistry.h"
@@ -32,7 +33,7 @@ bool replaceFile (const IUrl& url, MemoryStream* memory)
 IStream* openForReading (const IUrl& url)
 {
     IFileSystem* fileSystem = GetFileSystem ();
-    return fileSystem ? fileSystem->openStream (url, IFileSystem::kOpenRead) : nullptr;
+    return fileSystem ? fileSystem->openStream (url, IFileSystem::kOpenToParse) : nullptr;
 }
 
 } // namespace
@@ -46,11 +47,10 @@ tresult StorableObject::queryInterface (UIDRef iid, void** object)
 
 bool StorableObject::getFormat (FileType& type)
 {
-    IFileTypeRegistry* registry = GetFileTypeRegistry ();
-    const FileType* xml = registry ? registry->getStandardType (IFileTypeRegistry::kXmlFile) : nullptr;
-    if (!xml)
+    const FileType& xml = getStandardFileType (IFileTypeRegistry::kXmlFile);
+    if (!xml.isValid ())
         return false;
-    type = *xml;
+    type = xml;
     return true;
 }
 

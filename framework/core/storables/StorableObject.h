@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/objects/Object.h"
-#include "core/storage/IStorable.h"
+#include "core/archives/IStorable.h"
 
 namespace Tyx {
 

@@ -1,6 +1,6 @@
 // The program's back end of the framework base: everything goes to the system module.
 
-#include "base/Backend.h"
+#include "tyx/base/Backend.h"
 #include "tyx/system/SystemModule.h"
 
 namespace Tyx::Backend {

@@ -1,7 +1,7 @@
 #include "core/uid/ClassFactory.h"
 
 #include "core/objects/MetaClass.h"
-#include "core/storage/IAttributeList.h"
+#include "core/attributes/IAttributeList.h"
 #include "tyx/base/Debug.h"
 #include "tyx/base/Variant.h"
 #include "tyx/strings/CString.h"

@@ -1,8 +1,8 @@
 #include "core/url/Url.h"
 
 #include "core/objects/Message.h"
-#include "core/storage/Attributes.h"
-#include "core/storage/Storage.h"
+#include "core/attributes/Attributes.h"
+#include "core/attributes/Storage.h"
 #include "core/url/UrlEncoder.h"
 #include "core/url/Utf8Text.h"
 #include "tyx/TextLib.h"
@@ -944,9 +944,13 @@ bool LocalizedUrl::localize (const String& context)
         assign (candidate);
         return true;
     }
-    // A resource localizer (for variants the file system does not show) would be asked with the context here;
-    // the system module offers none, so the file system is the only judge.
-    (void) context;
+    // Variants the file system does not show beside the resource (language folders) are the localizer's.
+    IResourceLocalizer* localizer = !context.isEmpty () ? locale->getResourceLocalizer () : nullptr;
+    if (localizer && localizer->localize (candidate, context))
+    {
+        assign (candidate);
+        return true;
+    }
     return false;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/filetypes/FileType.h"
+#include "tyx/core/filetypes/FileType.h"
 #include "core/objects/Object.h"
-#include "core/url/IUrl.h"
+#include "tyx/core/url/IUrl.h"
 #include "tyx/strings/String.h"
 
 namespace Tyx {

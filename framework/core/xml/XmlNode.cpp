@@ -125,7 +125,7 @@ int32 XmlNode::countAttributes () const
 IStringDictionary* XmlNode::getAttributes ()
 {
     if (!attributes)
-        attributes = CreateStringDictionary ();
+        attributes = adopt (CreateStringDictionary ());
     return attributes;
 }
 

@@ -1,6 +1,7 @@
 #include "core/xml/XmlTreeParser.h"
 
-#include "core/url/IUrl.h"
+#include "tyx/base/Debug.h"
+#include "tyx/core/url/IUrl.h"
 #include "tyx/streams/IStream.h"
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/SystemModule.h"
@@ -26,7 +27,7 @@ bool XmlTreeParser::parse (IStream& stream)
 bool XmlTreeParser::parseFile (const IUrl& url)
 {
     IFileSystem* fileSystem = GetFileSystem ();
-    AutoPtr<IStream> stream (fileSystem ? fileSystem->openStream (url, IFileSystem::kOpenRead) : nullptr);
+    AutoPtr<IStream> stream (fileSystem ? fileSystem->openStream (url, IFileSystem::kOpenToParse) : nullptr);
     if (!stream)
     {
         if (parser)
@@ -88,7 +89,8 @@ tresult XmlTreeParser::startElement (const String& name, const IStringDictionary
     {
         if (!current->addChild (added))
             return fail ("A node could not be added to the tree");
-        node.detach ();
+        XmlNode* ownedByTree = node.detach ();      // addChild took over the reference
+        TYX_ASSERT (ownedByTree == added);
     }
     else
         root = std::move (node);

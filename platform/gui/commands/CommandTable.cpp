@@ -8,7 +8,7 @@
 #include "tyx/TextLib.h"
 #include "tyx/writers/IXmlWriter.h"
 #include "tyx/xml/IStringDictionary.h"
-#include "core/url/IUrl.h"
+#include "tyx/core/url/IUrl.h"
 
 #include <algorithm>
 

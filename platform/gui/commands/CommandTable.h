@@ -3,7 +3,7 @@
 #include "commands/CommandFileReader.h"
 #include "tyx/gui/ICommandTable.h"
 #include "tyx/base/Unknown.h"
-#include "core/filetypes/FileType.h"
+#include "tyx/core/filetypes/FileType.h"
 
 #include <vector>
 

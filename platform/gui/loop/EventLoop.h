@@ -2,7 +2,7 @@
 
 #include "tyx/gui/IGUI.h"
 #include "tyx/base/Unknown.h"
-#include "core/objects/IObject.h"
+#include "tyx/core/objects/IObject.h"
 
 #include <atomic>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "tyx/system/ILogger.h"
 #include "tyx/system/SystemModule.h"
-#include "core/url/IUrl.h"
+#include "tyx/core/url/IUrl.h"
 
 namespace Tyx::Gui {
 

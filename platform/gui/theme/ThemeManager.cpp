@@ -4,7 +4,7 @@
 #include "theme/ThemeReader.h"
 #include "tyx/system/ILogger.h"
 #include "tyx/system/SystemModule.h"
-#include "core/url/IUrl.h"
+#include "tyx/core/url/IUrl.h"
 
 namespace Tyx::Gui {
 

@@ -2,7 +2,7 @@
 
 #include "tyx/gui/IThemeManager.h"
 #include "tyx/base/Unknown.h"
-#include "core/filetypes/FileType.h"
+#include "tyx/core/filetypes/FileType.h"
 
 namespace Tyx::Gui {
 

@@ -5,7 +5,7 @@
 #include "tyx/base/Unknown.h"
 #include "tyx/base/Variant.h"
 #include "tyx/streams/IStream.h"
-#include "core/url/IUrl.h"
+#include "tyx/core/url/IUrl.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,9 +4,10 @@
 #include "files/FileStream.h"
 #include "files/FolderIterator.h"
 #include "files/NativePath.h"
+#include "files/Volumes.h"
 #include "locale/LocalTime.h"
 
-#include "core/url/IUrl.h"
+#include "tyx/core/url/IUrl.h"
 #include "tyx/encodings/TextEncoding.h"
 #include "tyx/strings/String.h"
 
@@ -186,6 +187,11 @@ IStream* FileSystem::openStream (const IUrl& url, int32 mode, IUnknown* /*contex
             ::close (fd);
             return fail (kWrongKind), nullptr;
         }
+        if ((mode & kParsedWhole) && S_ISREG (item.st_mode) && item.st_size > kParseLimit)
+        {
+            ::close (fd);
+            return fail (kTooLarge), nullptr;
+        }
         auto* stream = new FileStream (fd);
         if (!stream)
         {
@@ -350,6 +356,14 @@ bool FileSystem::copy (const IUrl& destination, const IUrl& source, int32 mode, 
     });
 }
 
+bool FileSystem::getVolumeInfo (VolumeInfo& info, const IUrl& url)
+{
+    return guarded (false, [&] {
+        std::string path;
+        return toNativePath (path, url, Access::kRead) && readVolumeInfo (info, path);
+    });
+}
+
 bool FileSystem::isLocal (const IUrl& url)
 {
     return onNativePath (url, Access::kRead, [&] (std::string& path) {
@@ -361,21 +375,8 @@ bool FileSystem::isLocal (const IUrl& url)
                 return failErrno (errno);
             path = parentPath (path);
         }
-        switch (static_cast<unsigned long> (info.f_type))
-        {
-        case 0x6969UL:          // NFS
-        case 0x517bUL:          // SMB
-        case 0xff534d42UL:      // CIFS
-        case 0xfe534d42UL:      // SMB2
-        case 0x73757245UL:      // Coda
-        case 0x5346414fUL:      // AFS
-        case 0x01021997UL:      // 9P
-        case 0x564cUL:         // NCP
-            succeed ();
-            return false;
-        default:
-            return succeed ();
-        }
+        succeed ();
+        return !isRemoteFileSystem (static_cast<unsigned long> (info.f_type));
     });
 }
 
@@ -431,6 +432,7 @@ void FileSystem::getErrorText (String& text, int32 code)
     case kNoSpace: sentence = "There is not enough space on the disk."; break;
     case kCanceled: sentence = "The operation was canceled."; break;
     case kNotEmpty: sentence = "The folder is not empty."; break;
+    case kTooLarge: sentence = "The file is too large to be read."; break;
     default: sentence = "The file or folder could not be read or written."; break;
     }
     text = sentence;

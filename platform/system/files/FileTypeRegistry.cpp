@@ -1,6 +1,6 @@
 #include "files/FileTypeRegistry.h"
 
-#include "core/url/IUrl.h"
+#include "tyx/core/url/IUrl.h"
 
 #include <new>
 
@@ -8,7 +8,6 @@ namespace Tyx::Files {
 
 namespace {
 
-// Only FileType's inline members are used here: its other code belongs to the program, not to this module.
 FileType makeType (const char* description, const char* extension, const char* mimeType)
 {
     FileType type;

@@ -3,7 +3,7 @@
 #include "tyx/base/Unknown.h"
 #include "tyx/system/IFileTypeRegistry.h"
 
-#include "core/filetypes/FileType.h"
+#include "tyx/core/filetypes/FileType.h"
 
 #include <deque>
 #include <mutex>

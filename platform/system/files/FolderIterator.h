@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/url/IUrl.h"
+#include "tyx/core/url/IUrl.h"
 #include "tyx/base/Unknown.h"
 #include "tyx/strings/String.h"
 #include "tyx/system/IFileSystem.h"
@@ -45,7 +45,7 @@ public:
         IUrl* url = nullptr;
         if (folderUrl->cloneUrl (&url) != kResultOk || !url)
             return nullptr;
-        current = url;
+        current = adopt (url);
         current->descend (entry.name, entry.folder ? IUrl::kFolder : IUrl::kFile);
         return current;
     }

@@ -1,7 +1,7 @@
 #include "files/NativePath.h"
 #include "files/FileErrors.h"
 
-#include "core/url/IUrl.h"
+#include "tyx/core/url/IUrl.h"
 #include "tyx/encodings/TextEncoding.h"
 #include "tyx/strings/String.h"
 

@@ -3,7 +3,7 @@
 #include "files/FileSystem.h"
 #include "files/NativePath.h"
 
-#include "core/url/IUrl.h"
+#include "tyx/core/url/IUrl.h"
 #include "tyx/strings/String.h"
 
 #include <cctype>

@@ -2,10 +2,12 @@
 
 #include "tyx/system/ILocaleManager.h"
 #include "locale/FormatService.h"
+#include "locale/ResourceLocalizer.h"
 
 namespace Tyx {
 
-/// The process-wide locale manager: the language from the environment and the formatting service.
+/// The process-wide locale manager: the language from the environment, the formatting service and the
+/// resource localizer.
 class LocaleManager : public Unknown, public ILocaleManager
 {
 public:
@@ -20,9 +22,11 @@ public:
     // ILocaleManager
     const char* getLanguage () override;
     IFormatService* getFormatService () override { return &formatService; }
+    IResourceLocalizer* getResourceLocalizer () override { return &resourceLocalizer; }
 
 private:
     FormatService formatService;
+    ResourceLocalizer resourceLocalizer;
 };
 
 } // namespace Tyx

@@ -5,7 +5,7 @@
 #include "files/FileSystem.h"
 #include "files/NativePath.h"
 
-#include "core/url/IUrl.h"
+#include "tyx/core/url/IUrl.h"
 #include "tyx/strings/String.h"
 #include "tyx/system/SystemModule.h"
 
@@ -116,7 +116,7 @@ tresult PackageHandler::unmountPackage (IPackageFile* package)
         for (auto mount = mounts.begin (); mount != mounts.end (); ++mount)
             if (mount->second.package == zipPackage)
             {
-                released = mount->second.package.detach ();
+                released = std::move (mount->second.package);
                 mounts.erase (mount);
                 break;
             }
@@ -260,6 +260,12 @@ bool MountedFileSystem::move (const IUrl&, const IUrl&, int32, IProgressNotify*)
 bool MountedFileSystem::copy (const IUrl&, const IUrl&, int32, IProgressNotify*)
 {
     return fail (kAccessDenied);
+}
+
+bool MountedFileSystem::getVolumeInfo (VolumeInfo& info, const IUrl& url)
+{
+    auto package = mounted (url, false);
+    return package && package->getVolumeInfo (info, url);
 }
 
 bool MountedFileSystem::isLocal (const IUrl& url)

@@ -34,6 +34,7 @@ public:
     bool rename (const IUrl& url, const String& newName, int32 flags) override;
     bool move (const IUrl& destination, const IUrl& source, int32 mode, IProgressNotify* progress) override;
     bool copy (const IUrl& destination, const IUrl& source, int32 mode, IProgressNotify* progress) override;
+    bool getVolumeInfo (VolumeInfo& info, const IUrl& url) override;
     bool isLocal (const IUrl& url) override;
     bool isHidden (const IUrl& url) override;
     bool isWriteProtected (const IUrl& url) override;

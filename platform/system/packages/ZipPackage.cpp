@@ -7,13 +7,14 @@
 #include "files/FolderIterator.h"
 #include "locale/LocalTime.h"
 
-#include "core/url/IUrl.h"
+#include "tyx/core/url/IUrl.h"
 #include "tyx/base/Variant.h"
 #include "tyx/strings/String.h"
 #include "tyx/system/IFileUtilities.h"
 #include "tyx/system/SystemModule.h"
 
 #include <cstring>
+#include <sys/stat.h>
 #include <new>
 
 namespace Tyx::Packages {
@@ -213,7 +214,7 @@ ZipPackage::ZipPackage (const IUrl& url, const std::string& path, State state)
 {
     IUrl* copy = nullptr;
     if (url.cloneUrl (&copy) == kResultOk)
-        this->url = copy;
+        this->url = adopt (copy);
 }
 
 ZipPackage::~ZipPackage ()
@@ -392,7 +393,7 @@ int32 ZipPackage::addDeferredItem (const IUrl& itemUrl, IPackageItemWriter* writ
         item.kind = Item::kDeferred;
         item.data.reset ();
         item.size = -1;
-        item.writer = held.detach ();
+        item.writer = std::move (held);
         dirty = true;
         return 1;
     });
@@ -433,18 +434,20 @@ bool ZipPackage::isFolder (const std::string& folder) const
     return next != items.end () && hasPrefix (next->first, prefix);
 }
 
-bool ZipPackage::readArchived (std::vector<char>& bytes, const Item& item)
+bool ZipPackage::readArchived (std::vector<char>& bytes, const Item& item, int64 limit)
 {
     zip_file_t* file = zip_fopen_index (archive, item.index, 0);
     if (!file)
         return fail (kIOError);
     bool ok = true;
+    bool tooLarge = false;
     char buffer[65536];
     for (;;)
     {
         zip_int64_t count = zip_fread (file, buffer, sizeof (buffer));
         int64 total = static_cast<int64> (bytes.size ()) + count;
-        if (count < 0 || total > kMaxItemSize || (item.size >= 0 && total > item.size))
+        tooLarge = count > 0 && total > limit;
+        if (count < 0 || tooLarge || (item.size >= 0 && total > item.size))
         {
             ok = false;     // damaged data, a wrong checksum, more than the entry declares or too large to hold
             break;
@@ -455,7 +458,7 @@ bool ZipPackage::readArchived (std::vector<char>& bytes, const Item& item)
     }
     if (zip_fclose (file) != 0)
         ok = false;
-    return ok ? succeed () : fail (kIOError);
+    return ok ? succeed () : fail (tooLarge ? kTooLarge : kIOError);
 }
 
 bool ZipPackage::runDeferredWriters ()
@@ -585,6 +588,10 @@ IStream* ZipPackage::openStream (const IUrl& itemUrl, int32 mode, IUnknown* /*co
         if (found == items.end ())
             return fail (isFolder (itemName) ? kWrongKind : kNotFound), nullptr;
         Item& item = found->second;
+        // A declared size is a bound: reading never takes more than the entry declares.
+        const int64 limit = (mode & kParsedWhole) ? kParseLimit : kMaxItemSize;
+        if (item.size > limit)
+            return fail (kTooLarge), nullptr;
         ItemData data;
         switch (item.kind)
         {
@@ -597,7 +604,7 @@ IStream* ZipPackage::openStream (const IUrl& itemUrl, int32 mode, IUnknown* /*co
             break;
         case Item::kArchived:
             data = std::make_shared<std::vector<char>> ();
-            if (!readArchived (*data, item))
+            if (!readArchived (*data, item, limit))
                 return nullptr;
             break;
         }
@@ -769,6 +776,28 @@ bool ZipPackage::move (const IUrl&, const IUrl&, int32, IProgressNotify*)
 bool ZipPackage::copy (const IUrl&, const IUrl&, int32, IProgressNotify*)
 {
     return fail (kAccessDenied);
+}
+
+bool ZipPackage::getVolumeInfo (VolumeInfo& info, const IUrl& itemUrl)
+{
+    // A package is shown as a volume of its own: named after its file, as large as the file, with no room.
+    if (!exists (itemUrl))
+        return fail (kNotFound);
+    std::lock_guard guard (lock);
+    return guarded (false, [&] {
+        struct stat file {};
+        info = VolumeInfo ();
+        info.type = VolumeInfo::kLocal;
+        info.kind = String ("Package");
+        const std::string name = path.substr (path.find_last_of ('/') + 1);
+        const std::string stem = name.substr (0, name.find_last_of ('.'));
+        Files::decodeUtf8 (info.label, stem.data (), stem.size ());
+        std::string identity = "package:" + path;
+        Files::decodeUtf8 (info.identity, identity.data (), identity.size ());
+        if (::stat (path.c_str (), &file) == 0)
+            info.totalBytes = static_cast<uint64> (file.st_size);
+        return succeed ();
+    });
 }
 
 bool ZipPackage::isLocal (const IUrl&)

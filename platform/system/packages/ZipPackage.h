@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/storage/IPackageItemWriter.h"
+#include "tyx/core/archives/IPackageItemWriter.h"
 #include "tyx/base/Unknown.h"
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/IPackageHandler.h"
@@ -72,6 +72,7 @@ public:
     bool rename (const IUrl& url, const String& newName, int32 flags) override;
     bool move (const IUrl& destination, const IUrl& source, int32 mode, IProgressNotify* progress) override;
     bool copy (const IUrl& destination, const IUrl& source, int32 mode, IProgressNotify* progress) override;
+    bool getVolumeInfo (VolumeInfo& info, const IUrl& url) override;
     bool isLocal (const IUrl& url) override;
     bool isHidden (const IUrl& url) override;
     bool isWriteProtected (const IUrl& url) override;
@@ -120,7 +121,8 @@ private:
     ZipPackage (const IUrl& url, const std::string& path, State state);
     bool indexArchive ();
     bool isFolder (const std::string& path) const;
-    bool readArchived (std::vector<char>& bytes, const Item& item);
+    /// Inflates the item whole; more than `limit` bytes fail with kTooLarge.
+    bool readArchived (std::vector<char>& bytes, const Item& item, int64 limit);
     bool runDeferredWriters ();
     bool writeArchive ();
     bool checkWritable ();

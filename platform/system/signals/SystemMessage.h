@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/objects/IMessage.h"
+#include "tyx/core/objects/IMessage.h"
 #include "tyx/base/Unknown.h"
 #include "tyx/base/Variant.h"
 #include "tyx/strings/CString.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/streams/IMemoryStream.h"
+#include "tyx/core/streams/IMemoryStream.h"
 #include "tyx/base/Buffer.h"
 
 namespace Tyx::Sqlite {

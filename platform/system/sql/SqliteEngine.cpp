@@ -1,6 +1,6 @@
 #include "sql/SqliteEngine.h"
 
-#include "core/url/IUrl.h"
+#include "tyx/core/url/IUrl.h"
 #include "sql/SqliteConnection.h"
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/SystemModule.h"

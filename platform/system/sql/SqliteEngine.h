@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/database/ISqlEngine.h"
+#include "tyx/core/database/ISqlEngine.h"
 #include "tyx/base/Unknown.h"
 
 namespace Tyx {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tyx/system/IThread.h"
-#include "threading/NativePrimitives.h"
+#include "tyx/threading/NativePrimitives.h"
 
 #include <atomic>
 #include <condition_variable>

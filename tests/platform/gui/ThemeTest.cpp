@@ -18,7 +18,7 @@
 #include "tyx/gui/ViewClasses.h"
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/base/Variant.h"
-#include "core/filetypes/FileType.h"
+#include "tyx/core/filetypes/FileType.h"
 
 #include <filesystem>
 #include <fstream>

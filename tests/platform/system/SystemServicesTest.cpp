@@ -5,7 +5,7 @@
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/strings/String.h"
 
-#include "core/database/ISqlEngine.h"
+#include "tyx/core/database/ISqlEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 using namespace Tyx;
@@ -119,6 +120,29 @@ TEST (Unknown, AutoPtrReleasesOnceAndSharesOnAssignment)
         first.release ();
         EXPECT_EQ (first.get (), nullptr);
         EXPECT_EQ (destroyed, 0);
+    }
+    EXPECT_EQ (destroyed, 1);
+}
+
+// A raw pointer never becomes a holder unseen: taking over a reference is written adopt (...) or makeAuto<T> (...).
+static_assert (!std::is_convertible_v<Counted*, AutoPtr<Counted>>);
+static_assert (!std::is_assignable_v<AutoPtr<Counted>&, Counted*>);
+static_assert (std::is_assignable_v<AutoPtr<Counted>&, std::nullptr_t>);
+
+TEST (Unknown, AutoPtrOfABaseSharesTheObjectOfADerivedHolder)
+{
+    int destroyed = 0;
+    {
+        auto derived = makeAuto<Counted> (&destroyed);
+        AutoPtr<Unknown> copied (derived);              // direct, as from a raw pointer before: must not adopt
+        AutoPtr<Unknown> assigned;
+        assigned = derived;
+        EXPECT_EQ (derived->getRetainCount (), 3);
+        AutoPtr<Unknown> moved (std::move (derived));  // the move takes the reference with it
+        EXPECT_EQ (derived.get (), nullptr);
+        EXPECT_EQ (moved->getRetainCount (), 3);
+        assigned = nullptr;
+        EXPECT_EQ (moved->getRetainCount (), 2);
     }
     EXPECT_EQ (destroyed, 1);
 }

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 using namespace Tyx;
 
 namespace {
@@ -77,4 +81,29 @@ TEST (Variant, EqualObjectsAreTheSamePointerAndObjectsOrderByAddress)
     EXPECT_TRUE (a == Variant (static_cast<IUnknown*> (&first)));
     EXPECT_FALSE (a == b);
     EXPECT_NE (a > b, a < b);
+}
+
+TEST (Variant, ToInt32TakesOnlyNumbersAnIntegerCanHold)
+{
+    struct Case { Variant value; bool fits; int32 result; const char* what; };
+    const Case cases[] = {
+        {Variant (int32 (-7)), true, -7, "integer"},
+        {Variant (int64 (1) << 31), false, 0, "integer beyond 32 bits"},
+        {Variant (-(int64 (1) << 31)), true, INT32_MIN, "the smallest"},
+        {Variant (2147483647.9), true, INT32_MAX, "truncated to the largest"},
+        {Variant (2147483648.0), false, 0, "one beyond"},
+        {Variant (-2147483648.9), true, INT32_MIN, "truncated toward zero to the smallest"},
+        {Variant (-2147483649.0), false, 0, "one below"},
+        {Variant (-0.9), true, 0, "toward zero"},
+        {Variant (1e300), false, 0, "huge"},
+        {Variant (std::numeric_limits<double>::infinity ()), false, 0, "infinite"},
+        {Variant (std::nan ("")), false, 0, "not a number"},
+        {Variant (), false, 0, "empty"},
+    };
+    for (const auto& c : cases)
+    {
+        int32 result = 0;
+        EXPECT_EQ (c.value.toInt32 (result), c.fits) << c.what;
+        EXPECT_EQ (result, c.result) << c.what;
+    }
 }

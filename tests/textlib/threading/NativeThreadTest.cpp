@@ -18,7 +18,7 @@ using namespace Tyx::Threading;
 
 namespace {
 
-const char* nameOf (IThread* thread)
+const char* nameOf (INativeThread* thread)
 {
     return static_cast<NativeThread*> (thread)->getName ();
 }
@@ -44,7 +44,7 @@ struct Worker
 {
     std::atomic<bool> go {false};
     std::atomic<bool> running {false};
-    IThread* current = nullptr;          ///< the thread's own record as getCurrentThread answered it
+    INativeThread* current = nullptr;          ///< the thread's own record as getCurrentThread answered it
     unsigned int mode = 0;               ///< the thread's MXCSR
 
     static uint32 main (void* argument)
@@ -76,7 +76,7 @@ TEST (NativeThread, CreateNeedsAnEntry)
 TEST (NativeThread, RunsItsEntryAndJoins)
 {
     Worker worker;
-    AutoPtr<IThread> thread (createThread (&Worker::main, "Worker", &worker));
+    AutoPtr<INativeThread> thread (createThread (&Worker::main, "Worker", &worker));
     ASSERT_TRUE (thread);
     EXPECT_FALSE (thread->join ()) << "nothing to wait for before start";
 
@@ -96,7 +96,7 @@ TEST (NativeThread, RunsItsEntryAndJoins)
 TEST (NativeThread, OutlivesItsCreatorsReference)
 {
     Worker worker;
-    IThread* thread = createThread (&Worker::main, "Detached", &worker);
+    INativeThread* thread = createThread (&Worker::main, "Detached", &worker);
     ASSERT_TRUE (thread);
     ASSERT_EQ (thread->start (), kResultOk);
     ASSERT_TRUE (waitFor (worker.running));
@@ -119,28 +119,28 @@ TEST (NativeThread, OutlivesItsCreatorsReference)
 TEST (NativeThread, NamesAreCutAt255)
 {
     std::string longName (300, 'n');
-    AutoPtr<IThread> thread (createThread (&Worker::main, longName.c_str (), nullptr));
+    AutoPtr<INativeThread> thread (createThread (&Worker::main, longName.c_str (), nullptr));
     ASSERT_TRUE (thread);
     EXPECT_EQ (std::string (nameOf (thread)), longName.substr (0, 255));
 
-    AutoPtr<IThread> unnamed (createThread (&Worker::main, nullptr, nullptr));
+    AutoPtr<INativeThread> unnamed (createThread (&Worker::main, nullptr, nullptr));
     ASSERT_TRUE (unnamed);
     EXPECT_STREQ (nameOf (unnamed), "");
 }
 
 TEST (NativeThread, MainThreadRecordAndForeignThreads)
 {
-    AutoPtr<IThread> main (getCurrentThread ());
+    AutoPtr<INativeThread> main (getCurrentThread ());
     ASSERT_TRUE (main);
     EXPECT_STREQ (nameOf (main), "Main");
     EXPECT_EQ (main->getPriority (), kPriorityNormal);
     EXPECT_TRUE (pthread_equal (main->getNativeHandle (), pthread_self ()));
-    AutoPtr<IThread> again (getCurrentThread ());
+    AutoPtr<INativeThread> again (getCurrentThread ());
     EXPECT_EQ (again.get (), main.get ());
     EXPECT_FALSE (main->join ()) << "the main thread is not ours to join";
 
-    IThread* first = nullptr;
-    IThread* second = nullptr;
+    INativeThread* first = nullptr;
+    INativeThread* second = nullptr;
     std::thread ([&] {
         first = getCurrentThread ();
         second = getCurrentThread ();
@@ -170,7 +170,7 @@ TEST (NativeThread, FloatingPointModeOnMainAndStartedThreads)
     _mm_setcsr (saved & ~kFloatingPointModeBits);
     Worker worker;
     worker.go = true;
-    AutoPtr<IThread> thread (createThread (&Worker::main, "Mode", &worker));
+    AutoPtr<INativeThread> thread (createThread (&Worker::main, "Mode", &worker));
     ASSERT_TRUE (thread);
     tresult started = thread->start ();
     bool joined = thread->join ();
@@ -190,7 +190,7 @@ TEST (NativeThread, FloatingPointModeOnMainAndStartedThreads)
 TEST (ThreadRegistry, ListsTheLibrarysThreadsWithStatistics)
 {
     Worker worker;
-    AutoPtr<IThread> thread (createThread (&Worker::main, "Statistics", &worker));
+    AutoPtr<INativeThread> thread (createThread (&Worker::main, "Statistics", &worker));
     ASSERT_TRUE (thread);
     EXPECT_EQ (thread->setPriority (kPriorityBelowNormal), kResultOk) << "before start: stored for it";
     ASSERT_EQ (thread->start (), kResultOk);
@@ -216,7 +216,7 @@ TEST (ThreadRegistry, ListsTheLibrarysThreadsWithStatistics)
     EXPECT_EQ (getThreadStatistics (nullptr, 5), 0);
     EXPECT_EQ (getThreadStatistics (one, 0), 0);
 
-    AutoPtr<IThread> found (getThreadForHandle (thread->getNativeHandle ()));
+    AutoPtr<INativeThread> found (getThreadForHandle (thread->getNativeHandle ()));
     EXPECT_EQ (found.get (), thread.get ());
 
     worker.go = true;
@@ -262,15 +262,15 @@ TEST (ThreadRegistry, ForeignThreadsRegisterOnce)
     registerForeignThread (handle);
     registerForeignThread (handle);
     EXPECT_EQ (statistics ().size (), before + 1);
-    AutoPtr<IThread> record (getThreadForHandle (handle));
+    AutoPtr<INativeThread> record (getThreadForHandle (handle));
     ASSERT_TRUE (record);
     EXPECT_STREQ (nameOf (record), "Thread");
-    AutoPtr<IThread> same (getThreadForHandle (handle));
+    AutoPtr<INativeThread> same (getThreadForHandle (handle));
     EXPECT_EQ (same.get (), record.get ());
 
     unregisterForeignThread (handle);
     EXPECT_EQ (statistics ().size (), before);
-    AutoPtr<IThread> unknown (getThreadForHandle (handle));
+    AutoPtr<INativeThread> unknown (getThreadForHandle (handle));
     EXPECT_NE (unknown.get (), record.get ()) << "unregistered: a new record for the handle";
     EXPECT_TRUE (pthread_equal (unknown->getNativeHandle (), handle));
 
@@ -281,7 +281,7 @@ TEST (ThreadRegistry, ForeignThreadsRegisterOnce)
 TEST (NativeThread, PriorityIsBestEffort)
 {
     Worker worker;
-    AutoPtr<IThread> thread (createThread (&Worker::main, "Priority", &worker));
+    AutoPtr<INativeThread> thread (createThread (&Worker::main, "Priority", &worker));
     ASSERT_TRUE (thread);
     EXPECT_EQ (thread->getPriority (), kPriorityNormal);
     EXPECT_EQ (thread->setTimeConstraint (kPriorityRealtime, 1000), kResultOk);

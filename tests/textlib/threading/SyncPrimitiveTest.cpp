@@ -1,4 +1,4 @@
-#include "threading/NativePrimitives.h"
+#include "tyx/threading/NativePrimitives.h"
 #include "tyx/base/Time.h"
 #include "tyx/threading/SyncObject.h"
 

@@ -59,7 +59,7 @@ struct SlotUser
 
 uint32 runThread (SlotUser& user)
 {
-    AutoPtr<IThread> thread (createThread (&SlotUser::main, "TLS", &user));
+    AutoPtr<INativeThread> thread (createThread (&SlotUser::main, "TLS", &user));
     if (!thread || thread->start () != kResultOk || !thread->join ())
         return 1;
     return 0;
@@ -152,6 +152,6 @@ TEST_F (TLSTest, ModuleCleanUpRunsTheMainThreadsDestructorsAndSetUpRestores)
 
     setupThreads ();
     EXPECT_TRUE (mainListed ());
-    AutoPtr<IThread> main (getCurrentThread ());
+    AutoPtr<INativeThread> main (getCurrentThread ());
     EXPECT_STREQ (static_cast<NativeThread*> (main.get ())->getName (), "Main");
 }

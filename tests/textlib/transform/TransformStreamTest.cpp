@@ -113,13 +113,13 @@ TEST (TransformStream, WriterReportsATargetThatRefusesBytes)
     EXPECT_EQ (outcome.closeResult, kResultFailed);
 
     // Everything but the final flush fits: only closing can tell.
-    copier = new CopyTransformer;
+    copier = makeAuto<CopyTransformer> ();
     outcome = writeThrough (copier, input, 100, 100);
     EXPECT_EQ (outcome.written, 100);
     EXPECT_EQ (outcome.closeResult, kResultFailed);
     EXPECT_EQ (outcome.bytes.size (), 100u);
 
-    copier = new CopyTransformer;
+    copier = makeAuto<CopyTransformer> ();
     outcome = writeThrough (copier, input, 100, 101);
     EXPECT_EQ (outcome.closeResult, kResultOk);
     EXPECT_EQ (textOf (outcome.bytes), std::string (100, 'x') + ".");

@@ -176,6 +176,48 @@ TEST_F (Catalogues, DamagedCataloguesFailWithoutCrashing)
     EXPECT_EQ (table->loadStrings (unseekable), kInvalidArgument);
 }
 
+/// Counts what is read from it, to see how much a load takes in.
+class CountingStream : public MemoryStream
+{
+public:
+    using MemoryStream::MemoryStream;
+    int32 read (void* buffer, int32 size) override
+    {
+        const int32 got = MemoryStream::read (buffer, size);
+        bytesRead += got > 0 ? static_cast<uint64> (got) : 0;
+        return got;
+    }
+    uint64 bytesRead = 0;
+};
+
+TEST_F (Catalogues, EntriesNamingOneLongStringCannotMultiplyWhatALoadTakes)
+{
+    // 8192 entries in both tables, each naming the same 128 KB string: a 256 KB file that would make 2 GB.
+    constexpr uint32 kCount = 8192;
+    constexpr uint32 kLength = 128 * 1024;
+    const uint32 sourceTable = 28;
+    const uint32 translationTable = sourceTable + kCount * 8;
+    const uint32 stringOffset = translationTable + kCount * 8;
+    std::string bytes (stringOffset + kLength + 1, 'x');
+    auto put = [&] (size_t at, uint32 value) { std::memcpy (&bytes[at], &value, 4); };
+    const uint32 header[7] = {0x950412de, 0, kCount, sourceTable, translationTable, 0, 0};
+    for (int i = 0; i < 7; i++)
+        put (static_cast<size_t> (i) * 4, header[i]);
+    for (uint32 k = 0; k < 2 * kCount; k++)
+    {
+        put (sourceTable + k * 8, kLength);
+        put (sourceTable + k * 8 + 4, stringOffset);
+    }
+    bytes.back () = '\0';
+
+    AutoPtr<ITranslationTable> table (CreateTranslationTable ());
+    table->addString (CString (), CString ("Kept"), ascii ("Behalten"));
+    auto stream = makeAuto<CountingStream> (bytes);
+    EXPECT_EQ (table->loadStrings (*stream), kResultFailed);
+    EXPECT_LE (stream->bytesRead, 2 * bytes.size ());
+    EXPECT_EQ (lookup (*table, "", "Kept"), "Behalten");
+}
+
 TEST (TranslationTable, ChoosesTheTranslationForTheScope)
 {
     AutoPtr<ITranslationTable> table (CreateTranslationTable ());

@@ -29,11 +29,11 @@ AutoPtr<ITextBuilder> builderFor (Format format)
 {
     switch (format)
     {
-        case Format::kHtml: return makeTextBuilder<HtmlBuilder, HtmlEntities> (kCR);
-        case Format::kDocBook: return makeTextBuilder<DocBookBuilder, XmlEntities> (kCR);
+        case Format::kHtml: return adopt (makeTextBuilder<HtmlBuilder, HtmlEntities> (kCR));
+        case Format::kDocBook: return adopt (makeTextBuilder<DocBookBuilder, XmlEntities> (kCR));
         case Format::kRichText: break;
     }
-    return makeTextBuilder<RichTextBuilder, RichTextEncoder> (kCR);
+    return adopt (makeTextBuilder<RichTextBuilder, RichTextEncoder> (kCR));
 }
 
 } // namespace

@@ -19,7 +19,7 @@ AutoPtr<I> createWriter ()
     void* object = nullptr;
     if (!writer || writer->queryInterface (I::iid, &object) != kResultOk)
         return {};
-    return static_cast<I*> (object);
+    return adopt (static_cast<I*> (object));
 }
 
 /// A chunk of the given kind and text.

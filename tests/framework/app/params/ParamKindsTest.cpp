@@ -504,9 +504,11 @@ TEST_F (ParamKinds, ColourTextsAndStepsComeFromTheGuiAndThePalette)
     AutoPtr<ColorParam> colour = makeAuto<ColorParam> ();
     String text ("old");
     colour->toString (text);
-    EXPECT_TRUE (text.isEmpty ());           // no graphics helper, no name
+    EXPECT_EQ (narrow (text), "#000000");    // the GUI module's own names while no test installed any
     colour->fromString (String ("#11223344"), false);
-    EXPECT_EQ (valueOf (colour), "-16777216");
+    colour->toString (text);
+    EXPECT_EQ (narrow (text), "#11223344");
+    colour->setColor (Color {0, 0, 0, 255}, false);
 
     FakeGui gui;
     colour->toString (text);

@@ -1,7 +1,7 @@
 #include "core/boxed/BoxedFileType.h"
 #include "core/kernel/Kernel.h"
-#include "core/storage/Attributes.h"
-#include "core/storage/Storage.h"
+#include "core/attributes/Attributes.h"
+#include "core/attributes/Storage.h"
 
 #include <gtest/gtest.h>
 

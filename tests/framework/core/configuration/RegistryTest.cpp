@@ -2,16 +2,18 @@
 
 #include "core/configuration/Registry.h"
 #include "core/objects/Message.h"
-#include "core/storage/Attributes.h"
-#include "core/storage/PersistentAttributes.h"
-#include "core/storage/Storage.h"
+#include "core/attributes/Attributes.h"
+#include "core/attributes/PersistentAttributes.h"
+#include "core/attributes/Storage.h"
 #include "core/url/Url.h"
 #include "tyx/base/Variant.h"
 #include "tyx/strings/String.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Tyx;
@@ -221,6 +223,62 @@ TEST (ConfigurationValue, ReannouncesOnlyItsOwnKeyAndLetsGoOfADestroyedRegistry)
     registry = nullptr;                 // announces "destroyed": the value stops observing
     value = nullptr;                    // and so has nothing left to unregister from
     EXPECT_EQ (recorder->heard.size (), 1u);
+}
+
+/// Runs an action when it hears its first "changed".
+class Reacting : public Object
+{
+public:
+    std::function<void ()> action;
+    ~Reacting () override { detachSignals (); }
+    void notify (ISubject*, IMessage& message) override
+    {
+        if (isMessage (message, kChanged) && action)
+            std::exchange (action, nullptr) ();
+    }
+};
+
+struct FollowerCase
+{
+    const char* name;
+    int freed;                              ///< the follower that the second one's observer frees
+    std::vector<std::string> heard;         ///< the followers that announced, by name
+};
+
+TEST (ConfigurationValue, AnObserverMayFreeAnyFollowerWhileTheyAreAnnounced)
+{
+    // A follower touched after it was freed shows under the address sanitizer.
+    const FollowerCase cases[] = {
+        {"itself", 1, {"a", "b", "c"}},
+        {"the one after it", 2, {"a", "b"}},
+        {"the one before it", 0, {"a", "b", "c"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto registry = makeAuto<Registry> ();
+        AutoPtr<Value> followers[3];
+        AutoPtr<Recorder> recorders[3];
+        for (int i = 0; i < 3; i++)
+        {
+            followers[i] = makeAuto<Value> ("Audio", "rate", registry);
+            recorders[i] = makeAuto<Recorder> ();
+            followers[i]->addObserver (recorders[i]);
+        }
+        auto reacting = makeAuto<Reacting> ();
+        followers[1]->addObserver (reacting);
+        reacting->action = [&followers, freed = c.freed] { followers[freed].release (); };
+
+        registry->setValue ("Audio", "rate", Variant (48000));
+        std::vector<std::string> heard;
+        for (int i = 0; i < 3; i++)
+            if (!recorders[i]->heard.empty ())
+                heard.push_back (std::string (1, static_cast<char> ('a' + i)));
+        EXPECT_EQ (heard, c.heard);
+
+        registry->setValue ("Audio", "rate", Variant (44100));      // the one that went hears nothing more
+        EXPECT_EQ (recorders[c.freed]->heard.size (), c.freed == 2 ? 0u : 1u);
+    }
 }
 
 TEST (ConfigurationLoader, PutsEveryEntryIntoTheRegistrySplitAtTheLastDot)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -220,6 +221,12 @@ TEST_P (ContainerKinds, AnswersScriptCalls)
         {"at", Variant (int32 (1)), twenty},
         {"at", Variant (1.9), twenty},      // truncated
         {"at", Variant (int32 (5)), nullptr},
+        {"at", Variant (-0.5), container->at (0)},                  // truncated toward zero
+        {"at", Variant (int64 (1) << 40), nullptr},                 // no index: nothing, not element 0
+        {"at", Variant (std::nan ("")), nullptr},
+        {"at", Variant (1e300), nullptr},
+        {"at", Variant (-1e300), nullptr},
+        {"at", Variant (4294967297.0), nullptr},                    // would wrap to 1
         {"findEqual", Variant (String ("20"), true), twenty},
         {"findEqual", Variant (String ("21"), true), nullptr},
         {"findEqual", Variant (), nullptr},

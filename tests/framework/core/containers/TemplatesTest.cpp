@@ -50,7 +50,7 @@ TEST (Vector, GrowsByOneStepAndInsertsWithinRange)
 {
     Vector<int> vector (4);
     for (int i = 0; i < 4; i++)
-        vector.add (i * 10);
+        ASSERT_TRUE (vector.add (i * 10));
     EXPECT_EQ (vector.getCapacity (), 4);
     EXPECT_TRUE (vector.add (40));
     EXPECT_EQ (vector.getCapacity (), 8);
@@ -69,7 +69,7 @@ TEST (Vector, GrowsByOneStepAndInsertsWithinRange)
 TEST (Vector, InsertsAnItemOfItsOwnWhileGrowing)
 {
     Vector<String> vector (1);
-    vector.add (String ("first"));
+    ASSERT_TRUE (vector.add (String ("first")));
     ASSERT_TRUE (vector.add (vector.at (0)));   // the argument lives in the storage that growing replaces
     ASSERT_TRUE (vector.insertAt (0, vector.at (1)));
     EXPECT_EQ (vector.count (), 3);
@@ -79,8 +79,8 @@ TEST (Vector, InsertsAnItemOfItsOwnWhileGrowing)
 TEST (Vector, CopyFromKeepsStorageOfItsOwn)
 {
     Vector<Variant> source (3);
-    source.add (Variant (String ("shared text"), true));
-    source.add (Variant (int32 (7)));
+    ASSERT_TRUE (source.add (Variant (String ("shared text"), true)));
+    ASSERT_TRUE (source.add (Variant (int32 (7))));
     Vector<Variant> copy;
     ASSERT_TRUE (copy.copyFrom (source));
     EXPECT_EQ (copy.getGrowStep (), 3);
@@ -132,6 +132,72 @@ struct NameEntry
 int32 everythingInBucketOne (const int32&, int32)
 {
     return 1;
+}
+
+struct WalkCase
+{
+    const char* name;
+    int at;                                 ///< the item whose visit changes the list
+    void (*change) (LinkedList<int>&);
+    std::vector<int> visited;
+};
+
+TEST (LinkedList, WalkSurvivesWhatTheVisitedCodeDoesToTheList)
+{
+    const WalkCase cases[] = {
+        {"removes the visited node", 2, [] (LinkedList<int>& l) { l.remove (2); }, {1, 2, 3, 4}},
+        {"removes the next node", 2, [] (LinkedList<int>& l) { l.remove (3); }, {1, 2, 4}},
+        {"removes the last node", 2, [] (LinkedList<int>& l) { l.remove (4); }, {1, 2, 3}},
+        {"removes the last node from the one before", 3, [] (LinkedList<int>& l) { l.remove (4); }, {1, 2, 3}},
+        {"removes an earlier node", 3, [] (LinkedList<int>& l) { l.remove (1); }, {1, 2, 3, 4}},
+        {"removes everything", 2, [] (LinkedList<int>& l) { l.removeAll (); }, {1, 2}},
+        {"appends", 2, [] (LinkedList<int>& l) { ASSERT_TRUE (l.append (5)); }, {1, 2, 3, 4}},     // waits for the next walk
+        {"appends at the last", 4, [] (LinkedList<int>& l) { ASSERT_TRUE (l.append (5)); }, {1, 2, 3, 4}},
+        {"removes the last and appends", 3,
+         [] (LinkedList<int>& l) { l.remove (4); ASSERT_TRUE (l.append (5)); }, {1, 2, 3}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LinkedList<int> list;
+        for (int i = 1; i <= 4; i++)
+            ASSERT_TRUE (list.append (i));
+        std::vector<int> visited;
+        for (LinkedList<int>::Walk walk (list); auto* node = walk.next ();)
+        {
+            const int item = node->item;    // the node may be gone after the change
+            visited.push_back (item);
+            if (item == c.at)
+                c.change (list);
+        }
+        EXPECT_EQ (visited, c.visited);
+    }
+}
+
+TEST (LinkedList, NestedWalksAndAListThatEndsFirst)
+{
+    auto* list = new LinkedList<int>;
+    for (int i = 1; i <= 3; i++)
+        ASSERT_TRUE (list->append (i));
+    std::vector<int> visited;
+    {
+        LinkedList<int>::Walk outer (*list);
+        while (auto* node = outer.next ())
+        {
+            visited.push_back (node->item);
+            if (node->item != 1)
+                continue;
+            LinkedList<int>::Walk inner (*list);
+            inner.next ();
+            list->remove (2);               // the inner walk's next node and the outer one's
+            EXPECT_EQ (inner.next ()->item, 3);
+        }
+        EXPECT_EQ (visited, (std::vector<int> {1, 3}));
+
+        LinkedList<int>::Walk orphan (*list);
+        delete list;                        // the walk outlives its list and finds nothing more
+        EXPECT_EQ (orphan.next (), nullptr);
+    }
 }
 
 TEST (HashTable, FirstEqualKeyWinsAndMissingKeysAnswerTheEmptyEntry)

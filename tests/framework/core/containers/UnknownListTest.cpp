@@ -1,6 +1,8 @@
 #include "core/containers/UnknownList.h"
+#include "core/containers/VariantVectorTemplate.h"
 #include "core/objects/Object.h"
 #include "tyx/base/Variant.h"
+#include "tyx/strings/String.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,42 @@ TEST (UnknownList, Converts)
     AutoPtr<IUnknownList> wrapped (UnknownList::convert (single->asUnknown ()));
     EXPECT_EQ (wrapped->getFirst (), single->asUnknown ());
     EXPECT_EQ (single->getRetainCount (), 2);
+}
+
+TEST (VariantVector, HoldsItsValuesAndConvertsToAListOfItsObjects)
+{
+    auto array = makeAuto<VariantVectorTemplate<Variant>> ();
+    {
+        auto first = makeAuto<Object> ();
+        ASSERT_TRUE (array->append (Variant (first->asUnknown ())));       // borrowed by the caller's Variant
+        ASSERT_TRUE (array->append (Variant (int32 (3))));
+        ASSERT_TRUE (array->append (Variant (String ("text"))));
+        EXPECT_EQ (first->getRetainCount (), 2);
+    }
+    EXPECT_EQ (array->count (), 3);
+    Variant value;
+    array->getValue (value, 1);
+    EXPECT_EQ (value.getInt (), 3);
+    array->getValue (value, 3);
+    EXPECT_TRUE (value.isEmpty ());
+    array->getValue (value, 2);
+    EXPECT_EQ (String (value.getString ()), String ("text"));
+
+    // An outside component sees the array through its interfaces, and a list can be made of it.
+    UnknownPtr<IArrayObject> asArray (static_cast<IMutableArray*> (array.get ()));
+    UnknownPtr<IMutableArray> asMutable (asArray.get ());
+    ASSERT_TRUE (asArray && asMutable);
+    AutoPtr<IUnknownList> list = adopt (UnknownList::convert (asArray.get ()));
+    ASSERT_TRUE (list);
+    EXPECT_EQ (list->getFirst (), list->getLast ());
+    array->getValue (value, 0);
+    EXPECT_EQ (list->getFirst (), value.getObject ());
+    value.clear ();
+    auto* first = Object::unknownCast (list->getFirst ());
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->getRetainCount (), 2);                    // the array's and the list's
+    list.release ();
+    EXPECT_EQ (first->getRetainCount (), 1);
 }
 
 } // namespace

@@ -2,14 +2,16 @@
 #include "core/converters/FilePromise.h"
 #include "core/converters/ObjectConverter.h"
 #include "core/kernel/Kernel.h"
-#include "core/storage/Attributes.h"
-#include "core/storage/XmlArchive.h"
+#include "core/attributes/Attributes.h"
+#include "core/archives/XmlArchive.h"
 #include "core/streams/MemoryStream.h"
 #include "tyx/strings/String.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Tyx;
@@ -60,7 +62,7 @@ public:
     {
         log.push_back (name + " can");
         if (unregisterFrom)
-            unregisterFrom->unregisterConvertFilter (this);
+            unregisterFrom->unregisterConvertFilter (std::exchange (unregistered, nullptr));
         return can;
     }
     IUnknown* convert (IUnknown*, UIDRef) override
@@ -74,12 +76,13 @@ public:
     bool can;
     bool converts;
     ObjectConverter* unregisterFrom = nullptr;
+    IConvertFilter* unregistered = nullptr;     ///< by the next canConvert (once)
 };
 
 class ObjectConverterTest : public ::testing::Test
 {
 protected:
-    void SetUp () override { converter = new ObjectConverter; }
+    void SetUp () override { converter = makeAuto<ObjectConverter> (); }
 
     LoggingConvertFilter* addFilter (const char* name, bool can, bool converts)
     {
@@ -158,16 +161,40 @@ TEST_F (ObjectConverterTest, RegistrationRetainsAndUnregisteringReleasesOnlyWhat
     EXPECT_EQ (filter->getRetainCount (), 1u);
 }
 
-TEST_F (ObjectConverterTest, FilterMayUnregisterItselfWhileAsked)
+struct UnregisterCase
 {
-    LoggingConvertFilter* first = addFilter ("first", false, false);
-    addFilter ("second", true, true);
-    first->unregisterFrom = converter.get ();
-    AutoPtr<Identified> object (new Identified);
-    AutoPtr<IUnknown> result (converter->convert (object->asUnknown (), IGreeting::iid));
-    EXPECT_TRUE (result);
-    // the converter's reference went with the unregistration; the walk's own kept it alive until the end
-    EXPECT_EQ (log, (std::vector<std::string> {"first can", "second can", "second convert", "first gone"}));
+    const char* name;
+    int unregistered;                   ///< which filter the second one unregisters
+    std::vector<std::string> expected;
+};
+
+TEST_F (ObjectConverterTest, FilterMayUnregisterAnyFilterWhileAsked)
+{
+    // The converter's reference goes with the unregistration: a filter that is asked after that, or a
+    // freed one that is touched, shows under the address sanitizer.
+    const UnregisterCase cases[] = {
+        {"itself", 1, {"b can", "b gone", "c can", "c convert"}},
+        {"the one after it", 2, {"b can", "c gone", "d can", "d convert"}},
+        {"the one before it", 0, {"b can", "a gone", "c can", "c convert"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        converter = makeAuto<ObjectConverter> ();
+        LoggingConvertFilter* filters[] = {addFilter ("a", false, false), addFilter ("b", false, false),
+                                           addFilter ("c", true, true), addFilter ("d", true, true)};
+        filters[1]->unregisterFrom = converter.get ();
+        filters[1]->unregistered = filters[c.unregistered];
+        auto object = makeAuto<Identified> ();
+        log.clear ();
+        AutoPtr<IUnknown> result (converter->convert (object->asUnknown (), IGreeting::iid));
+        EXPECT_TRUE (result);
+        // "a can" only where a was asked before the change, which the second filter made.
+        log.erase (std::remove (log.begin (), log.end (), "a can"), log.end ());
+        EXPECT_EQ (log, c.expected);
+        converter.release ();
+        log.clear ();
+    }
 }
 
 TEST_F (ObjectConverterTest, DestructionReleasesEveryFilter)

@@ -1,9 +1,9 @@
 #include "core/dictionaries/Association.h"
 #include "core/dictionaries/StringDictionary.h"
 #include "core/kernel/Kernel.h"
-#include "core/storage/AttributeQueue.h"
-#include "core/storage/Attributes.h"
-#include "core/storage/Storage.h"
+#include "core/attributes/AttributeQueue.h"
+#include "core/attributes/Attributes.h"
+#include "core/attributes/Storage.h"
 
 #include <gtest/gtest.h>
 

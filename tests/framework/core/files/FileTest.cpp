@@ -5,13 +5,14 @@
 #include "core/kernel/Kernel.h"
 #include "core/messages/SignalSource.h"
 #include "core/objects/Message.h"
-#include "core/streams/IMemoryStream.h"
+#include "tyx/core/streams/IMemoryStream.h"
 #include "core/streams/MemoryStream.h"
 #include "tyx/base/Variant.h"
 #include "tyx/xml/IStringDictionary.h"
 #include "tyx/system/SystemModule.h"
 
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 using namespace Tyx;
@@ -57,6 +58,30 @@ TEST_F (FileTest, CreatesFilesAndFoldersAndRemovesEachTheirWay)
     EXPECT_TRUE (file.remove ());
     EXPECT_FALSE (file.exists ());
     EXPECT_FALSE (File ().remove ());       // the empty URL names nothing, not "/"
+}
+
+TEST_F (FileTest, PassesVolumeAndItemQuestionsToTheFileSystem)
+{
+    writeFile (work ("plain"), "x");
+    writeFile (work (".dot"), "x");
+    File file (at ("plain"));
+    VolumeInfo info, direct;
+    ASSERT_TRUE (file.getVolumeInfo (info));
+    ASSERT_TRUE (File::getFileSystem ().getVolumeInfo (direct, file.getUrl ()));
+    EXPECT_EQ (info.identity, direct.identity);
+    EXPECT_EQ (info.totalBytes, direct.totalBytes);
+    EXPECT_FALSE (File (at ("missing")).getVolumeInfo (info));
+
+    EXPECT_TRUE (file.isLocal ());
+    EXPECT_FALSE (file.isHidden ());
+    EXPECT_TRUE (File (at (".dot")).isHidden ());
+    ASSERT_TRUE (file.setWriteProtected (1));
+    if (geteuid () != 0)        // the superuser may write anyway
+    {
+        EXPECT_TRUE (file.isWriteProtected ());
+    }
+    ASSERT_TRUE (file.setWriteProtected (0));
+    EXPECT_FALSE (file.isWriteProtected ());
 }
 
 TEST_F (FileTest, RenameFollowsTheNewNameOnlyWhenTheFileSystemAgrees)

@@ -1,4 +1,5 @@
-#include "core/filetypes/FileType.h"
+#include "core/filetypes/StandardFileType.h"
+#include "tyx/core/filetypes/FileType.h"
 #include "core/filetypes/FileTypeFilter.h"
 #include "core/url/Url.h"
 
@@ -177,6 +178,19 @@ TEST (FileTypeFilter, PassesFoldersAndListedTypes)
     UnknownPtr<IUrlFilter> asFilter (static_cast<IUrlFilter*> (filter.get ()));
     ASSERT_TRUE (asFilter);
     EXPECT_TRUE (asFilter->matches (fileUrl ("x.xml")));
+}
+
+TEST (StandardFileTypes, AnswerTheRegistrysBuiltInTypesAndAnEmptyOneForUnknownKinds)
+{
+    struct Case { int32 kind; const char* extension; };
+    const Case cases[] = {{2, "xml"}, {3, "html"}, {0, ""}, {99, ""}, {-1, ""}};
+    for (const auto& c : cases)
+    {
+        const FileType& type = getStandardFileType (c.kind);
+        EXPECT_EQ (type.getExtension (), String (c.extension)) << c.kind;
+        EXPECT_EQ (type.isValid (), *c.extension != 0) << c.kind;
+    }
+    EXPECT_EQ (&getStandardFileType (2), &getStandardFileType (2));     // the registry's own, not a copy
 }
 
 } // namespace

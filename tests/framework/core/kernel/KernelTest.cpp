@@ -102,6 +102,42 @@ TEST_F (KernelOrder, TerminatorsRunInDescendingOrderLaterRegistrationFirst)
     EXPECT_EQ (calls, (std::vector<std::string> {"term2", "term3", "term1", "term4"}));
 }
 
+Kernel* registering = nullptr;     // the kernel that the registering functions below add to
+
+bool registerAround ()
+{
+    calls.push_back ("around");
+    registering->addInitializer (&succeed<1>, 50, "before");     // ahead of the one running
+    registering->addInitializer (&succeed<2>, 500, "after");
+    return true;
+}
+
+void registerOnShutDown ()
+{
+    calls.push_back ("around");
+    registering->addTerminator (&finish<1>, 50);
+    registering->addTerminator (&finish<2>, 500);
+}
+
+TEST_F (KernelOrder, FunctionsRegisteredWhileTheListsRunRunOnceAndNothingRunsTwice)
+{
+    Kernel kernel;
+    registering = &kernel;
+    kernel.addInitializer (&succeed<3>, 10, "first");
+    kernel.addInitializer (&registerAround, 100, "registers");
+    kernel.addInitializer (&succeed<4>, 200, "last");
+    EXPECT_TRUE (kernel.initialize ());
+    EXPECT_EQ (calls, (std::vector<std::string> {"init3", "around", "init1", "init4", "init2"}));
+
+    calls.clear ();
+    kernel.addTerminator (&finish<3>, 10);
+    kernel.addTerminator (&registerOnShutDown, 100);
+    kernel.addTerminator (&finish<4>, 200);
+    kernel.terminate ();
+    EXPECT_EQ (calls, (std::vector<std::string> {"term4", "around", "term2", "term1", "term3"}));
+    registering = nullptr;
+}
+
 TEST_F (KernelOrder, KeptObjectsAreReleasedInTheOrderTheyWereHandedOver)
 {
     Kernel kernel;

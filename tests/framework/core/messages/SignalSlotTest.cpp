@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tyx {
@@ -133,6 +136,112 @@ TEST_F (SignalSlots, ListRemovesOneAllOfASubjectOrEverything)
     EXPECT_EQ (liveSlots, 1);                   // only the stranger
     second->send ("two");
     EXPECT_EQ (log.size (), 3u);
+}
+
+// A slot whose handler is a function of the test, so that it can change the list while it is called.
+class ActingSlot : public RecordingSlot
+{
+public:
+    std::function<void (ActingSlot&)> action;
+
+    ActingSlot (ISubject* subject, const char* name, std::vector<std::string>* log)
+    : RecordingSlot (subject, "", log), name (name)
+    {}
+    void invoke (IMessage& message) override
+    {
+        log->push_back (name + ":" + message.getID ().str ());
+        if (action)
+            action (*this);     // may free this slot: nothing of it is touched after
+    }
+
+private:
+    std::string name;
+};
+
+struct RemovalCase
+{
+    const char* name;
+    const char* message;            ///< sent to the subject; "destroyed" comes from releasing it
+    std::function<void (SignalSlotList&, ActingSlot& self, ActingSlot* slots[3])> action;   ///< of slot b
+    std::vector<std::string> expected;
+};
+
+TEST_F (SignalSlots, HandlersMayRemoveSlotsAndAddSlotsWhileTheyAreCalled)
+{
+    // Under the address sanitizer a slot touched after it was freed is reported.
+    const RemovalCase cases[] = {
+        {"itself on destroyed, by subject", "destroyed",
+         [] (SignalSlotList& list, ActingSlot& self, ActingSlot**) { list.removeAllOf (self.getSubject ()); },
+         {"a:destroyed", "b:destroyed"}},
+        {"itself on destroyed, by slot", "destroyed",
+         [] (SignalSlotList& list, ActingSlot& self, ActingSlot**) { list.remove (&self); },
+         {"a:destroyed", "b:destroyed", "c:destroyed"}},
+        {"itself on a message", "changed",
+         [] (SignalSlotList& list, ActingSlot& self, ActingSlot**) { list.remove (&self); },
+         {"a:changed", "b:changed", "c:changed", "a:changed", "c:changed"}},
+        {"the one after it", "changed",
+         [] (SignalSlotList& list, ActingSlot&, ActingSlot** slots) { list.remove (slots[2]); slots[2] = nullptr; },
+         {"a:changed", "b:changed", "a:changed", "b:changed"}},
+        {"the one before it", "changed",
+         [] (SignalSlotList& list, ActingSlot&, ActingSlot** slots) { list.remove (slots[0]); slots[0] = nullptr; },
+         {"a:changed", "b:changed", "c:changed", "b:changed", "c:changed"}},
+        {"every slot", "changed",
+         [] (SignalSlotList& list, ActingSlot&, ActingSlot**) { list.removeAll (); },
+         {"a:changed", "b:changed"}},
+        {"every slot on destroyed", "destroyed",
+         [] (SignalSlotList& list, ActingSlot&, ActingSlot**) { list.removeAll (); },
+         {"a:destroyed", "b:destroyed"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::vector<std::string> log;
+        auto* subject = new Announcer;
+        SignalSlotList list;
+        ActingSlot* slots[3] = {new ActingSlot (subject, "a", &log), new ActingSlot (subject, "b", &log),
+                                new ActingSlot (subject, "c", &log)};
+        for (ActingSlot* slot : slots)
+            list.add (slot);
+        bool acted = false;
+        slots[1]->action = [&] (ActingSlot& self) {
+            if (acted)
+                return;
+            acted = true;
+            c.action (list, self, slots);
+        };
+
+        if (std::string (c.message) == "destroyed")
+            subject->release ();
+        else
+        {
+            subject->send (c.message);
+            subject->send (c.message);      // the list as the handler left it
+            subject->release ();
+            log.erase (std::remove_if (log.begin (), log.end (),
+                                       [] (const std::string& e) { return e.ends_with (":destroyed"); }),
+                       log.end ());
+        }
+        EXPECT_EQ (log, c.expected);
+        list.removeAll ();
+        EXPECT_EQ (liveSlots, 0);
+    }
+}
+
+TEST_F (SignalSlots, SlotAddedByAHandlerHearsTheNextMessage)
+{
+    auto subject = makeAuto<Announcer> ();
+    std::vector<std::string> log;
+    SignalSlotList list;
+    auto* first = new ActingSlot (subject, "a", &log);
+    bool added = false;
+    first->action = [&] (ActingSlot&) {
+        if (!std::exchange (added, true))
+            list.add (new ActingSlot (subject, "late", &log));
+    };
+    list.add (first);
+    subject->send ("one");
+    subject->send ("two");
+    EXPECT_EQ (log, (std::vector<std::string> {"a:one", "a:two", "late:two"}));
 }
 
 struct Owner

@@ -2,6 +2,7 @@
 // resources' items, checked through the package handler and through an outside zip reader.
 
 #include "platform/system/files/FileTestFolder.h"
+#include "platform/system/packages/InflatingZip.h"
 
 #include "core/packages/PackageInfo.h"
 #include "core/url/Url.h"
@@ -169,6 +170,10 @@ TEST_F (PackageInfoTest, FailsCleanlyForPackagesThatCannotBeUsed)
     stream.release ();
     ASSERT_TRUE (package->close ());
     EXPECT_FALSE (info.loadFromPackage (file ("plain.preset")));
+
+    // Meta information that would inflate beyond what is parsed whole is refused before it is read.
+    writeFile (work ("bomb.preset"), Testing::zipOfSpaces (PackageInfo::kMetaInfoFile, IFileSystem::kParseLimit + 1));
+    EXPECT_FALSE (info.loadFromPackage (file ("bomb.preset")));
 }
 
 TEST_F (PackageInfoTest, FindsTheFirstResourceOfAnIdAndClonesResourcesSharingTheirData)

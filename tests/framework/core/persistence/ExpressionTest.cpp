@@ -61,7 +61,7 @@ TEST (Expression, ComparisonKeepsItsTextAfterTheCallersStringAndMemberAreGone)
         pattern.append (String ("%"));
         MutableCString member ("cat");
         member.append ("egory");
-        e = createLikeExpression (member, pattern);
+        e = adopt (createLikeExpression (member, pattern));
         pattern.append (String ("changed"));        // the node's copy must not follow
         member.append ("changed");
     }
@@ -143,12 +143,12 @@ TEST (Expression, CompoundsTakeMissingOperands)
 TEST (Expression, ListsAnswerTheirValuesInOrderAndNullOutside)
 {
     AutoPtr<IExpression> lists[] = {
-        createInExpression ("n", Variant (int64 (1))),
-        createInExpression ("n", Variant (int64 (1)), Variant (int64 (2))),
-        createInExpression ("n", Variant (int64 (1)), Variant (int64 (2)), Variant (int64 (3))),
-        createInExpression ("n", Variant (int64 (1)), Variant (int64 (2)), Variant (int64 (3)), Variant (int64 (4))),
-        createInExpression ("n", Variant (int64 (1)), Variant (int64 (2)), Variant (int64 (3)), Variant (int64 (4)),
-                            Variant (int64 (5))),
+        adopt (createInExpression ("n", Variant (int64 (1)))),
+        adopt (createInExpression ("n", Variant (int64 (1)), Variant (int64 (2)))),
+        adopt (createInExpression ("n", Variant (int64 (1)), Variant (int64 (2)), Variant (int64 (3)))),
+        adopt (createInExpression ("n", Variant (int64 (1)), Variant (int64 (2)), Variant (int64 (3)), Variant (int64 (4)))),
+        adopt (createInExpression ("n", Variant (int64 (1)), Variant (int64 (2)), Variant (int64 (3)), Variant (int64 (4)),
+                                   Variant (int64 (5)))),
     };
     for (int32 count = 1; count <= 5; count++)
     {
@@ -174,7 +174,7 @@ TEST (Expression, ListKeepsItsTextsAfterTheCallersStringsAreGone)
         String a ("Bass");
         String b ("Lead");
         a.append (String ("es"));
-        e = createInExpression ("category", Variant (a), Variant (b));      // both borrowed by the caller
+        e = adopt (createInExpression ("category", Variant (a), Variant (b)));      // both borrowed by the caller
     }
     EXPECT_EQ (String (e->getValueAt (0)->getString ()), "Basses");
     EXPECT_EQ (String (e->getValueAt (1)->getString ()), "Lead");

@@ -6,16 +6,19 @@
 #include "core/settings/Settings.h"
 #include "core/settings/SettingsIds.h"
 #include "core/settings/XmlSettings.h"
-#include "core/storage/AttributeQueue.h"
-#include "core/storage/Attributes.h"
-#include "core/storage/PersistentAttributes.h"
-#include "core/storage/Storage.h"
+#include "core/attributes/AttributeQueue.h"
+#include "core/attributes/Attributes.h"
+#include "core/attributes/PersistentAttributes.h"
+#include "core/attributes/Storage.h"
 #include "tyx/base/Variant.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Tyx;
@@ -30,6 +33,30 @@ public:
     std::vector<std::string> calls;
     void restore (Settings&) override { calls.push_back ("restore"); }
     void flush (Settings&) override { calls.push_back ("flush"); }
+};
+
+/// Logs its calls under its name, and runs an action once, from the first call of the kind it waits for.
+class ActingSaver : public SettingsSaver
+{
+public:
+    ActingSaver (const char* name, std::vector<std::string>& log) : name (name), log (log) {}
+
+    std::string waitFor;                    ///< "flush" or "restore"
+    std::function<void ()> action;
+
+    void restore (Settings&) override { called ("restore"); }
+    void flush (Settings&) override { called ("flush"); }
+
+private:
+    std::string name;
+    std::vector<std::string>& log;
+
+    void called (const std::string& what)
+    {
+        log.push_back (name + ":" + what);
+        if (what == waitFor && action)
+            std::exchange (action, nullptr) ();
+    }
 };
 
 /// Settings whose flush only counts, to see what the settings channel reaches.
@@ -246,6 +273,42 @@ TEST (SettingsIds, EncodesOnlyIdsAFileCannotHoldAndReadsBackOnlyItsOwnForm)
 // Settings files
 //------------------------------------------------------------------------------------------------------------------
 
+struct VersionCase
+{
+    const char* label;
+    Variant stored;
+    bool accepted;          ///< with the version checked against 2
+    int32 versionAfter;     ///< without the check
+};
+
+TEST (Settings, AStoredVersionNoIntegerCanHoldIsRefused)
+{
+    const VersionCase cases[] = {
+        {"integer", Variant (int32 (2)), true, 2},
+        {"whole double", Variant (2.0), true, 2},
+        {"fraction", Variant (2.75), true, 2},
+        {"huge", Variant (1e300), false, 0},
+        {"huge negative", Variant (-1e300), false, 0},
+        {"not a number", Variant (std::nan ("")), false, 0},
+        {"beyond 32 bits", Variant (int64 (1) << 32 | 2), false, 0},  // would wrap to 2
+    };
+    for (const auto& c : cases)
+        for (bool checked : {true, false})
+        {
+            SCOPED_TRACE (std::string (c.label) + (checked ? ", checked" : ", not checked"));
+            auto list = makeAuto<Attributes> ();
+            ASSERT_TRUE (list->setAttribute ("name", Variant (String ("App")), IAttributeList::kShare));
+            ASSERT_TRUE (list->setAttribute ("version", c.stored, 0));
+            auto reader = makeAuto<Settings> ("App", 2);
+            reader->setFlags (checked ? Settings::kCheckName | Settings::kCheckVersion : Settings::kCheckName);
+            setValue (*reader, "kept", "v", Variant (1));
+            const bool accepted = checked ? c.accepted : c.versionAfter != 0;
+            EXPECT_EQ (reader->load (Storage (*list)), accepted);
+            EXPECT_EQ (reader->getVersion (), accepted ? c.versionAfter : 2);
+            EXPECT_EQ (pathsOf (*reader).size (), accepted ? 0u : 1u);     // a refused file changes nothing
+        }
+}
+
 class SettingsFile : public FileTestFolder
 {
 protected:
@@ -392,6 +455,21 @@ TEST_F (SettingsFile, AVersionMismatchIsRefusedAndTheSavesAreNotAsked)
     reader->removeSaver (saver);
 }
 
+TEST_F (SettingsFile, AFileWithAHugeVersionIsRefused)
+{
+    auto settings = makeAuto<XmlSettings> ("App", 1);
+    ASSERT_TRUE (settings->flush ());
+    const std::string path = appsFolder () + "/App.settings";
+    std::string content = readFile (path);
+    const size_t at = content.find ("version=\"1\"");
+    ASSERT_NE (at, std::string::npos) << content;
+    writeFile (path, content.replace (at, 11, "version=\"1e300\""));
+
+    setValue (*settings, "kept", "v", Variant (1));
+    EXPECT_FALSE (settings->restore ());
+    EXPECT_EQ (pathsOf (*settings), (std::vector<std::string> {"kept"}));
+}
+
 TEST_F (SettingsFile, AMissingFileIsNoErrorAndABrokenOneIsRefused)
 {
     AutoPtr<XmlSettings> settings (new XmlSettings ("App", 1));
@@ -457,6 +535,55 @@ TEST_F (SettingsFile, FolderNamesMoveTheFileToTheSettingsFolder)
     AutoPtr<XmlSettings> unnamed (new XmlSettings);
     ASSERT_TRUE (unnamed->flush ());
     EXPECT_TRUE (present (appsFolder () + "/UserSettings.settings"));
+}
+
+struct SaverRemovalCase
+{
+    const char* name;
+    int removed;                            ///< which saver the second one removes (and frees when not itself)
+    std::vector<std::string> flushed;       ///< what a flush asks
+    std::vector<std::string> restored;      ///< what a restore asks
+};
+
+TEST_F (SettingsFile, SaversMayRemoveAnySaverWhileTheyAreAsked)
+{
+    // Under the address sanitizer a removed saver that is asked, or a node read after it was freed, shows.
+    const SaverRemovalCase cases[] = {
+        {"itself", 1, {"a:flush", "b:flush", "b:flush", "c:flush"}, {"a:restore", "b:restore", "b:flush", "c:restore"}},
+        {"the one after it", 2, {"a:flush", "b:flush", "c:flush"}, {"a:restore", "b:restore", "c:flush"}},
+        {"the one before it", 0, {"a:flush", "b:flush", "a:flush", "c:flush"},
+         {"a:restore", "b:restore", "a:flush", "c:restore"}},
+    };
+    for (const auto& c : cases)
+        for (const char* kind : {"flush", "restore"})
+        {
+            SCOPED_TRACE (std::string (c.name) + ", " + kind);
+            auto settings = makeAuto<XmlSettings> ("Savers", 1);
+            ASSERT_TRUE (settings->flush ());       // a file for restore to read
+            std::vector<std::string> log;
+            AutoPtr<ActingSaver> savers[3] = {makeAuto<ActingSaver> ("a", log), makeAuto<ActingSaver> ("b", log),
+                                              makeAuto<ActingSaver> ("c", log)};
+            for (auto& saver : savers)
+                settings->addSaver (saver);
+            log.clear ();
+
+            savers[1]->waitFor = kind;
+            savers[1]->action = [&settings, &savers, removed = c.removed] {
+                settings->removeSaver (savers[removed]);
+                if (removed != 1)
+                    savers[removed].release ();
+            };
+            if (std::string (kind) == "flush")
+                EXPECT_TRUE (settings->flush ());
+            else
+                EXPECT_TRUE (settings->restore ());
+            EXPECT_EQ (log, std::string (kind) == "flush" ? c.flushed : c.restored);
+            EXPECT_EQ (settings->countSavers (), 2);
+
+            for (auto& saver : savers)
+                if (saver && saver != savers[c.removed])
+                    settings->removeSaver (saver);
+        }
 }
 
 TEST_F (SettingsFile, AutoSaveFlushesOnTheSettingsChannelWhileOn)

@@ -1,9 +1,9 @@
 #include "platform/system/files/FileTestFolder.h"
 
-#include "core/filetypes/FileType.h"
+#include "tyx/core/filetypes/FileType.h"
 #include "core/storables/StorableObject.h"
-#include "core/storage/Attributes.h"
-#include "core/storage/Storage.h"
+#include "core/attributes/Attributes.h"
+#include "core/attributes/Storage.h"
 #include "core/streams/MemoryStream.h"
 #include "core/url/Url.h"
 #include "tyx/base/Variant.h"

@@ -100,7 +100,7 @@ TEST (MemoryStream, CopiesBufferPositionAndStep)
 {
     AutoPtr<MemoryStream> wrapped;
     char text[] = "wrapped";
-    wrapped = new MemoryStream (text, 7);
+    wrapped = makeAuto<MemoryStream> (text, 7);
     wrapped->seek (3, IStream::kSeekSet);
     AutoPtr<MemoryStream> copy (new MemoryStream (*wrapped));
     EXPECT_EQ (copy->getGrowthStep (), 1024);       // a copy owns its buffer, so it can grow

@@ -2,7 +2,7 @@
 
 #include "core/kernel/Kernel.h"
 #include "core/objects/Object.h"
-#include "core/storage/IAttributeList.h"
+#include "core/attributes/IAttributeList.h"
 #include "tyx/base/Variant.h"
 #include "tyx/TextLib.h"
 #include "tyx/strings/CString.h"

@@ -4,8 +4,8 @@
 
 #include "platform/system/files/FileTestFolder.h"
 
-#include "core/storage/Attributes.h"
-#include "core/storage/Storage.h"
+#include "core/attributes/Attributes.h"
+#include "core/attributes/Storage.h"
 #include "core/url/LegalFileName.h"
 #include "core/url/Url.h"
 #include "core/url/Utf8Text.h"
@@ -150,6 +150,43 @@ TEST_F (UrlFiles, LocalizedUrlsTakeTheVariantOfTheLanguageWhereItExists)
         EXPECT_EQ (text (url.getParameters ().lookup (String ("k"))), "v") << c.path;
         EXPECT_FALSE (url.localize (String ("help"))) << "no variant of a variant: " << c.path;
         EXPECT_EQ (text (url.getPath ()), text (at (c.expected).getPath ())) << c.path;
+    }
+}
+
+struct LocalizerCase
+{
+    const char* language;
+    const char* path;           ///< of the resource
+    const char* context;
+    const char* expected;       ///< the path the URL names afterwards
+};
+
+TEST_F (UrlFiles, LocalizedUrlsAskTheLocalizerForVariantsInLanguageFolders)
+{
+    for (const char* folder : {"pages", "pages/de", "pages/fr", "Help", "Help/de"})
+        std::filesystem::create_directory (res (folder));
+    for (const char* file : {"pages/guide.html", "pages/de/guide.html", "pages/Guide.html", "pages/fr/Guide.html",
+                             "pages/intro.html", "Help/de/intro.html", "pages/both.html", "pages/both-de.html",
+                             "pages/de/both.html"})
+        writeFile (res (file), "x");
+
+    const LocalizerCase cases[] = {
+        {"de", "pages/guide.html", "Help", "pages/de/guide.html"},      // beside the resource
+        {"de", "pages/intro.html", "Help", "Help/de/intro.html"},       // in the context's language folders
+        {"de", "pages/both.html", "Help", "pages/both-de.html"},        // the name variant comes first
+        {"de", "pages/guide.html", "", "pages/guide.html"},             // no context: the localizer is not asked
+        {"fr", "pages/Guide.html", "Help", "pages/fr/Guide.html"},      // the name keeps its case
+        {"es", "pages/guide.html", "Help", "pages/guide.html"},         // no Spanish variant anywhere
+        {"en", "pages/guide.html", "Help", "pages/guide.html"},
+    };
+    for (const LocalizerCase& c : cases)
+    {
+        SCOPED_TRACE (std::string (c.path) + " in " + c.language + ", context " + c.context);
+        setVariable ("LANG", std::optional<std::string> (c.language));
+        LocalizedUrl url (ResourceUrl (String (c.path)), String (c.context));
+        EXPECT_EQ (text (url.getProtocol ()), "resource");
+        EXPECT_EQ (text (url.getPath ()), c.expected);
+        EXPECT_TRUE (exists (url));
     }
 }
 

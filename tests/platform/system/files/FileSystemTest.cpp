@@ -8,6 +8,7 @@
 #include "tyx/streams/IStream.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <vector>
@@ -422,6 +423,36 @@ TEST_F (FileSystem, TellsHiddenLocalAndWriteProtectedItems)
     }
     ASSERT_TRUE (files.setWriteProtected (plain, 0));
     EXPECT_FALSE (files.isWriteProtected (plain));
+}
+
+TEST_F (FileSystem, DescribesTheVolumeThatHoldsAnItem)
+{
+    std::filesystem::create_directory (work ("folder"));
+    writeFile (work ("folder/a"), "x");
+    VolumeInfo info;
+    ASSERT_TRUE (files.getVolumeInfo (info, TestUrl::file (work ("folder/a"))));
+    EXPECT_NE (info.type, VolumeInfo::kUnknown);
+    EXPECT_FALSE (info.kind.isEmpty ());
+    EXPECT_FALSE (info.identity.isEmpty ());
+    EXPECT_GT (info.totalBytes, 0u);
+    EXPECT_LE (info.freeBytes, info.totalBytes);
+
+    // Two items of one folder are on one volume; /proc is a volume of its own.
+    VolumeInfo folder;
+    ASSERT_TRUE (files.getVolumeInfo (folder, TestUrl::file (work ("folder"), IUrl::kFolder)));
+    EXPECT_EQ (folder.identity, info.identity);
+    EXPECT_EQ (folder.label, info.label);
+    EXPECT_EQ (folder.type, info.type);
+    VolumeInfo proc;
+    ASSERT_TRUE (files.getVolumeInfo (proc, TestUrl::file ("/proc", IUrl::kFolder)));
+    EXPECT_NE (proc.identity, info.identity);
+
+    VolumeInfo missing;
+    missing.label = String ("kept");
+    EXPECT_FALSE (files.getVolumeInfo (missing, TestUrl::file (work ("not/there"))));
+    EXPECT_EQ (files.getLastError (), IFileSystem::kNotFound);
+    EXPECT_FALSE (files.getVolumeInfo (missing, TestUrl ("file", "relative/path")));
+    EXPECT_EQ (missing.label, String ("kept"));
 }
 
 } // namespace

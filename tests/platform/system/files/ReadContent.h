@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/url/IUrl.h"
+#include "tyx/core/url/IUrl.h"
 #include "tyx/base/Unknown.h"
 #include "tyx/streams/IStream.h"
 #include "tyx/system/IFileSystem.h"

@@ -1,7 +1,7 @@
 #include "platform/system/files/FileTestFolder.h"
 #include "platform/system/files/TestUrl.h"
 
-#include "core/filetypes/FileType.h"
+#include "tyx/core/filetypes/FileType.h"
 #include "tyx/system/IFileTypeRegistry.h"
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"

@@ -3,8 +3,8 @@
 // A plain IUrl for the system module's tests, which do not link the framework's Url: it keeps protocol, host,
 // path and kind, and converts paths strictly the way the file services expect of any IUrl.
 
-#include "core/filetypes/FileType.h"
-#include "core/url/IUrl.h"
+#include "tyx/core/filetypes/FileType.h"
+#include "tyx/core/url/IUrl.h"
 #include "tyx/TextLib.h"
 #include "tyx/base/Unknown.h"
 #include "tyx/encodings/TextEncoding.h"

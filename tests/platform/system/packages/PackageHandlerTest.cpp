@@ -1,8 +1,9 @@
 #include "platform/system/files/FileTestFolder.h"
 #include "platform/system/files/ReadContent.h"
 #include "platform/system/files/TestUrl.h"
+#include "platform/system/packages/InflatingZip.h"
 
-#include "core/storage/IPackageItemWriter.h"
+#include "tyx/core/archives/IPackageItemWriter.h"
 #include "tyx/base/Variant.h"
 #include "tyx/strings/CString.h"
 #include "tyx/streams/IStream.h"
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -273,6 +275,64 @@ TEST_F (Packages, DamagedFilesFailCleanly)
     ASSERT_TRUE (package);
     EXPECT_EQ (readItem (*package, "data/state.bin"), "<none>") << "a damaged item is refused, not handed out";
     EXPECT_EQ (readItem (*package, "metainfo.xml"), metaInfo) << "the other items stay readable";
+}
+
+TEST_F (Packages, ItemsParsedWholeHaveALimitThatCopiesDoNotHave)
+{
+    // A 400 KB file whose one item inflates to just beyond the limit, and one just within it.
+    struct Case { const char* name; int64 size; bool parsed; };
+    const Case cases[] = {
+        {"beyond.zip", IFileSystem::kParseLimit + 1, false},
+        {"within.zip", IFileSystem::kParseLimit, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        writeFile (work (c.name), zipOfSpaces ("big.xml", static_cast<uint32> (c.size)));
+        AutoPtr<IPackageFile> package (handler.openPackage (TestUrl::file (work (c.name))));
+        ASSERT_TRUE (package);
+        IFileSystem& files = *package->getFileSystem ();
+
+        AutoPtr<IStream> parsed (files.openStream (item ("big.xml"), IFileSystem::kOpenToParse));
+        EXPECT_EQ (bool (parsed), c.parsed);
+        EXPECT_EQ (files.getLastError (), c.parsed ? IFileSystem::kNoError : IFileSystem::kTooLarge);
+        // What is too large to parse can still be copied.
+        AutoPtr<IStream> stream (c.parsed ? parsed.detach () : files.openStream (item ("big.xml"), IFileSystem::kOpenRead));
+        ASSERT_TRUE (stream);
+        EXPECT_EQ (stream->seek (0, IStream::kSeekEnd), c.size);
+    }
+    String reason;
+    GetFileSystem ()->getErrorText (reason, IFileSystem::kTooLarge);
+    EXPECT_EQ (reason, String ("The file is too large to be read."));
+
+    // The same for a plain file (a sparse one, so nothing is written).
+    const std::string plain = work ("big.settings");
+    writeFile (plain, "");
+    std::filesystem::resize_file (plain, IFileSystem::kParseLimit + 1);
+    EXPECT_FALSE (AutoPtr<IStream> (GetFileSystem ()->openStream (TestUrl::file (plain), IFileSystem::kOpenToParse)));
+    EXPECT_EQ (GetFileSystem ()->getLastError (), IFileSystem::kTooLarge);
+    EXPECT_TRUE (AutoPtr<IStream> (GetFileSystem ()->openStream (TestUrl::file (plain), IFileSystem::kOpenRead)));
+}
+
+TEST_F (Packages, APackageIsAVolumeOfItsOwn)
+{
+    const std::string path = work ("Factory Presets.zip");
+    ASSERT_TRUE (writePackage (path, true));
+    AutoPtr<IPackageFile> package (handler.openPackage (TestUrl::file (path)));
+    ASSERT_TRUE (package);
+    IFileSystem& files = *package->getFileSystem ();
+
+    VolumeInfo info;
+    ASSERT_TRUE (files.getVolumeInfo (info, item ("data/state.bin")));
+    EXPECT_EQ (info.type, VolumeInfo::kLocal);
+    EXPECT_EQ (info.kind, String ("Package"));
+    EXPECT_EQ (info.label, String ("Factory Presets"));
+    EXPECT_EQ (info.totalBytes, readFile (path).size ());
+    VolumeInfo root;
+    ASSERT_TRUE (files.getVolumeInfo (root, item ("", IUrl::kFolder)));
+    EXPECT_EQ (root.identity, info.identity);
+    EXPECT_FALSE (files.getVolumeInfo (info, item ("missing.txt")));
+    EXPECT_EQ (files.getLastError (), IFileSystem::kNotFound);
 }
 
 TEST_F (Packages, OpensZip64ArchivesThatZipMakes)

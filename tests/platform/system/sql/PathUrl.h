@@ -3,7 +3,7 @@
 // A file URL for tests of the SQL engine that answers what the engine asks of a URL: whether it is a native
 // file URL and its POSIX path. Everything else answers as an empty URL would.
 
-#include "core/url/IUrl.h"
+#include "tyx/core/url/IUrl.h"
 #include "tyx/base/Unknown.h"
 #include "tyx/strings/String.h"
 

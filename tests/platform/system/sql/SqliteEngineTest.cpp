@@ -1,5 +1,5 @@
-#include "core/database/ISqlEngine.h"
-#include "core/streams/IMemoryStream.h"
+#include "tyx/core/database/ISqlEngine.h"
+#include "tyx/core/streams/IMemoryStream.h"
 #include "platform/system/sql/PathUrl.h"
 #include "tyx/strings/String.h"
 #include "tyx/system/IPlugInManager.h"
@@ -19,30 +19,8 @@ namespace {
 
 using Test::PathUrl;
 
-/// A class this file registers when the program loads, as the module registers its engine. When it is gone,
-/// an earlier test of this process ended the module (which empties the plug-in manager), so the engine is
-/// gone too, and not by a fault of its own.
-constexpr UIDBytes kSentinelClassID = uidFromText ("{6A0F3E2D-91B4-4C57-8E16-D2B7A94C03F5}");
-
-IUnknown* createNothing (UIDRef, void*)
-{
-    return nullptr;
-}
-
-const bool sentinelRegistered = [] {
-    PlugInClassInfo info;
-    info.classID = kSentinelClassID;
-    info.name = "Test:SqlSentinel";
-    return GetPlugInManager ()->registerClass (info, &createNothing, nullptr) == kResultOk;
-}();
-
-bool moduleWasEnded ()
-{
-    PlugInClassInfo info;
-    return sentinelRegistered && !GetPlugInManager ()->getClassInfo (kSentinelClassID, info);
-}
-
-/// A temporary folder for database files, removed with everything in it afterwards.
+/// The system module started, and a temporary folder for database files, removed with everything in it
+/// afterwards.
 class SqliteEngineTest : public ::testing::Test
 {
 protected:
@@ -54,11 +32,11 @@ protected:
         ASSERT_NE (mkdtemp (name.data ()), nullptr);
         folder = name.data ();
 
-        if (moduleWasEnded ())
-            GTEST_SKIP () << "an earlier test ended the system module in this process; run this test on its own";
+        // The module offers its engine from its start on; an earlier test of this process may have ended it.
+        ASSERT_EQ (TyxModuleMain (nullptr, 1), 1);
         void* object = nullptr;
         ASSERT_EQ (GetPlugInManager ()->createInstance (kSqlEngineClassID, ISqlEngine::iid, &object), kResultOk);
-        engine = static_cast<ISqlEngine*> (object);
+        engine = adopt (static_cast<ISqlEngine*> (object));
     }
 
     void TearDown () override

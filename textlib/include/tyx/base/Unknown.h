@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <type_traits>
 
 namespace Tyx {
 
@@ -40,16 +41,26 @@ class AutoPtr
 {
 public:
     AutoPtr () = default;
-    AutoPtr (T* adopted) : ptr (adopted) {}                              ///< takes over the caller's reference
+    AutoPtr (std::nullptr_t) {}                                          ///< holds nothing
+    /// Takes over the caller's reference; explicit, so that a hand-over shows: `adopt (CreateX ())`.
+    explicit AutoPtr (T* adopted) : ptr (adopted) {}
     AutoPtr (const AutoPtr& other) : ptr (other.ptr) { if (ptr) ptr->retain (); }
     AutoPtr (AutoPtr&& other) noexcept : ptr (other.ptr) { other.ptr = nullptr; }
-    template <class D>
+    template <class D> requires std::is_convertible_v<D*, T*>
     AutoPtr (AutoPtr<D>&& other) noexcept : ptr (other.detach ()) {}
+    /// Shares the object of a holder of a derived type (without this, the raw pointer would be adopted).
+    template <class D> requires std::is_convertible_v<D*, T*>
+    AutoPtr (const AutoPtr<D>& other) : ptr (other.get ()) { if (ptr) ptr->retain (); }
     ~AutoPtr () { release (); }
 
-    AutoPtr& operator= (T* adopted)         { if (ptr != adopted) { release (); ptr = adopted; } return *this; }
+    AutoPtr& operator= (T* pointer) = delete;                            ///< say `adopt (pointer)` or `share (pointer)`
+    AutoPtr& operator= (std::nullptr_t) { release (); return *this; }    ///< releases what it held
     AutoPtr& operator= (const AutoPtr& other) { share (other.ptr); return *this; }
     AutoPtr& operator= (AutoPtr&& other) noexcept { if (this != &other) { release (); ptr = other.detach (); } return *this; }
+    template <class D> requires std::is_convertible_v<D*, T*>
+    AutoPtr& operator= (const AutoPtr<D>& other) { share (other.get ()); return *this; }   ///< shares its object
+    template <class D> requires std::is_convertible_v<D*, T*>
+    AutoPtr& operator= (AutoPtr<D>&& other) noexcept { release (); ptr = other.detach (); return *this; }  ///< takes its reference
 
     /// Takes a reference of its own to a borrowed pointer.
     AutoPtr& share (T* borrowed)
@@ -70,7 +81,7 @@ public:
         }
     }
 
-    T* detach () { T* p = ptr; ptr = nullptr; return p; }               ///< hands the reference to the caller
+    [[nodiscard]] T* detach () { T* p = ptr; ptr = nullptr; return p; } ///< hands the reference to the caller
     T* get () const { return ptr; }
     T* operator-> () const { return ptr; }
     T& operator* () const { return *ptr; }

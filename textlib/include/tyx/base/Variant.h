@@ -58,6 +58,10 @@ public:
 
     /// The value as a number: an integer or a double; anything else is 0.
     double asDouble () const;
+    /// The value as a 32-bit integer: an integer that fits, or a finite double that fits once truncated toward
+    /// zero. False, with `result` untouched, for anything else (NaN, 1e300, 2^40, texts): numbers from outside
+    /// never reach a conversion whose result is undefined.
+    [[nodiscard]] bool toInt32 (int32& result) const;
 
     bool operator== (const Variant& other) const;
     bool operator!= (const Variant& other) const { return !(*this == other); }

@@ -89,7 +89,7 @@ public:
     MutableCString& empty ();                                               ///< drops the buffer; the text becomes ""
 
 private:
-    bool makePrivate ();                                                    ///< a buffer of its own; false when out of memory
+    [[nodiscard]] bool makePrivate ();                                      ///< a buffer of its own; false when out of memory
     bool grow (int64 length);                                               ///< room for a text of length bytes (private first)
     void copyText (const char* text);                                       ///< a fresh private copy
     void assignFrom (const CString& other);

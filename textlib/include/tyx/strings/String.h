@@ -128,8 +128,8 @@ private:
     /// Strings read by several threads at once (shared constants) may each hand the text out.
     mutable std::atomic<bool> soleHolder {false};
 
-    bool detach () { return isSoleHolder () || makeSoleHolder (); } ///< makes the text private; false when that failed
-    bool makeSoleHolder ();                             ///< detach for a text not known to be private
+    [[nodiscard]] bool detach () { return isSoleHolder () || makeSoleHolder (); } ///< makes the text private; false when that failed
+    [[nodiscard]] bool makeSoleHolder ();               ///< detach for a text not known to be private
     void take (IString* newText, bool sole);            ///< adopts a reference (null: the empty text, not sole)
     bool isSoleHolder () const { return soleHolder.load (std::memory_order_relaxed); }
     IString* handOut () const                           ///< the text, which others may now hold too

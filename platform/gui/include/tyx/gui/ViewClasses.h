@@ -16,6 +16,8 @@ inline constexpr UIDBytes kContainerViewClass = uidFromText ("{1528B171-CD36-44D
 inline constexpr UIDBytes kFormControlViewClass = uidFromText ("{4a4cd3f4-b698-4a90-b9da-9522aca53e02}");
 /// A graphics port that records every call (IGraphics, IGraphicsRecorder).
 inline constexpr UIDBytes kRecordingGraphicsClass = uidFromText ("{bb5c443b-b795-48c4-9f86-440f7b56301a}");
+/// Modal dialogs, one object per dialog (IDialogService, IDialogRecorder).
+inline constexpr UIDBytes kDialogServiceClass = uidFromText ("{352f4422-89bc-437c-9977-82f9fcb06305}");
 
 // Not made by the headless module yet.
 inline constexpr UIDBytes kTreeViewClass = uidFromText ("{5b9ed29e-dfbf-4153-8cc4-7399f8d7a588}");       ///< IView, IItemView
@@ -25,7 +27,7 @@ inline constexpr UIDBytes kDividerClass = uidFromText ("{15ad32aa-cd1f-4c4a-a0eb
 inline constexpr UIDBytes kFrameContainerClass = uidFromText ("{a0dddf9e-5c9a-4c02-b55a-b0119ef7999f}"); ///< IView
 inline constexpr UIDBytes kSpriteClass = uidFromText ("{f52d6352-af38-4b82-a97c-34711922abed}");         ///< ISprite
 inline constexpr UIDBytes kDragOperationClass = uidFromText ("{1f509a13-67f7-4d66-82da-8fd6e80d2f0e}");  ///< IDragOperation
-inline constexpr UIDBytes kDialogServiceClass = uidFromText ("{3b14b903-4013-4e14-a943-2fb2b16514b6}");  ///< IDialogService
+
 inline constexpr UIDBytes kPopupSelectorClass = uidFromText ("{82e16bc5-070f-4529-96ee-ac6a7c05d20d}");  ///< IPopupSelector
 inline constexpr UIDBytes kColumnHeaderListClass = uidFromText ("{1028c0cd-b64c-4368-a5f8-ab5b7a97d7a9}"); ///< IColumnHeaderList
 
