@@ -71,7 +71,7 @@ public:
     }
 
     /// The bytes as a string, for comparing with text.
-    std::string text () const { return std::string (bytes.begin (), bytes.end ()); }
+    std::string text () const { return std::string (reinterpret_cast<const char*> (bytes.data ()), bytes.size ()); }
 
     std::vector<uint8> bytes;
     size_t position = 0;

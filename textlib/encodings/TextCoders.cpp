@@ -4,6 +4,35 @@
 
 namespace Tyx {
 
+namespace {
+
+/// Four character codes, four and eight 16-bit values, and eight bytes, as vectors (GCC's and Clang's vector
+/// extension).
+using CodeVector = uint32 __attribute__ ((vector_size (16)));
+using HalfVector = uint16 __attribute__ ((vector_size (8)));
+using WideVector = uint16 __attribute__ ((vector_size (16)));
+using ByteVector = uint8 __attribute__ ((vector_size (8)));
+
+/// Writes eight codes as their eight bytes when all of them are ASCII; false (and nothing written) otherwise.
+bool narrowASCII (const uint8* codes, uint8* bytes)
+{
+    CodeVector low, high;
+    std::memcpy (&low, codes, sizeof (low));
+    std::memcpy (&high, codes + sizeof (low), sizeof (high));
+    const CodeVector beyond = (low | high) >> 7;
+    uint64 words[2];
+    std::memcpy (words, &beyond, sizeof (words));
+    if ((words[0] | words[1]) != 0)
+        return false;
+    const WideVector halves = __builtin_shufflevector (__builtin_convertvector (low, HalfVector),
+                                                       __builtin_convertvector (high, HalfVector), 0, 1, 2, 3, 4, 5, 6, 7);
+    const ByteVector narrow = __builtin_convertvector (halves, ByteVector);
+    std::memcpy (bytes, &narrow, sizeof (narrow));
+    return true;
+}
+
+} // namespace
+
 //------------------------------------------------------------------------------------------------------------
 // TextEncoder
 //------------------------------------------------------------------------------------------------------------
@@ -40,22 +69,53 @@ tresult TextEncoder::transform (TransformData& data, int32& consumed, int32& pro
     auto* output = static_cast<uint8*> (data.output);
     int32 inputLeft = input ? data.inputSize - consumed : 0;
     int32 room = output ? data.outputSize - produced : 0;
+    // Counted in locals: the compiler cannot keep the caller's counters in registers across the stores.
+    int32 in = consumed;
+    int32 out = produced;
+    tresult result = kResultOk;
 
     while (inputLeft >= 4)
     {
+        if (asciiAsBytes)
+        {
+            const int32 run = inputLeft / 4 < room ? inputLeft / 4 : room;
+            int32 k = 0;
+            for (; k + 8 <= run; k += 8)
+                if (!narrowASCII (input + in + 4 * k, output + out + k))
+                    break;
+            for (; k < run; k++)
+            {
+                uint32 code;
+                std::memcpy (&code, input + in + 4 * k, 4);
+                if (code >= 0x80)
+                    break;
+                output[out + k] = static_cast<uint8> (code);
+            }
+            in += 4 * k;
+            out += k;
+            inputLeft -= 4 * k;
+            room -= k;
+            if (inputLeft < 4)
+                break;
+        }
         uint32 code;
-        std::memcpy (&code, input + consumed, 4);
-        int32 written = encodeChar (code, output + produced, room);
+        std::memcpy (&code, input + in, 4);
+        int32 written = encodeChar (code, output + out, room);
         if (written < 0)
-            written = encodeChar (kReplacementCharacter, output + produced, room);
+            written = encodeChar (kReplacementCharacter, output + out, room);
         if (written <= 0)
-            return kResultFailed;
-        consumed += 4;
+        {
+            result = kResultFailed;
+            break;
+        }
+        in += 4;
         inputLeft -= 4;
-        produced += written;
+        out += written;
         room -= written;
     }
-    return kResultOk;
+    consumed = in;
+    produced = out;
+    return result;
 }
 
 //------------------------------------------------------------------------------------------------------------

@@ -26,7 +26,14 @@ public:
     static constexpr int32 kBufferSize = 0x4000;   ///< bytes, both sides
 
 protected:
+    /// For the encodings that write every code below 0x80 as that one byte: transform writes such runs
+    /// itself rather than asking encodeChar for each.
+    explicit TextEncoder (bool asciiAsBytes = false) : asciiAsBytes (asciiAsBytes) {}
+
     bool isOpen = false;
+
+private:
+    const bool asciiAsBytes;
 };
 
 /// Turns the bytes of one encoding into 32-bit character codes (machine byte order).
@@ -64,6 +71,8 @@ public:
 class Latin1Encoder : public TextEncoder
 {
 public:
+    Latin1Encoder () : TextEncoder (true) {}
+
     int32 encodeChar (uint32 code, uint8* output, int32 room) override;
 };
 
@@ -71,6 +80,8 @@ public:
 class ASCIIEncoder : public TextEncoder
 {
 public:
+    ASCIIEncoder () : TextEncoder (true) {}
+
     int32 encodeChar (uint32 code, uint8* output, int32 room) override;
 };
 
@@ -114,6 +125,8 @@ public:
 class UTF8Encoder : public TextEncoder
 {
 public:
+    UTF8Encoder () : TextEncoder (true) {}
+
     int32 encodeChar (uint32 code, uint8* output, int32 room) override;
 };
 

@@ -1,10 +1,14 @@
 #include "streams/TextStreamer.h"
 
 #include "encodings/TextCoders.h"
+#include "strings/StringUnits.h"
+#include "strings/UnitVector.h"
 
 #include "tyx/TextLib.h"
 #include "tyx/streams/StringCollector.h"
 #include "tyx/strings/String.h"
+
+#include <cstring>
 
 namespace Tyx {
 
@@ -16,6 +20,31 @@ constexpr uchar kLineFeed = 0x0A;
 
 inline bool isHighSurrogate (uint32 c) { return c >= 0xD800 && c <= 0xDBFF; }
 inline bool isLowSurrogate (uint32 c) { return c >= 0xDC00 && c <= 0xDFFF; }
+inline bool isSurrogate (uint32 c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+/// True when one of the units is a surrogate (top five bits 11011), tested eight units at a time.
+bool holdsSurrogate (const uchar* units, int32 count)
+{
+    int32 i = 0;
+    for (; i + 8 <= count; i += 8)
+        if (anyLane ((loadUnits (units + i) & 0xF800) == 0xD800))
+            return true;
+    for (; i < count; i++)
+        if (isSurrogate (units[i]))
+            return true;
+    return false;
+}
+
+/// Units into codes, in blocks of eight that the compiler widens in vector registers.
+void widen (const uchar* units, int32 count, uint32* codes)
+{
+    int32 i = 0;
+    for (; i + 8 <= count; i += 8)
+        for (int32 k = 0; k < 8; k++)
+            codes[i + k] = units[i + k];
+    for (; i < count; i++)
+        codes[i] = units[i];
+}
 
 TextEncoder* makeEncoder (int32 encoding)
 {
@@ -272,18 +301,32 @@ bool TextStreamer::writeString (const String& text, bool withLineEnd)
 {
     if (!writingPrepared)
         prepareWriting ();
-    int32 length = text.length ();
-    if (length > 0)
+    if (!text.isEmpty ())
     {
-        CharBuffer chars;
-        if (text.getText ()->getChars (chars) != kResultOk || !chars.chars)
+        StringUnits source (text);
+        const uchar* units = source.data ();
+        const int32 length = source.length ();
+        if (length == 0)
             return false;
-        bool ok = true;
-        for (int32 i = 0; i < length && ok; i++)
-            ok = writeChar (chars.chars[i]);
-        text.getText ()->releaseChars (chars);
-        if (!ok)
-            return false;
+        if (pendingHigh || holdsSurrogate (units, length))
+        {
+            for (int32 i = 0; i < length; i++)
+                if (!writeChar (units[i]))
+                    return false;
+        }
+        else
+        {
+            // No surrogate to join: the units go into the buffer as they are, a buffer's room at a time.
+            for (int32 i = 0; i < length;)
+            {
+                const int32 count = length - i < kWriteBufferSize - buffered ? length - i : kWriteBufferSize - buffered;
+                widen (units + i, count, writeBuffer + buffered);
+                buffered += count;
+                i += count;
+                if (buffered == kWriteBufferSize && !flushWriteBuffer ())
+                    return false;
+            }
+        }
     }
     return !withLineEnd || writeNewline ();
 }

@@ -3,6 +3,7 @@
 #include "encodings/DosLatinUS.h"
 #include "tyx/strings/IString.h"
 #include "tyx/strings/UnicodeString.h"
+#include "strings/UnitVector.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>
@@ -12,6 +13,9 @@
 namespace Tyx::EncodingConversion {
 
 namespace {
+
+/// Eight bytes as a vector, for widening into a UnitVector.
+using ByteVector = uint8 __attribute__ ((vector_size (8)));
 
 /// Owns an ICU converter set up to stop at the first character it cannot convert, in both directions.
 class Converter
@@ -190,16 +194,35 @@ tresult decodeAppend (int32 encoding, const char* bytes, int64 count, UnicodeStr
 
     if (isASCIICompatible (encoding))
     {
-        int64 ascii = 0;
-        while (ascii < count && static_cast<uint8> (bytes[ascii]) < 0x80)
-            ascii++;
-        if (ascii == count)
+        // Widened and checked in one pass; the room is needed by the conversion below anyway when a byte
+        // turns out not to be ASCII.
+        uchar* units = target.appendSpace (count);
+        if (!units)
+            return kOutOfMemory;
+        uint8 seen = 0;
+        int64 i = 0;
+        // Blocks of eight bytes widened as one vector; the bytes are only tested once all are written.
+        uint64 seenBlocks = 0;
+        for (; i + 8 <= count; i += 8)
         {
-            uchar* units = target.appendSpace (count);
-            if (!units)
-                return kOutOfMemory;
-            for (int64 i = 0; i < count; i++)
-                units[i] = static_cast<uchar> (static_cast<uint8> (bytes[i]));
+            ByteVector block;
+            std::memcpy (&block, bytes + i, sizeof (block));
+            uint64 word;
+            std::memcpy (&word, &block, sizeof (word));
+            seenBlocks |= word;
+            const UnitVector wide = __builtin_convertvector (block, UnitVector);
+            std::memcpy (units + i, &wide, sizeof (wide));
+        }
+        if (seenBlocks & 0x8080808080808080ull)
+            seen = 0x80;
+        for (; i < count; i++)
+        {
+            const auto byte = static_cast<uint8> (bytes[i]);
+            seen |= byte;
+            units[i] = byte;
+        }
+        if (seen < 0x80)
+        {
             target.commitAppend (static_cast<int32> (count));
             return kResultOk;
         }

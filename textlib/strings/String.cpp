@@ -58,7 +58,6 @@ String::String (IString* string)
 : text (string ? string : GetEmptyString ())
 {
     text->retain ();
-    textChanged ();
 }
 
 String::String (const char* asciiText)
@@ -81,34 +80,22 @@ String::String (const String& piece, int32 count)
     appendRepeated (piece, count);
 }
 
-String::String (const String& other)
-: text (other.text),
-  textCache (other.textCache)
-{
-    text->retain ();
-}
-
 String::String (String&& other) noexcept
 : text (other.text),
-  textCache (other.textCache)
+  soleHolder (other.isSoleHolder ())
 {
     other.text = retainedEmptyString ();
-    other.textCache = nullptr;
-}
-
-String::~String ()
-{
-    text->release ();
+    other.soleHolder.store (false, std::memory_order_relaxed);
 }
 
 String& String::operator= (const String& other)
 {
     if (text != other.text)
     {
-        other.text->retain ();
+        other.handOut ()->retain ();
         text->release ();
         text = other.text;
-        textCache = other.textCache;
+        soleHolder.store (false, std::memory_order_relaxed);
     }
     return *this;
 }
@@ -116,7 +103,9 @@ String& String::operator= (const String& other)
 String& String::operator= (String&& other) noexcept
 {
     std::swap (text, other.text);
-    std::swap (textCache, other.textCache);
+    const bool sole = isSoleHolder ();
+    soleHolder.store (other.isSoleHolder (), std::memory_order_relaxed);
+    other.soleHolder.store (sole, std::memory_order_relaxed);
     return *this;
 }
 
@@ -136,42 +125,37 @@ String& String::operator= (const uchar* chars)
     return *this;
 }
 
-void String::take (IString* newText)
+void String::take (IString* newText, bool sole)
 {
     IString* old = text;
     text = newText ? newText : retainedEmptyString ();
+    soleHolder.store (newText && sole, std::memory_order_relaxed);
     old->release ();
-    textChanged ();
 }
 
-bool String::detach ()
+bool String::makeSoleHolder ()
 {
-    // A count of 2 after our retain means this String is the only holder: change the text in place.
-    if (text->retain () == 2)
+    // The shared empty string is shared by definition: no need to ask its busy count.
+    if (text != GetEmptyString ())
     {
+        // A count of 2 after our retain means this String is the only holder: change the text in place.
+        if (text->retain () == 2)
+        {
+            text->release ();
+            soleHolder.store (true, std::memory_order_relaxed);
+            return true;
+        }
         text->release ();
-        return true;
     }
-    text->release ();
     IString* copy = text->clone ();
     if (!copy)
         return false;
-    take (copy);
+    take (copy, true);
     return true;
 }
 
 //------------------------------------------------------------------------------------------------------------
 // reading
-
-bool String::isEmpty () const
-{
-    return text->isEmpty ();
-}
-
-int32 String::length () const
-{
-    return text->length ();
-}
 
 uchar String::at (int32 index) const
 {
@@ -198,11 +182,6 @@ bool String::toASCII (char* buffer, int32 size) const
     return toCString (Encoding::kASCII, buffer, size);
 }
 
-int32 String::compare (const String& other, bool caseSensitive) const
-{
-    return text->compare (other.text, caseSensitive ? 0 : IString::kIgnoreCase);
-}
-
 int32 String::index (const String& other, bool caseSensitive) const
 {
     return text->index (other.text, caseSensitive ? 0 : IString::kIgnoreCase);
@@ -216,18 +195,13 @@ int32 String::lastIndex (const String& other, bool caseSensitive) const
 String String::subString (int32 start, int32 count) const
 {
     String result;
-    result.take (text->subString (start, count));
+    result.take (text->subString (start, count), true);
     return result;
 }
 
 IStringTokenizer* String::tokenize (const String& delimiters) const
 {
     return text->tokenize (delimiters.text);
-}
-
-uint32 String::getHashCode () const
-{
-    return text->hashCode ();
 }
 
 //------------------------------------------------------------------------------------------------------------
@@ -239,17 +213,7 @@ String& String::clear ()
     if (text != empty)
     {
         empty->retain ();
-        take (empty);
-    }
-    return *this;
-}
-
-String& String::append (const String& other)
-{
-    if (!other.isEmpty () && detach ())
-    {
-        text->append (other.text);
-        textChanged ();
+        take (empty, false);
     }
     return *this;
 }
@@ -257,10 +221,7 @@ String& String::append (const String& other)
 String& String::appendChars (const uchar* chars, int32 count)
 {
     if (chars && count != 0 && chars[0] != 0 && detach ())
-    {
         text->appendChars (chars, count);
-        textChanged ();
-    }
     return *this;
 }
 
@@ -276,38 +237,27 @@ bool String::appendCString (int32 encoding, const char* bytes, int32 count)
         return text->appendCString (encoding, nullptr, 0) == kResultOk;    // the encoding is still checked
     if (!detach ())
         return false;
-    tresult result = text->appendCString (encoding, bytes, count);
-    textChanged ();
-    return result == kResultOk;
+    return text->appendCString (encoding, bytes, count) == kResultOk;
 }
 
 String& String::appendPascalString (int32 encoding, const uint8* bytes)
 {
     if (bytes && bytes[0] != 0 && detach ())
-    {
         text->appendPascalString (encoding, bytes);
-        textChanged ();
-    }
     return *this;
 }
 
 String& String::appendPlatformString (IString* platformString)
 {
     if (platformString && !platformString->isEmpty () && detach ())
-    {
         text->appendPlatformString (platformString);
-        textChanged ();
-    }
     return *this;
 }
 
 String& String::appendRepeated (const String& other, int32 count)
 {
     if (count > 0 && !other.isEmpty () && detach ())
-    {
         text->appendRepeated (other.text, count);
-        textChanged ();
-    }
     return *this;
 }
 
@@ -316,80 +266,56 @@ String& String::assign (const uchar* chars, int32 count)
     if (!chars || count == 0 || chars[0] == 0)
         return clear ();
     if (detach ())
-    {
         text->assign (chars, count);
-        textChanged ();
-    }
     return *this;
 }
 
 String& String::insert (int32 index, const String& other)
 {
     if (!other.isEmpty () && detach ())
-    {
         text->insert (index, other.text);
-        textChanged ();
-    }
     return *this;
 }
 
 String& String::remove (int32 index, int32 count)
 {
     if (count != 0 && !isEmpty () && detach ())
-    {
         text->remove (index, count);
-        textChanged ();
-    }
     return *this;
 }
 
 String& String::truncate (int32 newLength)
 {
     if (newLength >= 0 && newLength < length () && detach ())
-    {
         text->truncate (newLength);
-        textChanged ();
-    }
     return *this;
 }
 
 String& String::trimWhitespace ()
 {
     if (!isEmpty () && detach ())
-    {
         text->trimWhitespace ();
-        textChanged ();
-    }
     return *this;
 }
 
 String& String::toUppercase ()
 {
     if (!isEmpty () && detach ())
-    {
         text->toUppercase ();
-        textChanged ();
-    }
     return *this;
 }
 
 String& String::toLowercase ()
 {
     if (!isEmpty () && detach ())
-    {
         text->toLowercase ();
-        textChanged ();
-    }
     return *this;
 }
 
 String& String::capitalize ()
 {
     if (!isEmpty () && detach ())
-    {
         text->capitalize ();
-        textChanged ();
-    }
     return *this;
 }
 
@@ -400,9 +326,7 @@ int32 String::replace (const String& search, const String& replacement, bool cas
         return 0;
     if (!detach ())
         return 0;
-    int32 count = text->replace (search.text, replacement.text, caseSensitive ? 0 : IString::kIgnoreCase);
-    textChanged ();
-    return count;
+    return text->replace (search.text, replacement.text, caseSensitive ? 0 : IString::kIgnoreCase);
 }
 
 //------------------------------------------------------------------------------------------------------------
@@ -441,7 +365,6 @@ String& String::appendIntValue (int64 value, int32 width)
     {
         if (Formatted formatted {text})
             formatted->appendInt (value, width);
-        textChanged ();
     }
     return *this;
 }
@@ -452,7 +375,6 @@ String& String::appendHexValue (int64 value, int32 width)
     {
         if (Formatted formatted {text})
             formatted->appendHex (value, width);
-        textChanged ();
     }
     return *this;
 }
@@ -463,7 +385,6 @@ String& String::appendFloatValue (double value, int32 decimals)
     {
         if (Formatted formatted {text})
             formatted->appendFloat (value, decimals);
-        textChanged ();
     }
     return *this;
 }
@@ -476,7 +397,6 @@ String& String::appendFormatValues (const String& format, const Variant* values,
     {
         if (Formatted formatted {text})
             formatted->appendFormat (format.text, values, count);
-        textChanged ();
     }
     return *this;
 }

@@ -16,7 +16,8 @@ namespace Tyx {
 
 namespace {
 
-constexpr int32 kMinimumCapacity = 16;
+// A first store of 64 bytes: most names and messages built by appending fit it without a second allocation.
+constexpr int32 kMinimumCapacity = 32;
 
 /// A block of units from tyx_malloc, freed with the holder.
 class UnitBlock
@@ -181,6 +182,32 @@ int32 findUnits (const uchar* text, int32 length, const uchar* pattern, int32 m,
     return -1;
 }
 
+/// Copies units between ranges that do not overlap. Most appends are a few units (markup, separators): up to
+/// eight go as two moves of a fixed size that overlap in the middle, rather than through a call of memcpy.
+void copyUnits (uchar* to, const uchar* from, int64 count)
+{
+    auto twoMoves = [&] (auto word) {
+        constexpr int64 kUnits = sizeof (word) / 2;
+        decltype (word) last;
+        std::memcpy (&word, from, sizeof (word));
+        std::memcpy (&last, from + count - kUnits, sizeof (last));
+        std::memcpy (to, &word, sizeof (word));
+        std::memcpy (to + count - kUnits, &last, sizeof (last));
+    };
+    if (count > 8)
+        std::memcpy (to, from, static_cast<size_t> (count) * 2);
+    else if (count >= 4)
+        twoMoves (uint64 ());
+    else if (count >= 2)
+        twoMoves (uint32 ());
+    else if (count == 1)
+        to[0] = from[0];
+}
+
+/// Comparisons pass over blocks of this many equal units without a branch per unit (the compiler runs them in
+/// vector registers); the first block that differs goes unit by unit.
+constexpr int32 kCompareBlock = 8;
+
 int32 sign (int32 value)
 {
     return value > 0 ? 1 : (value < 0 ? -1 : 0);
@@ -212,7 +239,7 @@ UnicodeString::~UnicodeString ()
     tyx_free (store);
 }
 
-UnicodeString* UnicodeString::fromString (IString* string)
+UnicodeString* UnicodeString::queryUnicodeString (IString* string)
 {
     if (!string)
         return nullptr;
@@ -242,7 +269,8 @@ bool UnicodeString::reserve (int64 units)
         return false;
     if (store && units <= capacity)
         return true;
-    int64 newCapacity = static_cast<int64> (capacity) + capacity / 2;
+    // Doubling keeps a run of appends at a few reallocations, as the standard strings do.
+    int64 newCapacity = static_cast<int64> (capacity) * 2;
     if (newCapacity < units)
         newCapacity = units;
     if (newCapacity < kMinimumCapacity)
@@ -280,7 +308,18 @@ void UnicodeString::dropStore ()
 
 tresult UnicodeString::appendUnits (const uchar* chars, int64 count)
 {
-    return replaceRange (textLength, 0, chars, count);
+    // Units from elsewhere go straight behind the text; units of this very store (which may move when it
+    // grows) and bad arguments take the careful way.
+    if (count == 0)
+        return kResultOk;
+    const bool own = store && chars && chars < store + capacity && chars + count > store;
+    if (own || !chars || count <= 0 || count > kMaxLength - textLength)
+        return replaceRange (textLength, 0, chars, count);
+    if (!reserve (static_cast<int64> (textLength) + count))
+        return kOutOfMemory;
+    copyUnits (store + textLength, chars, count);
+    textLength += static_cast<int32> (count);
+    return kResultOk;
 }
 
 tresult UnicodeString::replaceRange (int32 start, int32 count, const uchar* chars, int64 newCount)
@@ -423,7 +462,18 @@ int32 UnicodeString::compare (IString* other, int32 flags) const
         auto fold = [] (UChar c) { return c >= 'A' && c <= 'Z' ? static_cast<UChar> (c + 32) : c; };
         const int32 n = textLength < otherLength ? textLength : otherLength;
         int32 i = 0;
-        for (; i < n && a[i] < 0x80 && b[i] < 0x80; i++)
+        for (; i + kCompareBlock <= n; i += kCompareBlock)
+        {
+            uint32 units = 0, differences = 0;
+            for (int32 k = 0; k < kCompareBlock; k++)
+            {
+                units |= a[i + k] | b[i + k];
+                differences |= static_cast<uint32> (fold (a[i + k]) ^ fold (b[i + k]));
+            }
+            if (units >= 0x80 || differences != 0)
+                break;
+        }
+        for (; i < n && (a[i] | b[i]) < 0x80; i++)
             if (fold (a[i]) != fold (b[i]))
                 return fold (a[i]) < fold (b[i]) ? -1 : 1;
         if (i == n)
@@ -432,7 +482,16 @@ int32 UnicodeString::compare (IString* other, int32 flags) const
         return sign (u_strCaseCompare (a + i, textLength - i, b + i, otherLength - i, U_FOLD_CASE_DEFAULT, &status));
     }
     const int32 n = textLength < otherLength ? textLength : otherLength;
-    for (int32 i = 0; i < n; i++)
+    int32 i = 0;
+    for (; i + kCompareBlock <= n; i += kCompareBlock)
+    {
+        uint32 differences = 0;
+        for (int32 k = 0; k < kCompareBlock; k++)
+            differences |= static_cast<uint32> (a[i + k] ^ b[i + k]);
+        if (differences != 0)
+            break;
+    }
+    for (; i < n; i++)
         if (a[i] != b[i])
             return a[i] < b[i] ? -1 : 1;
     return textLength == otherLength ? 0 : (textLength < otherLength ? -1 : 1);
@@ -621,7 +680,16 @@ tresult UnicodeString::append (IString* other)
     const UnicodeString* that = fromString (other);
     if (!that || that->textLength == 0)
         return kResultOk;
-    return appendUnits (that->store, that->textLength);
+    const int32 count = that->textLength;
+    // With room in the store the units go straight behind the text, even this text's own (they lie before
+    // the room); everything else takes the general way.
+    if (count <= capacity - textLength)
+    {
+        copyUnits (store + textLength, that->store, count);
+        textLength += count;
+        return kResultOk;
+    }
+    return appendUnits (that->store, count);
 }
 
 tresult UnicodeString::appendRepeated (IString* other, int32 count)

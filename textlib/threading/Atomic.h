@@ -8,8 +8,24 @@
 #include <immintrin.h>
 #endif
 #include <sched.h>
+#if __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#define TYX_HAS_SINGLE_THREADED 1
+#endif
 
 namespace Tyx::Threading {
+
+/// True while the process has only its first thread (the C library clears it when a second one starts, and
+/// never sets it again). Until then nothing else can touch a shared word, so counts and locks may change it
+/// with plain stores, as the C library's own mutexes and the standard shared pointers do.
+inline bool isSingleThreaded ()
+{
+#if TYX_HAS_SINGLE_THREADED
+    return __libc_single_threaded != 0;
+#else
+    return false;
+#endif
+}
 
 /// Adds to the word and answers its previous value.
 inline int32 atomicAdd (int32& word, int32 delta) { return __atomic_fetch_add (&word, delta, __ATOMIC_SEQ_CST); }
@@ -45,6 +61,11 @@ inline void cpuPause ()
 /// Tries to take a spin lock word (0 = free, 1 = taken) with a short, bounded spin; true when taken.
 inline bool spinTryLock (int32& word)
 {
+    if (isSingleThreaded () && __atomic_load_n (&word, __ATOMIC_RELAXED) == 0)
+    {
+        __atomic_store_n (&word, 1, __ATOMIC_RELAXED);
+        return true;
+    }
     constexpr int kAttempts = 10;
     constexpr int kRounds = 5;
     for (int attempt = 0; attempt < kAttempts; attempt++)
@@ -60,6 +81,11 @@ inline bool spinTryLock (int32& word)
 /// Takes a spin lock word, spinning until it is free.
 inline void spinLock (int32& word)
 {
+    if (isSingleThreaded () && __atomic_load_n (&word, __ATOMIC_RELAXED) == 0)
+    {
+        __atomic_store_n (&word, 1, __ATOMIC_RELAXED);
+        return;
+    }
     constexpr int kRounds = 10;
     while (!atomicCompareAndSwap (word, 0, 1))
     {

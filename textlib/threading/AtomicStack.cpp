@@ -2,16 +2,6 @@
 
 namespace Tyx::Threading {
 
-AtomicStackMacOS::AtomicStackMacOS ()
-{
-    pthread_mutex_init (&mutex, nullptr);
-}
-
-AtomicStackMacOS::~AtomicStackMacOS ()
-{
-    pthread_mutex_destroy (&mutex);
-}
-
 tresult AtomicStackMacOS::queryInterface (UIDRef iid, void** object)
 {
     if (iid == IUnknown::iid || iid == IAtomicStack::iid)
@@ -26,14 +16,15 @@ tresult AtomicStackMacOS::queryInterface (UIDRef iid, void** object)
 
 AtomicStackElement* AtomicStackMacOS::pop ()
 {
-    pthread_mutex_lock (&mutex);
+    lock.lock ();
     AtomicStackElement* element = top;
     if (element)
     {
         top = element->next;
-        size.fetch_sub (1, std::memory_order_seq_cst);
+        // Only the lock holder changes the count: a plain store suffices, and readers see a whole value.
+        size.store (size.load (std::memory_order_relaxed) - 1, std::memory_order_relaxed);
     }
-    pthread_mutex_unlock (&mutex);
+    lock.unlock ();
     if (element)
         element->next = nullptr;
     return element;
@@ -43,25 +34,25 @@ tresult AtomicStackMacOS::push (AtomicStackElement* element)
 {
     if (!element)
         return kInvalidArgument;
-    pthread_mutex_lock (&mutex);
+    lock.lock ();
     element->next = top;
     top = element;
-    size.fetch_add (1, std::memory_order_seq_cst);
-    pthread_mutex_unlock (&mutex);
+    size.store (size.load (std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    lock.unlock ();
     return kResultOk;
 }
 
 void AtomicStackMacOS::clear ()
 {
-    pthread_mutex_lock (&mutex);
+    lock.lock ();
     top = nullptr;
-    size.store (0, std::memory_order_seq_cst);
-    pthread_mutex_unlock (&mutex);
+    size.store (0, std::memory_order_relaxed);
+    lock.unlock ();
 }
 
 int32 AtomicStackMacOS::count ()
 {
-    return size.load (std::memory_order_seq_cst);
+    return size.load (std::memory_order_acquire);
 }
 
 } // namespace Tyx::Threading

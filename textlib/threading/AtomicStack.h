@@ -1,9 +1,9 @@
 #pragma once
 
+#include "threading/Atomic.h"
 #include "tyx/base/Unknown.h"
 
 #include <atomic>
-#include <pthread.h>
 
 namespace Tyx::Threading {
 
@@ -27,12 +27,12 @@ public:
 
 /// The atomic stack. A short lock guards the top rather than a bare compare-and-swap, which would let a
 /// record popped and pushed again between another thread's read and its swap corrupt the list (ABA), and
-/// would read the link of a record its owner may already have freed.
+/// would read the link of a record its owner may already have freed. The lock is a spin lock: it is held for
+/// a few stores, and taking and giving it back costs one atomic swap where a mutex costs two.
 class AtomicStackMacOS : public Unknown, public IAtomicStack
 {
 public:
-    AtomicStackMacOS ();
-    ~AtomicStackMacOS () override;
+    AtomicStackMacOS () = default;
 
     // IUnknown
     tresult queryInterface (UIDRef iid, void** object) override;
@@ -46,9 +46,9 @@ public:
     int32 count () override;
 
 private:
-    pthread_mutex_t mutex;
-    AtomicStackElement* top = nullptr;      ///< guarded by mutex
-    std::atomic<int32> size {0};
+    SpinLock lock;
+    AtomicStackElement* top = nullptr;      ///< guarded by lock
+    std::atomic<int32> size {0};            ///< changed under lock; read without it
 };
 
 } // namespace Tyx::Threading

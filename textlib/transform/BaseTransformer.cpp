@@ -8,9 +8,30 @@ namespace Tyx {
 namespace {
 
 // Each alphabet is stored with its padding symbol in front, so that index -1 is the padding.
-const char kBase16Symbols[] = "=0123456789ABCDEF";
-const char kBase32Symbols[] = "=ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
-const char kBase64Symbols[] = "=ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kBase16Symbols[] = "=0123456789ABCDEF";
+constexpr char kBase32Symbols[] = "=ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
+constexpr char kBase64Symbols[] = "=ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+/// The value of every byte as the first, second, third and fourth symbol of a base64 group, already shifted
+/// to its place in the group's 24 bits, so that a group is four loads and three ORs; anything but a symbol
+/// (padding included) sets a bit above them.
+struct Base64Places
+{
+    static constexpr uint32 kNotASymbol = 0x80000000u;
+    uint32 values[4][256] = {};
+
+    constexpr Base64Places ()
+    {
+        for (auto& place : values)
+            for (uint32& value : place)
+                value = kNotASymbol;
+        for (uint32 symbol = 0; symbol < 64; symbol++)
+            for (int32 place = 0; place < 4; place++)
+                values[place][static_cast<uint8> (kBase64Symbols[symbol + 1])] = symbol << (18 - 6 * place);
+    }
+};
+
+constexpr Base64Places kBase64Places;
 
 /// Whole groups of Bytes bytes into Bits-bit symbols, the bulk of every encoding.
 template <int32 Bits, int32 Bytes>
@@ -23,6 +44,8 @@ void encodeGroups (const uint8* in, uint8* out, int32 groups, const char* alphab
         uint64 value = 0;
         for (int32 i = 0; i < Bytes; i++)
             value = (value << 8) | in[i];
+        // Unrolled, every shift is a constant; a loop would shift by a counter, a unit at a time.
+#pragma GCC unroll 8
         for (int32 i = 0; i < kSymbols; i++)
             out[i] = static_cast<uint8> (alphabet[(value >> (8 * Bytes - Bits * (i + 1))) & kMask]);
     }
@@ -32,6 +55,21 @@ void encodeGroups (const uint8* in, uint8* out, int32 groups, const char* alphab
 template <int32 Bits, int32 Bytes>
 int32 decodeGroups (const uint8* in, uint8* out, int32 groups, const int8* values)
 {
+    if constexpr (Bits == 6)
+    {
+        // Base64 is the one used for bulk data: it gets the table of shifted values.
+        const auto& places = kBase64Places.values;
+        for (int32 g = 0; g < groups; g++, in += 4, out += 3)
+        {
+            const uint32 value = places[0][in[0]] | places[1][in[1]] | places[2][in[2]] | places[3][in[3]];
+            if (value & Base64Places::kNotASymbol)
+                return g;
+            out[0] = static_cast<uint8> (value >> 16);
+            out[1] = static_cast<uint8> (value >> 8);
+            out[2] = static_cast<uint8> (value);
+        }
+        return groups;
+    }
     constexpr int32 kSymbols = 8 * Bytes / Bits;
     for (int32 g = 0; g < groups; g++, in += kSymbols, out += Bytes)
     {

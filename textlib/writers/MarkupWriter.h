@@ -30,7 +30,9 @@ public:
     {
         if (!this->streamer)
             return kUnexpected;
-        return this->writeIndentedLine (encoder->encode (text));
+        String& line = this->beginLine ();
+        encoder->appendEncoded (line, text, false);
+        return this->result (this->streamer->writeString (line, true));
     }
 
     // IMarkupWriter

@@ -66,12 +66,13 @@ public:
         for (int32 i = 0; i < count; i++)
             if (!isWritableName (attributes->keyAt (i)))
                 return kInvalidArgument;
-        String line (this->indentation ());
+        String& line = this->beginLine ();
         line.append (WriterText::lessThan ()).append (name);
         for (int32 i = 0; i < count; i++)
         {
             line.append (WriterText::space ()).append (attributes->keyAt (i)).append (WriterText::equalsQuote ());
-            line.append (this->encoder->encodeAttribute (attributes->valueAt (i))).append (WriterText::quote ());
+            this->encoder->appendEncoded (line, attributes->valueAt (i), true);
+            line.append (WriterText::quote ());
             if (i + 1 < count && line.length () >= kWrapLength)
             {
                 if (!this->streamer->writeString (line, true))
@@ -97,7 +98,7 @@ public:
         if (!isWritableName (name))
             return kInvalidArgument;
         this->level--;
-        String line (this->indentation ());
+        String& line = this->beginLine ();
         line.append (WriterText::endTagOpen ()).append (name).append (WriterText::greaterThan ());
         return this->result (this->streamer->writeString (line, true));
     }
@@ -108,7 +109,7 @@ public:
             return kUnexpected;
         if (!isWritableName (name))
             return kInvalidArgument;
-        String line (this->indentation ());
+        String& line = this->beginLine ();
         line.append (WriterText::lessThan ()).append (name).append (WriterText::greaterThan ()).append (plainText (text));
         line.append (WriterText::endTagOpen ()).append (name).append (WriterText::greaterThan ());
         return this->result (this->streamer->writeString (line, true));
@@ -118,7 +119,7 @@ public:
     {
         if (!this->streamer)
             return kUnexpected;
-        String opening (this->indentation ());
+        String& opening = this->beginLine ();
         opening.append (String ("<!-- "));
         // No "--" may stand inside a comment, and references are not read there: every such pair is split
         // by a space. The blank before "-->" keeps a closing "-" apart from it.

@@ -10,6 +10,8 @@
 #include "tyx/strings/String.h"
 #include "tyx/writers/ITextWriter.h"
 
+#include <vector>
+
 namespace Tyx {
 
 namespace WriterText {
@@ -87,17 +89,22 @@ protected:
         return written;
     }
 
-    /// The indentation text of the current depth: empty below 1 or with indentation off.
+    /// The indentation text of the current depth: empty below 1 or with indentation off. Each depth's text is
+    /// made once: markup goes up and down a level with nearly every line.
     const String& indentation ()
     {
         const int32 wanted = noIndent || level < 1 ? 0 : level;
-        if (wanted != indentLevel)
-        {
-            indentText.clear ();
-            indentText.appendRepeated (WriterText::tab (), wanted);
-            indentLevel = wanted;
-        }
-        return indentText;
+        while (static_cast<int32> (indents.size ()) <= wanted)
+            indents.emplace_back (WriterText::tab (), static_cast<int32> (indents.size ()));
+        return indents[static_cast<size_t> (wanted)];
+    }
+
+    /// A line that begins with the indentation, to be completed and written before the next one is begun:
+    /// every line of a document is built in the same store.
+    String& beginLine ()
+    {
+        line.truncate (0);
+        return line.append (indentation ());
     }
 
     tresult writeIndentedLine (const String& text)
@@ -110,8 +117,8 @@ protected:
     }
 
 private:
-    String indentText;
-    int32 indentLevel = 0;
+    std::vector<String> indents;           ///< the indentation of each depth made so far
+    String line;                            ///< the line that beginLine hands out
 };
 
 /// The plain text writer that CreateTextWriter makes for ITextWriter.

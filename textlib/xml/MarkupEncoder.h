@@ -19,6 +19,12 @@ public:
     /// Text ready for an attribute value between double quotes; the format's `encode` unless the format
     /// reads escapes there in another way.
     virtual String encodeAttribute (const String& text) const { return encode (text); }
+    /// Appends `encodeAttribute` (attribute) or `encode` of the text to the target: the writers escape into
+    /// the line they build. An encoder that can do it without a text of its own in between overrides it.
+    virtual void appendEncoded (String& target, const String& text, bool attribute) const
+    {
+        target.append (attribute ? encodeAttribute (text) : encode (text));
+    }
 };
 
 } // namespace Tyx

@@ -1,5 +1,7 @@
 #include "xml/XmlCharacters.h"
 
+#include "strings/StringUnits.h"
+
 #include <expat.h>
 
 #include <string>
@@ -8,15 +10,32 @@ namespace Tyx::XmlCharacters {
 
 namespace {
 
-bool isASCIINameStart (uchar c)
+constexpr bool isASCIINameStart (uchar c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
 }
 
-bool isASCIINameChar (uchar c)
+constexpr bool isASCIINameChar (uchar c)
 {
     return isASCIINameStart (c) || (c >= '0' && c <= '9') || c == '.' || c == '-';
 }
+
+/// The two rules for every ASCII unit, looked up rather than worked out: the writers check every name of
+/// every tag they write.
+struct ASCIINameTable
+{
+    static constexpr uint8 kStart = 1;
+    static constexpr uint8 kChar = 2;
+    uint8 rules[128] = {};
+
+    constexpr ASCIINameTable ()
+    {
+        for (uchar c = 0; c < 128; c++)
+            rules[c] = static_cast<uint8> ((isASCIINameStart (c) ? kStart : 0) | (isASCIINameChar (c) ? kChar : 0));
+    }
+};
+
+constexpr ASCIINameTable kASCIINames;
 
 /// Asks the parser itself: beyond ASCII the name rules come from tables of Unicode classes, and a UTF-8
 /// document is where the parser applies them most strictly.
@@ -72,52 +91,46 @@ bool parserTakesName (const String& name)
 
 String allowedText (const String& text)
 {
-    CharBuffer buffer;
-    if (text.getText ()->getChars (buffer) != kResultOk || !buffer.chars)
-    {
-        text.getText ()->releaseChars (buffer);
-        return text;
-    }
-    const uchar* chars = buffer.chars;
-    const int32 length = text.length ();
+    StringUnits source (text);
+    const uchar* chars = source.data ();
+    const int32 length = source.length ();
     int32 first = 0;
     while (first < length && isKept (chars[first]) && allowedForm (chars[first]) == chars[first])
         first++;
-    String result (text);
-    if (first < length)
-    {
-        std::u16string units (chars, static_cast<size_t> (first));
-        units.reserve (static_cast<size_t> (length));
-        for (int32 i = first; i < length; i++)
-            if (isKept (chars[i]))
-                units += allowedForm (chars[i]);
-        result.clear ();
-        if (!units.empty ())
-            result.appendChars (units.data (), static_cast<int32> (units.size ()));
-    }
-    text.getText ()->releaseChars (buffer);
+    if (first == length)
+        return text;
+    std::u16string units (chars, static_cast<size_t> (first));
+    units.reserve (static_cast<size_t> (length));
+    for (int32 i = first; i < length; i++)
+        if (isKept (chars[i]))
+            units += allowedForm (chars[i]);
+    String result;
+    if (!units.empty ())
+        result.appendChars (units.data (), static_cast<int32> (units.size ()));
     return result;
 }
 
 bool isName (const String& name)
 {
-    const int32 length = name.length ();
+    StringUnits source (name);
+    const uchar* units = source.data ();
+    const int32 length = source.length ();
     if (length == 0)
         return false;
     bool ascii = true;
     for (int32 i = 0; i < length && ascii; i++)
     {
-        const uchar c = name.at (i);
+        const uchar c = units[i];
         if (c >= 0x80)
             ascii = false;
-        else if (!(i == 0 ? isASCIINameStart (c) : isASCIINameChar (c)))
+        else if (!(kASCIINames.rules[c] & (i == 0 ? ASCIINameTable::kStart : ASCIINameTable::kChar)))
             return false;
     }
     if (ascii)
         return true;
     for (int32 i = 0; i < length; i++)
     {
-        const uchar c = name.at (i);
+        const uchar c = units[i];
         if (c == 0xAA || c == 0xB5 || c == 0xBA)
             return false;
     }

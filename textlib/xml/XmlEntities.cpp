@@ -1,6 +1,8 @@
 #include "xml/XmlEntities.h"
 
 #include "tyx/encodings/TextEncoding.h"
+#include "strings/StringUnits.h"
+#include "strings/UnitVector.h"
 #include "xml/XmlCharacters.h"
 
 #include <cstdio>
@@ -54,28 +56,6 @@ private:
     int32 count = 0;
 };
 
-/// The units of a String for scanning, released again at the end of the scope.
-class TextUnits
-{
-public:
-    explicit TextUnits (const String& text) : text (text)
-    {
-        if (text.getText ()->getChars (buffer) == kResultOk && buffer.chars)
-            count = text.length ();
-    }
-    ~TextUnits () { text.getText ()->releaseChars (buffer); }
-    TextUnits (const TextUnits&) = delete;
-    TextUnits& operator= (const TextUnits&) = delete;
-
-    const uchar* units () const { return buffer.chars; }
-    int32 length () const { return count; }
-
-private:
-    const String& text;
-    CharBuffer buffer;
-    int32 count = 0;
-};
-
 /// Entity names and numeric references are short; a longer run after "&" cannot be a reference, and
 /// capping the scan keeps a text full of "&" linear.
 constexpr int32 kMaxReferenceLength = 32;
@@ -124,32 +104,60 @@ namespace {
 class ReferenceTable
 {
 public:
+    /// A reference in both forms: bytes for the 8-bit texts, units to append to a String.
+    struct Reference
+    {
+        uchar code = 0;
+        char text[12] = {};
+        uchar units[12] = {};
+        int32 length = 0;
+    };
+
     ReferenceTable ()
     {
         add (kStandardXmlEntities);
         add (kExtraXmlEntities);
+        for (int32 c = 0; c < 256; c++)
+            for (bool attribute : {false, true})
+                plainLow[attribute][c] = standsAsItIs (static_cast<uchar> (c), attribute);
+    }
+
+    const Reference* find (uchar c) const
+    {
+        if (c < 256)
+            return low[c];
+        for (int32 i = 0; i < highCount; i++)
+            if (high[i]->code == c)
+                return high[i];
+        return nullptr;
     }
 
     const char* reference (uchar c) const
     {
-        if (c < 256)
-            return low[c];
-        for (int32 i = 0; i < count; i++)
-            if (all[i].code == c)
-                return all[i].text;
-        return nullptr;
+        const Reference* found = find (c);
+        return found ? found->text : nullptr;
+    }
+
+    /// True for a unit that escaped text holds as it is: XML allows it, it has no entity, and it is not a
+    /// control character that an attribute value must carry as a reference.
+    bool isPlain (uchar c, bool attribute) const
+    {
+        return c < 256 ? plainLow[attribute][c] : standsAsItIs (c, attribute);
     }
 
 private:
-    struct Reference
-    {
-        uchar code;
-        char text[12];
-    };
-
     Reference all[13] = {};
     int32 count = 0;
-    const char* low[256] = {};
+    const Reference* low[256] = {};
+    const Reference* high[13] = {};
+    int32 highCount = 0;
+    bool plainLow[2][256] = {};
+
+    bool standsAsItIs (uchar c, bool attribute) const
+    {
+        return XmlCharacters::isKept (c) && XmlCharacters::allowedForm (c) == c && !(attribute && c < 0x20)
+               && !find (c);
+    }
 
     template <size_t N>
     void add (const XmlEntity (&entities)[N])
@@ -158,9 +166,13 @@ private:
         {
             Reference& reference = all[count++];
             reference.code = entity.code;
-            std::snprintf (reference.text, sizeof (reference.text), "&%s;", entity.name);
-            if (entity.code < 256 && !low[entity.code])
-                low[entity.code] = reference.text;
+            reference.length = std::snprintf (reference.text, sizeof (reference.text), "&%s;", entity.name);
+            for (int32 i = 0; i < reference.length; i++)
+                reference.units[i] = static_cast<uchar> (reference.text[i]);
+            if (entity.code >= 256)
+                high[highCount++] = &reference;
+            else if (!low[entity.code])
+                low[entity.code] = &reference;
         }
     }
 };
@@ -200,31 +212,84 @@ uchar XmlEntities::findEntityCode (const char* name, int32 length)
 
 namespace {
 
-String encodeText (const String& text, bool attribute)
+/// True when none of the eight units can need escaping: printable ASCII but the five markup characters is
+/// plain in text and in attribute values alike. Tested as one vector: a text is mostly such units.
+bool isPlainASCIIBlock (const uchar* units)
 {
-    String result;
+    const UnitVector v = loadUnits (units);
+    return !anyLane ((v < 0x20) | (v > 0x7E) | (v == '"') | (v == '&') | (v == '\'') | (v == '<') | (v == '>'));
+}
+
+/// Where the run of units that stand as they are, beginning at i, ends: blocks of plain ASCII are passed
+/// over at once, anything else unit by unit.
+int32 plainRunEnd (const ReferenceTable& table, const uchar* units, int32 i, int32 length, bool attribute)
+{
+    for (;;)
     {
-        UnitCollector out (result);
-        TextUnits source (text);
-        const int32 length = source.length ();
-        for (int32 i = 0; i < length; i++)
+        while (i + 8 <= length && isPlainASCIIBlock (units + i))
+            i += 8;
+        const int32 blockEnd = i + 8 < length ? i + 8 : length;
+        while (i < blockEnd && table.isPlain (units[i], attribute))
+            i++;
+        if (i < blockEnd || i == length)
+            return i;
+    }
+}
+
+/// The escaping of XML text and attribute values, the one place that decides what a unit becomes. The units
+/// from `i` on (all before it stand as they are) go to `append` (units, count) in runs: the plain ones as they
+/// are, every other one as its reference or its allowed form, or not at all.
+template <class Append>
+void escapeFrom (const uchar* units, int32 i, int32 length, bool attribute, Append append)
+{
+    const ReferenceTable& table = references ();
+    int32 runStart = 0;
+    for (;;)
+    {
+        if (i > runStart)
+            append (units + runStart, i - runStart);
+        if (i == length)
+            return;
+        const uchar c = units[i];
+        if (XmlCharacters::isKept (c))     // the others are dropped
         {
-            uchar c = source.units ()[i];
-            if (!XmlCharacters::isKept (c))
-                continue;
             if (attribute && c < 0x20)
             {
-                char number[8];
-                std::snprintf (number, sizeof (number), "&#%d;", static_cast<int> (c));
-                out.addASCII (number);
+                char number[16];
+                const int32 count = std::snprintf (number, sizeof (number), "&#%d;", static_cast<int> (c));
+                uchar reference[16];
+                for (int32 k = 0; k < count; k++)
+                    reference[k] = static_cast<uchar> (number[k]);
+                append (reference, count);
             }
-            else if (const char* reference = references ().reference (c))
-                out.addASCII (reference);
+            else if (const auto* reference = table.find (c))
+                append (reference->units, reference->length);
             else
-                out.add (XmlCharacters::allowedForm (c));
+            {
+                const uchar allowed = XmlCharacters::allowedForm (c);
+                append (&allowed, 1);
+            }
         }
+        runStart = ++i;
+        i = plainRunEnd (table, units, i, length, attribute);
     }
-    return result;
+}
+
+String encodeText (const String& text, bool attribute)
+{
+    StringUnits source (text);
+    const uchar* units = source.data ();
+    const int32 length = source.length ();
+    // A text with nothing to escape comes back itself, shared rather than copied.
+    const int32 plain = plainRunEnd (references (), units, 0, length, attribute);
+    if (plain == length)
+        return text;
+    // Made here with room for a few references, so that it grows once at most.
+    AutoPtr<UnicodeString> result = adopt (UnicodeString::create ());
+    if (!result || !result->reserve (static_cast<int64> (length) + length / 4 + 16))
+        return String ();
+    escapeFrom (units, plain, length, attribute, [&] (const uchar* run, int32 count) { result->appendUnits (run, count); });
+    return String (static_cast<IString*> (result.get ()));
 }
 
 } // namespace
@@ -239,15 +304,31 @@ String XmlEntities::encodeAttribute (const String& text) const
     return encodeText (text, true);
 }
 
+void XmlEntities::appendEncoded (String& target, const String& text, bool attribute) const
+{
+    if (&target == &text)
+    {
+        // The units are read while the target grows: from a copy, which makes the target clone its text.
+        const String copy (text);
+        appendEncoded (target, copy, attribute);
+        return;
+    }
+    StringUnits source (text);
+    const uchar* units = source.data ();
+    const int32 length = source.length ();
+    escapeFrom (units, plainRunEnd (references (), units, 0, length, attribute), length, attribute,
+                [&] (const uchar* run, int32 count) { target.appendChars (run, count); });
+}
+
 MutableCString XmlEntities::encodeToCString (const String& text) const
 {
     std::string ascii;
-    TextUnits source (text);
+    StringUnits source (text);
     const int32 length = source.length ();
     ascii.reserve (static_cast<size_t> (length));
     for (int32 i = 0; i < length; i++)
     {
-        uchar c = source.units ()[i];
+        uchar c = source.data ()[i];
         if (const char* reference = references ().reference (c))
             ascii += reference;
         else if (c >= 0x20 && c <= 0x7E)
@@ -265,9 +346,9 @@ MutableCString XmlEntities::encodeToCString (const String& text) const
 String XmlEntities::decode (const String& text) const
 {
     String result;
-    TextUnits source (text);
+    StringUnits source (text);
     const int32 length = source.length ();
-    const uchar* units = source.units ();
+    const uchar* units = source.data ();
     {
         UnitCollector out (result);
         int32 i = 0;

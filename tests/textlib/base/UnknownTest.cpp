@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <type_traits>
+#include <vector>
 
 using namespace Tyx;
 
@@ -47,6 +49,31 @@ TEST (Unknown, CountsReferencesAndDestroysAtZero)
     EXPECT_EQ (object->release (), 1u);
     EXPECT_EQ (destroyed, 0);
     EXPECT_EQ (object->release (), 0u);
+    EXPECT_EQ (destroyed, 1);
+}
+
+TEST (Unknown, CountsStayRightWhenThreadsShareAnObject)
+{
+    // The object is made while the process may still have one thread, when counts change without atomic
+    // operations; once threads run they must be atomic, or pairs get lost and the count drifts.
+    int destroyed = 0;
+    auto* object = new Counted (&destroyed);
+    constexpr int kThreads = 4;
+    constexpr int kPairs = 100000;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; t++)
+        threads.emplace_back ([object] {
+            for (int i = 0; i < kPairs; i++)
+            {
+                object->retain ();
+                object->release ();
+            }
+        });
+    for (auto& thread : threads)
+        thread.join ();
+    EXPECT_EQ (object->getRetainCount (), 1);
+    EXPECT_EQ (destroyed, 0);
+    object->release ();
     EXPECT_EQ (destroyed, 1);
 }
 

@@ -115,6 +115,38 @@ TEST (TextEncoder, WritesEachCodeInItsEncoding)
     }
 }
 
+TEST (TextEncoder, RunsOfASCIIEncodeLikeSingleCodes)
+{
+    // The encoders that write ASCII as itself take runs of it at once; a code of another kind anywhere in a
+    // run, and a full output, must stop the run at the right code.
+    for (Coder coder : {Coder::UTF8, Coder::Latin1, Coder::ASCII, Coder::UTF16LE})
+        for (size_t other : {size_t (0), size_t (7), size_t (8), size_t (13), size_t (19)})
+        {
+            std::vector<uint32> codes;
+            for (uint32 i = 0; i < 20; i++)
+                codes.push_back ('a' + i);
+            codes[other] = 0xE9;
+            std::vector<uint8> expected;
+            for (uint32 code : codes)
+            {
+                auto single = makeEncoder (coder);
+                const std::vector<uint8> bytes = encodeAll (*single, {code});
+                expected.insert (expected.end (), bytes.begin (), bytes.end ());
+            }
+            auto encoder = makeEncoder (coder);
+            EXPECT_EQ (hexOf (encodeAll (*encoder, codes)), hexOf (expected)) << nameOf (coder) << " at " << other;
+        }
+
+    const std::vector<uint32> ascii (20, 'x');
+    uint8 out[11] = {};
+    TransformData data {ascii.data (), out, 80, 11, false};
+    int32 consumed = 0, produced = 0;
+    UTF8Encoder encoder;
+    EXPECT_EQ (encoder.transform (data, consumed, produced), kResultFailed);
+    EXPECT_EQ (consumed, 44);
+    EXPECT_EQ (produced, 11);
+}
+
 TEST (TextEncoder, LeavesAPartialCodeAndStopsWhenTheOutputIsFull)
 {
     UTF8Encoder encoder;

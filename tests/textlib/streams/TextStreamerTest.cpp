@@ -250,6 +250,28 @@ TEST (TextStreamer, LongTextRoundTripsThroughEveryUnicodeEncoding)
         EXPECT_TRUE (readText (writeText (encoding, text), encoding, nullptr, 1000) == text) << std::hex << encoding;
 }
 
+TEST (TextStreamer, LongTextWithoutSurrogatesCrossesTheBlocks)
+{
+    // Written a buffer's room at a time rather than unit by unit: every block boundary must fall in place.
+    std::u16string text;
+    for (int i = 0; i < 1500; i++)
+        text += i % 9 == 0 ? u'\u00e9' : (i % 13 == 0 ? u'\u20ac' : char16_t ('a' + i % 26));
+    for (int32 encoding : {Encoding::kUTF8, Encoding::kUTF16LE, Encoding::kUTF16BE})
+        EXPECT_TRUE (readText (writeText (encoding, text), encoding) == text) << std::hex << encoding;
+    EXPECT_EQ (writeText (Encoding::kLatin1, text).size (), text.size ());
+}
+
+TEST (TextStreamer, APairSplitBetweenTwoStringsIsOneCharacter)
+{
+    AutoPtr<MemoryStream> stream (new MemoryStream);
+    {
+        auto streamer = makeStreamer (stream, Encoding::kUTF8, ITextStreamer::kLF, ITextStreamer::kSuppressByteOrderMark);
+        EXPECT_TRUE (streamer->writeString (stringOf (u"a\xD83D"), false));
+        EXPECT_TRUE (streamer->writeString (stringOf (u"\xDE00" u"b"), false));
+    }
+    EXPECT_EQ (hexOf (stream->bytes), "61 f0 9f 98 80 62");
+}
+
 TEST (TextStreamer, ReportsAStreamThatRefusesBytes)
 {
     // Room for the mark and part of the first block: the write that flushes the block fails.

@@ -1,3 +1,4 @@
+#include "tyx/base/Variant.h"
 #include "tyx/strings/String.h"
 #include "tyx/strings/UnicodeString.h"
 #include "tyx/TextLib.h"
@@ -68,6 +69,39 @@ TEST (String, ASoleHolderChangesItsTextInPlace)
     s.append (String ("def")).toUppercase ().remove (0, 1);
     EXPECT_EQ (s.getText (), before);
     EXPECT_EQ (utf8 (s), "BCDEF");
+}
+
+struct HandOutCase
+{
+    const char* name;
+    void (*handOut) (const String& holder, String& keeper);
+};
+
+TEST (String, AHolderThatHandedItsTextOutClonesBeforeChanging)
+{
+    // The holder made its text and changed it, so it knew it held it alone; every way of handing the text
+    // out must end that, or the next change would reach the other holder too.
+    const HandOutCase cases[] = {
+        {"copy", [] (const String& holder, String& keeper) { keeper = String (holder); }},
+        {"assignment", [] (const String& holder, String& keeper) { keeper = holder; }},
+        {"retained pointer", [] (const String& holder, String& keeper) { keeper = String (holder.getText ()); }},
+        {"Variant", [] (const String& holder, String& keeper) {
+             Variant shared (holder, true);
+             keeper = String (shared.getString ());
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        String holder ("abc");
+        holder.append (String ("d"));
+        String keeper;
+        c.handOut (holder, keeper);
+        holder.append (String ("!")).toUppercase ();
+        EXPECT_EQ (utf8 (keeper), "abcd");
+        EXPECT_EQ (utf8 (holder), "ABCD!");
+        EXPECT_NE (keeper.getText (), holder.getText ());
+    }
 }
 
 TEST (String, NeverChangesInternedOrSharedEmptyTexts)

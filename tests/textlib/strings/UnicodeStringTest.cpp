@@ -253,6 +253,15 @@ TEST (UnicodeString, ComparesByCodeUnitsOrByCaseFolding)
         {"ab\xc3\xa9", "AB\xc3\x89x", IString::kIgnoreCase, -1},
         {"[", "a", IString::kIgnoreCase, -1},                 // letters fold to lower case before comparing
         {"\xef\xbf\xbd", "\xf0\x9f\x98\x80", 0, 1},          // U+FFFD above a lead surrogate in code units
+        // texts longer than the blocks the comparison passes over at once
+        {"abcdefghijklmnopq", "abcdefghijklmnopr", 0, -1},
+        {"abcdefghaZ", "abcdefghbA", 0, -1},                   // the first difference decides, not a later one
+        {"abcdefghij", "abcdefgh", 0, 1},
+        {"ABCDEFGHIJKLMNOPQ", "abcdefghijklmnopq", IString::kIgnoreCase, 0},
+        {"ABCDEFGHIJKLMNOPQ", "abcdefghijklmnopq", 0, -1},
+        {"abcdefgh[", "ABCDEFGHa", IString::kIgnoreCase, -1},
+        {"abcdefghstra\xc3\x9f" "e", "ABCDEFGHSTRASSE", IString::kIgnoreCase, 0},  // beyond ASCII in a later block
+        {"abcdefgh\xc3\xa9" "bcdefgh", "ABCDEFGH\xc3\x89" "BCDEFGX", IString::kIgnoreCase, -1},
     };
     for (const auto& c : cases)
     {
@@ -413,11 +422,11 @@ TEST (UnicodeString, GrowsItsStoreGeometrically)
     AutoPtr<UnicodeString> s = make (nullptr);
     EXPECT_EQ (s->getCapacity (), 0);
     s->appendChars (u"a", 1);
-    EXPECT_EQ (s->getCapacity (), 16);
-    std::u16string sixteen (16, u'b');
-    s->appendChars (sixteen.c_str (), 16);
-    EXPECT_EQ (s->length (), 17);
-    EXPECT_EQ (s->getCapacity (), 24);
+    EXPECT_EQ (s->getCapacity (), 32);
+    std::u16string more (32, u'b');
+    s->appendChars (more.c_str (), 32);
+    EXPECT_EQ (s->length (), 33);
+    EXPECT_EQ (s->getCapacity (), 64);
     int32 reallocations = 0, capacity = s->getCapacity ();
     for (int i = 0; i < 10000; i++)
     {

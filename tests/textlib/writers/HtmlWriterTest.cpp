@@ -186,6 +186,26 @@ TEST (HtmlWriter, HeadWithoutAStyleSheetOrAnOpenDocument)
     EXPECT_EQ (stream->text ().find ("<style>"), std::string::npos);
 }
 
+TEST (HtmlWriter, LinesAndAttributesAreEscapedWithHtmlReferences)
+{
+    // The writers escape into the line they build; the HTML references must survive that, not the XML ones
+    // of the encoder it derives from.
+    AutoPtr<IHtmlWriter> writer = createWriter<IHtmlWriter> ();
+    AutoPtr<MemoryStream> stream = makeAuto<MemoryStream> ();
+    writer->beginDocument (stream, TextEncoding::kUTF8);
+    AutoPtr<IStringDictionary> attributes = adopt (CreateStringDictionary ());
+    String value;
+    value.appendChars (u"\t'&");
+    attributes->append (String ("title"), value);
+    writer->startElement (String ("p"), attributes, false);
+    writer->writeLine (value);
+    writer->endDocument ();
+    const std::string html = stream->text ();
+    EXPECT_NE (html.find ("title=\"&#9;&#39;&amp;\""), std::string::npos) << html;
+    EXPECT_NE (html.find ("&#9;&#39;&amp;\r"), std::string::npos) << html;
+    EXPECT_EQ (html.find ("&apos;"), std::string::npos) << html;
+}
+
 TEST (HtmlWriter, TextIsEscapedWithHtmlReferences)
 {
     AutoPtr<IHtmlWriter> writer = createWriter<IHtmlWriter> ();

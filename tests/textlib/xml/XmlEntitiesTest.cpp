@@ -29,10 +29,48 @@ TEST (XmlEntities, EncodeUsesNamedEntitiesAndDropsControlCharacters)
         {std::u16string (u"x\0y", 3), u"xy"},
         {u"\u00e9\u007f\xd83d\xde00", u"\u00e9\u007f\xd83d\xde00"},   // non-ASCII and surrogates pass unchanged
         {u"", u""},
+        {u"<<x>>", u"&lt;&lt;x&gt;&gt;"},
+        {u"a\uFFFEb\uFFFF", u"a\uFFFDb\uFFFD"},                  // noncharacters XML does not allow
+        {std::u16string (300, u'&'), [] {
+             std::u16string all;
+             for (int i = 0; i < 300; i++)
+                 all += u"&amp;";
+             return all;
+         }()},                                                        // far more references than room made
     };
     const XmlEntities entities;
     for (const auto& c : cases)
         EXPECT_EQ (units (entities.encode (fromUnits (c.input))), c.expected) << utf8 (c.input);
+}
+
+TEST (XmlEntities, AttributeValuesCarryLineBreaksAndTabsAsReferences)
+{
+    const TextCase cases[] = {
+        {u"a\tb\nc\rd", u"a&#9;b&#10;c&#13;d"},
+        {u"\x01<\x1f", u"&lt;"},
+        {u"plain", u"plain"},
+    };
+    const XmlEntities entities;
+    for (const auto& c : cases)
+        EXPECT_EQ (units (entities.encodeAttribute (fromUnits (c.input))), c.expected) << utf8 (c.input);
+}
+
+TEST (XmlEntities, AppendsWhatEncodeMakes)
+{
+    const std::u16string inputs[] = {u"plain", u"a<b & \"c\"\t\n", u"x\x01y\uFFFE", u""};
+    const XmlEntities entities;
+    for (const auto& input : inputs)
+        for (bool attribute : {false, true})
+        {
+            String target ("head:");
+            entities.appendEncoded (target, fromUnits (input), attribute);
+            String expected ("head:");
+            expected.append (attribute ? entities.encodeAttribute (fromUnits (input)) : entities.encode (fromUnits (input)));
+            EXPECT_EQ (units (target), units (expected)) << utf8 (input) << (attribute ? " in an attribute" : "");
+        }
+    String self ("a<b");
+    entities.appendEncoded (self, self, false);
+    EXPECT_EQ (units (self), u"a<ba&lt;b");
 }
 
 TEST (XmlEntities, EncodeToCStringIsPureAscii)

@@ -3,6 +3,7 @@
 #include "tyx/base/Variant.h"
 #include "tyx/strings/IString.h"
 
+#include <atomic>
 #include <type_traits>
 
 namespace Tyx {
@@ -11,6 +12,10 @@ namespace Tyx {
 ///
 /// A copy shares the text (one atomic increment); the first change of a shared text clones it, so texts held
 /// elsewhere (interned constants, the shared empty string, other Strings) never change through a String.
+/// A String that made its text (or found it unshared) remembers that it is the only holder until it hands the
+/// text out (a copy, getText), so that a run of changes pays for the sharing test once, not per change. A text
+/// pointer borrowed with getText is for use before the String's next change, as always: retaining it later
+/// does not make the String share it.
 /// A String never holds null: the default one holds the library's shared empty string.
 /// Ranges outside the text are clamped; an empty search text finds and replaces nothing.
 class String
@@ -21,9 +26,9 @@ public:
     String (const char* asciiText);                     ///< a zero-terminated ASCII text (null is empty)
     String (const uchar* text);                         ///< zero-terminated UTF-16 units (null is empty)
     String (const String& text, int32 count);          ///< the text repeated count times
-    String (const String& other);                       ///< shares the other's text
+    String (const String& other) : text (other.handOut ()) { text->retain (); }  ///< shares the other's text
     String (String&& other) noexcept;                   ///< takes the other's text; the other becomes empty
-    ~String ();
+    ~String () { text->release (); }
 
     String& operator= (const String& other);            ///< shares the other's text
     String& operator= (String&& other) noexcept;        ///< swaps the texts
@@ -31,21 +36,24 @@ public:
     String& operator= (const uchar* text);              ///< replaces the text by zero-terminated UTF-16 units
 
     // reading
-    bool isEmpty () const;                                                  ///< true for a text of length 0
-    int32 length () const;                                                  ///< number of UTF-16 units
+    bool isEmpty () const { return text->isEmpty (); }                      ///< true for a text of length 0
+    int32 length () const { return text->length (); }                       ///< number of UTF-16 units
     uchar at (int32 index) const;                                           ///< the unit, 0 outside the text
     uchar operator[] (int32 index) const { return at (index); }             ///< the unit, 0 outside the text
     bool copyTo (uchar* buffer, int32 size) const;                          ///< at most size - 1 units and a 0
     bool toCString (int32 encoding, char* buffer, int32 size) const;        ///< stops before what does not convert or fit
     bool toPascalString (int32 encoding, uint8* buffer, int32 size) const;  ///< a length byte and the bytes
     bool toASCII (char* buffer, int32 size) const;                          ///< toCString with Encoding::kASCII
-    int32 compare (const String& other, bool caseSensitive = true) const;   ///< -1, 0 or 1
+    int32 compare (const String& other, bool caseSensitive = true) const    ///< -1, 0 or 1
+    {
+        return text->compare (other.text, caseSensitive ? 0 : IString::kIgnoreCase);
+    }
     int32 index (const String& other, bool caseSensitive = true) const;     ///< first position of other, or -1
     int32 lastIndex (const String& other, bool caseSensitive = true) const; ///< last position of other, or -1
     bool contains (const String& other, bool caseSensitive = true) const { return index (other, caseSensitive) >= 0; } ///< other occurs in the text
     String subString (int32 start, int32 count = -1) const;                ///< count < 0 = to the end; clamped to the text
     IStringTokenizer* tokenize (const String& delimiters) const;           ///< the caller's new tokenizer, or null
-    uint32 getHashCode () const;                                            ///< h = unit + h * 65599 over all units
+    uint32 getHashCode () const { return text->hashCode (); }              ///< h = unit + h * 65599 over all units
 
     bool operator== (const String& other) const { return compare (other) == 0; }    ///< case-sensitive equality
     bool operator!= (const String& other) const { return compare (other) != 0; }    ///< case-sensitive inequality
@@ -55,7 +63,14 @@ public:
 
     // changing (each returns the String unless a result is named)
     String& clear ();                                                       ///< holds the shared empty string again
-    String& append (const String& other);                                   ///< the other's text at the end
+    String& append (const String& other)                                    ///< the other's text at the end
+    {
+        // A sole holder appends at once (an empty other appends nothing); a shared text is cloned only for a
+        // change that does something.
+        if (isSoleHolder () || (!other.isEmpty () && makeSoleHolder ()))
+            text->append (other.text);
+        return *this;
+    }
     String& operator+= (const String& other) { return append (other); }     ///< the other's text at the end
     String& appendChars (const uchar* chars, int32 count = -1);             ///< count -1 = up to a 0; nothing for 0
     String& appendASCII (const char* text, int32 count = -1);               ///< count -1 = up to a 0
@@ -103,15 +118,26 @@ public:
     /// A shared line end: 1 "\r\n", 2 "\r", anything else "\n".
     static const String& lineEnd (int32 lineFormat);
 
-    IString* getText () const { return text; }          ///< the held text, never null; not retained for the caller
+    IString* getText () const { return handOut (); }    ///< the held text, never null; not retained for the caller
 
 private:
-    IString* text;                                      ///< one reference held; never null
-    void* textCache = nullptr;                          ///< the text's getTextCache, refreshed on every change
+    friend class StringUnits;                           // the library's in-place reader: borrows without handing out
 
-    [[nodiscard]] bool detach ();                       ///< makes the text private; false when that failed
-    void take (IString* newText);                       ///< adopts a reference (null: the empty text)
-    void textChanged () { textCache = text->getTextCache (); }
+    IString* text;                                      ///< one reference held; never null
+    /// This String's reference is the text's only one, so a change needs no sharing test. Atomic only so that
+    /// Strings read by several threads at once (shared constants) may each hand the text out.
+    mutable std::atomic<bool> soleHolder {false};
+
+    [[nodiscard]] bool detach () { return isSoleHolder () || makeSoleHolder (); } ///< makes the text private; false when that failed
+    [[nodiscard]] bool makeSoleHolder ();               ///< detach for a text not known to be private
+    void take (IString* newText, bool sole);            ///< adopts a reference (null: the empty text, not sole)
+    bool isSoleHolder () const { return soleHolder.load (std::memory_order_relaxed); }
+    IString* handOut () const                           ///< the text, which others may now hold too
+    {
+        if (isSoleHolder ())
+            soleHolder.store (false, std::memory_order_relaxed);
+        return text;
+    }
 };
 
 static_assert (sizeof (String) == 2 * sizeof (void*));

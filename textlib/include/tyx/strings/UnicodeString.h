@@ -3,6 +3,8 @@
 #include "tyx/base/Unknown.h"
 #include "tyx/strings/IString.h"
 
+#include <typeinfo>
+
 namespace Tyx {
 
 /// The library's text object: a growable store of UTF-16 units (allocated with tyx_malloc) behind IString and
@@ -20,7 +22,13 @@ public:
     UnicodeString& operator= (const UnicodeString&) = delete;
 
     /// The library's text behind an IString, or null for null and for a foreign object.
-    static UnicodeString* fromString (IString* string);
+    static UnicodeString* fromString (IString* string)
+    {
+        // The interface query costs two calls through the table; a text of this very class is known by its type.
+        if (string && &typeid (*string) == &typeid (UnicodeString))
+            return static_cast<UnicodeString*> (string);
+        return queryUnicodeString (string);
+    }
     /// A new text (count 1) with a copy of the units, or null when out of memory.
     static UnicodeString* create (const uchar* chars = nullptr, int32 count = 0);
 
@@ -100,6 +108,8 @@ private:
     int32 textLength = 0;
     int32 capacity = 0;
 
+    /// fromString for a text of another class (or null): asks for IUnicodeStringInternal.
+    static UnicodeString* queryUnicodeString (IString* string);
     /// The position of the first (last with kBackwards) occurrence of units in this text at or after
     /// (before) `from`, and the length of the matched range (which differs with case folding), or -1.
     int32 find (const uchar* units, int32 count, int32 flags, int32 from, int32* matchLength) const;
