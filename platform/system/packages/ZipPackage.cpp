@@ -280,6 +280,12 @@ void ZipPackage::setMounted (bool state)
 
 tresult ZipPackage::queryInterface (UIDRef iid, void** object)
 {
+    if (object && iid == kOwnIid)
+    {
+        retain ();
+        *object = this;
+        return kResultOk;
+    }
     if (answerInterface<IPackageFile> (this, iid, object) || answerInterface<IFileSystem> (this, iid, object) ||
         answerInterface<IDeferredItemWriter> (this, iid, object))
         return kResultOk;

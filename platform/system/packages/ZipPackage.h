@@ -80,6 +80,10 @@ public:
     int32 getLastError () override;
     void getErrorText (String& text, int32 code) override;
 
+    /// Answered by queryInterface with the package itself (retained): how the handler tells its own packages from
+    /// other package files. Private to this module.
+    static constexpr UIDBytes kOwnIid = uidFromText ("{e4b71d54-fbab-444c-bdda-075c17822baa}");
+
     /// The largest item a package reads or writes: items live in memory as one block.
     static constexpr int64 kMaxItemSize = 0x7fffffff;
 

@@ -401,6 +401,40 @@ TEST_F (Packages, MountedPackagesServePackageUrls)
     EXPECT_TRUE (package->close ());
 }
 
+/// A package file that the handler did not make: it has no file system and counts the calls it gets.
+class ForeignPackage : public Unknown, public IPackageFile
+{
+public:
+    tresult queryInterface (UIDRef iid, void** object) override
+    {
+        if (answerInterface<IPackageFile> (this, iid, object))
+            return kResultOk;
+        return Unknown::queryInterface (iid, object);
+    }
+    uint32 retain () override { return Unknown::retain (); }
+    uint32 release () override { return Unknown::release (); }
+
+    bool beginWrite (int32) override { return ++calls, false; }
+    IFileSystem* getFileSystem () override { return ++calls, nullptr; }
+    bool close () override { return ++calls, true; }
+    bool flush () override { return ++calls, false; }
+    int32 getFlags () override { return ++calls, kReadable; }
+    bool getUrl (IUrl&) override { return ++calls, false; }
+    bool setOption (const char*, const Variant&) override { return ++calls, false; }
+    bool getOption (Variant&, const char*) override { return ++calls, false; }
+
+    int calls = 0;
+};
+
+TEST_F (Packages, MountsOnlyItsOwnPackages)
+{
+    auto foreign = makeAuto<ForeignPackage> ();
+    EXPECT_EQ (handler.mountPackage (foreign, String ("{MOUNT-FOREIGN}"), 0), kInvalidArgument);
+    EXPECT_EQ (handler.findPackage (String ("{MOUNT-FOREIGN}")), nullptr);
+    EXPECT_EQ (handler.unmountPackage (foreign), kInvalidArgument);
+    EXPECT_EQ (foreign->calls, 0) << "a package file made elsewhere is never taken for one of the handler's";
+}
+
 TEST_F (Packages, CreatesOnlyZipPackagesForFiles)
 {
     EXPECT_FALSE (AutoPtr<IPackageFile> (handler.createPackage (TestUrl::file (work ("x.zip")), uidFromText ("{00000000-0000-0000-0000-000000000001}"))));
