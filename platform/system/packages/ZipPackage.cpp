@@ -379,9 +379,11 @@ int32 ZipPackage::addDeferredItem (const IUrl& itemUrl, IPackageItemWriter* writ
     AutoPtr<IPackageItemWriter> held (writer);
     std::lock_guard guard (lock);
     std::string itemName;
-    if (!writer || !checkWritable () || !itemPath (itemName, itemUrl) || itemName.empty () || isFolder (itemName))
+    if (!writer || !checkWritable () || !itemPath (itemName, itemUrl) || itemName.empty ())
         return 0;
     return guarded (0, [&] {
+        if (isFolder (itemName) || !hasFolderPath (itemName))
+            return fail (kWrongKind), 0;
         Item& item = items[itemName];
         item.kind = Item::kDeferred;
         item.data.reset ();
@@ -398,6 +400,9 @@ bool ZipPackage::putItem (const std::string& itemName, ItemData data)
     if (!checkWritable ())
         return false;
     return guarded (false, [&] {
+        // The package may have changed since the stream was opened.
+        if (isFolder (itemName) || !hasFolderPath (itemName))
+            return fail (kWrongKind);
         Item& item = items[itemName];
         item.kind = Item::kData;
         item.writer.release ();
@@ -413,6 +418,18 @@ bool ZipPackage::checkWritable ()
     if (state == State::kWriting)
         return true;
     return fail (state == State::kClosed ? kNotFound : kWriteProtected);
+}
+
+bool ZipPackage::hasFolderPath (const std::string& itemName) const
+{
+    // A file cannot hold items: every segment above the item must be a folder or not there yet.
+    for (size_t slash = itemName.find ('/'); slash != std::string::npos; slash = itemName.find ('/', slash + 1))
+    {
+        auto found = items.find (itemName.substr (0, slash));
+        if (found != items.end () && found->second.kind != Item::kFolder)
+            return false;
+    }
+    return true;
 }
 
 bool ZipPackage::isFolder (const std::string& folder) const
@@ -562,7 +579,7 @@ IStream* ZipPackage::openStream (const IUrl& itemUrl, int32 mode, IUnknown* /*co
         {
             if (!checkWritable ())
                 return nullptr;
-            if (isFolder (itemName))
+            if (isFolder (itemName) || !hasFolderPath (itemName))
                 return fail (kWrongKind), nullptr;
             ItemData data = std::make_shared<std::vector<char>> ();
             auto found = items.find (itemName);
@@ -741,15 +758,9 @@ bool ZipPackage::makeFolder (const IUrl& itemUrl)
     return guarded (false, [&] {
         if (isFolder (itemName))
             return succeed ();
-        // Every folder on the way must be free of items of the other kind.
-        for (size_t slash = itemName.find ('/'); ; slash = itemName.find ('/', slash + 1))
-        {
-            auto found = items.find (itemName.substr (0, slash));
-            if (found != items.end () && found->second.kind != Item::kFolder)
-                return fail (kWrongKind);
-            if (slash == std::string::npos)
-                break;
-        }
+        auto found = items.find (itemName);
+        if (!hasFolderPath (itemName) || (found != items.end () && found->second.kind != Item::kFolder))
+            return fail (kWrongKind);
         items[itemName].kind = Item::kFolder;
         dirty = true;
         return succeed ();

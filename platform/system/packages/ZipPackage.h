@@ -39,7 +39,8 @@ public:
     static bool itemPath (std::string& path, const IUrl& url);
     /// Records the mount state for getFlags (the handler's).
     void setMounted (bool state);
-    /// Stores the committed bytes of an item stream as the item (replacing an earlier one); false when closed.
+    /// Stores the committed bytes of an item stream as the item (replacing an earlier one); false when closed or
+    /// when the path is a folder or lies inside a file (kWrongKind).
     bool putItem (const std::string& path, ItemData data);
 
     // IUnknown
@@ -125,6 +126,8 @@ private:
     ZipPackage (const IUrl& url, const std::string& path, State state);
     bool indexArchive ();
     bool isFolder (const std::string& path) const;
+    /// No item above the path is a file (the path itself is not looked at).
+    bool hasFolderPath (const std::string& path) const;
     /// Inflates the item whole; more than `limit` bytes fail with kTooLarge.
     bool readArchived (std::vector<char>& bytes, const Item& item, int64 limit);
     bool runDeferredWriters ();

@@ -193,6 +193,59 @@ TEST_F (Packages, RefusesItemPathsThatLeaveThePackage)
     EXPECT_EQ (readItem (*opened, "ok.txt"), "ok");
 }
 
+TEST_F (Packages, KeepsFilesAndFoldersApart)
+{
+    AutoPtr<IPackageFile> package (handler.createPackage (TestUrl::file (work ("kinds.zip")), kZipPackageClass));
+    ASSERT_TRUE (package && package->beginWrite (IPackageFile::kWriteNew));
+    IFileSystem& files = *package->getFileSystem ();
+    UnknownPtr<IDeferredItemWriter> deferred (&files);
+    ASSERT_TRUE (deferred);
+    ASSERT_TRUE (writeItem (*package, "a", "file a"));
+    ASSERT_TRUE (writeItem (*package, "d/b", "file b"));
+
+    // A stream opened for an item whose parent is made a file before the stream commits.
+    AutoPtr<IStream> late (files.openStream (item ("late/x"), IFileSystem::kOpenCreate));
+    ASSERT_TRUE (late);
+    ASSERT_TRUE (writeItem (*package, "late", "file late"));
+    UnknownPtr<IAtomicFileStream> lateCommit (late.get ());
+    ASSERT_TRUE (lateCommit);
+    EXPECT_FALSE (lateCommit->commit ());
+    EXPECT_EQ (files.getLastError (), IFileSystem::kWrongKind);
+
+    struct Case
+    {
+        const char* name;
+        const char* path;
+        bool insideFile;
+    };
+    const Case cases[] = {
+        {"inside a file", "a/b", true},
+        {"deep inside a file", "a/b/c", true},
+        {"inside a file inside a folder", "d/b/c", true},
+        {"a folder", "d", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_FALSE (AutoPtr<IStream> (files.openStream (item (c.path), IFileSystem::kOpenCreate)));
+        EXPECT_EQ (files.getLastError (), IFileSystem::kWrongKind);
+        auto* writer = new TextItemWriter ("x");
+        writer->retain ();
+        EXPECT_EQ (deferred->addDeferredItem (item (c.path), writer, 0), 0);
+        EXPECT_EQ (writer->calls, 0);
+        writer->release ();
+        EXPECT_EQ (files.makeFolder (item (c.path, IUrl::kFolder)), !c.insideFile);
+    }
+    EXPECT_EQ (list (files, item ("", IUrl::kFolder)), "a d/ late");
+    EXPECT_TRUE (package->close ());
+
+    AutoPtr<IPackageFile> reopened (handler.openPackage (TestUrl::file (work ("kinds.zip"))));
+    ASSERT_TRUE (reopened);
+    EXPECT_EQ (list (*reopened->getFileSystem (), item ("", IUrl::kFolder)), "a d/ late");
+    EXPECT_EQ (readItem (*reopened, "a"), "file a");
+    EXPECT_EQ (readItem (*reopened, "late"), "file late");
+}
+
 TEST_F (Packages, WritesDeferredItemsAtCloseAndNothingWhenOneFails)
 {
     std::string path = work ("deferred.zip");
