@@ -676,6 +676,8 @@ bool ZipPackage::removeFile (const IUrl& itemUrl, int32 /*flags*/)
     std::string itemName;
     if (!itemPath (itemName, itemUrl) || !checkWritable ())
         return false;
+    if (itemName.empty ())
+        return fail (kAccessDenied);      // the package's root holds everything; it is no item to remove
     auto found = items.find (itemName);
     if (found == items.end ())
         return fail (isFolder (itemName) ? kWrongKind : kNotFound);
@@ -692,6 +694,8 @@ bool ZipPackage::removeFolder (const IUrl& itemUrl, int32 /*flags*/)
     std::string itemName;
     if (!itemPath (itemName, itemUrl) || !checkWritable ())
         return false;
+    if (itemName.empty ())
+        return fail (kAccessDenied);      // the package's root holds everything; it is no item to remove
     auto found = items.find (itemName);
     if (found != items.end () && found->second.kind != Item::kFolder)
         return fail (kWrongKind);

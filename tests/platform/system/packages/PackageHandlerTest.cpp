@@ -246,6 +246,24 @@ TEST_F (Packages, KeepsFilesAndFoldersApart)
     EXPECT_EQ (readItem (*reopened, "late"), "file late");
 }
 
+TEST_F (Packages, NeverRemovesThePackagesRoot)
+{
+    AutoPtr<IPackageFile> package (handler.createPackage (TestUrl::file (work ("root.zip")), kZipPackageClass));
+    ASSERT_TRUE (package && package->beginWrite (IPackageFile::kWriteNew));
+    IFileSystem& files = *package->getFileSystem ();
+    ASSERT_TRUE (writeItem (*package, "a", "file a") && writeItem (*package, "d/b", "file b"));
+    for (int32 type : {IUrl::kFolder, IUrl::kFile})
+    {
+        SCOPED_TRACE (type);
+        EXPECT_FALSE (files.removeFolder (item ("", type), 0));
+        EXPECT_EQ (files.getLastError (), IFileSystem::kAccessDenied);
+        EXPECT_FALSE (files.removeFile (item ("", type), 0));
+        EXPECT_EQ (files.getLastError (), IFileSystem::kAccessDenied);
+    }
+    EXPECT_EQ (list (files, item ("", IUrl::kFolder)), "a d/");
+    EXPECT_TRUE (package->close ());
+}
+
 TEST_F (Packages, WritesDeferredItemsAtCloseAndNothingWhenOneFails)
 {
     std::string path = work ("deferred.zip");
