@@ -446,29 +446,30 @@ bool ZipPackage::isFolder (const std::string& folder) const
 
 bool ZipPackage::readArchived (std::vector<char>& bytes, const Item& item, int64 limit)
 {
+    // The size the entry declares is the bound: an entry without one, or with one beyond the limit, is refused
+    // before anything is inflated, and the block is taken once at that size, so a small entry that inflates to
+    // gigabytes never costs more than it admits to.
+    if (item.size < 0 || item.size > limit)
+        return fail (kTooLarge);
+    bytes.resize (static_cast<size_t> (item.size));
     zip_file_t* file = zip_fopen_index (archive, item.index, 0);
     if (!file)
         return fail (kIOError);
     bool ok = true;
-    bool tooLarge = false;
-    char buffer[65536];
-    for (;;)
+    for (size_t done = 0; ok && done < bytes.size ();)
     {
-        zip_int64_t count = zip_fread (file, buffer, sizeof (buffer));
-        int64 total = static_cast<int64> (bytes.size ()) + count;
-        tooLarge = count > 0 && total > limit;
-        if (count < 0 || tooLarge || (item.size >= 0 && total > item.size))
-        {
-            ok = false;     // damaged data, a wrong checksum, more than the entry declares or too large to hold
-            break;
-        }
-        if (count == 0)
-            break;
-        bytes.insert (bytes.end (), buffer, buffer + count);
+        zip_int64_t count = zip_fread (file, bytes.data () + done, bytes.size () - done);
+        ok = count > 0;         // damaged data, a wrong checksum, or fewer bytes than the entry declares
+        done += ok ? static_cast<size_t> (count) : 0;
     }
+    // One more read must find the end: only there the checksum is compared, and more bytes than the entry
+    // declares are damage too.
+    char beyond = 0;
+    if (ok && zip_fread (file, &beyond, 1) != 0)
+        ok = false;
     if (zip_fclose (file) != 0)
         ok = false;
-    return ok ? succeed () : fail (tooLarge ? kTooLarge : kIOError);
+    return ok ? succeed () : fail (kIOError);
 }
 
 bool ZipPackage::runDeferredWriters ()

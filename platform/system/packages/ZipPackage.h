@@ -128,7 +128,8 @@ private:
     bool isFolder (const std::string& path) const;
     /// No item above the path is a file (the path itself is not looked at).
     bool hasFolderPath (const std::string& path) const;
-    /// Inflates the item whole; more than `limit` bytes fail with kTooLarge.
+    /// Inflates the item whole into a block of its declared size; an item without a declared size or one beyond
+    /// `limit` fails with kTooLarge, data of another size than declared with kIOError.
     bool readArchived (std::vector<char>& bytes, const Item& item, int64 limit);
     bool runDeferredWriters ();
     bool writeArchive ();

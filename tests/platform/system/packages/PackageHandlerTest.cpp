@@ -386,6 +386,37 @@ TEST_F (Packages, ItemsParsedWholeHaveALimitThatCopiesDoNotHave)
     EXPECT_TRUE (AutoPtr<IStream> (GetFileSystem ()->openStream (TestUrl::file (plain), IFileSystem::kOpenRead)));
 }
 
+TEST_F (Packages, ReadsItemsOnlyAtTheSizeTheyDeclare)
+{
+    // Files made by hand whose one item inflates to another size than its entry declares.
+    struct Case
+    {
+        const char* name;
+        uint32 size;
+        uint32 declared;
+        int32 error;
+    };
+    const Case cases[] = {
+        {"beyond what an item can be", 1 << 20, 0xf0000000, IFileSystem::kTooLarge},
+        {"more than declared", 100000, 1000, IFileSystem::kIOError},
+        {"less than declared", 1000, 100000, IFileSystem::kIOError},
+        {"as declared", 100000, 100000, IFileSystem::kNoError},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        writeFile (work ("sized.zip"), zipOfSpaces ("item.txt", c.size, c.declared));
+        AutoPtr<IPackageFile> package (handler.openPackage (TestUrl::file (work ("sized.zip"))));
+        ASSERT_TRUE (package);
+        IFileSystem& files = *package->getFileSystem ();
+        AutoPtr<IStream> stream (files.openStream (item ("item.txt"), IFileSystem::kOpenRead));
+        EXPECT_EQ (files.getLastError (), c.error);
+        EXPECT_EQ (bool (stream), c.error == IFileSystem::kNoError);
+        EXPECT_EQ (stream ? stream->seek (0, IStream::kSeekEnd) : -1, stream ? int64 (c.size) : -1);
+        EXPECT_TRUE (package->close ());
+    }
+}
+
 TEST_F (Packages, APackageIsAVolumeOfItsOwn)
 {
     const std::string path = work ("Factory Presets.zip");
