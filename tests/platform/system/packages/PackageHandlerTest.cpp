@@ -4,6 +4,7 @@
 #include "support/InflatingZip.h"
 
 #include "tyx/core/archives/IPackageItemWriter.h"
+#include "tyx/core/streams/IMemoryStream.h"
 #include "tyx/base/Variant.h"
 #include "tyx/strings/CString.h"
 #include "tyx/streams/IStream.h"
@@ -261,6 +262,45 @@ TEST_F (Packages, NeverRemovesThePackagesRoot)
         EXPECT_EQ (files.getLastError (), IFileSystem::kAccessDenied);
     }
     EXPECT_EQ (list (files, item ("", IUrl::kFolder)), "a d/");
+    EXPECT_TRUE (package->close ());
+}
+
+TEST_F (Packages, ItemStreamsSeekWithinTheirBytesAndChangeItemsOnlyAtCommit)
+{
+    AutoPtr<IPackageFile> package (handler.createPackage (TestUrl::file (work ("streams.zip")), kZipPackageClass));
+    ASSERT_TRUE (package && package->beginWrite (IPackageFile::kWriteNew));
+    IFileSystem& files = *package->getFileSystem ();
+    ASSERT_TRUE (writeItem (*package, "item.txt", "0123456789"));
+
+    // Changed in place: the stream starts from the item's bytes; the item changes only when it commits.
+    AutoPtr<IStream> change (files.openStream (item ("item.txt"), IFileSystem::kReadMode | IFileSystem::kWriteMode));
+    ASSERT_TRUE (change);
+    EXPECT_EQ (change->seek (0, IStream::kSeekEnd), 10);
+    EXPECT_EQ (change->write ("ab", 2), 2);
+    EXPECT_EQ (change->seek (-4, IStream::kSeekCur), 8);
+    char middle[4] = {};
+    EXPECT_EQ (change->read (middle, 4), 4);
+    EXPECT_EQ (std::string (middle, 4), "89ab");
+    EXPECT_EQ (change->seek (1, IStream::kSeekEnd), -1) << "no seek beyond the bytes";
+    EXPECT_EQ (change->seek (-1, IStream::kSeekSet), -1);
+    EXPECT_EQ (change->tell (), 12);
+    EXPECT_EQ (readItem (*package, "item.txt"), "0123456789");
+    UnknownPtr<IAtomicFileStream> atomic (change.get ());
+    ASSERT_TRUE (atomic && atomic->commit ());
+    EXPECT_EQ (readItem (*package, "item.txt"), "0123456789ab");
+    EXPECT_EQ (change->write ("c", 1), -1) << "a committed stream takes no writes";
+
+    // Read: the package's bytes stay as they are, whatever the reader asks.
+    AutoPtr<IStream> reading (files.openStream (item ("item.txt"), IFileSystem::kOpenRead));
+    ASSERT_TRUE (reading);
+    EXPECT_EQ (reading->write ("x", 1), -1);
+    EXPECT_FALSE (UnknownPtr<IMemoryStream> (reading.get ())) << "the bytes it shares with the package are not handed out";
+    EXPECT_EQ (reading->seek (13, IStream::kSeekSet), -1);
+    EXPECT_EQ (reading->seek (-2, IStream::kSeekEnd), 10);
+    char tail[8] = {};
+    EXPECT_EQ (reading->read (tail, 8), 2);
+    EXPECT_EQ (std::string (tail, 2), "ab");
+    EXPECT_EQ (readItem (*package, "item.txt"), "0123456789ab");
     EXPECT_TRUE (package->close ());
 }
 
