@@ -5,7 +5,6 @@
 #include "tyx/system/IFileUtilities.h"
 #include "tyx/system/SystemModule.h"
 
-
 namespace Tyx {
 
 bool AtomicFile::replace (const IUrl& target, const Writer& writer)
