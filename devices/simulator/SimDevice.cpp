@@ -1,6 +1,7 @@
 #include "SimDevice.h"
 
 #include "EventLog.h"
+#include "Records.h"
 #include "SimDeviceManager.h"
 
 #include <chrono>
@@ -83,37 +84,6 @@ SimDevice::SimDevice (SimDeviceManager& manager, const DeviceSetting& setting, i
         digitalMode[0] = digitalMode[1] = modes.front ().id;
 }
 
-int32_t SimDevice::recordSize (int32_t record)
-{
-    switch (record)
-    {
-        case kRecordChannelName: return sizeof (ChannelNameRecord);
-        case kRecordParamInfo: return sizeof (ParamInfoRecord);
-        case kRecordChannelParam: return sizeof (ChannelParamRecord);
-        case kRecordParamCatalog: return sizeof (ParamCatalogRecord);
-        case kRecordDeviceInfo: return sizeof (DeviceInfoRecord);
-        case kRecordDeviceName: return sizeof (DeviceNameRecord);
-        case kRecordSampleRateList: return sizeof (SampleRateListRecord);
-        case kRecordClockSourceList: return sizeof (ClockSourceListRecord);
-        case kRecordDigitalModeList: return sizeof (DigitalModeListRecord);
-        case kRecordStreamingMode:
-        case kRecordBufferSize:
-        case kRecordUpdateBracket:
-        case kRecordDSPMixer:
-        case kRecordMixToSpdifIn:
-        case kRecordMixToSpdifOut: return sizeof (ValueRecord);
-        case kRecordClockSource: return sizeof (ClockSourceRecord);
-        case kRecordDigitalMode: return sizeof (DigitalModeRecord);
-        case kRecordSampleRate: return sizeof (SampleRateRecord);
-        case kRecordLockoutCode: return sizeof (LockoutCodeRecord);
-        case kRecordEQCoefficients: return sizeof (EQCoefficientsRecord);
-        case kRecordEffectsParam: return sizeof (EffectsParamRecord);
-        case kRecordMeterBlock: return sizeof (MeterBlockRecord);
-        case kRecordDSPEngineCheck: return sizeof (DSPEngineCheckRecord);
-        default: return 0;
-    }
-}
-
 //------------------------------------------------------------------------------------------------
 // Records
 //------------------------------------------------------------------------------------------------
@@ -127,12 +97,12 @@ int32_t SimDevice::getProperty (void* record, int32_t size)
     else
     {
         std::memcpy (&id, record, 4);
-        int32_t expected = recordSize (id);
+        const RecordSpec* spec = findRecordSpec (id);
         std::lock_guard<std::mutex> guard (lock);
         auto found = forced.find (id);
-        if (expected == 0)
+        if (!spec)
             status = kStatusNotSupported;
-        else if (size < expected)
+        else if (size < spec->size)
             status = kStatusBufferTooSmall;
         else if (found != forced.end () && found->second.get != 0)
             status = found->second.get;
@@ -155,7 +125,7 @@ int32_t SimDevice::setProperty (const void* record, int32_t size)
     else
     {
         std::memcpy (&id, record, 4);
-        int32_t expected = recordSize (id);
+        const RecordSpec* spec = findRecordSpec (id);
         std::lock_guard<std::mutex> guard (lock);
         auto found = forced.find (id);
         if (id == kRecordEQCoefficients && size >= 12)
@@ -164,17 +134,15 @@ int32_t SimDevice::setProperty (const void* record, int32_t size)
             int32_t strip[2];
             std::memcpy (strip, static_cast<const char*> (record) + 4, sizeof (strip));
             const auto* bytes = static_cast<const char*> (record);
-            const auto count = static_cast<size_t> (size < expected ? size : expected);
+            const auto count = static_cast<size_t> (size < spec->size ? size : spec->size);
             std::string& last = lastLoggedEQ[{strip[1], strip[0]}];
             logged = last.compare (0, std::string::npos, bytes, count) != 0;
             if (logged)
                 last.assign (bytes, count);
         }
-        if (expected == 0 || id == kRecordMeterBlock || id == kRecordDSPEngineCheck || id == kRecordChannelName
-            || id == kRecordParamInfo || id == kRecordParamCatalog || id == kRecordDeviceInfo
-            || id == kRecordSampleRateList || id == kRecordClockSourceList || id == kRecordDigitalModeList)
+        if (!spec || !spec->settable)
             status = kStatusNotSupported;
-        else if (size < expected)
+        else if (size < spec->size)
             status = kStatusBufferTooSmall;
         else if (found != forced.end () && found->second.set != 0)
             status = found->second.set;
