@@ -182,16 +182,16 @@ const char* effectsParameterName (int32_t id)
     return kEffectsParameters[id];
 }
 
-bool isPresent (const StripParameter& parameter, int32_t channelType)
+void describeStripParameter (int32_t id, ParamCatalogRecord& entry)
 {
-    switch (channelType)
-    {
-        case kChannelOutput: return parameter.presence & kOnOutputs;
-        case kChannelComputerReturn: return parameter.presence & kOnComputerReturns;
-        case kChannelEffectsReturn: return parameter.presence & kOnEffectsReturns;
-        case kChannelMain: return parameter.presence & kOnMain;
-        default: return parameter.presence & kOnInputs;
-    }
+    const StripParameter& parameter = stripParameter (id);
+    entry.paramID = static_cast<uint16_t> (id);
+    entry.nameAddress = reinterpret_cast<uintptr_t> (parameter.name);
+    entry.onInputs = parameter.presence & kOnInputs ? 1 : 0;
+    entry.onOutputs = parameter.presence & kOnOutputs ? 1 : 0;
+    entry.onComputerReturns = parameter.presence & kOnComputerReturns ? 1 : 0;
+    entry.onEffectsReturns = parameter.presence & kOnEffectsReturns ? 1 : 0;
+    entry.onMain = parameter.presence & kOnMain ? 1 : 0;
 }
 
 bool channelName (const ModelProfile& profile, int32_t channelType, int32_t number, char (&name)[256])

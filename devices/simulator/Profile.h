@@ -59,8 +59,9 @@ inline constexpr int32_t kEffectsParameterCount = 15;   ///< ids 0..14
 const StripParameter& stripParameter (int32_t id);
 /// The name of an effects parameter id (0..14); its catalogue index is its id.
 const char* effectsParameterName (int32_t id);
-/// Whether a strip parameter exists on strips of a channel type.
-bool isPresent (const StripParameter& parameter, int32_t channelType);
+/// Fills the answer of a strip catalogue entry (its id, name and presence bytes) from the entry of an id (0..80);
+/// whether it exists on a channel type is then `isPresentOn`, as the program reads it.
+void describeStripParameter (int32_t id, ParamCatalogRecord& entry);
 
 /// Writes the device's name of a strip; false when the profile has no such strip.
 bool channelName (const ModelProfile& profile, int32_t channelType, int32_t number, char (&name)[256]);

@@ -194,16 +194,7 @@ int32_t SimDevice::answer (int32_t record, unsigned char* buffer)
         {
             auto r = readRecord<ParamCatalogRecord> (buffer);
             if (r.catalogClass == kCatalogChannelStrip && r.index >= 0 && r.index < kStripParameterCount)
-            {
-                const StripParameter& parameter = stripParameter (r.index);
-                r.paramID = static_cast<uint16_t> (r.index);
-                r.nameAddress = reinterpret_cast<uintptr_t> (parameter.name);
-                r.onInputs = parameter.presence & kOnInputs ? 1 : 0;
-                r.onOutputs = parameter.presence & kOnOutputs ? 1 : 0;
-                r.onComputerReturns = parameter.presence & kOnComputerReturns ? 1 : 0;
-                r.onEffectsReturns = parameter.presence & kOnEffectsReturns ? 1 : 0;
-                r.onMain = parameter.presence & kOnMain ? 1 : 0;
-            }
+                describeStripParameter (r.index, r);
             else if (r.catalogClass == kCatalogEffectsUnit && r.index >= 0 && r.index < kEffectsParameterCount
                      && profile.effectsUnits > 0)
             {
@@ -383,7 +374,12 @@ int32_t SimDevice::keep (int32_t record, const unsigned char* buffer)
         {
             auto r = readRecord<ChannelParamRecord> (buffer);
             if (!hasStrip (r.channelType, r.number) || r.paramID < 0 || r.paramID >= kStripParameterCount
-                || !isPresent (stripParameter (r.paramID), r.channelType) || !std::isfinite (r.value))
+                || !std::isfinite (r.value))
+                return kStatusFailed;
+            // The device refuses a parameter its catalogue does not put on the strip's type.
+            ParamCatalogRecord entry;
+            describeStripParameter (r.paramID, entry);
+            if (!isPresentOn (entry, r.channelType))
                 return kStatusFailed;
             channelValues[{r.channelType, r.number, r.paramID}] = r.value;
             return kStatusOk;
