@@ -172,6 +172,28 @@ ModelProfile profileFor (int32_t model)
     return generic;
 }
 
+SetupLists setupListsFor (const ModelProfile& profile)
+{
+    SetupLists lists;
+    lists.sampleRates = {44100, 48000, 88200, 96000};
+    if (profile.highRates)
+    {
+        lists.sampleRates.push_back (176400);
+        lists.sampleRates.push_back (192000);
+    }
+    lists.clockSources = {{1, "Internal"}};
+    if (profile.spdifInputs > 0)
+        lists.clockSources.push_back ({2, "S/PDIF"});
+    if (profile.adatInputs > 0)
+        lists.clockSources.push_back ({3, "ADAT"});
+    // An ADAT port can also carry S/MUX or optical S/PDIF.
+    if (profile.adatInputs > 0)
+        lists.digitalModes = {{1, "ADAT"}, {2, "S/MUX"}, {3, "Optical S/PDIF"}};
+    else if (profile.spdifInputs > 0)
+        lists.digitalModes = {{1, "Coaxial S/PDIF"}};
+    return lists;
+}
+
 const StripParameter& stripParameter (int32_t id)
 {
     return kStripParameters[id];

@@ -3,6 +3,7 @@
 #include "veltaron/DeviceInterface.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Veltaron::Simulator {
 
@@ -31,6 +32,24 @@ struct ModelProfile
 
 /// The profile of a model code; codes without a profile of their own get a small generic one.
 ModelProfile profileFor (int32_t model);
+
+/// An entry of a list the setup page offers: a clock source or a digital mode.
+struct ListEntry
+{
+    int32_t id;
+    const char* name;
+};
+
+/// What a model offers on the setup page (records 120-122), made once from its profile.
+struct SetupLists
+{
+    std::vector<int32_t> sampleRates;   ///< in Hz
+    std::vector<ListEntry> clockSources;
+    std::vector<ListEntry> digitalModes; ///< the same both ways
+};
+
+/// The setup page's lists of a profile.
+SetupLists setupListsFor (const ModelProfile& profile);
 
 /// One entry of the channel-strip catalogue: the catalogue index is the parameter id.
 struct StripParameter

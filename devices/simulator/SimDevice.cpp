@@ -17,43 +17,6 @@ namespace {
 constexpr uint32_t kUpgradedFirmwareVersion = 0x0106;
 constexpr int32_t kUpgradeSteps = 10;
 
-struct ListEntry
-{
-    int32_t id;
-    const char* name;
-};
-
-std::vector<int32_t> sampleRates (const ModelProfile& profile)
-{
-    std::vector<int32_t> rates = {44100, 48000, 88200, 96000};
-    if (profile.highRates)
-    {
-        rates.push_back (176400);
-        rates.push_back (192000);
-    }
-    return rates;
-}
-
-std::vector<ListEntry> clockSources (const ModelProfile& profile)
-{
-    std::vector<ListEntry> sources = {{1, "Internal"}};
-    if (profile.spdifInputs > 0)
-        sources.push_back ({2, "S/PDIF"});
-    if (profile.adatInputs > 0)
-        sources.push_back ({3, "ADAT"});
-    return sources;
-}
-
-// The same modes both ways: an ADAT port can also carry S/MUX or optical S/PDIF.
-std::vector<ListEntry> digitalModes (const ModelProfile& profile)
-{
-    if (profile.adatInputs > 0)
-        return {{1, "ADAT"}, {2, "S/MUX"}, {3, "Optical S/PDIF"}};
-    if (profile.spdifInputs > 0)
-        return {{1, "Coaxial S/PDIF"}};
-    return {};
-}
-
 template <class R>
 R readRecord (const unsigned char* buffer)
 {
@@ -76,12 +39,12 @@ bool isPowerOfTwo (int32_t value)
 } // namespace
 
 SimDevice::SimDevice (SimDeviceManager& manager, const DeviceSetting& setting, int32_t position)
-: manager (manager), profile (profileFor (setting.model)), deviceID (setting.deviceID), position (position)
+: manager (manager), profile (profileFor (setting.model)), lists (setupListsFor (profile)), deviceID (setting.deviceID),
+  position (position)
 {
     writeText (name, profile.modelName);
-    std::vector<ListEntry> modes = digitalModes (profile);
-    if (!modes.empty ())
-        digitalMode[0] = digitalMode[1] = modes.front ().id;
+    if (!lists.digitalModes.empty ())
+        digitalMode[0] = digitalMode[1] = lists.digitalModes.front ().id;
 }
 
 //------------------------------------------------------------------------------------------------
@@ -237,7 +200,7 @@ int32_t SimDevice::answer (int32_t record, unsigned char* buffer)
         case kRecordSampleRateList:
         {
             auto r = readRecord<SampleRateListRecord> (buffer);
-            std::vector<int32_t> rates = sampleRates (profile);
+            const std::vector<int32_t>& rates = lists.sampleRates;
             r.count = static_cast<int32_t> (rates.size ());
             for (size_t i = 0; i < rates.size (); i++)
                 r.rates[i] = rates[i];
@@ -247,7 +210,7 @@ int32_t SimDevice::answer (int32_t record, unsigned char* buffer)
         case kRecordClockSourceList:
         {
             auto r = readRecord<ClockSourceListRecord> (buffer);
-            std::vector<ListEntry> sources = clockSources (profile);
+            const std::vector<ListEntry>& sources = lists.clockSources;
             r.count = static_cast<int32_t> (sources.size ());
             for (size_t i = 0; i < sources.size (); i++)
             {
@@ -262,7 +225,7 @@ int32_t SimDevice::answer (int32_t record, unsigned char* buffer)
             auto r = readRecord<DigitalModeListRecord> (buffer);
             if (r.direction != 0 && r.direction != 1)
                 return kStatusFailed;
-            std::vector<ListEntry> modes = digitalModes (profile);
+            const std::vector<ListEntry>& modes = lists.digitalModes;
             r.count = static_cast<int32_t> (modes.size ());
             for (size_t i = 0; i < modes.size (); i++)
             {
@@ -295,7 +258,7 @@ int32_t SimDevice::answer (int32_t record, unsigned char* buffer)
         case kRecordClockSource:
         {
             auto r = readRecord<ClockSourceRecord> (buffer);
-            for (const ListEntry& source : clockSources (profile))
+            for (const ListEntry& source : lists.clockSources)
                 if (source.id == clockID)
                 {
                     r.clockID = source.id;
@@ -411,7 +374,7 @@ int32_t SimDevice::keep (int32_t record, const unsigned char* buffer)
         case kRecordClockSource:
         {
             auto r = readRecord<ClockSourceRecord> (buffer);
-            for (const ListEntry& source : clockSources (profile))
+            for (const ListEntry& source : lists.clockSources)
                 if (source.id == r.clockID)
                 {
                     clockID = r.clockID;
@@ -424,7 +387,7 @@ int32_t SimDevice::keep (int32_t record, const unsigned char* buffer)
             auto r = readRecord<DigitalModeRecord> (buffer);
             if (r.direction != 0 && r.direction != 1)
                 return kStatusFailed;
-            for (const ListEntry& mode : digitalModes (profile))
+            for (const ListEntry& mode : lists.digitalModes)
                 if (mode.id == r.modeID)
                 {
                     digitalMode[r.direction] = r.modeID;
@@ -435,7 +398,7 @@ int32_t SimDevice::keep (int32_t record, const unsigned char* buffer)
         case kRecordSampleRate:
         {
             auto r = readRecord<SampleRateRecord> (buffer);
-            for (int32_t rate : sampleRates (profile))
+            for (int32_t rate : lists.sampleRates)
                 if (static_cast<float> (rate) == r.rate)
                 {
                     sampleRate = r.rate;

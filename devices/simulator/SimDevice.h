@@ -69,6 +69,7 @@ private:
 
     SimDeviceManager& manager;
     const ModelProfile profile;
+    const SetupLists lists;                                             // made once: answered on every setup read
     const uint64_t deviceID;
     const int32_t position;
 
