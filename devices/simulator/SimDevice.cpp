@@ -521,10 +521,15 @@ int32_t SimDevice::upgradeFirmware (ProgressFunction progress, int32_t imageInde
     if (imageIndex < 100 || imageIndex > 103)
         status = kStatusFailed;
     else if (ownThread)
-        manager.runOnThread ([this, progress, milliseconds] {
+    {
+        // An upgrade that never ran (the plug-in's thread is gone) must not leave the firmware marked written.
+        int32_t ran = manager.runOnThread ([this, progress, milliseconds] {
             runUpgrade (progress, milliseconds);
             return kStatusOk;
         });
+        if (ran != kStatusOk)
+            status = ran;
+    }
     else
         runUpgrade (progress, milliseconds);
 
