@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <dlfcn.h>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -20,6 +21,14 @@
 #include <vector>
 
 namespace Veltaron::Testing {
+
+/// The built bundle: the build gives its path relative to the folder of this test executable.
+inline std::string simulatorPath ()
+{
+    std::error_code error;
+    std::filesystem::path executable = std::filesystem::read_symlink ("/proc/self/exe", error);
+    return (executable.parent_path () / VELTARON_SIMULATOR_RELATIVE_PATH).lexically_normal ().string ();
+}
 
 /// An IMixerObserver that remembers every call and the thread it came on.
 class RecordingObserver : public IMixerObserver
@@ -77,7 +86,7 @@ protected:
         setVariable ("VELTARON_SIM_CONTROL", std::nullopt);
         setVariable ("VELTARON_SIM_LOG", logPath ());
 
-        image = dlopen (VELTARON_SIMULATOR_PATH, RTLD_NOW | RTLD_LOCAL);
+        image = dlopen (simulatorPath ().c_str (), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE (image, nullptr) << dlerror ();
         factory = reinterpret_cast<CreateDeviceManagerFunction> (dlsym (image, kCreateDeviceManagerName));
         controlFunction = reinterpret_cast<SimControlFunction> (dlsym (image, "VeltaronSimControl"));
