@@ -309,10 +309,11 @@ tresult NativeTextConverter::transform (TransformData& data, int32& consumed, in
         // Every unit makes at least one byte: decoding more than the output can take would only be undone.
         // The offsets matter only when units are left in the pivot at the end, or the target refuses one.
         // A Unicode target refuses none, and decoding no more than the room surely holds leaves none, so
-        // such a step goes without them (ICU converts much faster without).
+        // such a step goes without them (ICU converts much faster without). Bytes held from the call before
+        // may complete into a pair: two units more than the budget's bytes.
         const auto room = static_cast<int32> (outLimit - out);
         const bool tracked = bytesPerUnit == 0 || pivotStart != pivotEnd || room / bytesPerUnit < kUntrackedLeast;
-        const int32 budget = tracked ? room - (pivotEnd - pivotStart) : room / bytesPerUnit;
+        const int32 budget = tracked ? room - (pivotEnd - pivotStart) : room / bytesPerUnit - 2;
         if (!decodeFailed
             && decode (in, inLimit, inputStart, budget, data.flush, tracked, failedAt) == Step::kFailed)
             decodeFailed = true;
