@@ -103,7 +103,9 @@ tresult TextEncoder::transform (TransformData& data, int32& consumed, int32& pro
         int32 written = encodeChar (code, output + out, room);
         if (written < 0)
             written = encodeChar (kReplacementCharacter, output + out, room);
-        if (written <= 0)
+        if (written == 0)
+            break;      // the output is full: the caller comes back with room for the rest
+        if (written < 0)
         {
             result = kResultFailed;
             break;
