@@ -127,7 +127,8 @@ uint32 Buffer::copyTo (void* memory, uint32 count) const
 
 bool Buffer::operator== (const Buffer& other) const
 {
-    return size == other.size && data && other.data && std::memcmp (data, other.data, size) == 0;
+    // Two empty buffers hold the same nothing, whether or not either ever had a block.
+    return size == other.size && (size == 0 || std::memcmp (data, other.data, size) == 0);
 }
 
 } // namespace Tyx

@@ -99,13 +99,11 @@ TEST (Buffer, AlignedAddressRoundsUpWithinTheBlock)
     EXPECT_EQ (wrap->getAlignedAddress (), static_cast<void*> (raw + 16));
 }
 
-TEST (Buffer, TakeMovesTheMemoryAndEqualityComparesBytes)
+TEST (Buffer, TakeMovesTheMemory)
 {
     AutoPtr<Buffer> a (new Buffer ("same", 4, true));
     AutoPtr<Buffer> b (new Buffer ("same", 4, true));
     AutoPtr<Buffer> empty (new Buffer);
-    EXPECT_TRUE (*a == *b);
-    EXPECT_FALSE (*empty == *empty);                   // no data on either side is not equal
 
     void* memory = b->getAddress ();
     empty->take (*b);
@@ -114,6 +112,31 @@ TEST (Buffer, TakeMovesTheMemoryAndEqualityComparesBytes)
     EXPECT_EQ (b->getSize (), 0u);
     EXPECT_FALSE (b->ownsMemory ());
     EXPECT_TRUE (*a == *empty);
+}
+
+TEST (Buffer, EqualityComparesSizeAndBytes)
+{
+    struct Case { const char* name; const char* left; uint32 leftSize; const char* right; uint32 rightSize; bool equal; };
+    const Case cases[] = {
+        {"same bytes", "same", 4, "same", 4, true},
+        {"other bytes", "same", 4, "sane", 4, false},
+        {"other size", "same", 4, "same!", 5, false},
+        {"both empty", nullptr, 0, nullptr, 0, true},
+        {"empty and not", nullptr, 0, "x", 1, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        AutoPtr<Buffer> left (new Buffer (c.left, c.leftSize, true));
+        AutoPtr<Buffer> right (new Buffer (c.right, c.rightSize, true));
+        EXPECT_EQ (*left == *right, c.equal);
+        EXPECT_EQ (*right == *left, c.equal);
+    }
+    AutoPtr<Buffer> empty (new Buffer);
+    EXPECT_TRUE (*empty == *empty);
+    AutoPtr<Buffer> emptied (new Buffer (4u, true));
+    ASSERT_TRUE (emptied->resize (0));
+    EXPECT_TRUE (*emptied == *empty);
 }
 
 TEST (BitView, CountsBitsFromEitherEndOfTheByte)

@@ -34,7 +34,7 @@ public:
     uint32 copyFrom (const void* memory, uint32 count);     ///< answers the bytes copied
     uint32 copyTo (void* memory, uint32 count) const;       ///< answers the bytes copied
 
-    bool operator== (const Buffer& other) const;
+    bool operator== (const Buffer& other) const;      ///< same size and bytes; two empty buffers are equal
 
 private:
     void* data = nullptr;
