@@ -96,9 +96,10 @@ void Buffer::take (Buffer& other)
     size = other.size;
     alignment = other.alignment;
     owns = other.owns;
+    // The other gives up the memory, not its use: it owns the empty block it has now and can grow again.
     other.data = nullptr;
     other.size = 0;
-    other.owns = false;
+    other.owns = true;
 }
 
 void Buffer::fill (uint8 value)

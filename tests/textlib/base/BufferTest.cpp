@@ -99,7 +99,7 @@ TEST (Buffer, AlignedAddressRoundsUpWithinTheBlock)
     EXPECT_EQ (wrap->getAlignedAddress (), static_cast<void*> (raw + 16));
 }
 
-TEST (Buffer, TakeMovesTheMemory)
+TEST (Buffer, TakeMovesTheMemoryAndLeavesAnEmptyBufferThatGrowsAgain)
 {
     AutoPtr<Buffer> a (new Buffer ("same", 4, true));
     AutoPtr<Buffer> b (new Buffer ("same", 4, true));
@@ -110,8 +110,26 @@ TEST (Buffer, TakeMovesTheMemory)
     EXPECT_EQ (empty->getAddress (), memory);
     EXPECT_EQ (b->getAddress (), nullptr);
     EXPECT_EQ (b->getSize (), 0u);
-    EXPECT_FALSE (b->ownsMemory ());
     EXPECT_TRUE (*a == *empty);
+
+    // The emptied buffer owns nothing that it could free, yet it is a buffer of its own again.
+    EXPECT_TRUE (b->ownsMemory ());
+    ASSERT_TRUE (b->resize (8));
+    EXPECT_NE (b->getAddress (), nullptr);
+    EXPECT_EQ (b->getSize (), 8u);
+
+    // Taking from a wrapper hands over the wrapping; the wrapper left behind grows memory of its own.
+    char text[] = "wrapped";
+    AutoPtr<Buffer> wrap (new Buffer (text, 7, false));
+    AutoPtr<Buffer> taker (new Buffer);
+    taker->take (*wrap);
+    EXPECT_FALSE (taker->ownsMemory ());
+    EXPECT_EQ (taker->getAddress (), static_cast<void*> (text));
+    ASSERT_TRUE (wrap->resize (4));
+    EXPECT_NE (wrap->getAddress (), static_cast<void*> (text));
+    taker.release ();
+    wrap.release ();
+    EXPECT_STREQ (text, "wrapped");
 }
 
 TEST (Buffer, EqualityComparesSizeAndBytes)

@@ -26,7 +26,8 @@ public:
     void setAlignment (uint32 value);
     void* getAlignedAddress () const;
 
-    /// Takes over the other's memory; the other is left empty and owning nothing.
+    /// Takes over the other's memory (and its allocator); the other is left empty, as a buffer of its own
+    /// that resizes like a new one.
     void take (Buffer& other);
 
     void zeroFill () { fill (0); }
