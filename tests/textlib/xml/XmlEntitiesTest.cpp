@@ -101,7 +101,7 @@ TEST (XmlEntities, EncodeToCStringIsPureAscii)
         {u"\x01", ""},                                            // what XML cannot hold is dropped as by encode
         {std::u16string (u"a\0b", 3), "ab"},
         {u"a\uFFFEb\uFFFF", "a&#65533;b&#65533;"},
-        {u"a\xd800" u"b", "a&#65533;b"},                             // lone halves: no character to refer to
+        {u"a\xd800" u"b", "a&#65533;b"},                          // lone halves: no character to refer to
         {u"\xde00\xd83d", "&#65533;&#65533;"},
         {u"x\xd83d", "x&#65533;"},
     };
