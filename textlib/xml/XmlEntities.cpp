@@ -6,8 +6,6 @@
 #include "strings/UnitVector.h"
 #include "xml/XmlCharacters.h"
 
-#include <unicode/utf16.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -292,28 +290,19 @@ MutableCString XmlEntities::encodeToCString (const String& text) const
 {
     std::string ascii;
     StringUnits source (text);
-    const uchar* units = source.data ();
     const int32 length = source.length ();
-    const ReferenceTable& table = references ();
     ascii.reserve (static_cast<size_t> (length));
     for (int32 i = 0; i < length; i++)
     {
-        const uchar c = units[i];
-        if (const char* reference = table.reference (c))
+        uchar c = source.data ()[i];
+        if (const char* reference = references ().reference (c))
             ascii += reference;
         else if (c >= 0x20 && c <= 0x7E)
             ascii += static_cast<char> (c);
-        else if (XmlCharacters::isKept (c))     // the others are dropped, as in escaped text
+        else
         {
-            // A reference names a character, never a UTF-16 unit: a pair becomes one reference, and a lone
-            // half, which no document can hold, the replacement character that the text streams write for it.
-            uint32 code = XmlCharacters::allowedForm (c);
-            if (U16_IS_LEAD (c) && i + 1 < length && U16_IS_TRAIL (units[i + 1]))
-                code = U16_GET_SUPPLEMENTARY (c, units[++i]);
-            else if (U16_IS_SURROGATE (c))
-                code = XmlCharacters::kReplacement;
             char number[16];
-            std::snprintf (number, sizeof (number), "&#%u;", static_cast<unsigned> (code));
+            std::snprintf (number, sizeof (number), "&#%d;", static_cast<int> (c));
             ascii += number;
         }
     }

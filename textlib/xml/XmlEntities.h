@@ -33,9 +33,7 @@ public:
     String encodeAttribute (const String& text) const override;
     /// What `encode` (or `encodeAttribute`) makes of the text, appended to the target without a text between.
     void appendEncoded (String& target, const String& text, bool attribute) const override;
-    /// Pure ASCII: named entities, printable ASCII as it is, every other character as a decimal reference
-    /// (a surrogate pair as one). What `encode` drops is dropped; a noncharacter or a lone surrogate half
-    /// becomes a reference to U+FFFD.
+    /// Pure ASCII: named entities, printable ASCII as it is, every other unit as a decimal reference.
     MutableCString encodeToCString (const String& text) const override;
     /// Resolves named, decimal and hexadecimal references; an "&" that begins none stays as it is.
     String decode (const String& text) const override;
