@@ -1,0 +1,33 @@
+#include "app/dragdrop/DragFeedback.h"
+
+#include "app/dragdrop/IDragFeedbackProvider.h"
+#include "tyx/gui/Events.h"
+
+namespace Tyx {
+
+DragFeedback::DragFeedback (IDragFeedbackProvider* provider, IView* view) : DragHandler (view), provider (provider) {}
+
+DragFeedback::DragFeedback (IDragFeedbackProvider* provider, UserControl* control)
+    : DragHandler (control), provider (provider)
+{
+}
+
+bool DragFeedback::dragOver (const DragEvent& event)
+{
+    String text;
+    if (provider)
+        provider->getFeedbackText (text, event);
+    if (!sprite)
+    {
+        spriteBuilder.addHeader (text, 0);
+        createSprite ();
+    }
+    else
+        DragSpriteBuilder::replaceItemText (sprite, 0, text);
+    if (AutoPtr<IDragHandler> next = child)
+        next->dragOver (event);
+    moveSprite (event);
+    return true;
+}
+
+} // namespace Tyx
