@@ -17,13 +17,15 @@ bool DragFeedback::dragOver (const DragEvent& event)
     String text;
     if (provider)
         provider->getFeedbackText (text, event);
-    if (!sprite)
+    if (sprite)
+        DragSpriteBuilder::replaceItemText (sprite, 0, text);
+    else if (!spriteTried)
     {
+        // Without a sprite class every move would add a line to a drawable nobody shows.
+        spriteTried = true;
         spriteBuilder.addHeader (text, 0);
         createSprite ();
     }
-    else
-        DragSpriteBuilder::replaceItemText (sprite, 0, text);
     if (AutoPtr<IDragHandler> next = child)
         next->dragOver (event);
     moveSprite (event);

@@ -20,6 +20,7 @@ public:
 
 private:
     IDragFeedbackProvider* provider;
+    bool spriteTried = false;   ///< the line is added once, even when no sprite could be made of it
 };
 
 } // namespace Tyx

@@ -247,6 +247,28 @@ TEST_F (DragHandlerTest, FeedbackShowsTheProvidersTextAndResizesOnlyWhenItGrows)
     EXPECT_EQ (sprite->getSize (), Rect (5, 35, 5 + 79 + 6, 35 + 14 + 6));
 }
 
+TEST_F (DragHandlerTest, WithoutASpriteClassHandlersWorkWithoutFeedback)
+{
+    GetPlugInManager ()->unregisterClass (kSpriteClass);
+    auto handler = makeAuto<CountingHandler> (view.get ());
+    auto item = makeAuto<Unknown> ();
+    auto items = makeAuto<UnknownList> ();
+    ASSERT_TRUE (items->add (item, true));
+    EXPECT_TRUE (handler->prepare (items, session));
+    EXPECT_FALSE (handler->hasVisualFeedback ());
+    EXPECT_TRUE (handler->dragEnter (event (kDragEnter)));
+    EXPECT_TRUE (handler->drop (event (kDrop)));
+
+    auto text = makeAuto<PositionText> ();
+    auto feedback = makeAuto<DragFeedback> (text.get (), view.get ());
+    text->next = "Insert";
+    EXPECT_TRUE (feedback->dragOver (event (kDragOver)));
+    EXPECT_TRUE (feedback->dragOver (event (kDragOver)));
+    EXPECT_FALSE (feedback->hasVisualFeedback ());
+    ASSERT_NE (feedback->getSpriteBuilder ().getDrawable (), nullptr);
+    EXPECT_EQ (feedback->getSpriteBuilder ().getDrawable ()->countItems (), 1);
+}
+
 TEST_F (DragHandlerTest, AControlsHandlerIsMadeOnItsView)
 {
     auto* control = new UserControl (Rect (0, 0, 20, 20));

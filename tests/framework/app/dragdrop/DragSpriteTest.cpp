@@ -1,8 +1,14 @@
+#include "app/controls/ViewBox.h"
 #include "app/dragdrop/DragSpriteBuilder.h"
 #include "app/graphics/SolidDrawable.h"
+#include "core/url/Url.h"
 #include "framework/app/controls/GuiTestSupport.h"
+#include "support/TempFolder.h"
+#include "tyx/gui/ITheme.h"
+#include "tyx/gui/IThemeManager.h"
 #include "tyx/gui/IView.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace Tyx {
@@ -185,6 +191,53 @@ TEST_F (DragSpriteTest, ABorderIsFramedAndABackgroundImageReplacesFillAndBorder)
     const std::vector<String> calls = callsOf (port);
     ASSERT_EQ (calls.size (), 2u);
     EXPECT_EQ (calls[0], "drawImageRect paper 0 0 64 32 0 0 19 20 0 1.00");
+}
+
+TEST_F (DragSpriteTest, TheSpriteStyleOfTheViewsThemeSetsFontsColoursAndSpacing)
+{
+    Testing::TempFolder folder ("tyx-sprite");
+    std::filesystem::create_directory (folder.path ("Sprite.tyxtheme"));
+    folder.write ("Sprite.tyxtheme/theme.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<Theme name="Sprite">
+	<Styles>
+		<Style name="Standard.Sprite">
+			<Font name="textfont" face="Verdana" size="10"/>
+			<Color name="textcolor" value="#102030"/>
+			<Color name="backcolor" value="#FFEE00"/>
+			<Color name="bordercolor" value="red"/>
+			<Metric name="margin" value="4.7"/>
+			<Metric name="spacing" value="1"/>
+			<Metric name="border" value="2"/>
+		</Style>
+	</Styles>
+</Theme>
+)");
+    Url url;
+    ASSERT_TRUE (url.fromPOSIXPath (folder.path ("Sprite.tyxtheme").c_str (), IUrl::kFolder));
+    ITheme* loaded = nullptr;
+    ASSERT_EQ (GetThemeManager ()->loadTheme (loaded, url, "OXcontrolpanel", nullptr, nullptr), kResultOk);
+    AutoPtr<ITheme> theme = adopt (loaded);
+    ViewBox (view.get ()).setTheme (theme);
+
+    DragSpriteBuilder builder (view);
+    builder.addHeader (String ("Copy"), 0);         // made before the style was read: the default font, bold, in the style's colour
+    builder.addItem (String ("ab"), 1);
+    EXPECT_EQ (builder.getFont ().getFace (), "Verdana");
+    AutoPtr<ISprite> sprite = builder.createSprite ();
+    ASSERT_TRUE (sprite);
+    AutoPtr<IGraphics> port = newPort ();
+    sprite->drawInto (*port);
+
+    // "Copy" 26 x 14 at 0, 0; "ab" in 10 points 12 x 13 at 0, 15; margins of 4.
+    const std::vector<String> expected = {
+        "fillRect 0 0 34 36 brush 0 #FFEE00",
+        "frameRect 0 0 34 36 pen 0 #FF0000 2.00",
+        "drawText 4 4 30 18 brush 0 #102030 1 Lucida Grande 11.00 \"Copy\"",
+        "drawText 4 19 16 32 brush 0 #102030 1 Verdana 10.00 \"ab\"",
+    };
+    EXPECT_EQ (callsOf (port), expected);
+    sprite.release ();
+    GetThemeManager ()->unloadTheme (theme);
 }
 
 } // namespace
