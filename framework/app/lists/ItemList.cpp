@@ -17,6 +17,9 @@ ItemList::ItemList () : items (10) {}
 
 ItemList::~ItemList ()
 {
+    // Observers that keep a pointer to the list (a synchroniser) let go of it now.
+    AutoPtr<Message> destroyed = makeAuto<Message> (kDestroyed);
+    signal (*destroyed);
     // Emptied first: an item's destructor asks its component for its list item, which must not find a freed one.
     std::vector<ListItem*> held;
     for (Object* object : items)

@@ -27,7 +27,7 @@ public:
     };
 
     ItemList ();
-    ~ItemList () override;          ///< releases every item
+    ~ItemList () override;          ///< announces "destroyed" at once, then releases every item
 
     // IUnknown
     tresult queryInterface (UIDRef iid, void** object) override;   ///< IItemList, else the object's answer

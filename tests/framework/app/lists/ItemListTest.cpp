@@ -61,6 +61,7 @@ TEST_F (ItemListTest, MovesItemsBehindTheGivenItemAndAnnouncesTheNewOrder)
     };
     auto otherList = makeAuto<Testing::NamedList> ();
     ListItem* foreign = otherList->add ("X");
+    list->removeObserver (log);
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
@@ -75,6 +76,7 @@ TEST_F (ItemListTest, MovesItemsBehindTheGivenItemAndAnnouncesTheNewOrder)
         EXPECT_EQ (log->take (), (std::vector<std::string> {"orderChanged:[Q S]," + nameOf (after)}));
         list->removeObserver (log);
     }
+    list->addObserver (log);
 }
 
 TEST_F (ItemListTest, MoveSkipsForeignAndRepeatedElementsAndKeepsEveryReference)
@@ -212,6 +214,15 @@ TEST_F (ItemListTest, ADestroyedCloneLeavesTheOriginalInItsList)
     kept.share (component);
     list->removeItem (original);
     EXPECT_EQ (kept->getItemList (), nullptr);
+}
+
+TEST_F (ItemListTest, ADyingListAnnouncesItAtOnce)
+{
+    auto other = makeAuto<Testing::NamedList> ();
+    other->add ("X");
+    other->addObserver (log);
+    other.release ();
+    EXPECT_EQ (log->take (), (std::vector<std::string> {"destroyed"}));
 }
 
 TEST_F (ItemListTest, CloneCopiesItemsAndDragOptions)
