@@ -12,8 +12,11 @@
 #include "services/HelpManager.h"
 #include "services/SystemShell.h"
 #include "theme/ThemeManager.h"
+#include "views/ColumnHeaderList.h"
 #include "views/ContainerView.h"
 #include "views/FormControlView.h"
+#include "views/ListView.h"
+#include "views/PopupSelector.h"
 #include "views/UserControlView.h"
 #include "views/WindowManager.h"
 #include "tyx/gui/ViewClasses.h"
@@ -66,6 +69,9 @@ const ClassEntry kClasses[] = {
     {Tyx::kFormControlViewClass, "Tyx:FormControlView", create<Tyx::Gui::FormControlView, Tyx::IView>},
     {Tyx::kRecordingGraphicsClass, "Tyx:RecordingGraphics", create<Tyx::Gui::RecordingGraphics, Tyx::IGraphics>},
     {Tyx::kDialogServiceClass, "Tyx:DialogService", create<Tyx::Gui::DialogService, Tyx::IDialogService>},
+    {Tyx::kListViewClass, "Tyx:ListView", create<Tyx::Gui::ListView, Tyx::IView>},
+    {Tyx::kPopupSelectorClass, "Tyx:PopupSelector", create<Tyx::Gui::PopupSelector, Tyx::IPopupSelector>},
+    {Tyx::kColumnHeaderListClass, "Tyx:ColumnHeaderList", create<Tyx::Gui::ColumnHeaderList, Tyx::IColumnHeaderList>},
 };
 
 void registerClasses ()
@@ -110,6 +116,7 @@ int TyxModuleMain (void*, int reason)
         services.systemShell.end ();
         services.helpManager.end ();
         Tyx::Gui::DialogService::end ();
+        Tyx::Gui::PopupSelector::end ();
     }
     return 1;
 }
