@@ -83,7 +83,9 @@ private:
             text.append (" ").appendIntValue (n);
         for (int32 n : numbers)
             text.append (" ").appendIntValue (n);
-        graphics.drawText (rect, text, FontDescription (), SolidBrush (), 0);
+        FontDescription font;
+        font.face = String ("painter");
+        graphics.drawText (rect, text, font, SolidBrush (), 0);
     }
 };
 
