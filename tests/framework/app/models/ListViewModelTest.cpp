@@ -335,6 +335,52 @@ TEST_F (ListViewModelTest, ACopyHasItsOwnRowsAndSortersButSharesColumnsAndTheCur
     EXPECT_EQ (model->getSorter ()->getRetainCount (), 2) << "the sorter array's and the current one's";
 }
 
+/// A model that logs what its view tells it.
+class ViewListeningModel : public ListViewModel
+{
+public:
+    std::vector<std::string> told;
+
+    void onSelectionChanged () override { told.push_back ("selectionChanged"); }
+    void onViewAttached (bool attached) override { told.push_back (attached ? "attached" : "removed"); }
+};
+
+TEST_F (ListViewModelTest, TheViewTellsItsModelOfSelectionAndOfBeingAttachedAndRemoved)
+{
+    auto listening = makeAuto<ViewListeningModel> ();
+    for (const char* title : {"a", "b", "c"})
+        listening->addItem (new ListViewItem (String (title)));
+    itemView->setItemModel (listening->asUnknown ());
+    AutoPtr<IView> window = createInstance<IView> (kContainerViewClass);
+    ASSERT_TRUE (window->getChildren ().add (view));
+    EXPECT_TRUE (itemView->selectItem (ItemIndex {0, 1}, true));
+    EXPECT_TRUE (itemView->selectItem (ItemIndex {0, 1}, true)) << "already selected: nothing to tell";
+    EXPECT_TRUE (itemView->selectItem (ItemIndex {0, 1}, false));
+    ASSERT_TRUE (window->getChildren ().remove (view));
+    EXPECT_EQ (listening->told, std::vector<std::string> ({"attached", "selectionChanged", "selectionChanged", "removed"}));
+
+    ItemIndex found;
+    ASSERT_TRUE (itemView->findItem (found, Point {10, 2 * IItemViewRecorder::kRowHeight + 3}));
+    EXPECT_EQ (found.value, 2);
+    EXPECT_FALSE (itemView->findItem (found, Point {10, 3 * IItemViewRecorder::kRowHeight})) << "below the rows";
+    EXPECT_TRUE (itemView->selectItem (ItemIndex {0, 2}, true));
+    EXPECT_TRUE (itemView->removeItem (ItemIndex {0, 2}));
+    EXPECT_EQ (listening->getFocusRow (), nullptr) << "the removed item had the focus";
+    viewRecord->setZoomFactor (1.5f);
+    EXPECT_EQ (itemView->getZoomFactor (), 1.5f);
+    EXPECT_EQ (itemView->createDragHandler (2, nullptr), nullptr);
+    EXPECT_EQ (viewRecord->getLastDragMode (), 2);
+
+    // A view that goes away first leaves the model without a view.
+    itemView->setItemModel (nullptr);
+    AutoPtr<IView> shortLived = createInstance<IView> (kListViewClass);
+    UnknownPtr<IItemView> (shortLived.get ())->setItemModel (listening->asUnknown ());
+    EXPECT_NE (listening->getItemView (), nullptr);
+    shortLived = nullptr;
+    EXPECT_EQ (listening->getItemView (), nullptr);
+    EXPECT_EQ (listening->getRetainCount (), 1);
+}
+
 TEST (ListViewItem, PropertiesTitleAndIcon)
 {
     auto row = makeAuto<ListViewItem> (String ("Kick"));
