@@ -3,11 +3,11 @@
 #include "app/params/ParamMath.h"
 #include "tyx/app/params/IParamCurve.h"
 #include "tyx/app/params/IParameter.h"
+#include "tyx/base/Variant.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IGraphics.h"
 #include "tyx/gui/IGraphicsHelper.h"
 #include "tyx/gui/IVisualStyle.h"
-#include "tyx/base/Variant.h"
 
 #include <cmath>
 
@@ -40,9 +40,8 @@ const FontDescription& ScaleDrawer::getDefaultFont ()
 }
 
 ScaleDrawer::ScaleDrawer (const Rect& rect, IParameter* parameter)
-    : rect (rect), parameter (parameter), tickColor (kOpaqueWhite), textColor (kOpaqueWhite), font (getDefaultFont ())
-{
-}
+: rect (rect), parameter (parameter), tickColor (kOpaqueWhite), textColor (kOpaqueWhite), font (getDefaultFont ())
+{}
 
 void ScaleDrawer::setStyle (IVisualStyle& style)
 {
@@ -135,7 +134,8 @@ ScaleDrawer::Label ScaleDrawer::makeLabel (IGraphics& graphics, IParamCurve& cur
     if (vertical)
     {
         const int32 fontHeight = ParamMath::truncateToInt32 (font.size + 0.5);
-        label.start = ParamMath::truncateToInt32 ((1.0 - p) * (rect.getHeight () - 1) + rect.top - fontHeight * 0.5 + 0.5);
+        label.start =
+            ParamMath::truncateToInt32 ((1.0 - p) * (rect.getHeight () - 1) + rect.top - fontHeight * 0.5 + 0.5);
         label.end = label.start + fontHeight;
     }
     else

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tyx/gui/Graphics.h"
 #include "tyx/app/gui/Rect.h"
+#include "tyx/gui/Graphics.h"
 
 namespace Tyx {
 
@@ -19,19 +19,19 @@ public:
     /// Bits of the flags of the drawing calls.
     enum Flags : int32
     {
-        kVertical = 0x2     ///< positions run from the bottom (0) to the top (1); else from left to right
+        kVertical = 0x2 ///< positions run from the bottom (0) to the top (1); else from left to right
     };
 
-    static constexpr int32 kMinTickDistance = 6;   ///< neighbouring ticks must stay further apart than this
+    static constexpr int32 kMinTickDistance = 6; ///< neighbouring ticks must stay further apart than this
 
     ScaleDrawer (const Rect& rect, IParameter* parameter);
 
-    Rect rect;                          ///< the area of the scale
-    IParameter* parameter = nullptr;    ///< whose curve gives the ticks and whose text the labels; borrowed
-    float factor = 1.f;                 ///< multiplies every position; a negative factor also adds 1 (-1 reverses)
-    Color tickColor;                    ///< tick lines (opaque white)
-    Color textColor;                    ///< labels (opaque white)
-    FontDescription font;               ///< labels (the default font)
+    Rect rect;                       ///< the area of the scale
+    IParameter* parameter = nullptr; ///< whose curve gives the ticks and whose text the labels; borrowed
+    float factor = 1.f;              ///< multiplies every position; a negative factor also adds 1 (-1 reverses)
+    Color tickColor;                 ///< tick lines (opaque white)
+    Color textColor;                 ///< labels (opaque white)
+    FontDescription font;            ///< labels (the default font)
 
     /// Font "textfont", colours "scale.tickcolor" and "scale.textcolor", then the metric "opacity" (default 1).
     void setStyle (IVisualStyle& style);
@@ -60,8 +60,8 @@ private:
     struct Label
     {
         String text;
-        int32 start = 0;        ///< top or left
-        int32 end = 0;          ///< bottom or right
+        int32 start = 0; ///< top or left
+        int32 end = 0;   ///< bottom or right
     };
     Label makeLabel (IGraphics& graphics, IParamCurve& curve, int32 level, int32 index, bool vertical) const;
 };

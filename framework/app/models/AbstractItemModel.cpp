@@ -1,8 +1,8 @@
 #include "app/models/AbstractItemModel.h"
 
+#include "tyx/base/Unknown.h"
 #include "tyx/gui/IItemView.h"
 #include "tyx/gui/ITreeItem.h"
-#include "tyx/base/Unknown.h"
 
 namespace Tyx {
 

@@ -14,14 +14,14 @@ class ItemModel : public Object, public ItemViewObserver<AbstractItemModel>
 
 public:
     ItemModel () = default;
-    ItemModel (const ItemModel& other) = default;   ///< refers to the same view
+    ItemModel (const ItemModel& other) = default; ///< refers to the same view
 
     // IUnknown
     tresult queryInterface (UIDRef iid, void** object) override;
     uint32 retain () override { return Object::retain (); }
     uint32 release () override { return Object::release (); }
 
-    Object* clone () const override;            ///< a new model on the same view
+    Object* clone () const override; ///< a new model on the same view
 };
 
 } // namespace Tyx

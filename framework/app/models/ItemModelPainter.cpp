@@ -3,6 +3,7 @@
 #include "app/models/CreateInstance.h"
 #include "app/params/ParamMath.h"
 #include "tyx/app/params/IParameter.h"
+#include "tyx/base/Variant.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IGraphics.h"
 #include "tyx/gui/IGraphicsHelper.h"
@@ -14,7 +15,6 @@
 #include "tyx/gui/IView.h"
 #include "tyx/gui/ViewAttributes.h"
 #include "tyx/gui/ViewClasses.h"
-#include "tyx/base/Variant.h"
 #include "tyx/strings/String.h"
 
 #include <algorithm>
@@ -88,7 +88,8 @@ void ItemModelPainter::drawIcon (const ItemDrawInfo& info, IImage* image, bool e
     if (!image)
         return;
     UnknownPtr<ITheme> theme = themeOf (info);
-    paintImage (info, theme, image, centredImageRect (*image, info.rect).getLeftTop (), enabled ? 1.f : kDisabledOpacity);
+    paintImage (info, theme, image, centredImageRect (*image, info.rect).getLeftTop (),
+                enabled ? 1.f : kDisabledOpacity);
 }
 
 void ItemModelPainter::drawIconWithOverlay (const ItemDrawInfo& info, IImage* image, IImage* overlay, bool enabled)
@@ -100,8 +101,8 @@ void ItemModelPainter::drawIconWithOverlay (const ItemDrawInfo& info, IImage* im
     const Rect rect = centredImageRect (*image, info.rect);
     paintImage (info, theme, image, rect.getLeftTop (), enabled ? 1.f : kDisabledOpacity);
     if (overlay)
-        paintImage (info, theme, overlay, Point {rect.right - overlay->getWidth (), rect.bottom - overlay->getHeight ()},
-                    1.f);
+        paintImage (info, theme, overlay,
+                    Point {rect.right - overlay->getWidth (), rect.bottom - overlay->getHeight ()}, 1.f);
 }
 
 void ItemModelPainter::drawCheckBox (const ItemDrawInfo& info, bool checked, bool enabled)
@@ -122,8 +123,8 @@ void ItemModelPainter::measureButton (Rect& rect, const ItemDrawInfo& info, cons
 {
     UnknownPtr<ITheme> theme = themeOf (info);
     const int32 textWidth = text.isEmpty () || !info.graphics ? 0 : info.graphics->getTextWidth (text, info.style.font);
-    const int32 width = std::max (textWidth + 2 * metricOf (theme, kButtonPaddingMetric),
-                                  metricOf (theme, kButtonMinWidthMetric));
+    const int32 width =
+        std::max (textWidth + 2 * metricOf (theme, kButtonPaddingMetric), metricOf (theme, kButtonMinWidthMetric));
     rect = Rect (0, 0, width, metricOf (theme, kButtonHeightMetric));
     rect.centerH (info.rect);
     rect.centerV (info.rect);
@@ -205,8 +206,8 @@ void ItemModelPainter::drawVerticalBar (IGraphics& graphics, const Rect& rect, c
                                         const Color& bar, int32 inset, float fraction)
 {
     const Rect inner (rect.left + inset, rect.top + inset, rect.right - inset, rect.bottom - inset);
-    const int32 height = std::clamp (ParamMath::truncateToInt32 (inner.getHeight () * static_cast<double> (fraction)), 0,
-                                     std::max (inner.getHeight (), 0));
+    const int32 height = std::clamp (ParamMath::truncateToInt32 (inner.getHeight () * static_cast<double> (fraction)),
+                                     0, std::max (inner.getHeight (), 0));
     const int32 split = inner.bottom - height;
     fillPart (graphics, Rect (inner.left, split, inner.right, inner.bottom), bar);
     fillPart (graphics, Rect (inner.left, inner.top, inner.right, split), background);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tyx/gui/ItemDrawInfo.h"
 #include "tyx/app/gui/Color.h"
+#include "tyx/gui/ItemDrawInfo.h"
 
 namespace Tyx {
 
@@ -19,14 +19,14 @@ public:
     /// Theme metrics the painter reads (ITheme::getMetric).
     enum Metric : int32
     {
-        kButtonPaddingMetric = 1,   ///< space left and right of a button's text
-        kButtonMinWidthMetric = 2,  ///< the narrowest button
-        kButtonHeightMetric = 3,    ///< the height of a button
-        kCheckBoxSizeMetric = 5     ///< the side of a check box
+        kButtonPaddingMetric = 1,  ///< space left and right of a button's text
+        kButtonMinWidthMetric = 2, ///< the narrowest button
+        kButtonHeightMetric = 3,   ///< the height of a button
+        kCheckBoxSizeMetric = 5    ///< the side of a check box
     };
 
-    static constexpr float kDisabledOpacity = 0.5f;    ///< of icons of disabled items
-    static constexpr uint8 kDisabledAlpha = 127;        ///< of texts of disabled items
+    static constexpr float kDisabledOpacity = 0.5f; ///< of icons of disabled items
+    static constexpr uint8 kDisabledAlpha = 127;    ///< of texts of disabled items
 
     /// The image centred in the cell, at half opacity when disabled.
     static void drawIcon (const ItemDrawInfo& info, IImage* image, bool enabled);
@@ -44,7 +44,8 @@ public:
     static void drawText (const ItemDrawInfo& info, const String& text, int32 alignment, bool enabled,
                           int32 extraFontStyle = 0);
     /// The text shortened to the cell's width, aligned left.
-    static void drawTruncatedText (const ItemDrawInfo& info, const String& text, bool enabled, int32 extraFontStyle = 0);
+    static void drawTruncatedText (const ItemDrawInfo& info, const String& text, bool enabled,
+                                   int32 extraFontStyle = 0);
     /// Two lines inside the cell (2 pixels kept above); answers the coordinate where the lower one starts.
     static int32 splitTwoLines (Rect& upper, Rect& lower, const ItemDrawInfo& info);
     /// The first text in bold in the upper line, the second plain in the lower one; empty texts are skipped.

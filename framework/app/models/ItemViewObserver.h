@@ -18,7 +18,7 @@ public:
             itemView = nullptr;
     }
 
-    IItemView* getItemView () const { return itemView; }       ///< the attached view, or null
+    IItemView* getItemView () const { return itemView; } ///< the attached view, or null
 
 protected:
     IItemView* itemView = nullptr;

@@ -2,8 +2,8 @@
 
 #include "app/models/ItemModelPainter.h"
 #include "core/attributes/Attributes.h"
-#include "tyx/gui/IImage.h"
 #include "tyx/base/Variant.h"
+#include "tyx/gui/IImage.h"
 
 namespace Tyx {
 
@@ -12,7 +12,7 @@ TYX_DEFINE_CLASS_HIDDEN (ListViewItem, Object);
 ListViewItem::ListViewItem (const String& title) : title (title) {}
 
 ListViewItem::ListViewItem (const ListViewItem& other)
-    : Object (other), title (other.title), enabled (other.enabled), checked (other.checked)
+: Object (other), title (other.title), enabled (other.enabled), checked (other.checked)
 {
     setIcon (other.icon);
     attributes = other.attributes;

@@ -18,22 +18,22 @@ class ListViewItem : public Object
 
 public:
     explicit ListViewItem (const String& title = String ());
-    ListViewItem (const ListViewItem& other);   ///< the same title, flags and icon; shares the attributes
+    ListViewItem (const ListViewItem& other); ///< the same title, flags and icon; shares the attributes
     ~ListViewItem () override;
 
-    const String& getTitle () const { return title; }              ///< the row's title
-    void setTitle (const String& text) { title = text; }           ///< not announced
-    bool isEnabled () const { return enabled; }                    ///< disabled rows are dimmed and not selectable
-    void setEnabled (bool state) { enabled = state; }              ///< not announced
-    bool isChecked () const { return checked; }                    ///< the check column's mark
-    void setChecked (bool state) { checked = state; }              ///< not announced
+    const String& getTitle () const { return title; }    ///< the row's title
+    void setTitle (const String& text) { title = text; } ///< not announced
+    bool isEnabled () const { return enabled; }          ///< disabled rows are dimmed and not selectable
+    void setEnabled (bool state) { enabled = state; }    ///< not announced
+    bool isChecked () const { return checked; }          ///< the check column's mark
+    void setChecked (bool state) { checked = state; }    ///< not announced
 
     /// Retains the new icon before it releases the old one (null clears it).
     void setIcon (IImage* image);
     /// The attributes, made empty on the first call.
     Attributes& getAttributes ();
 
-    virtual IImage* getIcon () const;                               ///< borrowed; null when none
+    virtual IImage* getIcon () const; ///< borrowed; null when none
     /// The attribute of that id; false when there are no attributes or none of that id.
     virtual bool getDetail (Variant& value, const CString& id);
     /// The attribute of that id as an icon (an image) or as truncated text; false when it is missing.
@@ -43,20 +43,20 @@ public:
     /// The row itself, retained for the caller.
     virtual IUnknown* getItemObject ();
 
-    int32 compare (const Object& other) const override;            ///< titles, letter case significant
-    bool toString (String& text, int32 flags = 0) const override;   ///< the title
+    int32 compare (const Object& other) const override;           ///< titles, letter case significant
+    bool toString (String& text, int32 flags = 0) const override; ///< the title
     Object* clone () const override;
 
     // IObject
-    bool getProperty (Variant& value, const MemberID& id) override;         ///< "title", "icon"
-    bool setProperty (const MemberID& id, const Variant& value) override;   ///< "title", "icon"
+    bool getProperty (Variant& value, const MemberID& id) override;       ///< "title", "icon"
+    bool setProperty (const MemberID& id, const Variant& value) override; ///< "title", "icon"
 
 private:
     String title;
     bool enabled = true;
     bool checked = false;
-    IImage* icon = nullptr;             ///< retained
-    Attributes* attributes = nullptr;   ///< made on first use; shared by clones
+    IImage* icon = nullptr;           ///< retained
+    Attributes* attributes = nullptr; ///< made on first use; shared by clones
 };
 
 } // namespace Tyx

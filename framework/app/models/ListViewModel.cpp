@@ -5,12 +5,12 @@
 #include "app/models/ListViewItem.h"
 #include "app/models/ListViewSorter.h"
 #include "core/objects/Message.h"
+#include "tyx/base/Variant.h"
 #include "tyx/gui/Events.h"
 #include "tyx/gui/IItemView.h"
-#include "tyx/gui/ItemDrawInfo.h"
 #include "tyx/gui/IView.h"
+#include "tyx/gui/ItemDrawInfo.h"
 #include "tyx/gui/ViewClasses.h"
-#include "tyx/base/Variant.h"
 
 namespace Tyx {
 

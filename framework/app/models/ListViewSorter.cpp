@@ -7,9 +7,8 @@ namespace Tyx {
 TYX_DEFINE_CLASS_HIDDEN (ListViewSorter, Object);
 
 ListViewSorter::ListViewSorter (const CString& id, const String& title, CompareFunction compare)
-    : id (id), title (title), compareFunction (compare)
-{
-}
+: id (id), title (title), compareFunction (compare)
+{}
 
 void ListViewSorter::sort (ObjectArray& rows)
 {

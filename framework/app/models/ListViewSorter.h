@@ -18,18 +18,18 @@ public:
 
     ListViewSorter () = default;
     ListViewSorter (const CString& id, const String& title, CompareFunction compare);
-    ListViewSorter (const ListViewSorter& other) = default;    ///< all four fields
+    ListViewSorter (const ListViewSorter& other) = default; ///< all four fields
 
-    const MutableCString& getID () const { return id; }        ///< the column id it sorts by
-    const String& getTitle () const { return title; }          ///< the header's title
-    CompareFunction getCompareFunction () const { return compareFunction; }   ///< may be null
-    bool isDescending () const { return descending; }          ///< the order is reversed after sorting
-    void setDescending (bool state) { descending = state; }    ///< takes effect at the next sort
+    const MutableCString& getID () const { return id; }                     ///< the column id it sorts by
+    const String& getTitle () const { return title; }                       ///< the header's title
+    CompareFunction getCompareFunction () const { return compareFunction; } ///< may be null
+    bool isDescending () const { return descending; }                       ///< the order is reversed after sorting
+    void setDescending (bool state) { descending = state; }                 ///< takes effect at the next sort
 
     /// Sorts the rows with the comparison (when there is one), then reverses them when descending.
     virtual void sort (ObjectArray& rows);
 
-    bool toString (String& text, int32 flags = 0) const override;  ///< the title
+    bool toString (String& text, int32 flags = 0) const override; ///< the title
     Object* clone () const override;
 
 private:

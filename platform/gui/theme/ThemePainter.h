@@ -5,7 +5,7 @@
 namespace Tyx {
 class IGraphics;
 class ITheme;
-}
+} // namespace Tyx
 
 namespace Tyx::Gui {
 

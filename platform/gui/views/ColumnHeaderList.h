@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tyx/gui/IPopupSelector.h"
 #include "tyx/base/Unknown.h"
+#include "tyx/gui/IPopupSelector.h"
 #include "tyx/strings/String.h"
 
 #include <string>

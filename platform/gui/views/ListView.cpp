@@ -1,17 +1,17 @@
 #include "views/ListView.h"
 
-#include "tyx/gui/IGraphicsHelper.h"
-#include "views/ColumnHeaderList.h"
 #include "tyx/app/models/IItemModel.h"
+#include "tyx/base/Variant.h"
 #include "tyx/core/objects/IMessage.h"
 #include "tyx/core/objects/IObject.h"
 #include "tyx/gui/Events.h"
 #include "tyx/gui/GuiModule.h"
-#include "tyx/gui/ItemDrawInfo.h"
+#include "tyx/gui/IGraphicsHelper.h"
 #include "tyx/gui/ITheme.h"
+#include "tyx/gui/ItemDrawInfo.h"
 #include "tyx/gui/ThemeIds.h"
-#include "tyx/base/Variant.h"
 #include "tyx/strings/CString.h"
+#include "views/ColumnHeaderList.h"
 
 #include <algorithm>
 
@@ -131,7 +131,8 @@ bool ListView::selectItem (const ItemIndex& item, bool state)
     UnknownPtr<IItemModel> itemModel (model);
     if (state && itemModel && !itemModel->canSelectItem (item))
         return false;
-    auto found = std::find_if (selection.begin (), selection.end (), [&] (const ItemIndex& i) { return sameItem (i, item); });
+    auto found =
+        std::find_if (selection.begin (), selection.end (), [&] (const ItemIndex& i) { return sameItem (i, item); });
     const bool selected = found != selection.end ();
     if (state)
     {
@@ -157,7 +158,8 @@ void ListView::invalidateItem (const ItemIndex& item)
 
 bool ListView::removeItem (const ItemIndex& item)
 {
-    auto found = std::find_if (selection.begin (), selection.end (), [&] (const ItemIndex& i) { return sameItem (i, item); });
+    auto found =
+        std::find_if (selection.begin (), selection.end (), [&] (const ItemIndex& i) { return sameItem (i, item); });
     if (found != selection.end ())
         selection.erase (found);
     if (hasFocus && sameItem (focus, item))
@@ -267,7 +269,8 @@ void ListView::tellModel (const char* id, const Variant* arguments, int32 count)
 Rect ListView::getCellRect (const ItemIndex& item, int32 column)
 {
     const int32 width = getSize ().getWidth ();
-    const int32 row = item.kind == 0 ? static_cast<int32> (std::clamp<int64> (item.value, 0, INT32_MAX / kRowHeight)) : 0;
+    const int32 row =
+        item.kind == 0 ? static_cast<int32> (std::clamp<int64> (item.value, 0, INT32_MAX / kRowHeight)) : 0;
     Rect cell (0, row * kRowHeight, width, (row + 1) * kRowHeight);
     if (column < 0 || columns->countColumns () == 0)
         return cell;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "views/View.h"
 #include "tyx/gui/IItemView.h"
 #include "tyx/gui/IPopupSelector.h"
+#include "views/View.h"
 
 #include <vector>
 

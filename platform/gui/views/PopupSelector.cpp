@@ -19,7 +19,7 @@ struct PopupLog
 
     static PopupLog& get ()
     {
-        static PopupLog* log = new PopupLog;    // never freed: static destructors may still open pop-ups
+        static PopupLog* log = new PopupLog; // never freed: static destructors may still open pop-ups
         return *log;
     }
 };
@@ -36,7 +36,8 @@ void PopupSelector::end ()
 
 tresult PopupSelector::queryInterface (UIDRef iid, void** object)
 {
-    if (answerInterface<IPopupSelector> (this, iid, object) || answerInterface<IPopupSelectorRecorder> (this, iid, object))
+    if (answerInterface<IPopupSelector> (this, iid, object)
+        || answerInterface<IPopupSelectorRecorder> (this, iid, object))
         return kResultOk;
     return Unknown::queryInterface (iid, object);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "tyx/base/Unknown.h"
 #include "tyx/gui/IPopupSelector.h"
 #include "tyx/gui/ITheme.h"
-#include "tyx/base/Unknown.h"
 
 namespace Tyx::Gui {
 

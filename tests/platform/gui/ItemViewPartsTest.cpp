@@ -52,9 +52,9 @@ protected:
         ASSERT_EQ (callGuiModuleMain (2), 1);
         ASSERT_EQ (callGuiModuleMain (1), 1);
         ITheme* loaded = nullptr;
-        GetThemeManager ()->loadTheme (loaded, TestUrl::file (TYX_SOURCE_DIR "/tests/platform/gui/fixtures/Test.tyxtheme",
-                                                              IUrl::kFolder),
-                                       "OXcontrolpanel", nullptr, nullptr);
+        GetThemeManager ()->loadTheme (
+            loaded, TestUrl::file (TYX_SOURCE_DIR "/tests/platform/gui/fixtures/Test.tyxtheme", IUrl::kFolder),
+            "OXcontrolpanel", nullptr, nullptr);
         theme = adopt (loaded);
         ASSERT_TRUE (theme);
         graphics = make<IGraphics> (kRecordingGraphicsClass);
@@ -91,14 +91,11 @@ TEST_F (ThemeParts, CheckBoxesAndButtonFramesAreDrawnInTheThemesColoursByState)
 
     // The fixture's background, the default text, disabled text, frame and highlight colours.
     const std::vector<std::string> expected = {
-        "frameRect 0 0 12 12 pen 0 #E6E6E6 1.00",
-        "fillRect 3 3 9 9 brush 0 #E6E6E6",
+        "frameRect 0 0 12 12 pen 0 #E6E6E6 1.00", "fillRect 3 3 9 9 brush 0 #E6E6E6",
         "frameRect 0 0 12 12 pen 0 #808080 1.00",
-        "fillRect 0 0 4 4 brush 0 #E6E6E6",         // too small for a mark inside: the whole box
-        "fillRect 0 0 30 18 brush 0 #5A8FD0",
-        "frameRect 0 0 30 18 pen 0 #1A1A1A 1.00",
-        "fillRect 0 0 30 18 brush 0 #101820",
-        "frameRect 0 0 30 18 pen 0 #808080 1.00",
+        "fillRect 0 0 4 4 brush 0 #E6E6E6", // too small for a mark inside: the whole box
+        "fillRect 0 0 30 18 brush 0 #5A8FD0",     "frameRect 0 0 30 18 pen 0 #1A1A1A 1.00",
+        "fillRect 0 0 30 18 brush 0 #101820",     "frameRect 0 0 30 18 pen 0 #808080 1.00",
     };
     EXPECT_EQ (takeCalls (), expected);
 }

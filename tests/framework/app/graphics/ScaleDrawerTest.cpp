@@ -25,9 +25,8 @@ class TableCurve : public StraightCurve
 {
 public:
     TableCurve (std::map<int32, std::vector<float>> levels, int32 otherCount)
-        : levels (std::move (levels)), otherCount (otherCount)
-    {
-    }
+    : levels (std::move (levels)), otherCount (otherCount)
+    {}
 
     int32 countTicks (int32 level) override
     {

@@ -102,9 +102,8 @@ TEST_F (ItemModelPainterTest, BarsFillTheirShareOfTheInsetRectangleAndSkipEmptyP
     ItemModelPainter::drawHorizontalBar (*graphics, Rect (0, 0, 100, 10), background, bar, 2, 1.f);
     ItemModelPainter::drawHorizontalBar (*graphics, Rect (0, 0, 100, 10), background, bar, 2, 7.f);
     const std::vector<std::string> expected = {
-        "fillRect 2 74 8 98 brush 0 #00FF00",  "fillRect 2 2 8 74 brush 0 #0000FF",
-        "fillRect 2 2 50 8 brush 0 #00FF00",   "fillRect 50 2 98 8 brush 0 #0000FF",
-        "fillRect 2 2 8 98 brush 0 #0000FF",   "fillRect 2 2 98 8 brush 0 #00FF00",
+        "fillRect 2 74 8 98 brush 0 #00FF00", "fillRect 2 2 8 74 brush 0 #0000FF", "fillRect 2 2 50 8 brush 0 #00FF00",
+        "fillRect 50 2 98 8 brush 0 #0000FF", "fillRect 2 2 8 98 brush 0 #0000FF", "fillRect 2 2 98 8 brush 0 #00FF00",
         "fillRect 2 2 98 8 brush 0 #00FF00",
     };
     EXPECT_EQ (takeCalls (), expected);

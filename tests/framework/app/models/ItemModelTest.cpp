@@ -43,7 +43,11 @@ public:
     tresult queryInterface (UIDRef iid, void** object) override { return Unknown::queryInterface (iid, object); }
     uint32 retain () override { return Unknown::retain (); }
     uint32 release () override { return Unknown::release (); }
-    IMenuItem* addCommandItem (const String&, const CString&, const CString&) override { added++; return nullptr; }
+    IMenuItem* addCommandItem (const String&, const CString&, const CString&) override
+    {
+        added++;
+        return nullptr;
+    }
     void addSeparator () override { added++; }
     void getContextName (String&) override {}
     int32 getInsertPosition () override { return 0; }
@@ -126,8 +130,7 @@ TEST (ItemModel, GetItemObjectHandsOutTheObjectOfAnObjectOrTreeItemWithAReferenc
 }
 
 class ItemModelView : public GuiFixture
-{
-};
+{};
 
 TEST_F (ItemModelView, DetachingAnotherViewKeepsTheAttachedOneAndACloneSharesIt)
 {

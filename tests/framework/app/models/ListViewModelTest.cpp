@@ -221,7 +221,7 @@ TEST_F (ListViewModelTest, ResettingTheHeldSorterOrIconNeverFreesIt)
     addRows ({"b", "a"});
     auto* sorter = new ListViewSorter (CString ("title"), String ("Name"), compareTitles);
     model->setSorter (sorter);
-    sorter->release ();     // the model is the only holder now
+    sorter->release (); // the model is the only holder now
     model->resort ();
     model->setSorter (model->getSorter ());
     ASSERT_EQ (model->getSorter (), sorter);
@@ -357,7 +357,8 @@ TEST_F (ListViewModelTest, TheViewTellsItsModelOfSelectionAndOfBeingAttachedAndR
     EXPECT_TRUE (itemView->selectItem (ItemIndex {0, 1}, true)) << "already selected: nothing to tell";
     EXPECT_TRUE (itemView->selectItem (ItemIndex {0, 1}, false));
     ASSERT_TRUE (window->getChildren ().remove (view));
-    EXPECT_EQ (listening->told, std::vector<std::string> ({"attached", "selectionChanged", "selectionChanged", "removed"}));
+    EXPECT_EQ (listening->told,
+               std::vector<std::string> ({"attached", "selectionChanged", "selectionChanged", "removed"}));
 
     ItemIndex found;
     ASSERT_TRUE (itemView->findItem (found, Point {10, 2 * IItemViewRecorder::kRowHeight + 3}));

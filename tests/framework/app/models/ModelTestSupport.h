@@ -5,6 +5,7 @@
 // port's record, and the recorded drawing calls as plain texts.
 
 #include "app/models/CreateInstance.h"
+#include "tyx/base/Variant.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IGraphics.h"
 #include "tyx/gui/IImage.h"
@@ -14,7 +15,6 @@
 #include "tyx/gui/ItemDrawInfo.h"
 #include "tyx/gui/ViewAttributes.h"
 #include "tyx/gui/ViewClasses.h"
-#include "tyx/base/Variant.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ inline std::string narrowText (const String& text)
 class FakeTheme : public Unknown, public ITheme, public IThemePainter
 {
 public:
-    std::map<int32, int32> metrics;     ///< by number; 0 for others
+    std::map<int32, int32> metrics; ///< by number; 0 for others
 
     tresult queryInterface (UIDRef iid, void** object) override
     {

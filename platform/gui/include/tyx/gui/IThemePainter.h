@@ -14,8 +14,8 @@ public:
     /// State bits of drawCheckBox.
     enum CheckBoxState : int32
     {
-        kChecked = 1 << 0,      ///< the mark is drawn
-        kBoxFrame = 1 << 1      ///< the box's frame is drawn
+        kChecked = 1 << 0, ///< the mark is drawn
+        kBoxFrame = 1 << 1 ///< the box's frame is drawn
     };
 
     /// Visual states: how a part looks.

@@ -8,7 +8,7 @@ namespace Tyx {
 class ITreeItem : public IUnknown
 {
 public:
-    virtual IUnknown* getObject () = 0;     ///< the object the item shows (borrowed), or null
+    virtual IUnknown* getObject () = 0; ///< the object the item shows (borrowed), or null
 
     static constexpr UIDBytes iid = uidFromText ("{4d8c1e6a-2b7f-4a3e-9c51-7e0d2f6b8a19}");
 };
