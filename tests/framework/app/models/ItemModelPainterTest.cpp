@@ -130,6 +130,21 @@ TEST_F (ItemModelPainterTest, CheckBoxesAndIconsAreCentredAndShowTheState)
     EXPECT_EQ (takeCalls (), expected);
 }
 
+TEST_F (ItemModelPainterTest, ImageFramesAreChosenByStateAndCentred)
+{
+    auto strip = makeAuto<Testing::FakeFilmstrip> ();
+    ItemModelPainter::drawImageFrame (cell (Rect (0, 0, 40, 20)), strip, true);
+    ItemModelPainter::drawImageFrame (cell (Rect (0, 0, 40, 20)), strip, false);
+    strip->setCurrentFrame (2);
+    ItemModelPainter::drawIconWithOverlay (cell (Rect (0, 0, 40, 20)), strip, nullptr, true);
+    const std::vector<std::string> expected = {
+        "drawImage strip@1 10 5 0 1.00",
+        "drawImage strip@0 10 5 0 1.00",
+        "drawImage strip@0 10 5 0 1.00",
+    };
+    EXPECT_EQ (takeCalls (), expected);
+}
+
 TEST_F (ItemModelPainterTest, ThePopUpSelectorOpensBelowTheCellAndReportsTheChoice)
 {
     AutoPtr<IPopupSelectorRecorder> popups = createInstance<IPopupSelectorRecorder> (kPopupSelectorClass);

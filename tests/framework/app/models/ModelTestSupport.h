@@ -9,6 +9,7 @@
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IGraphics.h"
 #include "tyx/gui/IImage.h"
+#include "tyx/gui/IImageFrames.h"
 #include "tyx/gui/ITheme.h"
 #include "tyx/gui/IThemePainter.h"
 #include "tyx/gui/IView.h"
@@ -114,6 +115,34 @@ private:
     const char* name;
     int32 width;
     int32 height;
+};
+
+/// A filmstrip of the frames "normal", "pressed" and "mouseover" whose name tells the chosen frame: "strip@1".
+class FakeFilmstrip : public FakeImage, public IImageFrames
+{
+public:
+    FakeFilmstrip () : FakeImage ("strip", 20, 10) {}
+
+    tresult queryInterface (UIDRef iid, void** object) override
+    {
+        if (answerInterface<IImageFrames> (this, iid, object))
+            return kResultOk;
+        return FakeImage::queryInterface (iid, object);
+    }
+    uint32 retain () override { return FakeImage::retain (); }
+    uint32 release () override { return FakeImage::release (); }
+
+    void getName (String& text) override { text = String ("strip@").appendIntValue (current); }
+    int32 getFrameIndex (const char* name) override
+    {
+        const std::string state (name ? name : "");
+        return state == "normal" ? 0 : state == "pressed" ? 1 : state == "mouseover" ? 2 : -1;
+    }
+    void setCurrentFrame (int32 index) override { current = index; }
+    int32 getCurrentFrame () override { return current; }
+
+private:
+    int32 current = -1;
 };
 
 /// The GUI module started for the test, a recording port and a list view that shows a fake theme.
