@@ -260,6 +260,12 @@ TEST_F (ListViewModelTest, WithoutColumnsTheFirstColumnShowsTitlesAndTheOthersAs
     // No columns to hand to a view either.
     itemView->setItemModel (model->asUnknown ());
     EXPECT_EQ (viewRecord->getColumnList ()->countColumns (), 0);
+
+    // Without the GUI module's column list class a model never gets columns.
+    ASSERT_EQ (TyxModuleMain (nullptr, 2), 1);
+    auto alone = makeAuto<ListViewModel> ();
+    EXPECT_EQ (alone->getColumns (), nullptr);
+    EXPECT_EQ (alone->getColumnType (id, 0), ListViewModel::kTitleColumn);
 }
 
 TEST_F (ListViewModelTest, ColumnsReachTheViewAndDrawByTheirKind)
