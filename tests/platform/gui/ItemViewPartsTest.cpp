@@ -1,6 +1,7 @@
 #include "platform/gui/GuiTestSupport.h"
 #include "platform/system/files/TestUrl.h"
 #include "support/FileTestFolder.h"
+#include "support/Text.h"
 #include "tyx/gui/IGraphics.h"
 #include "tyx/gui/IImage.h"
 #include "tyx/gui/IImageFrames.h"
@@ -28,14 +29,6 @@ AutoPtr<I> make (UIDRef classID)
     if (GetPlugInManager ()->createInstance (classID, I::iid, &object) != kResultOk)
         return nullptr;
     return adopt (static_cast<I*> (object));
-}
-
-std::string narrow (const String& text)
-{
-    std::string result;
-    for (int32 i = 0; i < text.length (); i++)
-        result += text.at (i) < 128 ? char (text.at (i)) : '?';
-    return result;
 }
 
 /// The fixture theme and a recording port.
@@ -69,7 +62,7 @@ protected:
         {
             String call;
             recorder->getCall (i, call);
-            calls.push_back (narrow (call));
+            calls.push_back (Testing::utf8 (call));
         }
         recorder->clearCalls ();
         return calls;
@@ -143,7 +136,7 @@ TEST_F (ThemeParts, ColumnListsCopyEveryColumn)
     EXPECT_EQ (copy->getColumnWidth (1), 300);
     String title;
     copy->getColumnTitle (title, 1);
-    EXPECT_EQ (narrow (title), "Name");
+    EXPECT_EQ (Testing::utf8 (title), "Name");
     EXPECT_EQ (copy->getColumnID (3), nullptr);
     EXPECT_EQ (copy->getColumnWidth (-1), 0);
     copy->getColumnTitle (title, 3);

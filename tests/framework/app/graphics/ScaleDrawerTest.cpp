@@ -4,6 +4,7 @@
 #include "app/params/FloatParam.h"
 #include "app/params/ParamCurve.h"
 #include "support/OutsideTool.h"
+#include "support/Text.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IGraphics.h"
 #include "tyx/gui/IVisualStyle.h"
@@ -112,14 +113,6 @@ const Scenario kScenarios[] = {
     {"emphasis", quarters, Rect (0, 0, 200, 10), 0, 1.f},
 };
 
-std::string narrow (const String& text)
-{
-    std::string result;
-    for (int32 i = 0; i < text.length (); i++)
-        result += text.at (i) < 128 ? char (text.at (i)) : '?';
-    return result;
-}
-
 class ScaleDrawerTest : public ::testing::Test
 {
 protected:
@@ -152,7 +145,7 @@ protected:
         {
             String call;
             recorder->getCall (i, call);
-            calls.push_back (narrow (call));
+            calls.push_back (Testing::utf8 (call));
         }
         recorder->clearCalls ();
         return calls;

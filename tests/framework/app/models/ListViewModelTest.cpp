@@ -14,7 +14,7 @@ namespace {
 
 using Testing::FakeImage;
 using Testing::GuiFixture;
-using Testing::narrowText;
+using Testing::utf8;
 
 /// Logs the model's announcements: "changed", "sortColumnChanged", "itemChecked" or "itemChecked:<title>".
 class ModelListener : public Object
@@ -28,7 +28,7 @@ public:
     {
         std::string entry (message.getID ().str ());
         if (auto* row = Tyx::unknownCast<ListViewItem> (message.getArg (0).getObject ()))
-            entry += ":" + narrowText (row->getTitle ());
+            entry += ":" + utf8 (row->getTitle ());
         heard.push_back (entry);
     }
 };
@@ -96,7 +96,7 @@ protected:
     {
         std::string text;
         for (int32 i = 0; i < model->countItems (); i++)
-            text += (i ? " " : "") + narrowText (model->rowAt (i)->getTitle ());
+            text += (i ? " " : "") + utf8 (model->rowAt (i)->getTitle ());
         return text;
     }
 

@@ -5,6 +5,7 @@
 // port's record, and the recorded drawing calls as plain texts.
 
 #include "app/models/CreateInstance.h"
+#include "support/Text.h"
 #include "tyx/base/Variant.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IGraphics.h"
@@ -24,15 +25,6 @@
 #include <vector>
 
 namespace Tyx::Testing {
-
-/// A String's text as 8-bit characters (non-ASCII units become '?').
-inline std::string narrowText (const String& text)
-{
-    std::string result;
-    for (int32 i = 0; i < text.length (); i++)
-        result += text.at (i) < 128 ? char (text.at (i)) : '?';
-    return result;
-}
 
 /// A theme of chosen metrics whose painters record "checkBox l t r b state visual" and "buttonFrame l t r b
 /// visual" into the port's record (as a drawText call, so the record keeps the order); images go to the port.
@@ -174,7 +166,7 @@ protected:
         {
             String call;
             recorder->getCall (i, call);
-            calls.push_back (narrowText (call));
+            calls.push_back (utf8 (call));
         }
         recorder->clearCalls ();
         return calls;
