@@ -145,7 +145,8 @@ bool Component::addComponent (Component* child)
 
 Component* Component::findChildComponent (const String& name) const
 {
-    return Tyx::unknownCast<Component> (findChildByName (name) ? findChildByName (name)->asUnknown () : nullptr);
+    Generic* child = findChildByName (name);
+    return child ? Tyx::unknownCast<Component> (child->asUnknown ()) : nullptr;
 }
 
 void Component::addObject (const CString& name, IUnknown* object)

@@ -275,13 +275,17 @@ IParameter* ParamList::remove (IParameter* param)
         from.erase (found);
         return taken;
     };
+    auto disconnected = [this] (IParameter* taken) {
+        disconnect (taken);
+        return taken;
+    };
     if (!param)
         return nullptr;
     if (IParameter* taken = takeFrom (parameters))
-        return taken;
+        return disconnected (taken);
     for (const auto& array : arrays)
         if (IParameter* taken = takeFrom (array->parameters))
-            return taken;
+            return disconnected (taken);
     return nullptr;
 }
 
@@ -302,6 +306,11 @@ void ParamList::removeAll ()
     released.swap (parameters);
     std::vector<std::unique_ptr<ParamArray>> releasedArrays;
     releasedArrays.swap (arrays);
+    for (const auto& param : released)
+        disconnect (param);
+    for (const auto& array : releasedArrays)
+        for (const auto& param : array->parameters)
+            disconnect (param);
     released.clear ();
     releasedArrays.clear ();
 }
@@ -314,6 +323,16 @@ void ParamList::removeArray (const CString& arrayName)
         return;
     std::unique_ptr<ParamArray> removed = std::move (*found);
     arrays.erase (found);
+    for (const auto& param : removed->parameters)
+        disconnect (param);
+}
+
+void ParamList::disconnect (IParameter* param) const
+{
+    // A parameter held elsewhere too (shared, or handed out by remove) must not call a controller that may
+    // be gone once the list is.
+    if (param && controller && param->getController () == controller)
+        param->connect (nullptr, param->getTag ());
 }
 
 void ParamList::updateCommands ()

@@ -146,6 +146,21 @@ TEST_F (ComponentTest, ParametersReportToTheComponentAndPersistOnlyWhenThereAreA
     EXPECT_EQ (parent->countParameters (), 1);
 }
 
+// A copy shares its parameters; when the original goes, they must not call the freed component.
+TEST_F (ComponentTest, SharedParametersOutlivingTheirComponentNoLongerCallIt)
+{
+    AutoPtr<Component> original = makeAuto<Component> (String ("original"));
+    original->getParameters ().addInteger (0, 10, CString ("level"), 1);
+    AutoPtr<Component> copy = adopt (static_cast<Component*> (original->clone ()));
+    IParameter* level = copy->findParameter (CString ("level"));
+    ASSERT_NE (level, nullptr);
+    EXPECT_EQ (level->getController (), static_cast<IParamObserver*> (original.get ()));
+    original = nullptr;
+    EXPECT_EQ (level->getController (), nullptr);
+    level->setValue (Variant (int32 (4)), true);
+    EXPECT_EQ (level->getValue ().getInt (), 4);
+}
+
 TEST_F (ComponentTest, ChildrenSaveAndLoadUnderTheirNames)
 {
     Probe* child = add ("strip");
