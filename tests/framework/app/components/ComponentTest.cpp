@@ -4,6 +4,7 @@
 #include "core/attributes/Attributes.h"
 #include "core/attributes/Storage.h"
 #include "tyx/app/params/IParameter.h"
+#include "tyx/gui/IMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,59 @@ TEST_F (ComponentTest, ChildrenSaveAndLoadUnderTheirNames)
     gain->setValue (Variant (int32 (1)), false);
     EXPECT_TRUE (parent->loadChildren (storage));
     EXPECT_EQ (gain->getValue ().getInt (), 6);
+}
+
+/// A context menu that records the commands added to it.
+class RecordingMenu : public Unknown, public IMenu
+{
+public:
+    std::vector<std::string> items;
+
+    tresult queryInterface (UIDRef iid, void** object) override
+    {
+        if (answerInterface<IMenu> (this, iid, object))
+            return kResultOk;
+        return Unknown::queryInterface (iid, object);
+    }
+    uint32 retain () override { return Unknown::retain (); }
+    uint32 release () override { return Unknown::release (); }
+
+    IMenuItem* addCommandItem (const String&, const CString& category, const CString& name) override
+    {
+        items.push_back (std::string (category.str ()) + "|" + name.str ());
+        return nullptr;
+    }
+    void addSeparator () override { items.push_back ("-"); }
+    void getContextName (String& name) override { name = String ("Channel"); }
+    int32 getInsertPosition () override { return int32 (items.size ()); }
+    void setInsertPosition (int32) override {}
+    int32 countItems () override { return int32 (items.size ()); }
+};
+
+/// A component with a context menu item of its own.
+class Strip : public Component
+{
+public:
+    tresult appendContextMenu (IMenu& menu) override
+    {
+        menu.addCommandItem (String ("Reset"), CString ("Channel"), CString ("Reset"));
+        return kResultOk;
+    }
+};
+
+TEST_F (ComponentTest, ContextMenusTakeOnlyTheItemsAComponentAdds)
+{
+    auto menu = makeAuto<RecordingMenu> ();
+    UnknownPtr<IContextMenuHandler> plain (parent->asUnknown ());
+    ASSERT_TRUE (plain);
+    EXPECT_EQ (plain->appendContextMenu (*menu), kNotImplemented);
+    EXPECT_TRUE (menu->items.empty ());
+
+    AutoPtr<Component> strip = makeAuto<Strip> ();
+    UnknownPtr<IContextMenuHandler> handler (strip->asUnknown ());
+    ASSERT_TRUE (handler);
+    EXPECT_EQ (handler->appendContextMenu (*menu), kResultOk);
+    EXPECT_EQ (menu->items, (std::vector<std::string> {"Channel|Reset"}));
 }
 
 class Preferences : public Component, public ComponentSingleton<Preferences>
