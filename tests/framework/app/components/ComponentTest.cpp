@@ -147,6 +147,16 @@ TEST_F (ComponentTest, ParametersReportToTheComponentAndPersistOnlyWhenThereAreA
     EXPECT_EQ (parent->countParameters (), 1);
 }
 
+TEST_F (ComponentTest, TheUIDIsMadeOnFirstRequestAndACopyGetsItsOwn)
+{
+    const UID first = parent->getUID ();
+    EXPECT_FALSE (first.isNull ());
+    EXPECT_TRUE (parent->getUID () == first);            // kept
+    AutoPtr<Component> copy = adopt (static_cast<Component*> (parent->clone ()));
+    EXPECT_FALSE (copy->getUID ().isNull ());
+    EXPECT_FALSE (copy->getUID () == first);
+}
+
 // A copy shares its parameters; when the original goes, they must not call the freed component.
 TEST_F (ComponentTest, SharedParametersOutlivingTheirComponentNoLongerCallIt)
 {
