@@ -236,6 +236,13 @@ TEST (TextConverter, AnUnmappableCharacterThroughATransformWriterIsReportedAndLo
         {"UTF-8 to ASCII", Encoding::kUTF8, Encoding::kASCII, "ab\xC3\xA9" "cd", 2, "cd", "abcd"},
         {"UTF-8 to code page 437", Encoding::kUTF8, Encoding::kDOSLatinUS, text, 3, "\xC3\xA9" "def", "abc\x82" "def"},
         {"invalid UTF-8 source", Encoding::kUTF8, Encoding::kLatin1, "ab\xFF" "cd", 2, "cd", "abcd"},
+        // Unicode targets take whole runs without offsets: the count must still stop at the invalid bytes.
+        {"invalid UTF-8 to UTF-16", Encoding::kUTF8, Encoding::kUTF16LE, "ab\xFF" "cd", 2, "cd",
+         std::string ("a\0b\0c\0d\0", 8)},
+        {"invalid UTF-8 late in a long text", Encoding::kUTF8, Encoding::kUTF8, std::string (300, 'x') + "\xFF" "cd",
+         300, "cd", std::string (300, 'x') + "cd"},
+        {"lone surrogate to UTF-8", Encoding::kUTF16LE, Encoding::kUTF8, std::string ("a\0\0\xDC" "b\0", 6), 2,
+         std::string ("b\0", 2), "ab"},
     };
     for (const auto& c : cases)
     {
