@@ -330,9 +330,19 @@ void ParamList::removeArray (const CString& arrayName)
 void ParamList::disconnect (IParameter* param) const
 {
     // A parameter held elsewhere too (shared, or handed out by remove) must not call a controller that may
-    // be gone once the list is.
-    if (param && controller && param->getController () == controller)
+    // be gone once the list is; one that the list still holds in another place stays connected.
+    if (param && controller && param->getController () == controller && !holds (param))
         param->connect (nullptr, param->getTag ());
+}
+
+bool ParamList::holds (IParameter* param) const
+{
+    auto in = [param] (const std::vector<AutoPtr<IParameter>>& from) {
+        return std::any_of (from.begin (), from.end (), [param] (const auto& p) { return p.get () == param; });
+    };
+    return in (parameters) || std::any_of (arrays.begin (), arrays.end (), [&] (const auto& array) {
+               return in (array->parameters);
+           });
 }
 
 void ParamList::updateCommands ()

@@ -88,8 +88,10 @@ protected:
     IParameter* addNew (UIDRef classID, const CString& name, int32 tag,
                         const std::function<void (IParameter&)>& setup = {});
     ParamArray& makeArray (const CString& arrayName);
-    /// Leaving the list: a parameter that reports to the list's controller stops doing so (it keeps its tag).
+    /// Leaving the list: a parameter that reports to the list's controller and that the list no longer holds
+    /// anywhere stops reporting to it (it keeps its tag).
     void disconnect (IParameter* param) const;
+    bool holds (IParameter* param) const;                  ///< in the plain list or in an array
 };
 
 } // namespace Tyx

@@ -142,6 +142,10 @@ TEST_F (ParamListFixture, ParametersLeavingTheListAreDisconnectedFromItsControll
     elsewhere->connect (otherController, 30);
     list.addShared (elsewhere);
 
+    list.addSharedToArray (CString ("c"), atName);             // also in the plain list: stays connected
+    list.removeArray (CString ("c"));
+    EXPECT_EQ (atName->getController (), static_cast<IParamObserver*> (controller));
+
     AutoPtr<IParameter> taken = adopt (list.remove (plain));
     AutoPtr<IParameter> element;
     element.share (a[1]);
