@@ -95,7 +95,7 @@ int32 DialogService::runWithForm (const CString& formName, IUnknown* controller,
     // an unknown form and every name the controller does not resolve.
     if (theme)
     {
-        AutoPtr<IView> view = adopt (theme->createView (formName.str (), controller, flags));
+        AutoPtr<IView> view = adopt (theme->createView (formName.str (), controller, 0));
         record.formFound = view != nullptr;
     }
     record.name = formName;
