@@ -1,6 +1,7 @@
 #include "encodings/TextConverter.h"
 
 #include "encodings/DosLatinUS.h"
+#include "strings/EncodingConversion.h"
 #include "tyx/TextLib.h"
 #include "tyx/strings/IString.h"
 
@@ -62,20 +63,6 @@ void TextConverter::close ()
 // NativeTextConverter
 //------------------------------------------------------------------------------------------------------------
 
-const char* NativeTextConverter::platformEncodingName (int32 encoding)
-{
-    switch (encoding)
-    {
-    case Encoding::kASCII: return "US-ASCII";
-    case Encoding::kLatin1: return "ISO-8859-1";
-    case Encoding::kWindowsLatin1: return "windows-1252";
-    case Encoding::kUTF8: return "UTF-8";
-    case Encoding::kUTF16LE: return "UTF-16LE";
-    case Encoding::kUTF16BE: return "UTF-16BE";
-    default: return "macintosh";
-    }
-}
-
 namespace {
 
 UConverter* openStoppingConverter (const char* name)
@@ -103,9 +90,9 @@ NativeTextConverter::NativeTextConverter (int32 sourceEncoding, int32 targetEnco
     sourceIsTable = sourceEncoding == Encoding::kDOSLatinUS;
     targetIsTable = targetEncoding == Encoding::kDOSLatinUS;
     if (!sourceIsTable)
-        source = openStoppingConverter (platformEncodingName (sourceEncoding));
+        source = openStoppingConverter (EncodingConversion::converterName (sourceEncoding));
     if (!targetIsTable)
-        target = openStoppingConverter (platformEncodingName (targetEncoding));
+        target = openStoppingConverter (EncodingConversion::converterName (targetEncoding));
     if (targetEncoding == Encoding::kUTF8)
         bytesPerUnit = 3;
     else if (targetEncoding == Encoding::kUTF16LE || targetEncoding == Encoding::kUTF16BE)
@@ -309,10 +296,11 @@ tresult NativeTextConverter::transform (TransformData& data, int32& consumed, in
         // Every unit makes at least one byte: decoding more than the output can take would only be undone.
         // The offsets matter only when units are left in the pivot at the end, or the target refuses one.
         // A Unicode target refuses none, and decoding no more than the room surely holds leaves none, so
-        // such a step goes without them (ICU converts much faster without).
+        // such a step goes without them (ICU converts much faster without). Bytes held from the call before
+        // may complete into a pair: two units more than the budget's bytes.
         const auto room = static_cast<int32> (outLimit - out);
         const bool tracked = bytesPerUnit == 0 || pivotStart != pivotEnd || room / bytesPerUnit < kUntrackedLeast;
-        const int32 budget = tracked ? room - (pivotEnd - pivotStart) : room / bytesPerUnit;
+        const int32 budget = tracked ? room - (pivotEnd - pivotStart) : room / bytesPerUnit - 2;
         if (!decodeFailed
             && decode (in, inLimit, inputStart, budget, data.flush, tracked, failedAt) == Step::kFailed)
             decodeFailed = true;

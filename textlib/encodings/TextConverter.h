@@ -50,9 +50,6 @@ public:
     /// False when the pair cannot be converted.
     bool hasConverter () const { return (source || sourceIsTable) && (target || targetIsTable); }
 
-    /// The platform's name of a four-character encoding; 'Syst' and unknown codes are Mac Roman.
-    static const char* platformEncodingName (int32 encoding);
-
 private:
     static constexpr int32 kPivotSize = 512;   ///< UTF-16 units between the two sides
     static constexpr int32 kUntrackedLeast = 16; ///< the least room, in units, worth a step without offsets
@@ -81,8 +78,8 @@ private:
     /// The most bytes the target writes for one pivot unit when it can write every unit (a Unicode form),
     /// else 0.
     int32 bytesPerUnit = 0;
-    char16_t pivot[kPivotSize];
-    int32 offsets[kPivotSize];          ///< input offset of each pivot unit's character in the current call
+    char16_t pivot[kPivotSize] = {};
+    int32 offsets[kPivotSize] = {};          ///< input offset of each pivot unit's character in the current call
     int32 pivotStart = 0;               ///< the first unit that the target side has not taken yet
     int32 pivotEnd = 0;                 ///< the end of what the source side has put into the pivot
 };

@@ -298,6 +298,44 @@ TEST (TextConverter, TheConsumedCountStopsAtTheUnmappableCharacter)
     }
 }
 
+TEST (TextConverter, AHeldCharacterCompletingIntoAPairKeepsTheCountExact)
+{
+    // The first call ends inside a four-byte character; the next completes it into two units while a long run
+    // follows: the count taken must be exactly the bytes whose text was written, whatever the window.
+    const std::vector<uint8> first = bytesOf ("\xF0\x9F\x98");
+    const std::vector<uint8> second = bytesOf ("\x80" + std::string (40, 'a'));
+    std::vector<uint8> expected = {0x3D, 0xD8, 0x00, 0xDE};
+    for (int i = 0; i < 40; i++)
+        expected.insert (expected.end (), {0x61, 0x00});
+    for (int32 window : {34, 36, 40, 64, 128})
+    {
+        SCOPED_TRACE (window);
+        AutoPtr<IDataTransformer> converter = adopt (CreateTextConverter (Encoding::kUTF8, Encoding::kUTF16LE));
+        converter->open (64, window);
+        std::vector<uint8> room (static_cast<size_t> (window));
+        std::vector<uint8> output;
+        int32 consumed = 0, produced = 0;
+        TransformData start {first.data (), room.data (), int32 (first.size ()), window, false};
+        ASSERT_EQ (converter->transform (start, consumed, produced), kResultOk);
+        ASSERT_EQ (consumed, 3);
+        output.insert (output.end (), room.begin (), room.begin () + produced);
+        size_t offset = 0;
+        for (int guard = 0; guard < 100; guard++)
+        {
+            const auto left = int32 (second.size () - offset);
+            TransformData data {second.data () + offset, room.data (), left, window, true};
+            ASSERT_EQ (converter->transform (data, consumed, produced), kResultOk);
+            ASSERT_GE (consumed, 0);
+            ASSERT_LE (consumed, left);
+            offset += size_t (consumed);
+            output.insert (output.end (), room.begin (), room.begin () + produced);
+            if (offset == second.size () && produced == 0)
+                break;
+        }
+        EXPECT_EQ (output, expected);
+    }
+}
+
 namespace {
 
 /// What Python's cp437 codec makes of the bytes 00 to FF, as 256 hexadecimal code points; empty without
