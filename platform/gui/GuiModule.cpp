@@ -7,8 +7,10 @@
 #include "loop/EventLoop.h"
 #include "services/Clipboard.h"
 #include "services/Desktop.h"
+#include "services/DragOperation.h"
 #include "services/DialogService.h"
 #include "services/GUIHelper.h"
+#include "services/HelpInfo.h"
 #include "services/HelpManager.h"
 #include "services/SystemShell.h"
 #include "theme/ThemeManager.h"
@@ -17,6 +19,7 @@
 #include "views/FormControlView.h"
 #include "views/ListView.h"
 #include "views/PopupSelector.h"
+#include "views/Sprite.h"
 #include "views/UserControlView.h"
 #include "views/WindowManager.h"
 #include "tyx/gui/ViewClasses.h"
@@ -72,6 +75,9 @@ const ClassEntry kClasses[] = {
     {Tyx::kListViewClass, "Tyx:ListView", create<Tyx::Gui::ListView, Tyx::IView>},
     {Tyx::kPopupSelectorClass, "Tyx:PopupSelector", create<Tyx::Gui::PopupSelector, Tyx::IPopupSelector>},
     {Tyx::kColumnHeaderListClass, "Tyx:ColumnHeaderList", create<Tyx::Gui::ColumnHeaderList, Tyx::IColumnHeaderList>},
+    {Tyx::kSpriteClass, "Tyx:Sprite", create<Tyx::Gui::Sprite, Tyx::ISprite>},
+    {Tyx::kDragOperationClass, "Tyx:DragOperation", create<Tyx::Gui::DragOperation, Tyx::IDragOperation>},
+    {Tyx::kHelpInfoClass, "Tyx:HelpInfo", create<Tyx::Gui::HelpInfo, Tyx::IHelpInfo>},
 };
 
 void registerClasses ()
