@@ -4,9 +4,7 @@
 #include "tyx/app/params/IParamCurve.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/base/Variant.h"
-#include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IGraphics.h"
-#include "tyx/gui/IGraphicsHelper.h"
 #include "tyx/gui/IVisualStyle.h"
 
 #include <cmath>
@@ -28,24 +26,13 @@ int32 pixel (double coordinate)
 
 } // namespace
 
-const FontDescription& ScaleDrawer::getDefaultFont ()
-{
-    static const FontDescription font = [] {
-        FontDescription result;
-        if (IGraphicsHelper* helper = GetGraphicsHelper ())
-            helper->getDefaultFont (result);
-        return result;
-    }();
-    return font;
-}
-
 ScaleDrawer::ScaleDrawer (const Rect& rect, IParameter* parameter)
-: rect (rect), parameter (parameter), tickColor (kOpaqueWhite), textColor (kOpaqueWhite), font (getDefaultFont ())
+: rect (rect), parameter (parameter), tickColor (kOpaqueWhite), textColor (kOpaqueWhite), font (Font::getDefaultFont ())
 {}
 
 void ScaleDrawer::setStyle (IVisualStyle& style)
 {
-    font = style.getFont ("textfont", getDefaultFont ());
+    font = Font (style.getFont ("textfont", Font::getDefaultFont ().getDescription ()));
     tickColor = style.getColor ("scale.tickcolor", tickColor);
     textColor = style.getColor ("scale.textcolor", textColor);
     setOpacity (style.getMetric ("opacity", 1.f));
@@ -133,14 +120,14 @@ ScaleDrawer::Label ScaleDrawer::makeLabel (IGraphics& graphics, IParamCurve& cur
     const double p = applyFactor (raw);
     if (vertical)
     {
-        const int32 fontHeight = ParamMath::truncateToInt32 (font.size + 0.5);
+        const int32 fontHeight = ParamMath::truncateToInt32 (font.getSize () + 0.5);
         label.start =
             ParamMath::truncateToInt32 ((1.0 - p) * (rect.getHeight () - 1) + rect.top - fontHeight * 0.5 + 0.5);
         label.end = label.start + fontHeight;
     }
     else
     {
-        const int32 width = graphics.getTextWidth (label.text, font);
+        const int32 width = graphics.getTextWidth (label.text, font.getDescription ());
         label.start = ParamMath::truncateToInt32 (p * (rect.getWidth () - 1) + rect.left - width * 0.5 + 0.5);
         label.end = label.start + width;
     }
@@ -189,11 +176,11 @@ void ScaleDrawer::drawLabels (IGraphics& graphics, const Rect&, int32 flags)
             label.end -= e;
         }
         if (vertical)
-            graphics.drawText (Rect (rect.left, label.start, rect.right, label.end), label.text, font, brush,
-                               kVerticalLabelAlignment);
+            graphics.drawText (Rect (rect.left, label.start, rect.right, label.end), label.text, font.getDescription (),
+                               brush, kVerticalLabelAlignment);
         else
-            graphics.drawText (Rect (label.start, rect.top, label.end, rect.bottom), label.text, font, brush,
-                               kHorizontalLabelAlignment);
+            graphics.drawText (Rect (label.start, rect.top, label.end, rect.bottom), label.text, font.getDescription (),
+                               brush, kHorizontalLabelAlignment);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controls/Font.h"
 #include "tyx/app/gui/Rect.h"
 #include "tyx/gui/Graphics.h"
 
@@ -31,7 +32,7 @@ public:
     float factor = 1.f;              ///< multiplies every position; a negative factor also adds 1 (-1 reverses)
     Color tickColor;                 ///< tick lines (opaque white)
     Color textColor;                 ///< labels (opaque white)
-    FontDescription font;            ///< labels (the default font)
+    Font font;                       ///< labels (the default font)
 
     /// Font "textfont", colours "scale.tickcolor" and "scale.textcolor", then the metric "opacity" (default 1).
     void setStyle (IVisualStyle& style);
@@ -42,9 +43,6 @@ public:
     void drawTicks (IGraphics& graphics, const Rect& updateRect, int32 flags);
     /// The value labels; those that stick out are moved inside when a neighbour leaves room, else dropped.
     void drawLabels (IGraphics& graphics, const Rect& updateRect, int32 flags);
-
-    /// The graphics helper's default font, asked once and kept.
-    static const FontDescription& getDefaultFont ();
 
 private:
     /// The span of the positions in pixels.

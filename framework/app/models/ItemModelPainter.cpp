@@ -1,12 +1,11 @@
 #include "app/models/ItemModelPainter.h"
 
-#include "app/models/CreateInstance.h"
+#include "app/controls/CreateInstance.h"
+#include "app/controls/Font.h"
 #include "app/params/ParamMath.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/base/Variant.h"
-#include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IGraphics.h"
-#include "tyx/gui/IGraphicsHelper.h"
 #include "tyx/gui/IImage.h"
 #include "tyx/gui/IImageFrames.h"
 #include "tyx/gui/IPopupSelector.h"
@@ -169,10 +168,8 @@ void ItemModelPainter::drawTruncatedText (const ItemDrawInfo& info, const String
 {
     FontDescription font = info.style.font;
     font.style |= extraFontStyle;
-    String shortened (text);
-    if (IGraphicsHelper* helper = GetGraphicsHelper ())
-        helper->shortenText (shortened, info.rect.getWidth (), font);
-    drawText (info, shortened, kAlignLeft, enabled, extraFontStyle);
+    drawText (info, Font::shortenString (text, info.rect.getWidth (), Font (font)), kAlignLeft, enabled,
+              extraFontStyle);
 }
 
 int32 ItemModelPainter::splitTwoLines (Rect& upper, Rect& lower, const ItemDrawInfo& info)

@@ -1,6 +1,6 @@
 #include "app/models/ListViewModel.h"
 
-#include "app/models/CreateInstance.h"
+#include "app/controls/CreateInstance.h"
 #include "app/models/ItemModelPainter.h"
 #include "app/models/ListViewItem.h"
 #include "app/models/ListViewSorter.h"

@@ -1,6 +1,6 @@
 #include "app/graphics/ScaleDrawer.h"
 
-#include "app/models/CreateInstance.h"
+#include "app/controls/CreateInstance.h"
 #include "app/params/FloatParam.h"
 #include "app/params/ParamCurve.h"
 #include "support/OutsideTool.h"
@@ -133,8 +133,10 @@ protected:
         parameter->setCurve (scenario.curve ());
         ScaleDrawer drawer (scenario.rect, parameter);
         drawer.factor = scenario.factor;
-        drawer.font.face = String ("Face");
-        drawer.font.size = 10.f;
+        FontDescription font;
+        font.face = String ("Face");
+        font.size = 10.f;
+        drawer.font = Font (font);
         return drawer;
     }
 
@@ -264,8 +266,8 @@ TEST_F (ScaleDrawerTest, OpacityAndStyleSetTheColoursAndTheFont)
     drawer.setStyle (style);
     EXPECT_EQ (drawer.tickColor, Color (128, 128, 128, 191));
     EXPECT_EQ (drawer.textColor, Color (255, 255, 255, 191));
-    EXPECT_EQ (drawer.font.size, 9.f);
-    EXPECT_EQ (drawer.font.face, ScaleDrawer::getDefaultFont ().face);
+    EXPECT_EQ (drawer.font.getSize (), 9.f);
+    EXPECT_EQ (drawer.font.getFace (), Font::getDefaultFont ().getFace ());
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // recording port are made by class), a theme whose metrics the test chooses and whose painters write into the
 // port's record, and the recorded drawing calls as plain texts.
 
-#include "app/models/CreateInstance.h"
+#include "app/controls/CreateInstance.h"
 #include "support/Text.h"
 #include "tyx/base/Variant.h"
 #include "tyx/gui/GuiModule.h"
