@@ -1,8 +1,8 @@
 #include "app/graphics/ScaleDrawer.h"
 
-#include "app/controls/CreateInstance.h"
 #include "app/params/FloatParam.h"
 #include "app/params/ParamCurve.h"
+#include "framework/app/controls/GuiTestSupport.h"
 #include "support/OutsideTool.h"
 #include "support/Text.h"
 #include "tyx/gui/GuiModule.h"
@@ -113,7 +113,7 @@ const Scenario kScenarios[] = {
     {"emphasis", quarters, Rect (0, 0, 200, 10), 0, 1.f},
 };
 
-class ScaleDrawerTest : public ::testing::Test
+class ScaleDrawerTest : public Testing::GuiModuleTest
 {
 protected:
     AutoPtr<IGraphics> graphics;
@@ -122,8 +122,8 @@ protected:
 
     void SetUp () override
     {
-        ASSERT_EQ (TyxModuleMain (nullptr, 1), 1);
-        graphics = createInstance<IGraphics> (kRecordingGraphicsClass);
+        GuiModuleTest::SetUp ();
+        graphics = newPort ();
         ASSERT_TRUE (graphics);
         recorder.share (UnknownPtr<IGraphicsRecorder> (graphics.get ()).get ());
     }

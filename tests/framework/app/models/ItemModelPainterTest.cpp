@@ -8,8 +8,8 @@
 namespace Tyx {
 namespace {
 
-using Testing::FakeImage;
 using Testing::GuiFixture;
+using Testing::TestImage;
 
 class ItemModelPainterTest : public GuiFixture
 {
@@ -113,8 +113,8 @@ TEST_F (ItemModelPainterTest, CheckBoxesAndIconsAreCentredAndShowTheState)
 {
     ItemModelPainter::drawCheckBox (cell (Rect (0, 0, 40, 20)), true, true);
     ItemModelPainter::drawCheckBox (cell (Rect (0, 20, 40, 40)), false, false);
-    auto icon = makeAuto<FakeImage> ("icon", 16, 16);
-    auto overlay = makeAuto<FakeImage> ("link", 6, 4);
+    auto icon = makeAuto<TestImage> ("icon", 16, 16);
+    auto overlay = makeAuto<TestImage> ("link", 6, 4);
     ItemModelPainter::drawIcon (cell (Rect (0, 0, 40, 20)), icon, true);
     ItemModelPainter::drawIcon (cell (Rect (0, 0, 40, 20)), icon, false);
     ItemModelPainter::drawIconWithOverlay (cell (Rect (0, 0, 40, 20)), icon, overlay, false);

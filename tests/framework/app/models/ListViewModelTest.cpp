@@ -12,8 +12,8 @@
 namespace Tyx {
 namespace {
 
-using Testing::FakeImage;
 using Testing::GuiFixture;
+using Testing::TestImage;
 using Testing::utf8;
 
 /// Logs the model's announcements: "changed", "sortColumnChanged", "itemChecked" or "itemChecked:<title>".
@@ -74,6 +74,7 @@ protected:
         model->removeObserver (listener);
         if (itemView)
             itemView->setItemModel (nullptr);
+        GuiFixture::TearDown ();
     }
 
     /// Rows of those titles; a prefix '-' makes a disabled row, '+' a checked one.
@@ -229,7 +230,7 @@ TEST_F (ListViewModelTest, ResettingTheHeldSorterOrIconNeverFreesIt)
     EXPECT_EQ (titles (), "a b");
 
     ListViewItem* row = model->rowAt (0);
-    auto* icon = new FakeImage ("icon", 16, 16);
+    auto* icon = new TestImage ("icon", 16, 16);
     row->setIcon (icon);
     icon->release ();
     row->setIcon (row->getIcon ());
@@ -272,7 +273,7 @@ TEST_F (ListViewModelTest, ColumnsReachTheViewAndDrawByTheirKind)
 {
     addRows ({"Kick", "-Snare"});
     model->rowAt (1)->setChecked (true);
-    auto icon = makeAuto<FakeImage> ("drum", 16, 16);
+    auto icon = makeAuto<TestImage> ("drum", 16, 16);
     model->rowAt (1)->setIcon (icon);
     model->rowAt (1)->getAttributes ().setAttribute (CString ("gain"), Variant (int32 (-6)), 0);
     addColumns ({"icon", "title", "check", "gain"});
@@ -397,7 +398,7 @@ TEST (ListViewItem, PropertiesTitleAndIcon)
     value.toString (title);
     EXPECT_EQ (title, String ("Kick"));
 
-    auto icon = makeAuto<FakeImage> ("drum", 16, 16);
+    auto icon = makeAuto<TestImage> ("drum", 16, 16);
     EXPECT_TRUE (row->setProperty ("icon", Variant (static_cast<IImage*> (icon.get ()))));
     EXPECT_EQ (row->getIcon (), icon.get ());
     auto notAnImage = makeAuto<Object> ();

@@ -5,6 +5,7 @@
 // port's record, and the recorded drawing calls as plain texts.
 
 #include "app/controls/CreateInstance.h"
+#include "framework/app/controls/GuiTestSupport.h"
 #include "support/Text.h"
 #include "tyx/base/Variant.h"
 #include "tyx/gui/GuiModule.h"
@@ -82,47 +83,20 @@ private:
     }
 };
 
-/// A plain theme image of a size.
-class FakeImage : public Unknown, public IImage
-{
-public:
-    FakeImage (const char* name, int32 width, int32 height) : name (name), width (width), height (height) {}
-
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IImage> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
-    int32 getWidth () override { return width; }
-    int32 getHeight () override { return height; }
-    int32 countFrames () override { return 1; }
-    IImage* getFrame (int32 index) override { return index == 0 ? this : nullptr; }
-    void getName (String& text) override { text = String (name); }
-
-private:
-    const char* name;
-    int32 width;
-    int32 height;
-};
-
 /// A filmstrip of the frames "normal", "pressed" and "mouseover" whose name tells the chosen frame: "strip@1".
-class FakeFilmstrip : public FakeImage, public IImageFrames
+class FakeFilmstrip : public TestImage, public IImageFrames
 {
 public:
-    FakeFilmstrip () : FakeImage ("strip", 20, 10) {}
+    FakeFilmstrip () : TestImage ("strip", 20, 10) {}
 
     tresult queryInterface (UIDRef iid, void** object) override
     {
         if (answerInterface<IImageFrames> (this, iid, object))
             return kResultOk;
-        return FakeImage::queryInterface (iid, object);
+        return TestImage::queryInterface (iid, object);
     }
-    uint32 retain () override { return FakeImage::retain (); }
-    uint32 release () override { return FakeImage::release (); }
+    uint32 retain () override { return TestImage::retain (); }
+    uint32 release () override { return TestImage::release (); }
 
     void getName (String& text) override { text = String ("strip@").appendIntValue (current); }
     int32 getFrameIndex (const char* name) override
@@ -137,22 +111,21 @@ private:
     int32 current = -1;
 };
 
-/// The GUI module started for the test, a recording port and a list view that shows a fake theme.
-class GuiFixture : public ::testing::Test
+/// The GUI module started for the test (and ended after it), a recording port and a list view that shows a fake
+/// theme.
+class GuiFixture : public GuiModuleTest
 {
 protected:
     AutoPtr<FakeTheme> theme = makeAuto<FakeTheme> ();
     AutoPtr<IGraphics> graphics;
-    AutoPtr<IGraphicsRecorder> recorder;
     AutoPtr<IView> view;
 
     void SetUp () override
     {
-        ASSERT_EQ (TyxModuleMain (nullptr, 1), 1);
-        graphics = createInstance<IGraphics> (kRecordingGraphicsClass);
+        GuiModuleTest::SetUp ();
+        graphics = newPort ();
         ASSERT_TRUE (graphics);
-        recorder.share (UnknownPtr<IGraphicsRecorder> (graphics.get ()).get ());
-        view = createInstance<IView> (kListViewClass);
+        view = makeGuiObject<IView> (kListViewClass);
         ASSERT_TRUE (view);
         view->setSize (Rect (0, 0, 300, 200), 0);
         view->setAttribute (kAttrTheme, Variant (static_cast<ITheme*> (theme.get ())));
@@ -162,13 +135,9 @@ protected:
     std::vector<std::string> takeCalls ()
     {
         std::vector<std::string> calls;
-        for (int32 i = 0; i < recorder->countCalls (); i++)
-        {
-            String call;
-            recorder->getCall (i, call);
+        for (const String& call : callsOf (graphics))
             calls.push_back (utf8 (call));
-        }
-        recorder->clearCalls ();
+        UnknownPtr<IGraphicsRecorder> (graphics.get ())->clearCalls ();
         return calls;
     }
 
