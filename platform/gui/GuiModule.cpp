@@ -1,6 +1,11 @@
 #include "tyx/gui/GuiModule.h"
 
 #include "alerts/AlertService.h"
+#include "application/CommandEditor.h"
+#include "application/CommandEditorModel.h"
+#include "application/MenuBar.h"
+#include "application/OptionsDialog.h"
+#include "application/ProgressDialog.h"
 #include "commands/CommandTable.h"
 #include "graphics/GraphicsHelper.h"
 #include "graphics/RecordingGraphics.h"
@@ -66,6 +71,11 @@ const ClassEntry kClasses[] = {
     {Tyx::kFormControlViewClass, "Tyx:FormControlView", create<Tyx::Gui::FormControlView, Tyx::IView>},
     {Tyx::kRecordingGraphicsClass, "Tyx:RecordingGraphics", create<Tyx::Gui::RecordingGraphics, Tyx::IGraphics>},
     {Tyx::kDialogServiceClass, "Tyx:DialogService", create<Tyx::Gui::DialogService, Tyx::IDialogService>},
+    {Tyx::kOptionsDialogClass, "Tyx:OptionsDialog", create<Tyx::Gui::OptionsDialog, Tyx::IOptionsDialog>},
+    {Tyx::kCommandEditorClass, "Tyx:CommandEditor", create<Tyx::Gui::CommandEditor, Tyx::ICommandEditor>},
+    {Tyx::kCommandEditorModelClass, "Tyx:CommandEditorModel", create<Tyx::Gui::CommandEditorModel, Tyx::ICommandEditorModel>},
+    {Tyx::kMenuBarClass, "Tyx:MenuBar", create<Tyx::Gui::MenuBar, Tyx::IMenuBar>},
+    {Tyx::kProgressDialogClass, Tyx::kProgressDialogName, create<Tyx::Gui::ProgressDialog, Tyx::IProgressNotify>},
 };
 
 void registerClasses ()
@@ -110,6 +120,8 @@ int TyxModuleMain (void*, int reason)
         services.systemShell.end ();
         services.helpManager.end ();
         Tyx::Gui::DialogService::end ();
+        Tyx::Gui::OptionsDialog::end ();
+        Tyx::Gui::CommandEditor::end ();
     }
     return 1;
 }
