@@ -10,6 +10,7 @@
 #include "app/options/UserOptionManager.h"
 #include "core/configuration/Registry.h"
 #include "core/settings/Settings.h"
+#include "core/settings/XmlSettings.h"
 #include "core/url/Url.h"
 #include "tyx/gui/DialogStyles.h"
 #include "tyx/gui/GuiModule.h"
@@ -148,6 +149,10 @@ void Application::startupPrepare ()
     RuntimeEnvironment& root = RuntimeEnvironment::root ();
     Settings& settings = Settings::instance ();
     settings.setName (root.getTitle (), settingsVersion);
+    // The file keeps the location worked out first; whatever touched the settings before this must not leave
+    // them reading and writing a file of another name.
+    if (auto* xml = Tyx::unknownCast<XmlSettings> (settings.asUnknown ()))
+        xml->setFileLocation (xml->makeFileLocation (String ()));
     settings.restore ();
 
     if (ICommandTable* table = GetCommandTable ())

@@ -7,6 +7,7 @@
 #include "core/settings/Settings.h"
 #include "support/FileTestFolder.h"
 #include "support/Printers.h"
+#include "support/SettingsFile.h"
 #include "tyx/gui/DialogStyles.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IDialogService.h"
@@ -156,7 +157,7 @@ protected:
         recorder = adopt (static_cast<IOptionsDialogRecorder*> (object));
         recorder->clearRuns ();
         Settings::instance ().removeSections ();
-        Settings::instance ().setName (String ("Options Test"), 1);
+        Testing::nameSettings (String ("Options Test"));
     }
     void TearDown () override
     {
