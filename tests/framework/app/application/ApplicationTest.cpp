@@ -12,6 +12,7 @@
 #include "support/Printers.h"
 #include "support/SettingsFile.h"
 #include "tyx/gui/DialogStyles.h"
+#include "platform/gui/GuiTestSupport.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IAlertService.h"
 #include "tyx/gui/ICommandEditor.h"
@@ -77,7 +78,7 @@ protected:
     void SetUp () override
     {
         FileTestFolder::SetUp ();
-        ASSERT_EQ (TyxModuleMain (nullptr, 1), 1);
+        ASSERT_EQ (Testing::callGuiModuleMain (1), 1);
         savedTitle = RuntimeEnvironment::root ().getTitle ();
         application = makeAuto<ProbeApplication> ();
         Settings::instance ().removeSections ();
@@ -238,8 +239,8 @@ TEST_F (ApplicationTest, TheShortcutEditorSavesTheMappingOnlyWhenConfirmed)
     EXPECT_TRUE (execute ("Application", "Keyboard Shortcuts"));
     EXPECT_FALSE (present (mapping));
     editor->clearRuns ();
-    TyxModuleMain (nullptr, 2);
-    TyxModuleMain (nullptr, 1);
+    Testing::callGuiModuleMain (2);
+    Testing::callGuiModuleMain (1);
 }
 
 TEST_F (ApplicationTest, QuitIsRefusedByAComponentAndAcceptedOnce)

@@ -8,6 +8,7 @@
 #include "tyx/core/objects/IObject.h"
 #include "tyx/gui/CommandDescription.h"
 #include "tyx/gui/Events.h"
+#include "platform/gui/GuiTestSupport.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/ICommandEditor.h"
 #include "tyx/gui/ICommandTable.h"
@@ -132,7 +133,7 @@ protected:
     void SetUp () override
     {
         FileTestFolder::SetUp ();
-        ASSERT_EQ (TyxModuleMain (nullptr, 1), 1);
+        ASSERT_EQ (Testing::callGuiModuleMain (1), 1);
         savedTitle = RuntimeEnvironment::root ().getTitle ();
         RuntimeEnvironment::root ().setTitle (String ("Panel <&>"));
     }
@@ -241,8 +242,8 @@ TEST_F (CommandOptionTest, ExportAndShowNamesTheFileLegallyAndOpensIt)
     EXPECT_FALSE (CommandOption::exportShortcutsAndShow ());
     EXPECT_FALSE (present (path));
     EXPECT_EQ (GetSystemShell ()->countOpened (), opened + 1);
-    TyxModuleMain (nullptr, 2);
-    TyxModuleMain (nullptr, 1);
+    Testing::callGuiModuleMain (2);
+    Testing::callGuiModuleMain (1);
 }
 
 TEST_F (CommandOptionTest, TheUserKeyMappingGoesToTheApplicationFolder)

@@ -9,6 +9,7 @@
 #include "support/Printers.h"
 #include "support/SettingsFile.h"
 #include "tyx/gui/DialogStyles.h"
+#include "platform/gui/GuiTestSupport.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IDialogService.h"
 #include "tyx/gui/ViewClasses.h"
@@ -150,7 +151,7 @@ protected:
     void SetUp () override
     {
         FileTestFolder::SetUp ();
-        ASSERT_EQ (TyxModuleMain (nullptr, 1), 1);
+        ASSERT_EQ (Testing::callGuiModuleMain (1), 1);
         void* object = nullptr;
         ASSERT_EQ (GetPlugInManager ()->createInstance (kOptionsDialogClass, IOptionsDialogRecorder::iid, &object),
                    kResultOk);
@@ -242,8 +243,8 @@ TEST_F (UserOptionManagerTest, AMissingDialogClassLeavesTheCallWithoutEffect)
     EXPECT_EQ (recorder->countRuns (), 0);
     EXPECT_EQ (manager->getOptionList ().getLastSelected (), String ());
     EXPECT_FALSE (present (settingsFile ()));
-    TyxModuleMain (nullptr, 2);
-    TyxModuleMain (nullptr, 1);
+    Testing::callGuiModuleMain (2);
+    Testing::callGuiModuleMain (1);
 }
 
 } // namespace
