@@ -172,6 +172,28 @@ ModelProfile profileFor (int32_t model)
     return generic;
 }
 
+SetupLists setupListsFor (const ModelProfile& profile)
+{
+    SetupLists lists;
+    lists.sampleRates = {44100, 48000, 88200, 96000};
+    if (profile.highRates)
+    {
+        lists.sampleRates.push_back (176400);
+        lists.sampleRates.push_back (192000);
+    }
+    lists.clockSources = {{1, "Internal"}};
+    if (profile.spdifInputs > 0)
+        lists.clockSources.push_back ({2, "S/PDIF"});
+    if (profile.adatInputs > 0)
+        lists.clockSources.push_back ({3, "ADAT"});
+    // An ADAT port can also carry S/MUX or optical S/PDIF.
+    if (profile.adatInputs > 0)
+        lists.digitalModes = {{1, "ADAT"}, {2, "S/MUX"}, {3, "Optical S/PDIF"}};
+    else if (profile.spdifInputs > 0)
+        lists.digitalModes = {{1, "Coaxial S/PDIF"}};
+    return lists;
+}
+
 const StripParameter& stripParameter (int32_t id)
 {
     return kStripParameters[id];
@@ -182,16 +204,16 @@ const char* effectsParameterName (int32_t id)
     return kEffectsParameters[id];
 }
 
-bool isPresent (const StripParameter& parameter, int32_t channelType)
+void describeStripParameter (int32_t id, ParamCatalogRecord& entry)
 {
-    switch (channelType)
-    {
-        case kChannelOutput: return parameter.presence & kOnOutputs;
-        case kChannelComputerReturn: return parameter.presence & kOnComputerReturns;
-        case kChannelEffectsReturn: return parameter.presence & kOnEffectsReturns;
-        case kChannelMain: return parameter.presence & kOnMain;
-        default: return parameter.presence & kOnInputs;
-    }
+    const StripParameter& parameter = stripParameter (id);
+    entry.paramID = static_cast<uint16_t> (id);
+    entry.nameAddress = reinterpret_cast<uintptr_t> (parameter.name);
+    entry.onInputs = parameter.presence & kOnInputs ? 1 : 0;
+    entry.onOutputs = parameter.presence & kOnOutputs ? 1 : 0;
+    entry.onComputerReturns = parameter.presence & kOnComputerReturns ? 1 : 0;
+    entry.onEffectsReturns = parameter.presence & kOnEffectsReturns ? 1 : 0;
+    entry.onMain = parameter.presence & kOnMain ? 1 : 0;
 }
 
 bool channelName (const ModelProfile& profile, int32_t channelType, int32_t number, char (&name)[256])

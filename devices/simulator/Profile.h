@@ -3,6 +3,7 @@
 #include "veltaron/DeviceInterface.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Veltaron::Simulator {
 
@@ -32,6 +33,24 @@ struct ModelProfile
 /// The profile of a model code; codes without a profile of their own get a small generic one.
 ModelProfile profileFor (int32_t model);
 
+/// An entry of a list the setup page offers: a clock source or a digital mode.
+struct ListEntry
+{
+    int32_t id;
+    const char* name;
+};
+
+/// What a model offers on the setup page (records 120-122), made once from its profile.
+struct SetupLists
+{
+    std::vector<int32_t> sampleRates;   ///< in Hz
+    std::vector<ListEntry> clockSources;
+    std::vector<ListEntry> digitalModes; ///< the same both ways
+};
+
+/// The setup page's lists of a profile.
+SetupLists setupListsFor (const ModelProfile& profile);
+
 /// One entry of the channel-strip catalogue: the catalogue index is the parameter id.
 struct StripParameter
 {
@@ -59,8 +78,9 @@ inline constexpr int32_t kEffectsParameterCount = 15;   ///< ids 0..14
 const StripParameter& stripParameter (int32_t id);
 /// The name of an effects parameter id (0..14); its catalogue index is its id.
 const char* effectsParameterName (int32_t id);
-/// Whether a strip parameter exists on strips of a channel type.
-bool isPresent (const StripParameter& parameter, int32_t channelType);
+/// Fills the answer of a strip catalogue entry (its id, name and presence bytes) from the entry of an id (0..80);
+/// whether it exists on a channel type is then `isPresentOn`, as the program reads it.
+void describeStripParameter (int32_t id, ParamCatalogRecord& entry);
 
 /// Writes the device's name of a strip; false when the profile has no such strip.
 bool channelName (const ModelProfile& profile, int32_t channelType, int32_t number, char (&name)[256]);

@@ -1,6 +1,7 @@
 #include "SimDevice.h"
 
 #include "EventLog.h"
+#include "Records.h"
 #include "SimDeviceManager.h"
 
 #include <chrono>
@@ -15,43 +16,6 @@ namespace {
 
 constexpr uint32_t kUpgradedFirmwareVersion = 0x0106;
 constexpr int32_t kUpgradeSteps = 10;
-
-struct ListEntry
-{
-    int32_t id;
-    const char* name;
-};
-
-std::vector<int32_t> sampleRates (const ModelProfile& profile)
-{
-    std::vector<int32_t> rates = {44100, 48000, 88200, 96000};
-    if (profile.highRates)
-    {
-        rates.push_back (176400);
-        rates.push_back (192000);
-    }
-    return rates;
-}
-
-std::vector<ListEntry> clockSources (const ModelProfile& profile)
-{
-    std::vector<ListEntry> sources = {{1, "Internal"}};
-    if (profile.spdifInputs > 0)
-        sources.push_back ({2, "S/PDIF"});
-    if (profile.adatInputs > 0)
-        sources.push_back ({3, "ADAT"});
-    return sources;
-}
-
-// The same modes both ways: an ADAT port can also carry S/MUX or optical S/PDIF.
-std::vector<ListEntry> digitalModes (const ModelProfile& profile)
-{
-    if (profile.adatInputs > 0)
-        return {{1, "ADAT"}, {2, "S/MUX"}, {3, "Optical S/PDIF"}};
-    if (profile.spdifInputs > 0)
-        return {{1, "Coaxial S/PDIF"}};
-    return {};
-}
 
 template <class R>
 R readRecord (const unsigned char* buffer)
@@ -75,43 +39,12 @@ bool isPowerOfTwo (int32_t value)
 } // namespace
 
 SimDevice::SimDevice (SimDeviceManager& manager, const DeviceSetting& setting, int32_t position)
-: manager (manager), profile (profileFor (setting.model)), deviceID (setting.deviceID), position (position)
+: manager (manager), profile (profileFor (setting.model)), lists (setupListsFor (profile)), deviceID (setting.deviceID),
+  position (position)
 {
     writeText (name, profile.modelName);
-    std::vector<ListEntry> modes = digitalModes (profile);
-    if (!modes.empty ())
-        digitalMode[0] = digitalMode[1] = modes.front ().id;
-}
-
-int32_t SimDevice::recordSize (int32_t record)
-{
-    switch (record)
-    {
-        case kRecordChannelName: return sizeof (ChannelNameRecord);
-        case kRecordParamInfo: return sizeof (ParamInfoRecord);
-        case kRecordChannelParam: return sizeof (ChannelParamRecord);
-        case kRecordParamCatalog: return sizeof (ParamCatalogRecord);
-        case kRecordDeviceInfo: return sizeof (DeviceInfoRecord);
-        case kRecordDeviceName: return sizeof (DeviceNameRecord);
-        case kRecordSampleRateList: return sizeof (SampleRateListRecord);
-        case kRecordClockSourceList: return sizeof (ClockSourceListRecord);
-        case kRecordDigitalModeList: return sizeof (DigitalModeListRecord);
-        case kRecordStreamingMode:
-        case kRecordBufferSize:
-        case kRecordUpdateBracket:
-        case kRecordDSPMixer:
-        case kRecordMixToSpdifIn:
-        case kRecordMixToSpdifOut: return sizeof (ValueRecord);
-        case kRecordClockSource: return sizeof (ClockSourceRecord);
-        case kRecordDigitalMode: return sizeof (DigitalModeRecord);
-        case kRecordSampleRate: return sizeof (SampleRateRecord);
-        case kRecordLockoutCode: return sizeof (LockoutCodeRecord);
-        case kRecordEQCoefficients: return sizeof (EQCoefficientsRecord);
-        case kRecordEffectsParam: return sizeof (EffectsParamRecord);
-        case kRecordMeterBlock: return sizeof (MeterBlockRecord);
-        case kRecordDSPEngineCheck: return sizeof (DSPEngineCheckRecord);
-        default: return 0;
-    }
+    if (!lists.digitalModes.empty ())
+        digitalMode[0] = digitalMode[1] = lists.digitalModes.front ().id;
 }
 
 //------------------------------------------------------------------------------------------------
@@ -127,12 +60,12 @@ int32_t SimDevice::getProperty (void* record, int32_t size)
     else
     {
         std::memcpy (&id, record, 4);
-        int32_t expected = recordSize (id);
+        const RecordSpec* spec = findRecordSpec (id);
         std::lock_guard<std::mutex> guard (lock);
         auto found = forced.find (id);
-        if (expected == 0)
+        if (!spec)
             status = kStatusNotSupported;
-        else if (size < expected)
+        else if (size < spec->size)
             status = kStatusBufferTooSmall;
         else if (found != forced.end () && found->second.get != 0)
             status = found->second.get;
@@ -155,7 +88,7 @@ int32_t SimDevice::setProperty (const void* record, int32_t size)
     else
     {
         std::memcpy (&id, record, 4);
-        int32_t expected = recordSize (id);
+        const RecordSpec* spec = findRecordSpec (id);
         std::lock_guard<std::mutex> guard (lock);
         auto found = forced.find (id);
         if (id == kRecordEQCoefficients && size >= 12)
@@ -164,17 +97,15 @@ int32_t SimDevice::setProperty (const void* record, int32_t size)
             int32_t strip[2];
             std::memcpy (strip, static_cast<const char*> (record) + 4, sizeof (strip));
             const auto* bytes = static_cast<const char*> (record);
-            const auto count = static_cast<size_t> (size < expected ? size : expected);
+            const auto count = static_cast<size_t> (size < spec->size ? size : spec->size);
             std::string& last = lastLoggedEQ[{strip[1], strip[0]}];
             logged = last.compare (0, std::string::npos, bytes, count) != 0;
             if (logged)
                 last.assign (bytes, count);
         }
-        if (expected == 0 || id == kRecordMeterBlock || id == kRecordDSPEngineCheck || id == kRecordChannelName
-            || id == kRecordParamInfo || id == kRecordParamCatalog || id == kRecordDeviceInfo
-            || id == kRecordSampleRateList || id == kRecordClockSourceList || id == kRecordDigitalModeList)
+        if (!spec || !spec->settable)
             status = kStatusNotSupported;
-        else if (size < expected)
+        else if (size < spec->size)
             status = kStatusBufferTooSmall;
         else if (found != forced.end () && found->second.set != 0)
             status = found->second.set;
@@ -226,16 +157,7 @@ int32_t SimDevice::answer (int32_t record, unsigned char* buffer)
         {
             auto r = readRecord<ParamCatalogRecord> (buffer);
             if (r.catalogClass == kCatalogChannelStrip && r.index >= 0 && r.index < kStripParameterCount)
-            {
-                const StripParameter& parameter = stripParameter (r.index);
-                r.paramID = static_cast<uint16_t> (r.index);
-                r.nameAddress = reinterpret_cast<uintptr_t> (parameter.name);
-                r.onInputs = parameter.presence & kOnInputs ? 1 : 0;
-                r.onOutputs = parameter.presence & kOnOutputs ? 1 : 0;
-                r.onComputerReturns = parameter.presence & kOnComputerReturns ? 1 : 0;
-                r.onEffectsReturns = parameter.presence & kOnEffectsReturns ? 1 : 0;
-                r.onMain = parameter.presence & kOnMain ? 1 : 0;
-            }
+                describeStripParameter (r.index, r);
             else if (r.catalogClass == kCatalogEffectsUnit && r.index >= 0 && r.index < kEffectsParameterCount
                      && profile.effectsUnits > 0)
             {
@@ -278,7 +200,7 @@ int32_t SimDevice::answer (int32_t record, unsigned char* buffer)
         case kRecordSampleRateList:
         {
             auto r = readRecord<SampleRateListRecord> (buffer);
-            std::vector<int32_t> rates = sampleRates (profile);
+            const std::vector<int32_t>& rates = lists.sampleRates;
             r.count = static_cast<int32_t> (rates.size ());
             for (size_t i = 0; i < rates.size (); i++)
                 r.rates[i] = rates[i];
@@ -288,7 +210,7 @@ int32_t SimDevice::answer (int32_t record, unsigned char* buffer)
         case kRecordClockSourceList:
         {
             auto r = readRecord<ClockSourceListRecord> (buffer);
-            std::vector<ListEntry> sources = clockSources (profile);
+            const std::vector<ListEntry>& sources = lists.clockSources;
             r.count = static_cast<int32_t> (sources.size ());
             for (size_t i = 0; i < sources.size (); i++)
             {
@@ -303,7 +225,7 @@ int32_t SimDevice::answer (int32_t record, unsigned char* buffer)
             auto r = readRecord<DigitalModeListRecord> (buffer);
             if (r.direction != 0 && r.direction != 1)
                 return kStatusFailed;
-            std::vector<ListEntry> modes = digitalModes (profile);
+            const std::vector<ListEntry>& modes = lists.digitalModes;
             r.count = static_cast<int32_t> (modes.size ());
             for (size_t i = 0; i < modes.size (); i++)
             {
@@ -336,7 +258,7 @@ int32_t SimDevice::answer (int32_t record, unsigned char* buffer)
         case kRecordClockSource:
         {
             auto r = readRecord<ClockSourceRecord> (buffer);
-            for (const ListEntry& source : clockSources (profile))
+            for (const ListEntry& source : lists.clockSources)
                 if (source.id == clockID)
                 {
                     r.clockID = source.id;
@@ -415,7 +337,12 @@ int32_t SimDevice::keep (int32_t record, const unsigned char* buffer)
         {
             auto r = readRecord<ChannelParamRecord> (buffer);
             if (!hasStrip (r.channelType, r.number) || r.paramID < 0 || r.paramID >= kStripParameterCount
-                || !isPresent (stripParameter (r.paramID), r.channelType) || !std::isfinite (r.value))
+                || !std::isfinite (r.value))
+                return kStatusFailed;
+            // The device refuses a parameter its catalogue does not put on the strip's type.
+            ParamCatalogRecord entry;
+            describeStripParameter (r.paramID, entry);
+            if (!isPresentOn (entry, r.channelType))
                 return kStatusFailed;
             channelValues[{r.channelType, r.number, r.paramID}] = r.value;
             return kStatusOk;
@@ -447,7 +374,7 @@ int32_t SimDevice::keep (int32_t record, const unsigned char* buffer)
         case kRecordClockSource:
         {
             auto r = readRecord<ClockSourceRecord> (buffer);
-            for (const ListEntry& source : clockSources (profile))
+            for (const ListEntry& source : lists.clockSources)
                 if (source.id == r.clockID)
                 {
                     clockID = r.clockID;
@@ -460,7 +387,7 @@ int32_t SimDevice::keep (int32_t record, const unsigned char* buffer)
             auto r = readRecord<DigitalModeRecord> (buffer);
             if (r.direction != 0 && r.direction != 1)
                 return kStatusFailed;
-            for (const ListEntry& mode : digitalModes (profile))
+            for (const ListEntry& mode : lists.digitalModes)
                 if (mode.id == r.modeID)
                 {
                     digitalMode[r.direction] = r.modeID;
@@ -471,7 +398,7 @@ int32_t SimDevice::keep (int32_t record, const unsigned char* buffer)
         case kRecordSampleRate:
         {
             auto r = readRecord<SampleRateRecord> (buffer);
-            for (int32_t rate : sampleRates (profile))
+            for (int32_t rate : lists.sampleRates)
                 if (static_cast<float> (rate) == r.rate)
                 {
                     sampleRate = r.rate;
@@ -594,10 +521,15 @@ int32_t SimDevice::upgradeFirmware (ProgressFunction progress, int32_t imageInde
     if (imageIndex < 100 || imageIndex > 103)
         status = kStatusFailed;
     else if (ownThread)
-        manager.runOnThread ([this, progress, milliseconds] {
+    {
+        // An upgrade that never ran (the plug-in's thread is gone) must not leave the firmware marked written.
+        int32_t ran = manager.runOnThread ([this, progress, milliseconds] {
             runUpgrade (progress, milliseconds);
             return kStatusOk;
         });
+        if (ran != kStatusOk)
+            status = ran;
+    }
     else
         runUpgrade (progress, milliseconds);
 

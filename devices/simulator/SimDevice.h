@@ -54,9 +54,6 @@ public:
     void setDSPAnswer (int32_t answer);                                     ///< what record 0x1006 answers
     void setUpgrade (int32_t status, int32_t milliseconds, bool ownThread); ///< how the next upgrades go
 
-    /// The size of a record this device knows, or 0.
-    static int32_t recordSize (int32_t record);
-
 private:
     struct ForcedStatus
     {
@@ -72,6 +69,7 @@ private:
 
     SimDeviceManager& manager;
     const ModelProfile profile;
+    const SetupLists lists;                                             // made once: answered on every setup read
     const uint64_t deviceID;
     const int32_t position;
 

@@ -248,7 +248,7 @@ void SimDeviceManager::threadMain ()
 {
     pthread_setname_np (pthread_self (), "OXSimulator");
     std::string pending;
-    for (;;)
+    while (!threadShouldEnd ())
     {
         pollfd fds[2] = {{wakeFd, POLLIN, 0}, {fifoFd, POLLIN, 0}};
         int count = fifoFd >= 0 ? 2 : 1;
@@ -257,7 +257,7 @@ void SimDeviceManager::threadMain ()
             if (errno == EINTR)
                 continue;
             report (std::string ("poll failed: ") + std::strerror (errno) + "; the plug-in's thread ends");
-            return;
+            break;
         }
         if (fds[0].revents & POLLIN)
         {
@@ -266,14 +266,31 @@ void SimDeviceManager::threadMain ()
                 continue;
         }
         runJobs ();
-        {
-            std::lock_guard<std::mutex> guard (queueLock);
-            if (stopping)
-                return;
-        }
+        if (threadShouldEnd ())
+            break;
         if (count == 2 && (fds[1].revents & POLLIN))
             readControlFifo (pending);
     }
+    threadEnds ();
+}
+
+bool SimDeviceManager::threadShouldEnd ()
+{
+    std::lock_guard<std::mutex> guard (queueLock);
+    return stopping || endRequested;
+}
+
+void SimDeviceManager::threadEnds ()
+{
+    // Whoever queued work after the last run must not wait for a thread that is gone.
+    {
+        std::lock_guard<std::mutex> guard (queueLock);
+        threadEnded = true;
+        for (auto& job : queue)
+            job->done = true;       // its result stays kStatusFailed
+        queue.clear ();
+    }
+    jobDone.notify_all ();
 }
 
 void SimDeviceManager::runJobs ()
@@ -332,6 +349,12 @@ int32_t SimDeviceManager::runOnThread (const std::function<int32_t ()>& work)
         {
             guard.unlock ();
             return work ();
+        }
+        if (threadEnded && !stopping)
+        {
+            guard.unlock ();
+            report ("the plug-in's thread has ended; nothing more runs on it");
+            return kStatusFailed;
         }
         if (stopping)
             return kStatusFailed;
@@ -427,6 +450,15 @@ int32_t SimDeviceManager::executeTokens (const std::vector<std::string>& words, 
             return kStatusFailed;
         std::lock_guard<std::mutex> guard (managerLock);
         forcedHostStatus = status;
+        return kStatusOk;
+    }
+
+    if (verb == "thread" && count == 2 && words[1] == "end")
+    {
+        std::lock_guard<std::mutex> guard (queueLock);
+        if (!thread.joinable ())
+            return kStatusFailed;   // no thread of its own to end
+        endRequested = true;
         return kStatusOk;
     }
 

@@ -40,7 +40,8 @@ public:
     /// Runs one control command on the plug-in's thread and waits for it; 0, or kStatusFailed for a malformed
     /// or refused command (reported on stderr). Called on the plug-in's thread itself, it runs at once.
     int32_t control (const std::string& command);
-    /// Runs work on the plug-in's thread and answers its result once it has run.
+    /// Runs work on the plug-in's thread and answers its result once it has run; kStatusFailed at once, without
+    /// running it, once that thread has ended (released, or ended early).
     int32_t runOnThread (const std::function<int32_t ()>& work);
     /// The record log shared by the manager's devices.
     EventLog& getLog () { return log; }
@@ -64,6 +65,8 @@ private:
     void startThread ();
     void threadMain ();
     void runJobs ();
+    bool threadShouldEnd ();
+    void threadEnds ();
     void readControlFifo (std::string& pending);
     void openControlFifo (const std::string& path);
     int32_t execute (const std::string& command);
@@ -91,6 +94,8 @@ private:
     std::condition_variable jobDone;
     std::deque<std::shared_ptr<Job>> queue;
     bool stopping = false;
+    bool endRequested = false;          ///< the "thread end" control: the thread ends as a failing driver's would
+    bool threadEnded = false;           ///< the thread has left its loop: nothing queued will run any more
 };
 
 } // namespace Veltaron::Simulator

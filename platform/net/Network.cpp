@@ -43,6 +43,7 @@ ISocket* Network::createSocket (int32 family, int32 type, int32 protocol)
     if (descriptor < 0)
         return nullptr;
     auto* socket = new Socket (descriptor);
+    // Unknown's operator new answers null instead of throwing: the descriptor must not leak then.
     if (!socket)
         ::close (descriptor);
     return socket;

@@ -133,6 +133,7 @@ ISocket* Socket::accept ()
     if (accepted < 0)
         return nullptr;
     auto* socket = new Socket (accepted);
+    // Unknown's operator new answers null instead of throwing: the descriptor must not leak then.
     if (!socket)
         ::close (accepted);
     return socket;

@@ -106,6 +106,10 @@ NativeTextConverter::NativeTextConverter (int32 sourceEncoding, int32 targetEnco
         source = openStoppingConverter (platformEncodingName (sourceEncoding));
     if (!targetIsTable)
         target = openStoppingConverter (platformEncodingName (targetEncoding));
+    if (targetEncoding == Encoding::kUTF8)
+        bytesPerUnit = 3;
+    else if (targetEncoding == Encoding::kUTF16LE || targetEncoding == Encoding::kUTF16BE)
+        bytesPerUnit = 2;
     if (!hasConverter ())
     {
         // Half a converter is no converter: this one converts nothing.
@@ -142,7 +146,7 @@ tresult NativeTextConverter::open (int32, int32)
 }
 
 NativeTextConverter::Step NativeTextConverter::decode (const char*& in, const char* inLimit, const char* inputStart,
-                                                       int32 budget, bool flush, int32& failedAt)
+                                                       int32 budget, bool flush, bool tracked, int32& failedAt)
 {
     // None of the encodings makes more units than bytes, and the character that bytes held from before
     // complete adds at most two: so the pivot never overflows (ICU would keep units back, without offsets).
@@ -210,12 +214,13 @@ NativeTextConverter::Step NativeTextConverter::decode (const char*& in, const ch
 
     const int32 base = static_cast<int32> (in - inputStart);
     char16_t* out = pivot + pivotEnd;
-    int32* unitOffsets = offsets + pivotEnd;
+    int32* unitOffsets = tracked ? offsets + pivotEnd : nullptr;
     status = U_ZERO_ERROR;
     ucnv_toUnicode (source, &out, pivot + kPivotSize, &in, limit, unitOffsets, flush && limit == inLimit, &status);
     const int32 made = static_cast<int32> (out - (pivot + pivotEnd));
-    for (int32 i = 0; i < made; i++)
-        unitOffsets[i] = unitOffsets[i] >= 0 ? base + unitOffsets[i] : -1;
+    if (tracked)
+        for (int32 i = 0; i < made; i++)
+            unitOffsets[i] = unitOffsets[i] >= 0 ? base + unitOffsets[i] : -1;
     pivotEnd += made;
     if (failed (status))
         return failure ();
@@ -302,8 +307,15 @@ tresult NativeTextConverter::transform (TransformData& data, int32& consumed, in
         const int32 endBefore = pivotEnd;
 
         // Every unit makes at least one byte: decoding more than the output can take would only be undone.
-        const int32 budget = static_cast<int32> (outLimit - out) - (pivotEnd - pivotStart);
-        if (!decodeFailed && decode (in, inLimit, inputStart, budget, data.flush, failedAt) == Step::kFailed)
+        // The offsets matter only when units are left in the pivot at the end, or the target refuses one.
+        // A Unicode target refuses none, and decoding no more than the room surely holds leaves none, so
+        // such a step goes without them (ICU converts much faster without). Bytes held from the call before
+        // may complete into a pair: two units more than the budget's bytes.
+        const auto room = static_cast<int32> (outLimit - out);
+        const bool tracked = bytesPerUnit == 0 || pivotStart != pivotEnd || room / bytesPerUnit < kUntrackedLeast;
+        const int32 budget = tracked ? room - (pivotEnd - pivotStart) : room / bytesPerUnit - 2;
+        if (!decodeFailed
+            && decode (in, inLimit, inputStart, budget, data.flush, tracked, failedAt) == Step::kFailed)
             decodeFailed = true;
         const bool sourceFinished = data.flush && in == inLimit && !decodeFailed;
         if (encode (out, outLimit, sourceFinished, failedUnit) == Step::kFailed)

@@ -55,6 +55,7 @@ public:
 
 private:
     static constexpr int32 kPivotSize = 512;   ///< UTF-16 units between the two sides
+    static constexpr int32 kUntrackedLeast = 16; ///< the least room, in units, worth a step without offsets
 
     /// How one step of a side ended.
     enum class Step
@@ -65,10 +66,10 @@ private:
 
     void reset ();
     /// Decodes at most `budget` source bytes from `in` into the pivot after its last unit, with the input
-    /// offset of each unit (-1 for a character whose bytes began before this call). On failure, `failedAt` is
-    /// the input offset of the invalid bytes.
+    /// offset of each unit when `tracked` (-1 for a character whose bytes began before this call). On
+    /// failure, `failedAt` is the input offset of the invalid bytes.
     Step decode (const char*& in, const char* inLimit, const char* inputStart, int32 budget, bool flush,
-                 int32& failedAt);
+                 bool tracked, int32& failedAt);
     /// Encodes pivot units from the first one not taken yet into `out`. On failure, `failedUnit` is the pivot
     /// index of the character that the target cannot hold.
     Step encode (char*& out, char* outLimit, bool flush, int32& failedUnit);
@@ -77,8 +78,11 @@ private:
     UConverter* target = nullptr;
     bool sourceIsTable = false;         ///< code page 437 on the source side: the table, not ICU
     bool targetIsTable = false;
-    char16_t pivot[kPivotSize];
-    int32 offsets[kPivotSize];          ///< input offset of each pivot unit's character in the current call
+    /// The most bytes the target writes for one pivot unit when it can write every unit (a Unicode form),
+    /// else 0.
+    int32 bytesPerUnit = 0;
+    char16_t pivot[kPivotSize] = {};
+    int32 offsets[kPivotSize] = {};          ///< input offset of each pivot unit's character in the current call
     int32 pivotStart = 0;               ///< the first unit that the target side has not taken yet
     int32 pivotEnd = 0;                 ///< the end of what the source side has put into the pivot
 };

@@ -9,6 +9,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -483,13 +484,20 @@ int32 UnicodeString::compare (IString* other, int32 flags) const
     }
     const int32 n = textLength < otherLength ? textLength : otherLength;
     int32 i = 0;
-    for (; i + kCompareBlock <= n; i += kCompareBlock)
+    if constexpr (std::endian::native == std::endian::little)
     {
-        uint32 differences = 0;
-        for (int32 k = 0; k < kCompareBlock; k++)
-            differences |= static_cast<uint32> (a[i + k] ^ b[i + k]);
-        if (differences != 0)
-            break;
+        // Four units a word: the lowest differing bits of two words belong to the first differing unit.
+        for (; i + 4 <= n; i += 4)
+        {
+            uint64 x = 0, y = 0;
+            std::memcpy (&x, a + i, sizeof (x));
+            std::memcpy (&y, b + i, sizeof (y));
+            if (x != y)
+            {
+                const int32 k = i + std::countr_zero (x ^ y) / 16;
+                return a[k] < b[k] ? -1 : 1;
+            }
+        }
     }
     for (; i < n; i++)
         if (a[i] != b[i])

@@ -1,5 +1,7 @@
 #include "xml/DeclaredEntities.h"
 
+#include <cstring>
+
 namespace Tyx {
 
 namespace {
@@ -107,11 +109,21 @@ bool DeclaredEntities::resolvesStartTag (const uint8* bytes, int32 count) const
         return static_cast<char16_t> (bigEndian ? (first << 8) | second : (second << 8) | first);
     };
 
+    // Most tags hold no reference at all: one-byte text is searched for one at memchr's pace.
+    auto nextAmpersand = [&] (size_t from) -> size_t {
+        if (width == 1)
+        {
+            const void* found = from < units ? std::memchr (bytes + from, '&', units - from) : nullptr;
+            return found ? static_cast<size_t> (static_cast<const uint8*> (found) - bytes) : units;
+        }
+        while (from < units && unitAt (from) != u'&')
+            from++;
+        return from;
+    };
+
     // In a start tag an "&" can only stand in an attribute value: names hold none.
-    for (size_t i = 0; i < units; i++)
+    for (size_t i = nextAmpersand (0); i < units; i = nextAmpersand (i + 1))
     {
-        if (unitAt (i) != u'&')
-            continue;
         size_t end = i + 1;
         while (end < units && unitAt (end) != u';')
             end++;

@@ -1,5 +1,5 @@
-// Every manager starts the plug-in's own std::thread, which runs each control command while the test thread
-// reads the device: the ThreadSanitizer build runs these tests for that hand-over.
+// TYX_THREADED_TEST: every manager runs each control command on the plug-in's own thread while the test's
+// thread reads the device, and the race detector is to see that hand-over.
 
 #include "SimulatorFixture.h"
 

@@ -1,21 +1,19 @@
 #pragma once
 
 // Loads the built simulator bundle with dlopen and drives it through the plug-in interfaces only, with its
-// settings, FIFO and log in a temporary folder of the test's own.
+// settings, FIFO and log in the temporary folder of the test's own (HOME, XDG_* and TMPDIR point into it too).
 
 #include "SimulatorControl.h"
-#include "support/TempFolder.h"
+#include "support/FileTestFolder.h"
 #include "veltaron/DeviceInterface.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,6 +21,14 @@
 #include <vector>
 
 namespace Veltaron::Testing {
+
+/// The built bundle: the build gives its path relative to the folder of this test executable.
+inline std::string simulatorPath ()
+{
+    std::error_code error;
+    std::filesystem::path executable = std::filesystem::read_symlink ("/proc/self/exe", error);
+    return (executable.parent_path () / VELTARON_SIMULATOR_RELATIVE_PATH).lexically_normal ().string ();
+}
 
 /// An IMixerObserver that remembers every call and the thread it came on.
 class RecordingObserver : public IMixerObserver
@@ -66,19 +72,21 @@ private:
     std::vector<Call> calls;
 };
 
-class SimulatorFixture : public ::testing::Test
+class SimulatorFixture : public Tyx::Testing::FileTestFolder
 {
 protected:
     void SetUp () override
     {
-        ASSERT_TRUE (temp.isValid ());
-        folder = temp.path ();
+        FileTestFolder::SetUp ();
+        if (HasFatalFailure ())
+            return;
+        folder = root + "/work";
         setVariable ("VELTARON_SIM_DEVICES", std::nullopt);
         setVariable ("VELTARON_SIM_OPEN_STATUS", std::nullopt);
         setVariable ("VELTARON_SIM_CONTROL", std::nullopt);
         setVariable ("VELTARON_SIM_LOG", logPath ());
 
-        image = dlopen (VELTARON_SIMULATOR_PATH, RTLD_NOW | RTLD_LOCAL);
+        image = dlopen (simulatorPath ().c_str (), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE (image, nullptr) << dlerror ();
         factory = reinterpret_cast<CreateDeviceManagerFunction> (dlsym (image, kCreateDeviceManagerName));
         controlFunction = reinterpret_cast<SimControlFunction> (dlsym (image, "VeltaronSimControl"));
@@ -91,28 +99,7 @@ protected:
         releaseManager ();
         if (image)
             dlclose (image);
-        for (auto& [name, value] : saved)
-        {
-            if (value)
-                setenv (name.c_str (), value->c_str (), 1);
-            else
-                unsetenv (name.c_str ());
-        }
-        temp.remove ();
-    }
-
-    /// Sets (or with nullopt removes) an environment variable until the test ends.
-    void setVariable (const std::string& name, const std::optional<std::string>& value)
-    {
-        if (!saved.count (name))
-        {
-            const char* old = std::getenv (name.c_str ());
-            saved[name] = old ? std::optional<std::string> (old) : std::nullopt;
-        }
-        if (value)
-            setenv (name.c_str (), value->c_str (), 1);
-        else
-            unsetenv (name.c_str ());
+        FileTestFolder::TearDown ();
     }
 
     /// Makes the manager from the present settings, as the program does.
@@ -163,15 +150,11 @@ protected:
         return lines;
     }
 
-    Tyx::Testing::TempFolder temp {"oxsim"};
-    std::string folder;
+    std::string folder;     ///< where a test's FIFO and log go
     void* image = nullptr;
     CreateDeviceManagerFunction factory = nullptr;
     SimControlFunction controlFunction = nullptr;
     IDeviceManager* manager = nullptr;
-
-private:
-    std::map<std::string, std::optional<std::string>> saved;
 };
 
 } // namespace Veltaron::Testing

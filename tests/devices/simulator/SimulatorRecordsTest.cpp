@@ -1,6 +1,8 @@
+#include "Records.h"
 #include "SimulatorFixture.h"
 
 #include <cstring>
+#include <iterator>
 #include <set>
 
 namespace Veltaron::Testing {
@@ -317,6 +319,7 @@ TEST_F (SimulatorRecords, AnswersAtTheRecordSizeAndRefusesShorterBuffersWithoutW
 {
     IDevice* device = firstDevice ();
     ASSERT_NE (device, nullptr);
+    // The sizes the program's records have: the simulator's table must know each record at its size.
     struct SizeCase
     {
         int32_t id;
@@ -326,9 +329,13 @@ TEST_F (SimulatorRecords, AnswersAtTheRecordSizeAndRefusesShorterBuffersWithoutW
                               {120, 48},  {121, 1328}, {122, 712}, {123, 8}, {124, 8}, {126, 136},
                               {127, 12},  {128, 8},  {129, 8},  {134, 28},  {150, 222}, {152, 8},
                               {155, 8},   {156, 8},  {157, 16}, {0x1004, 580}, {0x1006, 16}};
+    EXPECT_EQ (std::size (cases), std::size (Simulator::kRecordSpecs));
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.id);
+        const Simulator::RecordSpec* spec = Simulator::findRecordSpec (c.id);
+        ASSERT_NE (spec, nullptr);
+        EXPECT_EQ (spec->size, c.size);
         // Strip 0 of an analog input, catalogue entry 0 of the strip catalogue: every record has an answer.
         auto prepare = [&c] (std::vector<unsigned char>& buffer) {
             const int32_t analog = kChannelAnalogIn;
@@ -349,11 +356,12 @@ TEST_F (SimulatorRecords, AnswersAtTheRecordSizeAndRefusesShorterBuffersWithoutW
         std::vector<unsigned char> before = shortBuffer;
         EXPECT_EQ (device->getProperty (shortBuffer.data (), c.size - 1), kStatusBufferTooSmall);
         EXPECT_EQ (shortBuffer, before);
-        if (c.id != kRecordMeterBlock && c.id != kRecordDSPEngineCheck && c.id != kRecordDeviceInfo
-            && c.id != kRecordChannelName && c.id != kRecordParamInfo && c.id != kRecordParamCatalog
-            && (c.id < kRecordSampleRateList || c.id > kRecordDigitalModeList))
+        // A record only the device fills is refused whatever its length; the others check the length first.
+        const int32_t refusedSet = spec->settable ? kStatusBufferTooSmall : kStatusNotSupported;
+        EXPECT_EQ (device->setProperty (shortBuffer.data (), c.size - 1), refusedSet);
+        if (!spec->settable)
         {
-            EXPECT_EQ (device->setProperty (shortBuffer.data (), c.size - 1), kStatusBufferTooSmall);
+            EXPECT_EQ (device->setProperty (whole.data (), c.size), kStatusNotSupported);
         }
     }
 }

@@ -126,6 +126,36 @@ TEST_F (SimulatorThread, UpgradeCanReportFromThePlugInsThread)
     EXPECT_EQ (elsewhere, 0);
 }
 
+TEST_F (SimulatorThread, WorkForAThreadThatEndedEarlyFailsAtOnce)
+{
+    setVariable ("VELTARON_SIM_DEVICES", "256:1");
+    ASSERT_NE (makeManager (), nullptr);
+    RecordingObserver observer;
+    manager->addObserver (&observer);
+    ASSERT_EQ (control ("upgrade 1 0 10 own"), kStatusOk);
+    ASSERT_EQ (control ("firmware 1 invalid"), kStatusOk);
+    ASSERT_EQ (control ("thread end"), kStatusOk);
+
+    // Sent right away, the first may still find the thread winding down with its job queued; either way no call
+    // waits (a wait that never ends shows as the test's timeout).
+    EXPECT_EQ (control ("changed 1"), kStatusFailed);
+    EXPECT_EQ (control ("changed 2"), kStatusFailed);
+    EXPECT_TRUE (observer.received ().empty ());
+
+    static std::atomic<int> progressCalls;
+    progressCalls = 0;
+    IDevice* device = manager->getDevice (1);
+    EXPECT_EQ (device->upgradeFirmware ([] (const char*, int32_t, double) { progressCalls++; }, 100), kStatusFailed);
+    EXPECT_EQ (progressCalls, 0);
+    EXPECT_FALSE (device->isFirmwareValid ());      // the upgrade never ran, so nothing was written
+    uint32_t version = 0;
+    ASSERT_EQ (device->getFirmwareVersion (version, 1), kStatusOk);
+    EXPECT_EQ (version, 0x0105u);
+    // The program's own calls do not need the thread and go on.
+    ValueRecord buffer = makeValueRecord (kRecordBufferSize);
+    EXPECT_EQ (get (device, buffer), kStatusOk);
+}
+
 TEST_F (SimulatorThread, ReleaseEndsTheThreadBeforeTheImageCloses)
 {
     const std::string fifo = folder + "/control";

@@ -236,6 +236,13 @@ TEST (TextConverter, AnUnmappableCharacterThroughATransformWriterIsReportedAndLo
         {"UTF-8 to ASCII", Encoding::kUTF8, Encoding::kASCII, "ab\xC3\xA9" "cd", 2, "cd", "abcd"},
         {"UTF-8 to code page 437", Encoding::kUTF8, Encoding::kDOSLatinUS, text, 3, "\xC3\xA9" "def", "abc\x82" "def"},
         {"invalid UTF-8 source", Encoding::kUTF8, Encoding::kLatin1, "ab\xFF" "cd", 2, "cd", "abcd"},
+        // Unicode targets take whole runs without offsets: the count must still stop at the invalid bytes.
+        {"invalid UTF-8 to UTF-16", Encoding::kUTF8, Encoding::kUTF16LE, "ab\xFF" "cd", 2, "cd",
+         std::string ("a\0b\0c\0d\0", 8)},
+        {"invalid UTF-8 late in a long text", Encoding::kUTF8, Encoding::kUTF8, std::string (300, 'x') + "\xFF" "cd",
+         300, "cd", std::string (300, 'x') + "cd"},
+        {"lone surrogate to UTF-8", Encoding::kUTF16LE, Encoding::kUTF8, std::string ("a\0\0\xDC" "b\0", 6), 2,
+         std::string ("b\0", 2), "ab"},
     };
     for (const auto& c : cases)
     {
@@ -288,6 +295,44 @@ TEST (TextConverter, TheConsumedCountStopsAtTheUnmappableCharacter)
         EXPECT_EQ (result, kResultFailed);
         EXPECT_EQ (offset, 3u);
         EXPECT_EQ (hexOf (output), "61 62 63");
+    }
+}
+
+TEST (TextConverter, AHeldCharacterCompletingIntoAPairKeepsTheCountExact)
+{
+    // The first call ends inside a four-byte character; the next completes it into two units while a long run
+    // follows: the count taken must be exactly the bytes whose text was written, whatever the window.
+    const std::vector<uint8> first = bytesOf ("\xF0\x9F\x98");
+    const std::vector<uint8> second = bytesOf ("\x80" + std::string (40, 'a'));
+    std::vector<uint8> expected = {0x3D, 0xD8, 0x00, 0xDE};
+    for (int i = 0; i < 40; i++)
+        expected.insert (expected.end (), {0x61, 0x00});
+    for (int32 window : {34, 36, 40, 64, 128})
+    {
+        SCOPED_TRACE (window);
+        AutoPtr<IDataTransformer> converter = adopt (CreateTextConverter (Encoding::kUTF8, Encoding::kUTF16LE));
+        converter->open (64, window);
+        std::vector<uint8> room (static_cast<size_t> (window));
+        std::vector<uint8> output;
+        int32 consumed = 0, produced = 0;
+        TransformData start {first.data (), room.data (), int32 (first.size ()), window, false};
+        ASSERT_EQ (converter->transform (start, consumed, produced), kResultOk);
+        ASSERT_EQ (consumed, 3);
+        output.insert (output.end (), room.begin (), room.begin () + produced);
+        size_t offset = 0;
+        for (int guard = 0; guard < 100; guard++)
+        {
+            const auto left = int32 (second.size () - offset);
+            TransformData data {second.data () + offset, room.data (), left, window, true};
+            ASSERT_EQ (converter->transform (data, consumed, produced), kResultOk);
+            ASSERT_GE (consumed, 0);
+            ASSERT_LE (consumed, left);
+            offset += size_t (consumed);
+            output.insert (output.end (), room.begin (), room.begin () + produced);
+            if (offset == second.size () && produced == 0)
+                break;
+        }
+        EXPECT_EQ (output, expected);
     }
 }
 

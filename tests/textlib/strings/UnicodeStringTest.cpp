@@ -257,6 +257,8 @@ TEST (UnicodeString, ComparesByCodeUnitsOrByCaseFolding)
         {"abcdefghijklmnopq", "abcdefghijklmnopr", 0, -1},
         {"abcdefghaZ", "abcdefghbA", 0, -1},                   // the first difference decides, not a later one
         {"abcdefghij", "abcdefgh", 0, 1},
+        {"abaZ", "abbA", 0, -1},                               // within one word too
+        {"ab\xc3\xbf" "d", "ab\xc4\x80" "d", 0, -1},          // U+00FF below U+0100: units, not bytes
         {"ABCDEFGHIJKLMNOPQ", "abcdefghijklmnopq", IString::kIgnoreCase, 0},
         {"ABCDEFGHIJKLMNOPQ", "abcdefghijklmnopq", 0, -1},
         {"abcdefgh[", "ABCDEFGHa", IString::kIgnoreCase, -1},
