@@ -17,10 +17,7 @@ class IWindow;
 /// the command table's handler, loads settings, strings and commands before start-up, registers the commands at
 /// start-up and answers the built-in commands of "File", "Help" and "Application". It decides whether a quit may
 /// proceed. Exactly one exists; the program's own application class derives from it.
-class Application : public Component,
-                    public IApplication,
-                    public IMenuExtension,
-                    public CommandDispatcher<Application>
+class Application : public Component, public IApplication, public IMenuExtension, public CommandDispatcher<Application>
 {
     TYX_DECLARE_CLASS (Application, Component)
 
@@ -29,7 +26,8 @@ public:
     /// the root's identity, registers the root's command handler and publishes the root under the ID, tells the
     /// system module the company and title, and makes its children "ApplicationSpecifics" and "DebugMenu".
     explicit Application (const CString& applicationID = CString (), const String& company = String (),
-                          const String& title = String (), int32 settingsVersion = 1, const String& version = String ());
+                          const String& title = String (), int32 settingsVersion = 1,
+                          const String& version = String ());
     ~Application () override;
 
     /// The current application, or null.
@@ -41,8 +39,8 @@ public:
     uint32 release () override { return Component::release (); }
 
     // IComponent
-    tresult initialize (IUnknown* newContext) override;    ///< startup, then the children; 1 when startup failed
-    tresult terminate () override;                          ///< the children (last first), then shutdown
+    tresult initialize (IUnknown* newContext) override; ///< startup, then the children; 1 when startup failed
+    tresult terminate () override;                      ///< the children (last first), then shutdown
 
     // ICommandHandler
     bool checkCommandCategory (const CString& category) override;
@@ -51,15 +49,15 @@ public:
     // IViewFactory
     IView* createView (const CString& name, const Variant& data, const Rect& bounds) override;
 
-    bool getProperty (Variant& value, const MemberID& id) override;    ///< "Configuration", else the component's
+    bool getProperty (Variant& value, const MemberID& id) override; ///< "Configuration", else the component's
 
     // The application's own operations
     /// Restores the settings, loads the string table with "APPNAME" and "APPCOMPANY" and the command descriptions.
     virtual void startupPrepare ();
     /// Logs the welcome line and registers every collected command; true.
     virtual bool startup ();
-    virtual void started () {}                              ///< the command line was handled; the loop comes next
-    virtual void quitting () {}                             ///< a quit was accepted; the loop ends next
+    virtual void started () {}  ///< the command line was handled; the loop comes next
+    virtual void quitting () {} ///< a quit was accepted; the loop ends next
     /// Flushes the settings and the clipboard; true.
     virtual bool shutdown ();
     /// Runs the "AboutApplication" view in a modal dialog, unless skip.
@@ -96,19 +94,19 @@ public:
     /// Asks the window manager to open the application's window.
     IWindow* openMainWindow (int32 mode, bool flag);
 
-    void setWebsite (const String& address) { website = address; }     ///< the "Help" / "Website" address
+    void setWebsite (const String& address) { website = address; } ///< the "Help" / "Website" address
     const String& getWebsite () const { return website; }
     int32 getSettingsVersion () const { return settingsVersion; }
-    ApplicationSpecifics* getApplicationSpecifics () const { return applicationSpecifics; }   ///< borrowed
-    DebugMenuComponent* getDebugMenu () const { return debugMenu; }     ///< borrowed
+    ApplicationSpecifics* getApplicationSpecifics () const { return applicationSpecifics; } ///< borrowed
+    DebugMenuComponent* getDebugMenu () const { return debugMenu; }                         ///< borrowed
 
-    static const Row commandTable[];    ///< the built-in commands, ended by a row without category
+    static const Row commandTable[]; ///< the built-in commands, ended by a row without category
 
 protected:
     int32 settingsVersion;
     String website;
-    ApplicationSpecifics* applicationSpecifics = nullptr;  ///< a child; not retained beyond the child list
-    DebugMenuComponent* debugMenu = nullptr;               ///< a child; not retained beyond the child list
+    ApplicationSpecifics* applicationSpecifics = nullptr; ///< a child; not retained beyond the child list
+    DebugMenuComponent* debugMenu = nullptr;              ///< a child; not retained beyond the child list
 };
 
 } // namespace Tyx

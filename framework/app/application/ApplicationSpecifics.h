@@ -12,7 +12,7 @@ class ApplicationSpecifics : public Component
 
 public:
     ApplicationSpecifics () : Component (String ("ApplicationSpecifics")) {}
-    ApplicationSpecifics (const ApplicationSpecifics&) = default;   ///< the Component copy
+    ApplicationSpecifics (const ApplicationSpecifics&) = default; ///< the Component copy
     Object* clone () const override { return new ApplicationSpecifics (*this); }
 
     /// The platform's variant (the caller's new reference), which the application adds as its child.

@@ -19,8 +19,8 @@ public:
     ArgumentList (const ArgumentList&) = delete;
     ArgumentList& operator= (const ArgumentList&) = delete;
 
-    int32 count = 0;                    ///< the number of arguments, the program path included
-    String* arguments = nullptr;        ///< the arguments in command-line order; null when count is 0
+    int32 count = 0;             ///< the number of arguments, the program path included
+    String* arguments = nullptr; ///< the arguments in command-line order; null when count is 0
 
     /// The argument at an index; the empty text outside 0..count-1.
     const String& at (int32 index) const;

@@ -14,14 +14,14 @@ class DebugMenuComponent : public Component, public CommandDispatcher<DebugMenuC
 
 public:
     DebugMenuComponent () : Component (String ("DebugMenu")) {}
-    DebugMenuComponent (const DebugMenuComponent&) = default;      ///< the Component copy
+    DebugMenuComponent (const DebugMenuComponent&) = default; ///< the Component copy
     Object* clone () const override { return new DebugMenuComponent (*this); }
 
     // ICommandHandler
-    bool checkCommandCategory (const CString& category) override;  ///< "Debug", else the component rule
-    bool interpretCommand (const CommandMsg& message) override;    ///< the table, else the children
+    bool checkCommandCategory (const CString& category) override; ///< "Debug", else the component rule
+    bool interpretCommand (const CommandMsg& message) override;   ///< the table, else the children
 
-    static const Row commandTable[];    ///< the "Debug" rows, ended by a row without category
+    static const Row commandTable[]; ///< the "Debug" rows, ended by a row without category
 
 private:
     bool onStopDebugging (const CommandMsg& message);

@@ -11,7 +11,7 @@ class MacOSApplicationSpecifics : public ApplicationSpecifics
 
 public:
     MacOSApplicationSpecifics () = default;
-    MacOSApplicationSpecifics (const MacOSApplicationSpecifics&) = default;  ///< the Component copy
+    MacOSApplicationSpecifics (const MacOSApplicationSpecifics&) = default; ///< the Component copy
     Object* clone () const override { return new MacOSApplicationSpecifics (*this); }
 };
 

@@ -21,10 +21,10 @@ public:
     /// One row: a command and its handler. An empty name takes every command of the category.
     struct Row
     {
-        const char* category;       ///< null ends the table
+        const char* category; ///< null ends the table
         const char* name;
         Handler handler;
-        int32 flags;                ///< kNoRegistry keeps it out of the registry; the rest goes to the command table
+        int32 flags; ///< kNoRegistry keeps it out of the registry; the rest goes to the command table
     };
 
     /// The first row whose category equals the message's and whose name is empty or equals the message's

@@ -160,14 +160,12 @@ bool writeDocument (IStream& stream, IUnknownIterator* categories)
         return false;
     const String title = CommandOption::getExportTitle ();
     String content;
-    bool written = writer->setStyleSheet (String (kStyleSheet)) == kResultOk
-                   && writer->startElement (String ("html"), nullptr, false) == kResultOk
-                   && writer->writeHead (title) == kResultOk
-                   && writer->startElement (String ("body"), nullptr, false) == kResultOk
-                   && buildContent (content, categories, *writer, *builder, title)
-                   && writer->writeRaw (content, true) == kResultOk
-                   && writer->endElement (String ("body")) == kResultOk
-                   && writer->endElement (String ("html")) == kResultOk;
+    bool written =
+        writer->setStyleSheet (String (kStyleSheet)) == kResultOk
+        && writer->startElement (String ("html"), nullptr, false) == kResultOk && writer->writeHead (title) == kResultOk
+        && writer->startElement (String ("body"), nullptr, false) == kResultOk
+        && buildContent (content, categories, *writer, *builder, title) && writer->writeRaw (content, true) == kResultOk
+        && writer->endElement (String ("body")) == kResultOk && writer->endElement (String ("html")) == kResultOk;
     // The document is closed in every case, so the writer lets go of the stream.
     const bool ended = writer->endDocument () == kResultOk;
     return written && ended;

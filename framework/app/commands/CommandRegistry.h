@@ -16,14 +16,14 @@ public:
     /// Flags of an entry; the others travel to the command table unchanged.
     enum Flags : int32
     {
-        kNoRegistry = 1 << 2    ///< the row is answered by its component but never registered
+        kNoRegistry = 1 << 2 ///< the row is answered by its component but never registered
     };
 
     /// One command; the texts are static and not copied.
     struct Entry
     {
-        const char* category = nullptr;     ///< "File", "Help" ...
-        const char* name = nullptr;         ///< "Quit"
+        const char* category = nullptr; ///< "File", "Help" ...
+        const char* name = nullptr;     ///< "Quit"
         int32 flags = 0;
     };
 

@@ -13,9 +13,8 @@ const CString kLastSelected ("lastSelected");
 } // namespace
 
 UserOptionList::UserOptionList (const String& name, const String& title)
-    : Component (name.isEmpty () ? String ("UserOptions") : name, title)
-{
-}
+: Component (name.isEmpty () ? String ("UserOptions") : name, title)
+{}
 
 tresult UserOptionList::queryInterface (UIDRef iid, void** object)
 {

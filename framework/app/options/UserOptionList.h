@@ -31,8 +31,8 @@ public:
     const String& getLastSelected () override { return lastSelected; }
     void setLastSelected (const String& name) override { lastSelected = name; }
 
-    bool load (const Storage& storage) override;            ///< "lastSelected"; true
-    bool save (const Storage& storage) const override;      ///< "lastSelected"; true
+    bool load (const Storage& storage) override;       ///< "lastSelected"; true
+    bool save (const Storage& storage) const override; ///< "lastSelected"; true
 
     /// Adds the page as a child, taking over the caller's reference.
     bool addOption (UserOption* page);

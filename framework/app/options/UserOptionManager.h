@@ -12,7 +12,7 @@ namespace Tyx {
 class UserOptionManager : public Object, public Singleton<UserOptionManager>
 {
 public:
-    static constexpr char kSectionName[] = "UserOptions";     ///< the settings section of the saved state
+    static constexpr char kSectionName[] = "UserOptions"; ///< the settings section of the saved state
 
     UserOptionManager ();
     ~UserOptionManager () override;

@@ -65,7 +65,8 @@ AutoPtr<IProgressNotify> MultiProgress::nextStep (double weight)
         return target;
 
     String text;
-    text.appendFormat (stepText, Variant (static_cast<int64> (stepIndex + 1)), Variant (static_cast<int64> (stepCount)));
+    text.appendFormat (stepText, Variant (static_cast<int64> (stepIndex + 1)),
+                       Variant (static_cast<int64> (stepCount)));
     target->setProgressText (text);
     reportOverall (completedFraction ());
     AutoPtr<IProgressNotify> sub = adopt (target->createSubProgress ());
@@ -79,9 +80,8 @@ AutoPtr<IProgressNotify> MultiProgress::nextStep (double weight)
 //------------------------------------------------------------------------------------------------------------------
 
 MultiProgress::StepProxy::StepProxy (AutoPtr<IProgressNotify> subProgress, MultiProgress& owner)
-    : ProgressProxy (std::move (subProgress)), owner (owner)
-{
-}
+: ProgressProxy (std::move (subProgress)), owner (owner)
+{}
 
 void MultiProgress::StepProxy::updateProgress (const ProgressState& state)
 {
@@ -96,8 +96,8 @@ void MultiProgress::StepProxy::updateProgress (const ProgressState& state)
             owner.reportOverall (owner.completedFraction ());
         return;
     }
-    const double fraction
-        = owner.totalWeight > 0. ? (state.value * owner.currentWeight + owner.completedWeight) / owner.totalWeight : 0.;
+    const double fraction =
+        owner.totalWeight > 0. ? (state.value * owner.currentWeight + owner.completedWeight) / owner.totalWeight : 0.;
     owner.reportOverall (fraction);
 }
 

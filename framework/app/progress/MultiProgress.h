@@ -38,14 +38,14 @@ public:
         Step (const Step&) = delete;
         Step& operator= (const Step&) = delete;
 
-        IProgressNotify* getProgress () const { return progress.get (); }     ///< the step's notifier, or null
+        IProgressNotify* getProgress () const { return progress.get (); } ///< the step's notifier, or null
 
     private:
         MultiProgress& owner;
         AutoPtr<IProgressNotify> progress;
     };
 
-    explicit MultiProgress (IProgressNotify* target);      ///< retains the target (null: no progress at all)
+    explicit MultiProgress (IProgressNotify* target); ///< retains the target (null: no progress at all)
     ~MultiProgress ();
     MultiProgress (const MultiProgress&) = delete;
     MultiProgress& operator= (const MultiProgress&) = delete;

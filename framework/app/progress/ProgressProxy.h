@@ -28,7 +28,7 @@ public:
     void updateProgress (const ProgressState& state) override;
     bool isCanceled () override;
 
-    IProgressNotify* getTarget () const { return target.get (); }  ///< borrowed
+    IProgressNotify* getTarget () const { return target.get (); } ///< borrowed
 
 protected:
     AutoPtr<IProgressNotify> target;

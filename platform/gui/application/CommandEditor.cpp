@@ -15,7 +15,7 @@ struct Record
 
     static Record& get ()
     {
-        static Record* record = new Record;     // never freed: the program's static destructors may still call in
+        static Record* record = new Record; // never freed: the program's static destructors may still call in
         return *record;
     }
 };
@@ -32,7 +32,8 @@ void CommandEditor::end ()
 
 tresult CommandEditor::queryInterface (UIDRef iid, void** object)
 {
-    if (answerInterface<ICommandEditor> (this, iid, object) || answerInterface<ICommandEditorRecorder> (this, iid, object))
+    if (answerInterface<ICommandEditor> (this, iid, object)
+        || answerInterface<ICommandEditorRecorder> (this, iid, object))
         return kResultOk;
     return Unknown::queryInterface (iid, object);
 }

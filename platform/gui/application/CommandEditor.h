@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tyx/gui/ICommandEditor.h"
 #include "tyx/base/Unknown.h"
+#include "tyx/gui/ICommandEditor.h"
 
 namespace Tyx::Gui {
 

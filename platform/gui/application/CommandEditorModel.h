@@ -1,9 +1,9 @@
 #pragma once
 
+#include "tyx/base/Unknown.h"
 #include "tyx/gui/CommandDescription.h"
 #include "tyx/gui/Events.h"
 #include "tyx/gui/ICommandEditor.h"
-#include "tyx/base/Unknown.h"
 
 #include <vector>
 
@@ -14,7 +14,7 @@ namespace Tyx::Gui {
 class CommandEditorModel : public Unknown, public ICommandEditorModel
 {
 public:
-    CommandEditorModel ();      ///< takes the snapshot of the module's command table
+    CommandEditorModel (); ///< takes the snapshot of the module's command table
 
     // IUnknown
     tresult queryInterface (UIDRef iid, void** object) override;

@@ -3,9 +3,8 @@
 namespace Tyx::Gui {
 
 MenuItem::MenuItem (const String& title, const CString& category, const CString& name)
-    : title (title), category (category), name (name)
-{
-}
+: title (title), category (category), name (name)
+{}
 
 tresult MenuItem::queryInterface (UIDRef iid, void** object)
 {

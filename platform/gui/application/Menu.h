@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tyx/gui/IMenu.h"
 #include "tyx/base/Unknown.h"
+#include "tyx/gui/IMenu.h"
 #include "tyx/strings/CString.h"
 #include "tyx/strings/String.h"
 
@@ -25,7 +25,7 @@ public:
     bool isChecked () override { return checked; }
 
     String title;
-    MutableCString category;     ///< empty for a separator
+    MutableCString category; ///< empty for a separator
     MutableCString name;
     bool checked = false;
 };

@@ -1,11 +1,11 @@
 #include "application/MenuBar.h"
 
-#include "xml/XmlFileReader.h"
 #include "tyx/app/params/IMenuExtension.h"
 #include "tyx/system/ILogger.h"
 #include "tyx/system/SystemModule.h"
 #include "tyx/translation/ITranslationTable.h"
 #include "tyx/xml/IStringDictionary.h"
+#include "xml/XmlFileReader.h"
 
 namespace Tyx::Gui {
 
@@ -27,7 +27,7 @@ public:
     struct Item
     {
         String title;
-        MutableCString category;    ///< empty for a separator
+        MutableCString category; ///< empty for a separator
         MutableCString name;
     };
     struct MenuEntry

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "application/Menu.h"
-#include "tyx/gui/IMenu.h"
 #include "tyx/base/Unknown.h"
+#include "tyx/gui/IMenu.h"
 
 #include <vector>
 

@@ -19,7 +19,7 @@ struct Record
 
     static Record& get ()
     {
-        static Record* record = new Record;     // never freed: the program's static destructors may still call in
+        static Record* record = new Record; // never freed: the program's static destructors may still call in
         return *record;
     }
 };
@@ -36,7 +36,8 @@ void OptionsDialog::end ()
 
 tresult OptionsDialog::queryInterface (UIDRef iid, void** object)
 {
-    if (answerInterface<IOptionsDialog> (this, iid, object) || answerInterface<IOptionsDialogRecorder> (this, iid, object))
+    if (answerInterface<IOptionsDialog> (this, iid, object)
+        || answerInterface<IOptionsDialogRecorder> (this, iid, object))
         return kResultOk;
     return Unknown::queryInterface (iid, object);
 }

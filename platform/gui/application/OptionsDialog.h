@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tyx/gui/IDialogService.h"
 #include "tyx/base/Unknown.h"
+#include "tyx/gui/IDialogService.h"
 
 namespace Tyx::Gui {
 

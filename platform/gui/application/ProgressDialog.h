@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tyx/gui/IProgressRecorder.h"
 #include "tyx/base/Unknown.h"
+#include "tyx/gui/IProgressRecorder.h"
 #include "tyx/system/IProgressNotify.h"
 
 namespace Tyx::Gui {
@@ -52,7 +52,7 @@ private:
     int32 begins = 0;
     int32 ends = 0;
     int32 subProgresses = 0;
-    AutoPtr<ProgressDialog> parent;     ///< the dialog this one is a part of, or null
+    AutoPtr<ProgressDialog> parent; ///< the dialog this one is a part of, or null
 
     void showLine ();
 };
