@@ -12,13 +12,16 @@
 #include "loop/EventLoop.h"
 #include "services/Clipboard.h"
 #include "services/Desktop.h"
+#include "services/DragOperation.h"
 #include "services/DialogService.h"
 #include "services/GUIHelper.h"
+#include "services/HelpInfo.h"
 #include "services/HelpManager.h"
 #include "services/SystemShell.h"
 #include "theme/ThemeManager.h"
 #include "views/ContainerView.h"
 #include "views/FormControlView.h"
+#include "views/Sprite.h"
 #include "views/UserControlView.h"
 #include "views/WindowManager.h"
 #include "tyx/gui/ViewClasses.h"
@@ -71,6 +74,9 @@ const ClassEntry kClasses[] = {
     {Tyx::kFormControlViewClass, "Tyx:FormControlView", create<Tyx::Gui::FormControlView, Tyx::IView>},
     {Tyx::kRecordingGraphicsClass, "Tyx:RecordingGraphics", create<Tyx::Gui::RecordingGraphics, Tyx::IGraphics>},
     {Tyx::kDialogServiceClass, "Tyx:DialogService", create<Tyx::Gui::DialogService, Tyx::IDialogService>},
+    {Tyx::kSpriteClass, "Tyx:Sprite", create<Tyx::Gui::Sprite, Tyx::ISprite>},
+    {Tyx::kDragOperationClass, "Tyx:DragOperation", create<Tyx::Gui::DragOperation, Tyx::IDragOperation>},
+    {Tyx::kHelpInfoClass, "Tyx:HelpInfo", create<Tyx::Gui::HelpInfo, Tyx::IHelpInfo>},
     {Tyx::kOptionsDialogClass, "Tyx:OptionsDialog", create<Tyx::Gui::OptionsDialog, Tyx::IOptionsDialog>},
     {Tyx::kCommandEditorClass, "Tyx:CommandEditor", create<Tyx::Gui::CommandEditor, Tyx::ICommandEditor>},
     {Tyx::kCommandEditorModelClass, "Tyx:CommandEditorModel", create<Tyx::Gui::CommandEditorModel, Tyx::ICommandEditorModel>},

@@ -6,6 +6,7 @@
 #include "tyx/TextLib.h"
 #include "tyx/base/Types.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,9 @@ inline void put32 (std::string& out, uint32 value)
 } // namespace Detail
 
 /// The bytes of a zip file with one deflated item of `size` spaces (at least 1): one fixed-Huffman block
-/// of a space and copies of 258 bytes at distance 1, about 13 bits per 258 bytes.
-inline std::string zipOfSpaces (const std::string& name, uint32 size)
+/// of a space and copies of 258 bytes at distance 1, about 13 bits per 258 bytes. The entry declares
+/// `declaredSize` as its inflated size when given (a damaged or hostile file), else the true size.
+inline std::string zipOfSpaces (const std::string& name, uint32 size, std::optional<uint32> declaredSize = std::nullopt)
 {
     Detail::BitWriter bits;
     bits.value (1, 1);                  // the final block
@@ -98,7 +100,7 @@ inline std::string zipOfSpaces (const std::string& name, uint32 size)
         put16 (out, 0x21);              // date: 1980-01-01
         put32 (out, crc);
         put32 (out, static_cast<uint32> (data.size ()));
-        put32 (out, size);
+        put32 (out, declaredSize.value_or (size));
         put16 (out, static_cast<uint32> (name.size ()));
         put16 (out, 0);                 // extra field
     };

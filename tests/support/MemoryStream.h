@@ -14,7 +14,7 @@ namespace Tyx::Testing {
 
 /// A byte vector as a stream. Writes go to the end, as to a file opened for appending. The knobs stand in for
 /// what real streams do to their callers: reads cut into small pieces, no seeking, and a full disk that
-/// refuses bytes beyond a total size.
+/// refuses bytes beyond a total size, writes that take only a piece.
 class MemoryStream : public Unknown, public IStream
 {
 public:
@@ -48,7 +48,7 @@ public:
     {
         if (size <= 0)
             return 0;
-        size_t count = size_t (size);
+        size_t count = std::min (size_t (size), writeChunk);
         if (bytes.size () + count > writeLimit)
             count = writeLimit > bytes.size () ? writeLimit - bytes.size () : 0;
         const auto* data = static_cast<const uint8*> (buffer);
@@ -77,6 +77,7 @@ public:
     size_t position = 0;
     size_t readChunk = size_t (-1);     ///< most bytes one read hands out
     size_t writeLimit = size_t (-1);    ///< total size after which writes are refused
+    size_t writeChunk = size_t (-1);    ///< most bytes one write takes (a short write that could go on)
     bool seekable = true;               ///< false: seek fails, as on a pipe
 };
 

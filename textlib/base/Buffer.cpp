@@ -96,9 +96,10 @@ void Buffer::take (Buffer& other)
     size = other.size;
     alignment = other.alignment;
     owns = other.owns;
+    // The other gives up the memory, not its use: it owns the empty block it has now and can grow again.
     other.data = nullptr;
     other.size = 0;
-    other.owns = false;
+    other.owns = true;
 }
 
 void Buffer::fill (uint8 value)
@@ -127,7 +128,8 @@ uint32 Buffer::copyTo (void* memory, uint32 count) const
 
 bool Buffer::operator== (const Buffer& other) const
 {
-    return size == other.size && data && other.data && std::memcmp (data, other.data, size) == 0;
+    // Two empty buffers hold the same nothing, whether or not either ever had a block.
+    return size == other.size && (size == 0 || std::memcmp (data, other.data, size) == 0);
 }
 
 } // namespace Tyx

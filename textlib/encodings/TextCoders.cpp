@@ -1,17 +1,17 @@
 #include "encodings/TextCoders.h"
 
+#include "strings/UnitVector.h"
+
 #include <cstring>
 
 namespace Tyx {
 
 namespace {
 
-/// Four character codes, four and eight 16-bit values, and eight bytes, as vectors (GCC's and Clang's vector
-/// extension).
+/// Four character codes and four 16-bit values as vectors (GCC's and Clang's vector extension); eight 16-bit
+/// values and eight bytes are the UnitVector and ByteVector of the text scans.
 using CodeVector = uint32 __attribute__ ((vector_size (16)));
 using HalfVector = uint16 __attribute__ ((vector_size (8)));
-using WideVector = uint16 __attribute__ ((vector_size (16)));
-using ByteVector = uint8 __attribute__ ((vector_size (8)));
 
 /// Writes eight codes as their eight bytes when all of them are ASCII; false (and nothing written) otherwise.
 bool narrowASCII (const uint8* codes, uint8* bytes)
@@ -24,7 +24,7 @@ bool narrowASCII (const uint8* codes, uint8* bytes)
     std::memcpy (words, &beyond, sizeof (words));
     if ((words[0] | words[1]) != 0)
         return false;
-    const WideVector halves = __builtin_shufflevector (__builtin_convertvector (low, HalfVector),
+    const UnitVector halves = __builtin_shufflevector (__builtin_convertvector (low, HalfVector),
                                                        __builtin_convertvector (high, HalfVector), 0, 1, 2, 3, 4, 5, 6, 7);
     const ByteVector narrow = __builtin_convertvector (halves, ByteVector);
     std::memcpy (bytes, &narrow, sizeof (narrow));
@@ -103,7 +103,9 @@ tresult TextEncoder::transform (TransformData& data, int32& consumed, int32& pro
         int32 written = encodeChar (code, output + out, room);
         if (written < 0)
             written = encodeChar (kReplacementCharacter, output + out, room);
-        if (written <= 0)
+        if (written == 0)
+            break;      // the output is full: the caller comes back with room for the rest
+        if (written < 0)
         {
             result = kResultFailed;
             break;

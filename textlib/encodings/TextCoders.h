@@ -17,6 +17,8 @@ public:
     // IDataTransformer
     tresult getBufferSizes (int32& inputSize, int32& outputSize) override;
     tresult open (int32 inputSize, int32 outputSize) override;
+    /// kResultOk also when the output fills up, with the counts of what was done; kResultFailed only for a
+    /// code that neither it nor U+FFFD in its place can be written as.
     tresult transform (TransformData& data, int32& consumed, int32& produced) override;
     void close () override;
 

@@ -1,6 +1,7 @@
 #include "encodings/TextConverter.h"
 
 #include "encodings/DosLatinUS.h"
+#include "strings/EncodingConversion.h"
 #include "tyx/TextLib.h"
 #include "tyx/strings/IString.h"
 
@@ -62,20 +63,6 @@ void TextConverter::close ()
 // NativeTextConverter
 //------------------------------------------------------------------------------------------------------------
 
-const char* NativeTextConverter::platformEncodingName (int32 encoding)
-{
-    switch (encoding)
-    {
-    case Encoding::kASCII: return "US-ASCII";
-    case Encoding::kLatin1: return "ISO-8859-1";
-    case Encoding::kWindowsLatin1: return "windows-1252";
-    case Encoding::kUTF8: return "UTF-8";
-    case Encoding::kUTF16LE: return "UTF-16LE";
-    case Encoding::kUTF16BE: return "UTF-16BE";
-    default: return "macintosh";
-    }
-}
-
 namespace {
 
 UConverter* openStoppingConverter (const char* name)
@@ -103,9 +90,9 @@ NativeTextConverter::NativeTextConverter (int32 sourceEncoding, int32 targetEnco
     sourceIsTable = sourceEncoding == Encoding::kDOSLatinUS;
     targetIsTable = targetEncoding == Encoding::kDOSLatinUS;
     if (!sourceIsTable)
-        source = openStoppingConverter (platformEncodingName (sourceEncoding));
+        source = openStoppingConverter (EncodingConversion::converterName (sourceEncoding));
     if (!targetIsTable)
-        target = openStoppingConverter (platformEncodingName (targetEncoding));
+        target = openStoppingConverter (EncodingConversion::converterName (targetEncoding));
     if (targetEncoding == Encoding::kUTF8)
         bytesPerUnit = 3;
     else if (targetEncoding == Encoding::kUTF16LE || targetEncoding == Encoding::kUTF16BE)

@@ -50,9 +50,6 @@ public:
     /// False when the pair cannot be converted.
     bool hasConverter () const { return (source || sourceIsTable) && (target || targetIsTable); }
 
-    /// The platform's name of a four-character encoding; 'Syst' and unknown codes are Mac Roman.
-    static const char* platformEncodingName (int32 encoding);
-
 private:
     static constexpr int32 kPivotSize = 512;   ///< UTF-16 units between the two sides
     static constexpr int32 kUntrackedLeast = 16; ///< the least room, in units, worth a step without offsets

@@ -14,9 +14,6 @@ namespace Tyx::EncodingConversion {
 
 namespace {
 
-/// Eight bytes as a vector, for widening into a UnitVector.
-using ByteVector = uint8 __attribute__ ((vector_size (8)));
-
 /// Owns an ICU converter set up to stop at the first character it cannot convert, in both directions.
 class Converter
 {

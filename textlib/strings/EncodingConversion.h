@@ -10,7 +10,8 @@ class UnicodeString;
 /// that stop at the first character they cannot convert.
 namespace EncodingConversion {
 
-/// The ICU converter of an encoding code; codes without one of their own are Mac Roman.
+/// The ICU converter of an encoding code; codes without one of their own ('Syst' among them) are Mac Roman.
+/// Code page 437 names ICU's "ibm-437", which differs from DOS; the callers use the DosLatinUS table for it.
 const char* converterName (int32 encoding);
 
 /// True for the codes that the 8-bit text operations accept (all but the UTF-16 ones).

@@ -1,6 +1,6 @@
 #pragma once
 
-// Library-internal: scanning UTF-16 text eight units at a time.
+// Library-internal: scanning UTF-16 text eight units at a time, and widening eight bytes into eight units.
 
 #include "tyx/base/Types.h"
 
@@ -13,6 +13,8 @@ namespace Tyx {
 using UnitVector = uint16 __attribute__ ((vector_size (16)));
 /// The result of comparing UnitVectors lane by lane.
 using UnitMask = int16 __attribute__ ((vector_size (16)));
+/// Eight bytes in one vector: `__builtin_convertvector` widens them into a UnitVector, or narrows one into them.
+using ByteVector = uint8 __attribute__ ((vector_size (8)));
 
 /// The eight units from `units` on (which need no particular alignment).
 inline UnitVector loadUnits (const uchar* units)

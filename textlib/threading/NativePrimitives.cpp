@@ -287,7 +287,7 @@ ISyncPrimitive* createNativePrimitive (UIDRef classID, const char* name, int32 f
     else if (classID == kSignalClass)
         primitive = new NativeSignal (name, (flags & kManualReset) != 0, (flags & kInitiallySet) != 0);
     else if (classID == kMutexClass)
-        primitive = new NativeMutex (name);
+        primitive = new NativeMutex (name);     // kInitiallySet is accepted and left unused: a mutex starts free
     return primitive;
 }
 

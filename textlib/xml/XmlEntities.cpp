@@ -1,6 +1,7 @@
 #include "xml/XmlEntities.h"
 
 #include "tyx/encodings/TextEncoding.h"
+#include "tyx/streams/StringCollector.h"
 #include "strings/StringUnits.h"
 #include "strings/UnitVector.h"
 #include "xml/XmlCharacters.h"
@@ -20,41 +21,6 @@ const XmlEntity kExtraXmlEntities[8] = {
 };
 
 namespace {
-
-/// Gathers plain units and hands them to the result String in blocks, so a long text does not grow the
-/// String one unit at a time.
-class UnitCollector
-{
-public:
-    explicit UnitCollector (String& result) : result (result) {}
-    ~UnitCollector () { flush (); }
-
-    void add (uchar c)
-    {
-        if (count == kSize)
-            flush ();
-        units[count++] = c;
-    }
-
-    void addASCII (const char* text)
-    {
-        while (*text)
-            add (static_cast<uchar> (*text++));
-    }
-
-    void flush ()
-    {
-        if (count > 0)
-            result.appendChars (units, count);
-        count = 0;
-    }
-
-private:
-    static constexpr int32 kSize = 512;
-    String& result;
-    uchar units[kSize];
-    int32 count = 0;
-};
 
 /// Entity names and numeric references are short; a longer run after "&" cannot be a reference, and
 /// capping the scan keeps a text full of "&" linear.
@@ -349,60 +315,59 @@ String XmlEntities::decode (const String& text) const
     StringUnits source (text);
     const int32 length = source.length ();
     const uchar* units = source.data ();
+    StringCollector out (result);
+    int32 i = 0;
+    while (i < length)
     {
-        UnitCollector out (result);
-        int32 i = 0;
-        while (i < length)
+        uchar c = units[i];
+        if (c != '&')
         {
-            uchar c = units[i];
-            if (c != '&')
+            out.add (c);
+            i++;
+            continue;
+        }
+
+        // The name runs to the next ";" or to the end of the text.
+        const int32 nameStart = i + 1;
+        int32 end = nameStart;
+        while (end < length && units[end] != ';' && end - nameStart <= kMaxReferenceLength)
+            end++;
+        const bool complete = end < length && units[end] == ';';
+        const bool atEnd = end == length;
+        const int32 nameLength = end - nameStart;
+        if ((complete || atEnd) && nameLength > 0 && nameLength <= kMaxReferenceLength)
+        {
+            const int32 next = complete ? end + 1 : end;
+            const int32 code = parseCharacterReference (units + nameStart, nameLength);
+            if (code >= 0)
             {
-                out.add (c);
-                i++;
+                // Codes that UTF-16 text cannot hold are dropped with their reference.
+                if (code > 0xFFFF && code <= 0x10FFFF)
+                {
+                    out.add (static_cast<uchar> (0xD800 + ((code - 0x10000) >> 10)));
+                    out.add (static_cast<uchar> (0xDC00 + ((code - 0x10000) & 0x3FF)));
+                }
+                else if (code > 0 && code <= 0xFFFF && (code < 0xD800 || code > 0xDFFF))
+                    out.add (static_cast<uchar> (code));
+                i = next;
                 continue;
             }
-
-            // The name runs to the next ";" or to the end of the text.
-            const int32 nameStart = i + 1;
-            int32 end = nameStart;
-            while (end < length && units[end] != ';' && end - nameStart <= kMaxReferenceLength)
-                end++;
-            const bool complete = end < length && units[end] == ';';
-            const bool atEnd = end == length;
-            const int32 nameLength = end - nameStart;
-            if ((complete || atEnd) && nameLength > 0 && nameLength <= kMaxReferenceLength)
+            char name[kMaxReferenceLength + 1];
+            for (int32 k = 0; k < nameLength; k++)
+                name[k] = units[nameStart + k] < 0x100 ? static_cast<char> (units[nameStart + k]) : '?';
+            if (uchar entity = findEntityCode (name, nameLength))
             {
-                const int32 next = complete ? end + 1 : end;
-                const int32 code = parseCharacterReference (units + nameStart, nameLength);
-                if (code >= 0)
-                {
-                    // Codes that UTF-16 text cannot hold are dropped with their reference.
-                    if (code > 0xFFFF && code <= 0x10FFFF)
-                    {
-                        out.add (static_cast<uchar> (0xD800 + ((code - 0x10000) >> 10)));
-                        out.add (static_cast<uchar> (0xDC00 + ((code - 0x10000) & 0x3FF)));
-                    }
-                    else if (code > 0 && code <= 0xFFFF && (code < 0xD800 || code > 0xDFFF))
-                        out.add (static_cast<uchar> (code));
-                    i = next;
-                    continue;
-                }
-                char name[kMaxReferenceLength + 1];
-                for (int32 k = 0; k < nameLength; k++)
-                    name[k] = units[nameStart + k] < 0x100 ? static_cast<char> (units[nameStart + k]) : '?';
-                if (uchar entity = findEntityCode (name, nameLength))
-                {
-                    out.add (entity);
-                    i = next;
-                    continue;
-                }
+                out.add (entity);
+                i = next;
+                continue;
             }
-
-            // Not a reference: the "&" is plain text ("Save & Close").
-            out.add ('&');
-            i++;
         }
+
+        // Not a reference: the "&" is plain text ("Save & Close").
+        out.add ('&');
+        i++;
     }
+    out.flush ();
     return result;
 }
 

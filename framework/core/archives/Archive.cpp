@@ -3,8 +3,7 @@
 #include "core/attributes/AttributeQueue.h"
 #include "core/attributes/Storage.h"
 #include "core/streams/MemoryStream.h"
-
-#include <algorithm>
+#include "core/streams/StreamWriting.h"
 
 namespace Tyx {
 
@@ -64,20 +63,7 @@ const Object* Archive::getQueuedObject (const AttributeQueue& queue, int32 index
 
 bool Archive::writeDocument (MemoryStream& document)
 {
-    if (!stream)
-        return false;
-    const auto* bytes = static_cast<const uint8*> (document.getBuffer ());
-    int64 left = document.getSize ();
-    while (left > 0)
-    {
-        const int32 piece = static_cast<int32> (std::min<int64> (left, 1 << 20));
-        const int32 written = stream->write (bytes, piece);
-        if (written <= 0 || written > piece)
-            return false;
-        bytes += written;
-        left -= written;
-    }
-    return true;
+    return stream && writeFully (*stream, document.getBuffer (), document.getSize ());
 }
 
 // Storage's questions to its archive: defined here because the attribute lists, where Storage lives, sit below

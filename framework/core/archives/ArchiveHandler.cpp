@@ -3,13 +3,12 @@
 #include "core/attributes/Storage.h"
 #include "core/archives/XmlArchive.h"
 #include "core/streams/MemoryStream.h"
+#include "core/streams/StreamWriting.h"
 #include "core/url/Url.h"
 #include "tyx/base/Debug.h"
 #include "tyx/strings/String.h"
 #include "tyx/system/IFileUtilities.h"
 #include "tyx/system/SystemModule.h"
-
-#include <algorithm>
 
 namespace Tyx {
 
@@ -24,19 +23,6 @@ namespace {
 void makePackageUrl (Url& url, const String& path)
 {
     url.setPath (path, IUrl::kFile);
-}
-
-bool writeAll (IStream& stream, const void* data, int64 size)
-{
-    const char* bytes = static_cast<const char*> (data);
-    for (int64 done = 0; done < size;)
-    {
-        int32 chunk = static_cast<int32> (std::min<int64> (size - done, 1 << 20));
-        if (stream.write (bytes + done, chunk) != chunk)
-            return false;
-        done += chunk;
-    }
-    return true;
 }
 
 void warnLoadFailed (const String& path)
@@ -154,7 +140,7 @@ bool ArchiveHandler::writeNow (const String& path, IPackageItemWriter& writer)
     if (!stream)
         return false;
 
-    bool written = writeAll (*stream, memory->getBuffer (), memory->getSize ());
+    bool written = writeFully (*stream, memory->getBuffer (), memory->getSize ());
     // A file system whose streams replace their file at commit (a folder's) keeps the old item on failure.
     UnknownPtr<IAtomicFileStream> atomic (stream.get ());
     if (atomic)

@@ -4,6 +4,7 @@
 #include "core/attributes/AttributeQueue.h"
 #include "core/attributes/Storage.h"
 #include "core/streams/MemoryStream.h"
+#include "core/streams/StreamWriting.h"
 #include "core/url/Utf8Text.h"
 #include "tyx/streams/BinaryStreamer.h"
 #include "tyx/strings/String.h"
@@ -100,14 +101,7 @@ private:
         Utf8Text::append (bytes, text, false);
         if (bytes.size () > BinaryStreamer::kMaxVarLength || !out.writeVarLength (static_cast<uint32> (bytes.size ())))
             return false;
-        for (size_t done = 0; done < bytes.size ();)
-        {
-            const auto piece = static_cast<int32> (std::min<size_t> (bytes.size () - done, 1 << 20));
-            if (stream.write (bytes.data () + done, piece) != piece)
-                return false;
-            done += static_cast<size_t> (piece);
-        }
-        return true;
+        return writeFully (stream, bytes.data (), static_cast<int64> (bytes.size ()));
     }
 
     bool writeValue (const Variant& value)

@@ -1,10 +1,9 @@
 #include "core/files/AtomicFile.h"
+#include "core/streams/StreamWriting.h"
 
 #include "tyx/base/Unknown.h"
 #include "tyx/system/IFileUtilities.h"
 #include "tyx/system/SystemModule.h"
-
-#include <algorithm>
 
 namespace Tyx {
 
@@ -34,17 +33,7 @@ bool AtomicFile::replace (const IUrl& target, const void* data, int64 size)
 {
     if (size < 0 || (size > 0 && !data))
         return false;
-    return replace (target, [data, size] (IStream& stream) {
-        const char* bytes = static_cast<const char*> (data);
-        for (int64 done = 0; done < size;)
-        {
-            int32 chunk = static_cast<int32> (std::min<int64> (size - done, 1 << 20));
-            if (stream.write (bytes + done, chunk) != chunk)
-                return false;
-            done += chunk;
-        }
-        return true;
-    });
+    return replace (target, [data, size] (IStream& stream) { return writeFully (stream, data, size); });
 }
 
 } // namespace Tyx

@@ -58,6 +58,15 @@ String& points (String& text, const Point* points, int32 count)
     return text;
 }
 
+String imageName (IImage* image)
+{
+    if (!image)
+        return String ("(none)");
+    String name;
+    image->getName (name);
+    return name.isEmpty () ? String ("(unnamed)") : name;
+}
+
 } // namespace
 
 tresult RecordingGraphics::queryInterface (UIDRef iid, void** object)
@@ -116,11 +125,16 @@ void RecordingGraphics::drawCurve (const Point* list, int32 count, const Pen& pe
 void RecordingGraphics::drawImage (IImage* image, const Point* position, const ImageMode* imageMode)
 {
     String call ("drawImage");
-    String name;
-    if (image)
-        image->getName (name);
-    call << (image ? (name.isEmpty () ? String ("(unnamed)") : name) : String ("(none)"));
-    call << (position ? *position : Point ());
+    call << imageName (image) << (position ? *position : Point ());
+    const ImageMode normal;
+    const ImageMode& used = imageMode ? *imageMode : normal;
+    calls.push_back (call << used.mode << used.opacity);
+}
+
+void RecordingGraphics::drawImageRect (IImage* image, const Rect& source, const Rect& target, const ImageMode* imageMode)
+{
+    String call ("drawImageRect");
+    call << imageName (image) << source << target;
     const ImageMode normal;
     const ImageMode& used = imageMode ? *imageMode : normal;
     calls.push_back (call << used.mode << used.opacity);

@@ -28,6 +28,7 @@ public:
     void drawText (const Rect& rect, const String& text, const FontDescription& font, const SolidBrush& brush,
                    int32 alignment) override;
     int32 getTextWidth (const String& text, const FontDescription& font) override;
+    void drawImageRect (IImage* image, const Rect& source, const Rect& target, const ImageMode* imageMode) override;
 
     // IGraphicsRecorder
     int32 countCalls () override { return static_cast<int32> (calls.size ()); }

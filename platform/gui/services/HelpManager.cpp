@@ -14,6 +14,8 @@ void HelpManager::end ()
     keyHelp = false;
     topics.clear ();
     helpInfos = 0;
+    cleared = 0;
+    shown.release ();
 }
 
 bool HelpManager::showTopic (const String& name)
@@ -30,8 +32,16 @@ bool HelpManager::showContextHelp ()
 
 void HelpManager::showHelpInfo (IHelpInfo* info)
 {
-    if (info && keyHelp)
-        helpInfos++;
+    if (!info)
+    {
+        cleared++;
+        shown.release ();
+        return;
+    }
+    if (!keyHelp)
+        return;
+    helpInfos++;
+    shown.share (info);
 }
 
 bool HelpManager::getTopicShown (int32 index, String& name)

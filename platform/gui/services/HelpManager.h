@@ -8,7 +8,8 @@
 
 namespace Tyx::Gui {
 
-/// The headless help: records the topics asked for; key help is on when a test turns it on.
+/// The headless help: records the topics asked for and the key help shown; key help is on when a test turns
+/// it on.
 class HelpManager : public Unknown, public IHelpManager
 {
 public:
@@ -29,11 +30,15 @@ public:
     int32 countTopicsShown () override { return static_cast<int32> (topics.size ()); }
     bool getTopicShown (int32 index, String& name) override;
     int32 countHelpInfosShown () override { return helpInfos; }
+    int32 countHelpInfosCleared () override { return cleared; }
+    IHelpInfo* getShownHelpInfo () override { return shown; }
 
 private:
     bool keyHelp = false;
     std::vector<String> topics;
     int32 helpInfos = 0;
+    int32 cleared = 0;
+    AutoPtr<IHelpInfo> shown;
 };
 
 } // namespace Tyx::Gui

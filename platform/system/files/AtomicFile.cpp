@@ -3,6 +3,7 @@
 #include "files/FileStream.h"
 #include "files/NativePath.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -26,7 +27,7 @@ std::string makeRandomSuffix ()
             if (errno == EINTR)
                 continue;
             // Without the random source the names still differ by process, time and a counter.
-            static int counter = 0;
+            static std::atomic<unsigned> counter {0};      // callers on several threads at once
             unsigned long long mix = static_cast<unsigned long long> (getpid ()) << 40
                                      ^ static_cast<unsigned long long> (time (nullptr)) << 8 ^ ++counter;
             for (size_t i = 0; i < sizeof (bytes); i++)

@@ -290,6 +290,23 @@ std::string resolveExisting (const std::string& path)
     return childPath (base, baseName (path));
 }
 
+/// Puts the folder at `replacement` in the place of the existing folder dst on the same file system: the old one
+/// steps aside until the new one is in place and comes back when it cannot be. The errno value, 0 on success.
+int replaceFolder (const std::string& dst, const std::string& replacement)
+{
+    std::string aside = parentPath (dst) + "/." + baseName (dst) + "." + makeRandomSuffix () + ".old";
+    if (::rename (dst.c_str (), aside.c_str ()) != 0)
+        return errno;
+    if (::rename (replacement.c_str (), dst.c_str ()) != 0)
+    {
+        int error = errno;
+        ::rename (aside.c_str (), dst.c_str ());
+        return error;
+    }
+    removeTree (aside);
+    return 0;
+}
+
 std::string dateText ()
 {
     time_t now = time (nullptr);
@@ -445,34 +462,31 @@ bool moveItem (const std::string& dst, const std::string& src, bool replace, Cop
     int error = renameRaw (dst, src, replace);
     if (error == 0)
         return succeed ();
-    if ((error == ENOTEMPTY || error == EEXIST) && replace && folder && dstExists)
+    const bool replacesFolder = replace && folder && dstExists;
+    if ((error == ENOTEMPTY || error == EEXIST) && replacesFolder)
     {
-        // A folder takes the place of a full one: the old one steps aside until the new one is in place.
-        std::string aside = parentPath (dst) + "/." + baseName (dst) + "." + makeRandomSuffix () + ".old";
-        if (::rename (dst.c_str (), aside.c_str ()) != 0)
-            return failErrno (errno);
-        if (::rename (src.c_str (), dst.c_str ()) != 0)
-        {
-            error = errno;
-            ::rename (aside.c_str (), dst.c_str ());
-            if (error != EXDEV)
-                return failErrno (error);
-            if (!copyItem (dst, src, false, progress))
-            {
-                int32 code = getLastError ();
-                ::rename (aside.c_str (), dst.c_str ());
-                return fail (code);
-            }
-            removeTree (aside);
-            return removeTree (src);
-        }
-        removeTree (aside);
-        return succeed ();
+        error = replaceFolder (dst, src);
+        if (error == 0)
+            return succeed ();
     }
     if (error != EXDEV)
         return failErrno (error);
     // Across file systems: the copy must be complete before anything of the source goes.
-    if (!copyItem (dst, src, replace, progress))
+    if (replacesFolder)
+    {
+        // Copied beside the old folder, which gives way only to a whole copy: a failed copy leaves it as it
+        // was, and none of its entries live on in the new one.
+        std::string copy = parentPath (dst) + "/." + baseName (dst) + "." + makeRandomSuffix () + ".new";
+        if (!copyItem (copy, src, false, progress))
+            return false;
+        error = replaceFolder (dst, copy);
+        if (error != 0)
+        {
+            removeTree (copy);
+            return failErrno (error);
+        }
+    }
+    else if (!copyItem (dst, src, replace, progress))
         return false;
     return removeTree (src);
 }

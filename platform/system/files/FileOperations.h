@@ -45,7 +45,8 @@ bool removeTree (const std::string& path);
 /// Copies a file, link or folder to dst (its full new path); an existing dst of the same kind gives way only
 /// with replace (a folder then takes the copied entries in).
 bool copyItem (const std::string& dst, const std::string& src, bool replace, CopyProgress& progress);
-/// Renames src to dst, or copies and removes when they lie on different file systems.
+/// Renames src to dst, or copies and removes when they lie on different file systems; with replace, a folder
+/// takes the place of an existing one only whole, never mixed with the old one's entries.
 bool moveItem (const std::string& dst, const std::string& src, bool replace, CopyProgress& progress);
 /// Renames within a file system only: never replaces unless asked.
 bool renameItem (const std::string& dst, const std::string& src, bool replace);

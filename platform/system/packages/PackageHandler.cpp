@@ -39,10 +39,13 @@ tresult PackageHandler::queryInterface (UIDRef iid, void** object)
     return kNoInterface;
 }
 
-ZipPackage* PackageHandler::toPackage (IPackageFile* package)
+AutoPtr<ZipPackage> PackageHandler::toPackage (IPackageFile* package)
 {
-    // Only the handler's own packages can be mounted: every package file is one of them.
-    return package ? static_cast<ZipPackage*> (package) : nullptr;
+    // Only the handler's own packages can be mounted; a package file made elsewhere does not answer their ID.
+    void* own = nullptr;
+    if (!package || package->queryInterface (ZipPackage::kOwnIid, &own) != kResultOk || !own)
+        return {};
+    return adopt (static_cast<ZipPackage*> (own));
 }
 
 IPackageFile* PackageHandler::openPackage (const IUrl& url)
@@ -79,7 +82,7 @@ IPackageFile* PackageHandler::createPackage (const IUrl& url, UIDRef packageClas
 
 tresult PackageHandler::mountPackage (IPackageFile* package, const String& name, int32 flags)
 {
-    ZipPackage* zipPackage = toPackage (package);
+    AutoPtr<ZipPackage> zipPackage = toPackage (package);
     std::string key;
     if (!zipPackage || !Files::encodeUtf8 (key, name) || key.empty () || key.find ('/') != std::string::npos)
         return kInvalidArgument;
@@ -107,7 +110,7 @@ tresult PackageHandler::mountPackage (IPackageFile* package, const String& name,
 
 tresult PackageHandler::unmountPackage (IPackageFile* package)
 {
-    ZipPackage* zipPackage = toPackage (package);
+    AutoPtr<ZipPackage> zipPackage = toPackage (package);
     if (!zipPackage)
         return kInvalidArgument;
     AutoPtr<ZipPackage> released;       // released after the lock, in case it is the last reference

@@ -83,7 +83,8 @@ private:
     std::map<std::string, Mount> mounts;        ///< by name (UTF-8)
     MountedFileSystem mountedFileSystem;
 
-    static ZipPackage* toPackage (IPackageFile* package);
+    /// The package file as one of the handler's own packages (retained), or null for any other.
+    static AutoPtr<ZipPackage> toPackage (IPackageFile* package);
 };
 
 } // namespace Tyx::Packages

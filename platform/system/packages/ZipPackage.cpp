@@ -7,6 +7,7 @@
 #include "files/FolderIterator.h"
 #include "locale/LocalTime.h"
 
+#include "tyx/core/streams/MemoryStreamBase.h"
 #include "tyx/core/url/IUrl.h"
 #include "tyx/base/Variant.h"
 #include "tyx/strings/String.h"
@@ -24,61 +25,73 @@ using Files::succeed;
 
 namespace {
 
-/// Reads an item's bytes from memory; the bytes are shared with the package and never change.
-class ItemReadStream : public Unknown, public IStream
+using Files::guarded;
+
+/// What both item streams share beyond the memory stream: a seek outside the bytes is refused, not clamped.
+class ItemStream : public MemoryStreamBase
 {
 public:
-    explicit ItemReadStream (ItemData data) : data (std::move (data)) {}
-
-    // IUnknown
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IStream> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
     // IStream
-    int32 read (void* buffer, int32 size) override
-    {
-        if (!buffer || size < 0)
-            return -1;
-        int64 left = static_cast<int64> (data->size ()) - position;
-        int32 count = static_cast<int32> (left < size ? (left > 0 ? left : 0) : size);
-        if (count > 0)
-            std::memcpy (buffer, data->data () + position, static_cast<size_t> (count));
-        position += count;
-        return count;
-    }
-    int32 write (const void*, int32) override { return -1; }
-    int64 tell () override { return position; }
-    bool isSeekable () override { return true; }
     int64 seek (int64 offset, int32 mode) override
     {
-        int64 size = static_cast<int64> (data->size ());
-        int64 base = mode == kSeekSet ? 0 : mode == kSeekCur ? position : mode == kSeekEnd ? size : -1;
-        if (base < 0 || (offset > 0 && offset > size - base) || base + offset < 0)
+        const int64 base = mode == kSeekSet ? 0 : mode == kSeekCur ? position : mode == kSeekEnd ? size : -1;
+        if (base < 0 || offset > int64 (size) - base || base + offset < 0)
             return -1;
-        position = base + offset;
-        return position;
+        return seekTo (base + offset, kSeekSet);
     }
+
+protected:
+    using MemoryStreamBase::MemoryStreamBase;
+};
+
+/// Reads an item's bytes from memory; the bytes are shared with the package and never change, so they are
+/// wrapped, not copied, and the stream takes no writes.
+class ItemReadStream : public ItemStream
+{
+public:
+    explicit ItemReadStream (ItemData bytes)
+        : ItemStream (bytes->data (), static_cast<uint32> (bytes->size ()), false, 0), data (std::move (bytes))
+    {
+        size = static_cast<int32> (data->size ());      // an item is never larger than a memory stream
+    }
+
+    // IUnknown: a plain stream; the memory stream's interface would hand out the package's bytes to change
+    tresult queryInterface (UIDRef iid, void** object) override
+    {
+        if (iid == IMemoryStream::iid)
+        {
+            if (object)
+                *object = nullptr;
+            return kNoInterface;
+        }
+        return ItemStream::queryInterface (iid, object);
+    }
+
+    // IStream
+    int32 write (const void*, int32) override { return -1; }
 
 private:
     ItemData data;
-    int64 position = 0;
 };
 
 /// Collects the bytes of an item in memory; commit (or a release without commit or discard) hands them to the
 /// package as the whole item, so a package never holds half an item.
-class ItemWriteStream : public Unknown, public IAtomicFileStream
+class ItemWriteStream : public ItemStream, public IAtomicFileStream
 {
 public:
-    ItemWriteStream (ZipPackage* package, const std::string& path, ItemData data)
-        : path (path), data (std::move (data))
+    static constexpr int32 kGrowthStep = 64 * 1024;
+
+    /// A stream that starts from the bytes (a copy), or empty without them.
+    ItemWriteStream (ZipPackage* package, const std::string& path, const std::vector<char>* initial = nullptr)
+        : ItemStream (initial ? initial->data () : nullptr, initial ? static_cast<uint32> (initial->size ()) : 0, true,
+                      kGrowthStep),
+          path (path)
     {
         this->package.share (package);
+        if (initial && buffer.getSize () == initial->size ())
+            size = static_cast<int32> (initial->size ());
+        else if (initial && !initial->empty ())
+            failed = true;          // no memory for the copy: committing it would cut the item
     }
     ~ItemWriteStream () override
     {
@@ -86,60 +99,49 @@ public:
             commit ();
     }
 
-    // IUnknown
+    /// Whether a write was refused (or the starting bytes could not be copied).
+    bool hasFailed () const { return failed; }
+    /// The bytes written so far, as an item's data.
+    ItemData takeData () const
+    {
+        const char* bytes = static_cast<const char*> (buffer.getAddress ());
+        return std::make_shared<std::vector<char>> (bytes, bytes + size);
+    }
+
+    // IUnknown: the item's atomic stream; the memory stream's interface is not handed out
     tresult queryInterface (UIDRef iid, void** object) override
     {
-        if (answerInterface<IAtomicFileStream> (this, iid, object) || answerInterface<IStream> (this, iid, object))
+        if (!object)
+            return kInvalidArgument;
+        if (iid == IAtomicFileStream::iid || iid == IStream::iid)
+        {
+            IAtomicFileStream* self = this;
+            self->retain ();
+            *object = self;
             return kResultOk;
-        return Unknown::queryInterface (iid, object);
+        }
+        if (iid == IMemoryStream::iid)
+        {
+            *object = nullptr;
+            return kNoInterface;
+        }
+        return ItemStream::queryInterface (iid, object);
     }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
+    uint32 retain () override { return ItemStream::retain (); }
+    uint32 release () override { return ItemStream::release (); }
 
     // IStream
-    int32 read (void* buffer, int32 size) override
+    int32 read (void* bytes, int32 count) override { return finished ? -1 : ItemStream::read (bytes, count); }
+    int32 write (const void* bytes, int32 count) override
     {
-        if (!buffer || size < 0 || finished)
-            return -1;
-        int64 left = static_cast<int64> (data->size ()) - position;
-        int32 count = static_cast<int32> (left < size ? (left > 0 ? left : 0) : size);
-        if (count > 0)
-            std::memcpy (buffer, data->data () + position, static_cast<size_t> (count));
-        position += count;
-        return count;
+        const int32 written = finished ? -1 : ItemStream::write (bytes, count);
+        if (written != count)
+            failed = true;
+        return written;
     }
-    int32 write (const void* buffer, int32 size) override
-    {
-        if (size < 0 || (size > 0 && !buffer) || finished)
-            return failed = true, -1;
-        int64 end = position + size;
-        if (end > ZipPackage::kMaxItemSize)
-            return failed = true, -1;
-        try
-        {
-            if (static_cast<size_t> (end) > data->size ())
-                data->resize (static_cast<size_t> (end));
-        }
-        catch (const std::bad_alloc&)
-        {
-            return failed = true, -1;
-        }
-        if (size > 0)
-            std::memcpy (data->data () + position, buffer, static_cast<size_t> (size));
-        position = end;
-        return size;
-    }
-    int64 tell () override { return position; }
+    int64 tell () override { return ItemStream::tell (); }
     bool isSeekable () override { return true; }
-    int64 seek (int64 offset, int32 mode) override
-    {
-        int64 size = static_cast<int64> (data->size ());
-        int64 base = mode == kSeekSet ? 0 : mode == kSeekCur ? position : mode == kSeekEnd ? size : -1;
-        if (base < 0 || (offset > 0 && offset > ZipPackage::kMaxItemSize - base) || base + offset < 0)
-            return -1;
-        position = base + offset;
-        return position;
-    }
+    int64 seek (int64 offset, int32 mode) override { return ItemStream::seek (offset, mode); }
 
     // IAtomicFileStream
     bool commit () override
@@ -147,15 +149,13 @@ public:
         if (finished)
             return false;
         finished = true;
-        return !failed && package->putItem (path, data);
+        return guarded (false, [&] { return !failed && package->putItem (path, takeData ()); });
     }
     void discard () override { finished = true; }
 
 private:
     AutoPtr<ZipPackage> package;
     std::string path;
-    ItemData data;
-    int64 position = 0;
     bool failed = false;
     bool finished = false;
 };
@@ -187,8 +187,6 @@ std::string folderPrefix (const std::string& path)
 {
     return path.empty () ? std::string () : path + "/";
 }
-
-using Files::guarded;
 
 } // namespace
 
@@ -280,6 +278,12 @@ void ZipPackage::setMounted (bool state)
 
 tresult ZipPackage::queryInterface (UIDRef iid, void** object)
 {
+    if (object && iid == kOwnIid)
+    {
+        retain ();
+        *object = this;
+        return kResultOk;
+    }
     if (answerInterface<IPackageFile> (this, iid, object) || answerInterface<IFileSystem> (this, iid, object) ||
         answerInterface<IDeferredItemWriter> (this, iid, object))
         return kResultOk;
@@ -373,9 +377,11 @@ int32 ZipPackage::addDeferredItem (const IUrl& itemUrl, IPackageItemWriter* writ
     AutoPtr<IPackageItemWriter> held (writer);
     std::lock_guard guard (lock);
     std::string itemName;
-    if (!writer || !checkWritable () || !itemPath (itemName, itemUrl) || itemName.empty () || isFolder (itemName))
+    if (!writer || !checkWritable () || !itemPath (itemName, itemUrl) || itemName.empty ())
         return 0;
     return guarded (0, [&] {
+        if (isFolder (itemName) || !hasFolderPath (itemName))
+            return fail (kWrongKind), 0;
         Item& item = items[itemName];
         item.kind = Item::kDeferred;
         item.data.reset ();
@@ -392,6 +398,9 @@ bool ZipPackage::putItem (const std::string& itemName, ItemData data)
     if (!checkWritable ())
         return false;
     return guarded (false, [&] {
+        // The package may have changed since the stream was opened.
+        if (isFolder (itemName) || !hasFolderPath (itemName))
+            return fail (kWrongKind);
         Item& item = items[itemName];
         item.kind = Item::kData;
         item.writer.release ();
@@ -409,6 +418,18 @@ bool ZipPackage::checkWritable ()
     return fail (state == State::kClosed ? kNotFound : kWriteProtected);
 }
 
+bool ZipPackage::hasFolderPath (const std::string& itemName) const
+{
+    // A file cannot hold items: every segment above the item must be a folder or not there yet.
+    for (size_t slash = itemName.find ('/'); slash != std::string::npos; slash = itemName.find ('/', slash + 1))
+    {
+        auto found = items.find (itemName.substr (0, slash));
+        if (found != items.end () && found->second.kind != Item::kFolder)
+            return false;
+    }
+    return true;
+}
+
 bool ZipPackage::isFolder (const std::string& folder) const
 {
     if (folder.empty ())
@@ -423,29 +444,30 @@ bool ZipPackage::isFolder (const std::string& folder) const
 
 bool ZipPackage::readArchived (std::vector<char>& bytes, const Item& item, int64 limit)
 {
+    // The size the entry declares is the bound: an entry without one, or with one beyond the limit, is refused
+    // before anything is inflated, and the block is taken once at that size, so a small entry that inflates to
+    // gigabytes never costs more than it admits to.
+    if (item.size < 0 || item.size > limit)
+        return fail (kTooLarge);
+    bytes.resize (static_cast<size_t> (item.size));
     zip_file_t* file = zip_fopen_index (archive, item.index, 0);
     if (!file)
         return fail (kIOError);
     bool ok = true;
-    bool tooLarge = false;
-    char buffer[65536];
-    for (;;)
+    for (size_t done = 0; ok && done < bytes.size ();)
     {
-        zip_int64_t count = zip_fread (file, buffer, sizeof (buffer));
-        int64 total = static_cast<int64> (bytes.size ()) + count;
-        tooLarge = count > 0 && total > limit;
-        if (count < 0 || tooLarge || (item.size >= 0 && total > item.size))
-        {
-            ok = false;     // damaged data, a wrong checksum, more than the entry declares or too large to hold
-            break;
-        }
-        if (count == 0)
-            break;
-        bytes.insert (bytes.end (), buffer, buffer + count);
+        zip_int64_t count = zip_fread (file, bytes.data () + done, bytes.size () - done);
+        ok = count > 0;         // damaged data, a wrong checksum, or fewer bytes than the entry declares
+        done += ok ? static_cast<size_t> (count) : 0;
     }
+    // One more read must find the end: only there the checksum is compared, and more bytes than the entry
+    // declares are damage too.
+    char beyond = 0;
+    if (ok && zip_fread (file, &beyond, 1) != 0)
+        ok = false;
     if (zip_fclose (file) != 0)
         ok = false;
-    return ok ? succeed () : fail (tooLarge ? kTooLarge : kIOError);
+    return ok ? succeed () : fail (kIOError);
 }
 
 bool ZipPackage::runDeferredWriters ()
@@ -461,14 +483,12 @@ bool ZipPackage::runDeferredWriters ()
         std::string itemName = pending->first;
         AutoPtr<IPackageItemWriter> writer;
         writer.share (pending->second.writer);
-        ItemData data = std::make_shared<std::vector<char>> ();
-        AutoPtr<ItemWriteStream> stream (new ItemWriteStream (this, itemName, data));
-        if (!stream)
-            return fail (kIOError);
-        bool written = writer->writeItem (stream, nullptr) == kResultOk;
+        auto stream = makeAuto<ItemWriteStream> (this, itemName);
+        bool written = writer->writeItem (static_cast<IAtomicFileStream*> (stream.get ()), nullptr) == kResultOk;
         stream->discard ();         // the bytes are taken below, not through putItem
-        if (!written || stream->tell () < 0)
+        if (!written || stream->hasFailed ())
             return fail (kIOError);
+        ItemData data = stream->takeData ();
         auto item = items.find (itemName);
         if (item != items.end () && item->second.kind == Item::kDeferred && item->second.writer == writer)
         {
@@ -556,19 +576,22 @@ IStream* ZipPackage::openStream (const IUrl& itemUrl, int32 mode, IUnknown* /*co
         {
             if (!checkWritable ())
                 return nullptr;
-            if (isFolder (itemName))
+            if (isFolder (itemName) || !hasFolderPath (itemName))
                 return fail (kWrongKind), nullptr;
-            ItemData data = std::make_shared<std::vector<char>> ();
+            const std::vector<char>* initial = nullptr;
             auto found = items.find (itemName);
             if (!(mode & kCreate))
             {
                 // Changing an item in place starts from its bytes; only items held in memory have them.
                 if (found == items.end () || found->second.kind != Item::kData)
                     return fail (found == items.end () ? kNotFound : kAccessDenied), nullptr;
-                *data = *found->second.data;
+                initial = found->second.data.get ();
             }
-            auto* stream = new ItemWriteStream (this, itemName, std::move (data));
-            return stream ? (succeed (), stream) : (fail (kIOError), nullptr);
+            auto stream = makeAuto<ItemWriteStream> (this, itemName, initial);
+            if (stream->hasFailed ())
+                return fail (kIOError), nullptr;
+            succeed ();
+            return static_cast<IAtomicFileStream*> (stream.detach ());
         }
 
         auto found = items.find (itemName);
@@ -653,6 +676,8 @@ bool ZipPackage::removeFile (const IUrl& itemUrl, int32 /*flags*/)
     std::string itemName;
     if (!itemPath (itemName, itemUrl) || !checkWritable ())
         return false;
+    if (itemName.empty ())
+        return fail (kAccessDenied);      // the package's root holds everything; it is no item to remove
     auto found = items.find (itemName);
     if (found == items.end ())
         return fail (isFolder (itemName) ? kWrongKind : kNotFound);
@@ -669,6 +694,8 @@ bool ZipPackage::removeFolder (const IUrl& itemUrl, int32 /*flags*/)
     std::string itemName;
     if (!itemPath (itemName, itemUrl) || !checkWritable ())
         return false;
+    if (itemName.empty ())
+        return fail (kAccessDenied);      // the package's root holds everything; it is no item to remove
     auto found = items.find (itemName);
     if (found != items.end () && found->second.kind != Item::kFolder)
         return fail (kWrongKind);
@@ -735,15 +762,9 @@ bool ZipPackage::makeFolder (const IUrl& itemUrl)
     return guarded (false, [&] {
         if (isFolder (itemName))
             return succeed ();
-        // Every folder on the way must be free of items of the other kind.
-        for (size_t slash = itemName.find ('/'); ; slash = itemName.find ('/', slash + 1))
-        {
-            auto found = items.find (itemName.substr (0, slash));
-            if (found != items.end () && found->second.kind != Item::kFolder)
-                return fail (kWrongKind);
-            if (slash == std::string::npos)
-                break;
-        }
+        auto found = items.find (itemName);
+        if (!hasFolderPath (itemName) || (found != items.end () && found->second.kind != Item::kFolder))
+            return fail (kWrongKind);
         items[itemName].kind = Item::kFolder;
         dirty = true;
         return succeed ();

@@ -39,7 +39,8 @@ public:
     static bool itemPath (std::string& path, const IUrl& url);
     /// Records the mount state for getFlags (the handler's).
     void setMounted (bool state);
-    /// Stores the committed bytes of an item stream as the item (replacing an earlier one); false when closed.
+    /// Stores the committed bytes of an item stream as the item (replacing an earlier one); false when closed or
+    /// when the path is a folder or lies inside a file (kWrongKind).
     bool putItem (const std::string& path, ItemData data);
 
     // IUnknown
@@ -79,6 +80,10 @@ public:
     bool setWriteProtected (const IUrl& url, int32 state) override;
     int32 getLastError () override;
     void getErrorText (String& text, int32 code) override;
+
+    /// Answered by queryInterface with the package itself (retained): how the handler tells its own packages from
+    /// other package files. Private to this module.
+    static constexpr UIDBytes kOwnIid = uidFromText ("{e4b71d54-fbab-444c-bdda-075c17822baa}");
 
     /// The largest item a package reads or writes: items live in memory as one block.
     static constexpr int64 kMaxItemSize = 0x7fffffff;
@@ -121,7 +126,10 @@ private:
     ZipPackage (const IUrl& url, const std::string& path, State state);
     bool indexArchive ();
     bool isFolder (const std::string& path) const;
-    /// Inflates the item whole; more than `limit` bytes fail with kTooLarge.
+    /// No item above the path is a file (the path itself is not looked at).
+    bool hasFolderPath (const std::string& path) const;
+    /// Inflates the item whole into a block of its declared size; an item without a declared size or one beyond
+    /// `limit` fails with kTooLarge, data of another size than declared with kIOError.
     bool readArchived (std::vector<char>& bytes, const Item& item, int64 limit);
     bool runDeferredWriters ();
     bool writeArchive ();

@@ -99,21 +99,62 @@ TEST (Buffer, AlignedAddressRoundsUpWithinTheBlock)
     EXPECT_EQ (wrap->getAlignedAddress (), static_cast<void*> (raw + 16));
 }
 
-TEST (Buffer, TakeMovesTheMemoryAndEqualityComparesBytes)
+TEST (Buffer, TakeMovesTheMemoryAndLeavesAnEmptyBufferThatGrowsAgain)
 {
     AutoPtr<Buffer> a (new Buffer ("same", 4, true));
     AutoPtr<Buffer> b (new Buffer ("same", 4, true));
     AutoPtr<Buffer> empty (new Buffer);
-    EXPECT_TRUE (*a == *b);
-    EXPECT_FALSE (*empty == *empty);                   // no data on either side is not equal
 
     void* memory = b->getAddress ();
     empty->take (*b);
     EXPECT_EQ (empty->getAddress (), memory);
     EXPECT_EQ (b->getAddress (), nullptr);
     EXPECT_EQ (b->getSize (), 0u);
-    EXPECT_FALSE (b->ownsMemory ());
     EXPECT_TRUE (*a == *empty);
+
+    // The emptied buffer owns nothing that it could free, yet it is a buffer of its own again.
+    EXPECT_TRUE (b->ownsMemory ());
+    ASSERT_TRUE (b->resize (8));
+    EXPECT_NE (b->getAddress (), nullptr);
+    EXPECT_EQ (b->getSize (), 8u);
+
+    // Taking from a wrapper hands over the wrapping; the wrapper left behind grows memory of its own.
+    char text[] = "wrapped";
+    AutoPtr<Buffer> wrap (new Buffer (text, 7, false));
+    AutoPtr<Buffer> taker (new Buffer);
+    taker->take (*wrap);
+    EXPECT_FALSE (taker->ownsMemory ());
+    EXPECT_EQ (taker->getAddress (), static_cast<void*> (text));
+    ASSERT_TRUE (wrap->resize (4));
+    EXPECT_NE (wrap->getAddress (), static_cast<void*> (text));
+    taker.release ();
+    wrap.release ();
+    EXPECT_STREQ (text, "wrapped");
+}
+
+TEST (Buffer, EqualityComparesSizeAndBytes)
+{
+    struct Case { const char* name; const char* left; uint32 leftSize; const char* right; uint32 rightSize; bool equal; };
+    const Case cases[] = {
+        {"same bytes", "same", 4, "same", 4, true},
+        {"other bytes", "same", 4, "sane", 4, false},
+        {"other size", "same", 4, "same!", 5, false},
+        {"both empty", nullptr, 0, nullptr, 0, true},
+        {"empty and not", nullptr, 0, "x", 1, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        AutoPtr<Buffer> left (new Buffer (c.left, c.leftSize, true));
+        AutoPtr<Buffer> right (new Buffer (c.right, c.rightSize, true));
+        EXPECT_EQ (*left == *right, c.equal);
+        EXPECT_EQ (*right == *left, c.equal);
+    }
+    AutoPtr<Buffer> empty (new Buffer);
+    EXPECT_TRUE (*empty == *empty);
+    AutoPtr<Buffer> emptied (new Buffer (4u, true));
+    ASSERT_TRUE (emptied->resize (0));
+    EXPECT_TRUE (*emptied == *empty);
 }
 
 TEST (BitView, CountsBitsFromEitherEndOfTheByte)

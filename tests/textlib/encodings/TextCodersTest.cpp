@@ -1,5 +1,7 @@
 #include "encodings/TextCoders.h"
 #include "support/Bytes.h"
+#include "support/MemoryStream.h"
+#include "transform/TransformStream.h"
 
 #include <gtest/gtest.h>
 #include <unicode/utf8.h>
@@ -10,6 +12,7 @@
 using namespace Tyx;
 using Tyx::Testing::bytesOf;
 using Tyx::Testing::hexOf;
+using Tyx::Testing::MemoryStream;
 
 namespace {
 
@@ -142,7 +145,7 @@ TEST (TextEncoder, RunsOfASCIIEncodeLikeSingleCodes)
     TransformData data {ascii.data (), out, 80, 11, false};
     int32 consumed = 0, produced = 0;
     UTF8Encoder encoder;
-    EXPECT_EQ (encoder.transform (data, consumed, produced), kResultFailed);
+    EXPECT_EQ (encoder.transform (data, consumed, produced), kResultOk);   // full, not failed: call again
     EXPECT_EQ (consumed, 44);
     EXPECT_EQ (produced, 11);
 }
@@ -158,13 +161,56 @@ TEST (TextEncoder, LeavesAPartialCodeAndStopsWhenTheOutputIsFull)
     EXPECT_EQ (consumed, 4);
     EXPECT_EQ (produced, 1);
 
-    // Room for one of two three-byte characters: the counts tell how far it came.
+    // Room for one of two three-byte characters: the counts tell how far it came, and a full output is
+    // work left for the next call, not a failure.
     const uint32 codes[2] = {0x20AC, 0x20AC};
     data = TransformData {codes, out, 8, 4, false};
     consumed = produced = 0;
-    EXPECT_EQ (encoder.transform (data, consumed, produced), kResultFailed);
+    EXPECT_EQ (encoder.transform (data, consumed, produced), kResultOk);
     EXPECT_EQ (consumed, 4);
     EXPECT_EQ (produced, 3);
+
+    // The ASCII run stops at the room as well.
+    const std::vector<uint32> eight (8, 'a');
+    data = TransformData {eight.data (), out, 32, 4, false};
+    consumed = produced = 0;
+    EXPECT_EQ (encoder.transform (data, consumed, produced), kResultOk);
+    EXPECT_EQ (consumed, 16);
+    EXPECT_EQ (produced, 4);
+}
+
+TEST (TextEncoder, RunsThroughTransformStreamsAnyPieceAtATime)
+{
+    // More output than the writer's buffer holds in one write, and reads into pieces smaller than a
+    // character: both must come out whole.
+    const std::vector<uint32> codes (8000, 0x20AC);
+    std::string expected;
+    for (size_t i = 0; i < codes.size (); i++)
+        expected += "\xe2\x82\xac";
+    const auto codeBytes = static_cast<int32> (codes.size () * 4);
+
+    auto written = makeAuto<MemoryStream> ();
+    auto writer = makeAuto<TransformWriter> ();
+    ASSERT_EQ (writer->open (adopt (new UTF8Encoder), written), kResultOk);
+    EXPECT_EQ (writer->write (codes.data (), codeBytes), codeBytes);
+    EXPECT_EQ (writer->close (), kResultOk);
+    EXPECT_EQ (written->bytes.size (), expected.size ());
+    EXPECT_TRUE (written->text () == expected);
+
+    std::vector<uint8> input (static_cast<size_t> (codeBytes));
+    std::memcpy (input.data (), codes.data (), input.size ());
+    auto source = makeAuto<MemoryStream> (std::move (input));
+    auto reader = makeAuto<TransformReader> ();
+    ASSERT_EQ (reader->open (adopt (new UTF8Encoder), source), kResultOk);
+    std::string read;
+    char piece[5];
+    int32 count = 0;
+    while ((count = reader->read (piece, sizeof (piece))) > 0)
+        read.append (piece, size_t (count));
+    EXPECT_EQ (count, 0);
+    EXPECT_EQ (read.size (), expected.size ());
+    EXPECT_TRUE (read == expected);
+    EXPECT_EQ (reader->close (), kResultOk);
 }
 
 TEST (TextDecoder, ReadsCharactersAndStopsAtIncompleteOrInvalidSequences)

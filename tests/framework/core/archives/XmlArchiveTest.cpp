@@ -7,6 +7,7 @@
 #include "core/archives/XmlArchive.h"
 #include "tyx/core/streams/IMemoryStream.h"
 #include "core/streams/MemoryStream.h"
+#include "support/MemoryStream.h"
 #include "tyx/strings/String.h"
 
 #include <gtest/gtest.h>
@@ -328,6 +329,15 @@ TEST (XmlArchive, SavesNothingWhenTheListCannotBeWritten)
         EXPECT_FALSE (saved) << index;
         index++;
     }
+}
+
+TEST (XmlArchive, ASaveFailsWhenTheStreamTakesOnlyAPartOfAWrite)
+{
+    // A stream that takes fewer bytes than asked ran out of room; the archive must not go on as if it had not.
+    AutoPtr<Testing::MemoryStream> stream (new Testing::MemoryStream);
+    stream->writeChunk = 16;
+    XmlArchive archive (stream);
+    EXPECT_FALSE (archive.saveAttributes (kRoot, *example ()));
 }
 
 } // namespace

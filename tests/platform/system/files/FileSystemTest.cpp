@@ -357,27 +357,82 @@ TEST_F (FileSystem, MovesAndKeepsExistingItemsUnlessAsked)
     EXPECT_EQ (listing (work ("d2")), "x");
 }
 
+/// A fresh folder on another file system than the test's folder (in /dev/shm), removed at the end of the test;
+/// empty when there is none.
+class OtherFileSystem
+{
+public:
+    explicit OtherFileSystem (const std::string& near)
+    {
+        struct stat shm {};
+        struct stat here {};
+        if (stat ("/dev/shm", &shm) != 0 || access ("/dev/shm", W_OK) != 0 || stat (near.c_str (), &here) != 0
+            || shm.st_dev == here.st_dev)
+            return;
+        char pattern[] = "/dev/shm/tyx-files-XXXXXX";
+        if (mkdtemp (pattern))
+            path = pattern;
+    }
+    ~OtherFileSystem ()
+    {
+        std::error_code error;
+        if (!path.empty ())
+            std::filesystem::remove_all (path, error);
+    }
+
+    std::string path;
+};
+
 TEST_F (FileSystem, MovesAcrossFileSystemsByCopyingThenRemoving)
 {
-    struct stat shm {};
-    struct stat tmp {};
-    if (stat ("/dev/shm", &shm) != 0 || access ("/dev/shm", W_OK) != 0 || stat (root.c_str (), &tmp) != 0
-        || shm.st_dev == tmp.st_dev)
+    OtherFileSystem shm (root);
+    if (shm.path.empty ())
         GTEST_SKIP () << "no second writable file system";
-    char pattern[] = "/dev/shm/tyx-files-XXXXXX";
-    ASSERT_NE (mkdtemp (pattern), nullptr);
-    std::string other = pattern;
+    const std::string& other = shm.path;
     std::filesystem::create_directories (work ("tree/sub"));
     writeFile (work ("tree/sub/f"), "content");
 
     bool moved = files.move (TestUrl::file (other + "/tree", IUrl::kFolder), TestUrl::file (work ("tree"), IUrl::kFolder), 0, nullptr);
     std::string copied = readFile (other + "/tree/sub/f");
     bool sourceGone = !present (work ("tree"));
-    std::error_code error;
-    std::filesystem::remove_all (other, error);
     EXPECT_TRUE (moved);
     EXPECT_EQ (copied, "content");
     EXPECT_TRUE (sourceGone);
+}
+
+TEST_F (FileSystem, AFolderMovedAcrossFileSystemsReplacesAFullOneWholeOrNotAtAll)
+{
+    OtherFileSystem shm (root);
+    if (shm.path.empty ())
+        GTEST_SKIP () << "no second writable file system";
+    const std::string target = shm.path + "/tree";
+    auto fill = [this] (const std::string& folder, char content) {
+        std::filesystem::create_directories (folder + "/sub");
+        for (int i = 0; i < 4; i++)
+            writeFile (folder + "/sub/f" + std::to_string (i), std::string (400000, content));
+    };
+    fill (work ("tree"), 'n');
+    fill (target, 'o');
+    writeFile (target + "/old", "old");
+    const TestUrl from = TestUrl::file (work ("tree"), IUrl::kFolder);
+    const TestUrl to = TestUrl::file (target, IUrl::kFolder);
+
+    // A copy that fails half-way leaves the old folder as it was and the source where it was.
+    TestProgress canceling (3);
+    EXPECT_FALSE (files.move (to, from, IFileSystem::kReplaceExisting, &canceling));
+    EXPECT_EQ (files.getLastError (), IFileSystem::kCanceled);
+    EXPECT_EQ (listing (shm.path), "tree") << "nothing of the copy stays beside it";
+    EXPECT_EQ (listing (target), "old sub");
+    for (int i = 0; i < 4; i++)
+        EXPECT_TRUE (readFile (target + "/sub/f" + std::to_string (i)) == std::string (400000, 'o')) << "f" << i << " was overwritten";
+    EXPECT_EQ (listing (work ("tree/sub")), "f0 f1 f2 f3");
+
+    // A whole copy takes the old folder's place: none of its entries survive.
+    EXPECT_TRUE (files.move (to, from, IFileSystem::kReplaceExisting, nullptr));
+    EXPECT_EQ (listing (shm.path), "tree");
+    EXPECT_EQ (listing (target), "sub");
+    EXPECT_TRUE (readFile (target + "/sub/f3") == std::string (400000, 'n'));
+    EXPECT_FALSE (present (work ("tree")));
 }
 
 TEST_F (FileSystem, ReadsResourcesButNeverLeavesOrChangesTheirFolder)

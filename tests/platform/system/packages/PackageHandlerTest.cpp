@@ -4,6 +4,7 @@
 #include "support/InflatingZip.h"
 
 #include "tyx/core/archives/IPackageItemWriter.h"
+#include "tyx/core/streams/IMemoryStream.h"
 #include "tyx/base/Variant.h"
 #include "tyx/strings/CString.h"
 #include "tyx/streams/IStream.h"
@@ -193,6 +194,116 @@ TEST_F (Packages, RefusesItemPathsThatLeaveThePackage)
     EXPECT_EQ (readItem (*opened, "ok.txt"), "ok");
 }
 
+TEST_F (Packages, KeepsFilesAndFoldersApart)
+{
+    AutoPtr<IPackageFile> package (handler.createPackage (TestUrl::file (work ("kinds.zip")), kZipPackageClass));
+    ASSERT_TRUE (package && package->beginWrite (IPackageFile::kWriteNew));
+    IFileSystem& files = *package->getFileSystem ();
+    UnknownPtr<IDeferredItemWriter> deferred (&files);
+    ASSERT_TRUE (deferred);
+    ASSERT_TRUE (writeItem (*package, "a", "file a"));
+    ASSERT_TRUE (writeItem (*package, "d/b", "file b"));
+
+    // A stream opened for an item whose parent is made a file before the stream commits.
+    AutoPtr<IStream> late (files.openStream (item ("late/x"), IFileSystem::kOpenCreate));
+    ASSERT_TRUE (late);
+    ASSERT_TRUE (writeItem (*package, "late", "file late"));
+    UnknownPtr<IAtomicFileStream> lateCommit (late.get ());
+    ASSERT_TRUE (lateCommit);
+    EXPECT_FALSE (lateCommit->commit ());
+    EXPECT_EQ (files.getLastError (), IFileSystem::kWrongKind);
+
+    struct Case
+    {
+        const char* name;
+        const char* path;
+        bool insideFile;
+    };
+    const Case cases[] = {
+        {"inside a file", "a/b", true},
+        {"deep inside a file", "a/b/c", true},
+        {"inside a file inside a folder", "d/b/c", true},
+        {"a folder", "d", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_FALSE (AutoPtr<IStream> (files.openStream (item (c.path), IFileSystem::kOpenCreate)));
+        EXPECT_EQ (files.getLastError (), IFileSystem::kWrongKind);
+        auto* writer = new TextItemWriter ("x");
+        writer->retain ();
+        EXPECT_EQ (deferred->addDeferredItem (item (c.path), writer, 0), 0);
+        EXPECT_EQ (writer->calls, 0);
+        writer->release ();
+        EXPECT_EQ (files.makeFolder (item (c.path, IUrl::kFolder)), !c.insideFile);
+    }
+    EXPECT_EQ (list (files, item ("", IUrl::kFolder)), "a d/ late");
+    EXPECT_TRUE (package->close ());
+
+    AutoPtr<IPackageFile> reopened (handler.openPackage (TestUrl::file (work ("kinds.zip"))));
+    ASSERT_TRUE (reopened);
+    EXPECT_EQ (list (*reopened->getFileSystem (), item ("", IUrl::kFolder)), "a d/ late");
+    EXPECT_EQ (readItem (*reopened, "a"), "file a");
+    EXPECT_EQ (readItem (*reopened, "late"), "file late");
+}
+
+TEST_F (Packages, NeverRemovesThePackagesRoot)
+{
+    AutoPtr<IPackageFile> package (handler.createPackage (TestUrl::file (work ("root.zip")), kZipPackageClass));
+    ASSERT_TRUE (package && package->beginWrite (IPackageFile::kWriteNew));
+    IFileSystem& files = *package->getFileSystem ();
+    ASSERT_TRUE (writeItem (*package, "a", "file a") && writeItem (*package, "d/b", "file b"));
+    for (int32 type : {IUrl::kFolder, IUrl::kFile})
+    {
+        SCOPED_TRACE (type);
+        EXPECT_FALSE (files.removeFolder (item ("", type), 0));
+        EXPECT_EQ (files.getLastError (), IFileSystem::kAccessDenied);
+        EXPECT_FALSE (files.removeFile (item ("", type), 0));
+        EXPECT_EQ (files.getLastError (), IFileSystem::kAccessDenied);
+    }
+    EXPECT_EQ (list (files, item ("", IUrl::kFolder)), "a d/");
+    EXPECT_TRUE (package->close ());
+}
+
+TEST_F (Packages, ItemStreamsSeekWithinTheirBytesAndChangeItemsOnlyAtCommit)
+{
+    AutoPtr<IPackageFile> package (handler.createPackage (TestUrl::file (work ("streams.zip")), kZipPackageClass));
+    ASSERT_TRUE (package && package->beginWrite (IPackageFile::kWriteNew));
+    IFileSystem& files = *package->getFileSystem ();
+    ASSERT_TRUE (writeItem (*package, "item.txt", "0123456789"));
+
+    // Changed in place: the stream starts from the item's bytes; the item changes only when it commits.
+    AutoPtr<IStream> change (files.openStream (item ("item.txt"), IFileSystem::kReadMode | IFileSystem::kWriteMode));
+    ASSERT_TRUE (change);
+    EXPECT_EQ (change->seek (0, IStream::kSeekEnd), 10);
+    EXPECT_EQ (change->write ("ab", 2), 2);
+    EXPECT_EQ (change->seek (-4, IStream::kSeekCur), 8);
+    char middle[4] = {};
+    EXPECT_EQ (change->read (middle, 4), 4);
+    EXPECT_EQ (std::string (middle, 4), "89ab");
+    EXPECT_EQ (change->seek (1, IStream::kSeekEnd), -1) << "no seek beyond the bytes";
+    EXPECT_EQ (change->seek (-1, IStream::kSeekSet), -1);
+    EXPECT_EQ (change->tell (), 12);
+    EXPECT_EQ (readItem (*package, "item.txt"), "0123456789");
+    UnknownPtr<IAtomicFileStream> atomic (change.get ());
+    ASSERT_TRUE (atomic && atomic->commit ());
+    EXPECT_EQ (readItem (*package, "item.txt"), "0123456789ab");
+    EXPECT_EQ (change->write ("c", 1), -1) << "a committed stream takes no writes";
+
+    // Read: the package's bytes stay as they are, whatever the reader asks.
+    AutoPtr<IStream> reading (files.openStream (item ("item.txt"), IFileSystem::kOpenRead));
+    ASSERT_TRUE (reading);
+    EXPECT_EQ (reading->write ("x", 1), -1);
+    EXPECT_FALSE (UnknownPtr<IMemoryStream> (reading.get ())) << "the bytes it shares with the package are not handed out";
+    EXPECT_EQ (reading->seek (13, IStream::kSeekSet), -1);
+    EXPECT_EQ (reading->seek (-2, IStream::kSeekEnd), 10);
+    char tail[8] = {};
+    EXPECT_EQ (reading->read (tail, 8), 2);
+    EXPECT_EQ (std::string (tail, 2), "ab");
+    EXPECT_EQ (readItem (*package, "item.txt"), "0123456789ab");
+    EXPECT_TRUE (package->close ());
+}
+
 TEST_F (Packages, WritesDeferredItemsAtCloseAndNothingWhenOneFails)
 {
     std::string path = work ("deferred.zip");
@@ -315,6 +426,37 @@ TEST_F (Packages, ItemsParsedWholeHaveALimitThatCopiesDoNotHave)
     EXPECT_TRUE (AutoPtr<IStream> (GetFileSystem ()->openStream (TestUrl::file (plain), IFileSystem::kOpenRead)));
 }
 
+TEST_F (Packages, ReadsItemsOnlyAtTheSizeTheyDeclare)
+{
+    // Files made by hand whose one item inflates to another size than its entry declares.
+    struct Case
+    {
+        const char* name;
+        uint32 size;
+        uint32 declared;
+        int32 error;
+    };
+    const Case cases[] = {
+        {"beyond what an item can be", 1 << 20, 0xf0000000, IFileSystem::kTooLarge},
+        {"more than declared", 100000, 1000, IFileSystem::kIOError},
+        {"less than declared", 1000, 100000, IFileSystem::kIOError},
+        {"as declared", 100000, 100000, IFileSystem::kNoError},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        writeFile (work ("sized.zip"), zipOfSpaces ("item.txt", c.size, c.declared));
+        AutoPtr<IPackageFile> package (handler.openPackage (TestUrl::file (work ("sized.zip"))));
+        ASSERT_TRUE (package);
+        IFileSystem& files = *package->getFileSystem ();
+        AutoPtr<IStream> stream (files.openStream (item ("item.txt"), IFileSystem::kOpenRead));
+        EXPECT_EQ (files.getLastError (), c.error);
+        EXPECT_EQ (bool (stream), c.error == IFileSystem::kNoError);
+        EXPECT_EQ (stream ? stream->seek (0, IStream::kSeekEnd) : -1, stream ? int64 (c.size) : -1);
+        EXPECT_TRUE (package->close ());
+    }
+}
+
 TEST_F (Packages, APackageIsAVolumeOfItsOwn)
 {
     const std::string path = work ("Factory Presets.zip");
@@ -399,6 +541,40 @@ TEST_F (Packages, MountedPackagesServePackageUrls)
     EXPECT_TRUE (other->close ());
     EXPECT_EQ (handler.findPackage (String ("{MOUNT-2}")), nullptr);
     EXPECT_TRUE (package->close ());
+}
+
+/// A package file that the handler did not make: it has no file system and counts the calls it gets.
+class ForeignPackage : public Unknown, public IPackageFile
+{
+public:
+    tresult queryInterface (UIDRef iid, void** object) override
+    {
+        if (answerInterface<IPackageFile> (this, iid, object))
+            return kResultOk;
+        return Unknown::queryInterface (iid, object);
+    }
+    uint32 retain () override { return Unknown::retain (); }
+    uint32 release () override { return Unknown::release (); }
+
+    bool beginWrite (int32) override { return ++calls, false; }
+    IFileSystem* getFileSystem () override { return ++calls, nullptr; }
+    bool close () override { return ++calls, true; }
+    bool flush () override { return ++calls, false; }
+    int32 getFlags () override { return ++calls, kReadable; }
+    bool getUrl (IUrl&) override { return ++calls, false; }
+    bool setOption (const char*, const Variant&) override { return ++calls, false; }
+    bool getOption (Variant&, const char*) override { return ++calls, false; }
+
+    int calls = 0;
+};
+
+TEST_F (Packages, MountsOnlyItsOwnPackages)
+{
+    auto foreign = makeAuto<ForeignPackage> ();
+    EXPECT_EQ (handler.mountPackage (foreign, String ("{MOUNT-FOREIGN}"), 0), kInvalidArgument);
+    EXPECT_EQ (handler.findPackage (String ("{MOUNT-FOREIGN}")), nullptr);
+    EXPECT_EQ (handler.unmountPackage (foreign), kInvalidArgument);
+    EXPECT_EQ (foreign->calls, 0) << "a package file made elsewhere is never taken for one of the handler's";
 }
 
 TEST_F (Packages, CreatesOnlyZipPackagesForFiles)

@@ -26,7 +26,8 @@ public:
     void setAlignment (uint32 value);
     void* getAlignedAddress () const;
 
-    /// Takes over the other's memory; the other is left empty and owning nothing.
+    /// Takes over the other's memory (and its allocator); the other is left empty, as a buffer of its own
+    /// that resizes like a new one.
     void take (Buffer& other);
 
     void zeroFill () { fill (0); }
@@ -34,7 +35,7 @@ public:
     uint32 copyFrom (const void* memory, uint32 count);     ///< answers the bytes copied
     uint32 copyTo (void* memory, uint32 count) const;       ///< answers the bytes copied
 
-    bool operator== (const Buffer& other) const;
+    bool operator== (const Buffer& other) const;      ///< same size and bytes; two empty buffers are equal
 
 private:
     void* data = nullptr;

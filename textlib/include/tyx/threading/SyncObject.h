@@ -45,11 +45,12 @@ public:
     bool wait (uint32 milliseconds = kWaitForever) { return primitive ? primitive->wait (milliseconds) : true; }
 };
 
-/// A recursive mutex.
+/// A recursive mutex. It always starts free: the flag goes to the primitive as kInitiallySet, which a mutex
+/// does not use, so a caller that wants it held locks it.
 class Mutex : public SyncObject
 {
 public:
-    explicit Mutex (bool flag = false, const char* name = nullptr);
+    explicit Mutex (bool flag = false, const char* name = nullptr);    ///< the flag takes no effect
 
     void lock () { if (primitive) primitive->lock (); }
     void unlock () { if (primitive) primitive->unlock (); }

@@ -24,6 +24,8 @@ public:
     virtual void drawText (const Rect& rect, const String& text, const FontDescription& font, const SolidBrush& brush,
                            int32 alignment) = 0;
     virtual int32 getTextWidth (const String& text, const FontDescription& font) = 0; ///< in pixels
+    /// The source part of the image scaled into the target rectangle.
+    virtual void drawImageRect (IImage* image, const Rect& source, const Rect& target, const ImageMode* mode) = 0;
 
     static constexpr UIDBytes iid = uidFromText ("{99f41e19-f95a-415a-88dc-7c36aba5a333}");
 };

@@ -25,7 +25,7 @@ public:
     virtual bool showContextHelp () = 0;
     /// Whether key help is shown (set by the user; headless: by setKeyHelpActive).
     virtual bool isKeyHelpActive () = 0;
-    /// Shows the lines of a help object while key help is active.
+    /// Shows the lines of a help object while key help is active; null clears what is shown.
     virtual void showHelpInfo (IHelpInfo* info) = 0;
 
     // The headless record
@@ -33,6 +33,8 @@ public:
     virtual int32 countTopicsShown () = 0;
     virtual bool getTopicShown (int32 index, String& name) = 0;   ///< "" for context help
     virtual int32 countHelpInfosShown () = 0;
+    virtual int32 countHelpInfosCleared () = 0;                 ///< showHelpInfo calls with null
+    virtual IHelpInfo* getShownHelpInfo () = 0;                 ///< what is shown now (borrowed), or null
 
     static constexpr UIDBytes iid = uidFromText ("{54c7d4fb-051f-4b52-a00a-4734ce322fe6}");
 };

@@ -18,6 +18,12 @@ inline constexpr UIDBytes kFormControlViewClass = uidFromText ("{4a4cd3f4-b698-4
 inline constexpr UIDBytes kRecordingGraphicsClass = uidFromText ("{bb5c443b-b795-48c4-9f86-440f7b56301a}");
 /// Modal dialogs, one object per dialog (IDialogService, IDialogRecorder).
 inline constexpr UIDBytes kDialogServiceClass = uidFromText ("{352f4422-89bc-437c-9977-82f9fcb06305}");
+/// A drawing floating over a view (ISprite).
+inline constexpr UIDBytes kSpriteClass = uidFromText ("{f52d6352-af38-4b82-a97c-34711922abed}");
+/// A drag started by the program (IDragOperation, IDragSession).
+inline constexpr UIDBytes kDragOperationClass = uidFromText ("{1f509a13-67f7-4d66-82da-8fd6e80d2f0e}");
+/// The lines of a key help (IHelpInfo).
+inline constexpr UIDBytes kHelpInfoClass = uidFromText ("{6e0f2c4b-3a7d-4f18-b9c5-d2e81a07f394}");
 
 /// The options dialog (IOptionsDialog, IOptionsDialogRecorder).
 inline constexpr UIDBytes kOptionsDialogClass = uidFromText ("{06E0C7B4-073E-4187-A530-A0DF8DF60526}");
@@ -37,8 +43,6 @@ inline constexpr UIDBytes kListViewClass = uidFromText ("{8ed89d7c-0d85-47c5-b0f
 inline constexpr UIDBytes kBoxLayoutClass = uidFromText ("{e93217bc-1b3f-4a11-97b5-10c4a386640f}");      ///< IView
 inline constexpr UIDBytes kDividerClass = uidFromText ("{15ad32aa-cd1f-4c4a-a0eb-86d35a7633a4}");        ///< IView
 inline constexpr UIDBytes kFrameContainerClass = uidFromText ("{a0dddf9e-5c9a-4c02-b55a-b0119ef7999f}"); ///< IView
-inline constexpr UIDBytes kSpriteClass = uidFromText ("{f52d6352-af38-4b82-a97c-34711922abed}");         ///< ISprite
-inline constexpr UIDBytes kDragOperationClass = uidFromText ("{1f509a13-67f7-4d66-82da-8fd6e80d2f0e}");  ///< IDragOperation
 
 inline constexpr UIDBytes kPopupSelectorClass = uidFromText ("{82e16bc5-070f-4529-96ee-ac6a7c05d20d}");  ///< IPopupSelector
 inline constexpr UIDBytes kColumnHeaderListClass = uidFromText ("{1028c0cd-b64c-4368-a5f8-ab5b7a97d7a9}"); ///< IColumnHeaderList
