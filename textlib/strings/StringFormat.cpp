@@ -1,6 +1,7 @@
 // Number scanning and formatting of the library's text object, and the placeholder formats ("%(1)",
 // "%int(2:3)", "%%") that fill a text from Variants or read Variants back out of one.
 
+#include "tyx/base/Saturating.h"
 #include "tyx/strings/String.h"
 #include "tyx/strings/UnicodeString.h"
 #include "tyx/strings/UnicodeUtilities.h"
@@ -51,18 +52,6 @@ constexpr int kScanBufferSize = 256;
 int32 clampWidth (int32 width)
 {
     return width > kMaxWidth ? kMaxWidth : width;
-}
-
-/// A double truncated toward zero into the 64-bit range (NaN is 0).
-int64 truncateToInt64 (double value)
-{
-    if (std::isnan (value))
-        return 0;
-    if (value >= 9223372036854775808.0)
-        return INT64_MAX;
-    if (value < -9223372036854775808.0)
-        return INT64_MIN;
-    return static_cast<int64> (value);
 }
 
 /// The placeholder found by the format parser: type -1 unspecified, 0 integer, 1 hexadecimal, 2 floating

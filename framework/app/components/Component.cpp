@@ -25,7 +25,7 @@ Component::Component (const String& name, const String& title) : Generic (name),
 
 Component::Component (const Component& other)
     : Generic (other), IComponent (), IExtensible (), IController (), IParamObserver (), IViewFactory (), ICommandHandler (),
-      title (other.title)
+      IContextMenuHandler (), title (other.title)
 {
     parameters.setController (this);
     for (int32 i = 0; i < other.parameters.count (); i++)
@@ -45,7 +45,8 @@ tresult Component::queryInterface (UIDRef iid, void** object)
         && (answerInterface<IComponent> (this, iid, object) || answerInterface<IExtensible> (this, iid, object)
             || answerInterface<IController> (this, iid, object) || answerInterface<IParamObserver> (this, iid, object)
             || answerInterface<IViewFactory> (this, iid, object)
-            || answerInterface<ICommandHandler> (this, iid, object)))
+            || answerInterface<ICommandHandler> (this, iid, object)
+            || answerInterface<IContextMenuHandler> (this, iid, object)))
         return kResultOk;
     return Generic::queryInterface (iid, object);
 }
@@ -128,6 +129,11 @@ bool Component::interpretCommand (const CommandMsg& message)
     return false;
 }
 
+tresult Component::appendContextMenu (IMenu&)
+{
+    return kNotImplemented;
+}
+
 ITheme* Component::getTheme ()
 {
     return getCurrentTheme ();
@@ -145,7 +151,8 @@ bool Component::addComponent (Component* child)
 
 Component* Component::findChildComponent (const String& name) const
 {
-    return Tyx::unknownCast<Component> (findChildByName (name) ? findChildByName (name)->asUnknown () : nullptr);
+    Generic* child = findChildByName (name);
+    return child ? Tyx::unknownCast<Component> (child->asUnknown ()) : nullptr;
 }
 
 void Component::addObject (const CString& name, IUnknown* object)

@@ -5,6 +5,7 @@
 #include "core/messages/SignalSlot.h"
 #include "tyx/app/commands/ICommandHandler.h"
 #include "tyx/app/components/IComponent.h"
+#include "tyx/app/components/IContextMenuHandler.h"
 #include "tyx/app/components/IController.h"
 #include "tyx/app/components/IExtensible.h"
 #include "tyx/app/components/IViewFactory.h"
@@ -19,14 +20,15 @@ class ITheme;
 
 /// A node of the component tree: a named node with a title, parameters it controls, named objects and a life
 /// cycle that walks its children. Views find its parameters and objects by name; commands travel down every
-/// branch that has children.
+/// branch that has children; a context menu opened on one of its views may take its items.
 class Component : public Generic,
                   public IComponent,
                   public IExtensible,
                   public IController,
                   public IParamObserver,
                   public IViewFactory,
-                  public ICommandHandler
+                  public ICommandHandler,
+                  public IContextMenuHandler
 {
     TYX_DECLARE_CLASS (Component, Generic)
 
@@ -70,6 +72,9 @@ public:
     // ICommandHandler
     bool checkCommandCategory (const CString& category) override;  ///< whether there are children
     bool interpretCommand (const CommandMsg& message) override;    ///< offered to each child in order
+
+    // IContextMenuHandler
+    tresult appendContextMenu (IMenu& menu) override;      ///< kNotImplemented: no items of its own
 
     virtual ITheme* getTheme ();                            ///< the current theme
 

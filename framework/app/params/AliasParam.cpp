@@ -64,11 +64,6 @@ Object* AliasParam::clone () const
     return new AliasParam (*this);
 }
 
-void AliasParam::signal (IMessage& message)
-{
-    Object::signal (message);
-}
-
 void AliasParam::signalNow (const CString& id)
 {
     AutoPtr<Message> message = makeAuto<Message> (id);

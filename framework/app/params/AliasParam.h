@@ -27,9 +27,6 @@ public:
 
     Object* clone () const override;
 
-    // ISubject
-    void signal (IMessage& message) override;                  ///< delivered at once
-
     // IObserver
     void notify (ISubject* subject, IMessage& message) override;
 

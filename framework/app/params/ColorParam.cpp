@@ -30,12 +30,8 @@ void ColorParam::setColor (const Color& newColor, bool update)
 {
     if (newColor == color)
         return;
-    AutoPtr<IParameter> keepAlive;
-    keepAlive.share (this);
     color = newColor;
-    signalChanged ();
-    if (update)
-        performUpdate ();
+    finishChange (update);
 }
 
 bool ColorParam::isNumeric ()

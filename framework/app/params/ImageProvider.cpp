@@ -27,12 +27,8 @@ void ImageProvider::setImage (IImage* newImage, bool update)
 {
     if (newImage == image)
         return;
-    AutoPtr<IParameter> keepAlive;
-    keepAlive.share (this);
     image.share (newImage);
-    signalChanged ();
-    if (update)
-        performUpdate ();
+    finishChange (update);
 }
 
 void ImageProvider::toString (String& text, const Variant&)

@@ -275,13 +275,17 @@ IParameter* ParamList::remove (IParameter* param)
         from.erase (found);
         return taken;
     };
+    auto disconnected = [this] (IParameter* taken) {
+        disconnect (taken);
+        return taken;
+    };
     if (!param)
         return nullptr;
     if (IParameter* taken = takeFrom (parameters))
-        return taken;
+        return disconnected (taken);
     for (const auto& array : arrays)
         if (IParameter* taken = takeFrom (array->parameters))
-            return taken;
+            return disconnected (taken);
     return nullptr;
 }
 
@@ -302,6 +306,11 @@ void ParamList::removeAll ()
     released.swap (parameters);
     std::vector<std::unique_ptr<ParamArray>> releasedArrays;
     releasedArrays.swap (arrays);
+    for (const auto& param : released)
+        disconnect (param);
+    for (const auto& array : releasedArrays)
+        for (const auto& param : array->parameters)
+            disconnect (param);
     released.clear ();
     releasedArrays.clear ();
 }
@@ -314,6 +323,26 @@ void ParamList::removeArray (const CString& arrayName)
         return;
     std::unique_ptr<ParamArray> removed = std::move (*found);
     arrays.erase (found);
+    for (const auto& param : removed->parameters)
+        disconnect (param);
+}
+
+void ParamList::disconnect (IParameter* param) const
+{
+    // A parameter held elsewhere too (shared, or handed out by remove) must not call a controller that may
+    // be gone once the list is; one that the list still holds in another place stays connected.
+    if (param && controller && param->getController () == controller && !holds (param))
+        param->connect (nullptr, param->getTag ());
+}
+
+bool ParamList::holds (IParameter* param) const
+{
+    auto in = [param] (const std::vector<AutoPtr<IParameter>>& from) {
+        return std::any_of (from.begin (), from.end (), [param] (const auto& p) { return p.get () == param; });
+    };
+    return in (parameters) || std::any_of (arrays.begin (), arrays.end (), [&] (const auto& array) {
+               return in (array->parameters);
+           });
 }
 
 void ParamList::updateCommands ()

@@ -30,7 +30,7 @@ public:
     ParamList () = default;
     ParamList (const ParamList&) = delete;
     ParamList& operator= (const ParamList&) = delete;
-    virtual ~ParamList ();                                  ///< releases every parameter
+    virtual ~ParamList ();                                  ///< disconnects and releases every parameter
 
     void setController (IParamObserver* newController) { controller = newController; }   ///< not retained
     IParamObserver* getController () const { return controller; }                        ///< the controller set
@@ -66,11 +66,12 @@ public:
     IParameter* findCommand (const CString& category, const CString& command) const;  ///< plain list only
     IParameter* lookup (const CString& name) const;                            ///< a plain name or "@array[index]"
 
-    /// Takes the parameter out (plain list first, then the arrays); the caller receives the list's reference.
+    /// Takes the parameter out (plain list first, then the arrays) and disconnects it from the list's controller;
+    /// the caller receives the list's reference.
     [[nodiscard]] IParameter* remove (IParameter* param);
     bool moveToFront (IParameter* param);                                      ///< false when not in the plain list
-    void removeAll ();                                                         ///< releases every parameter and array
-    void removeArray (const CString& arrayName);                               ///< releases its elements
+    void removeAll ();                                                         ///< disconnects and releases every parameter and array
+    void removeArray (const CString& arrayName);                               ///< disconnects and releases its elements
     void updateCommands ();                                                    ///< command parameters re-check enabled
     ParamArray* findArray (const CString& arrayName) const;                    ///< null when there is none
 
@@ -87,6 +88,10 @@ protected:
     IParameter* addNew (UIDRef classID, const CString& name, int32 tag,
                         const std::function<void (IParameter&)>& setup = {});
     ParamArray& makeArray (const CString& arrayName);
+    /// Leaving the list: a parameter that reports to the list's controller and that the list no longer holds
+    /// anywhere stops reporting to it (it keeps its tag).
+    void disconnect (IParameter* param) const;
+    bool holds (IParameter* param) const;                  ///< in the plain list or in an array
 };
 
 } // namespace Tyx

@@ -3,6 +3,7 @@
 // Number conversions of the parameter kinds. Values come from remote clients, scripts and files, so every
 // conversion from floating point saturates at its target's range instead of running into undefined behaviour.
 
+#include "tyx/base/Saturating.h"
 #include "tyx/base/Variant.h"
 
 #include <cfloat>
@@ -11,29 +12,9 @@
 
 namespace Tyx::ParamMath {
 
-/// The integer part of x, saturated at the int64 range; NaN gives 0.
-inline int64 truncateToInt64 (double x)
-{
-    if (std::isnan (x))
-        return 0;
-    if (x >= 9223372036854775808.0)         // 2^63: the first double beyond the range
-        return INT64_MAX;
-    if (x < -9223372036854775808.0)
-        return INT64_MIN;
-    return static_cast<int64> (x);
-}
-
-/// The value saturated at the int32 range.
-inline int32 saturateToInt32 (int64 x)
-{
-    return x > INT32_MAX ? INT32_MAX : (x < INT32_MIN ? INT32_MIN : static_cast<int32> (x));
-}
-
-/// The integer part of x, saturated at the int32 range; NaN gives 0.
-inline int32 truncateToInt32 (double x)
-{
-    return saturateToInt32 (truncateToInt64 (x));
-}
+using Tyx::saturateToInt32;
+using Tyx::truncateToInt32;
+using Tyx::truncateToInt64;
 
 /// x rounded to single precision; beyond the float range (infinity included) the largest float of its sign.
 /// NaN stays NaN.

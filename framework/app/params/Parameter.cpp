@@ -77,6 +77,15 @@ void Parameter::signal (IMessage& message)
         Object::deferSignal (*copy);
 }
 
+void Parameter::finishChange (bool update)
+{
+    AutoPtr<IParameter> keepAlive;
+    keepAlive.share (this);
+    signalChanged ();
+    if (update)
+        performUpdate ();
+}
+
 void Parameter::signalNow (const CString& id)
 {
     AutoPtr<Message> message = makeAuto<Message> (id);

@@ -108,10 +108,12 @@ protected:
                 performUpdate ();
             store ();
         }
-        signalChanged ();
-        if (update)
-            performUpdate ();
+        finishChange (update);
     }
+
+    /// The tail of every change: "changed" to the observers, then the controller with update. The parameter
+    /// stays alive throughout: an observer may drop the last reference while it is told.
+    void finishChange (bool update);
 
     /// The text setter of a formatter: scans through it and sets normalised or plain; false without one.
     bool fromStringWithFormatter (const String& text, bool update);

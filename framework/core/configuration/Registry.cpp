@@ -4,6 +4,7 @@
 #include "core/settings/XmlSettings.h"
 #include "core/attributes/Attributes.h"
 #include "core/archives/XmlArchive.h"
+#include "tyx/base/Saturating.h"
 #include "tyx/base/Variant.h"
 #include "tyx/strings/String.h"
 #include "tyx/streams/IStream.h"
@@ -49,26 +50,6 @@ Attributes* valuesOf (Settings& settings, const CString& section)
         return nullptr;
     Attributes& values = found->getOrCreateAttributes ();
     return &values;
-}
-
-int32 truncated (double value)
-{
-    if (std::isnan (value))
-        return 0;
-    if (value >= static_cast<double> (std::numeric_limits<int32>::max ()))
-        return std::numeric_limits<int32>::max ();
-    if (value <= static_cast<double> (std::numeric_limits<int32>::min ()))
-        return std::numeric_limits<int32>::min ();
-    return static_cast<int32> (value);
-}
-
-int32 clamped (int64 value)
-{
-    if (value > std::numeric_limits<int32>::max ())
-        return std::numeric_limits<int32>::max ();
-    if (value < std::numeric_limits<int32>::min ())
-        return std::numeric_limits<int32>::min ();
-    return static_cast<int32> (value);
 }
 
 } // namespace
@@ -153,7 +134,7 @@ bool Registry::getInt (int32& out, const CString& section, const CString& key)
     Variant value;
     if (!getValue (value, section, key))
         return false;
-    out = value.isInt () ? clamped (value.getInt ()) : value.isFloat () ? truncated (value.getFloat ()) : 0;
+    out = value.isInt () ? saturateToInt32 (value.getInt ()) : value.isFloat () ? truncateToInt32 (value.getFloat ()) : 0;
     return true;
 }
 

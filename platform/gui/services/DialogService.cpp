@@ -1,5 +1,7 @@
 #include "services/DialogService.h"
 
+#include "tyx/gui/IView.h"
+
 #include <deque>
 #include <mutex>
 #include <utility>
@@ -84,11 +86,18 @@ int32 DialogService::runWithView (IView*, int32 style, int32 flags, int32)
     return run (std::move (record), nullptr);
 }
 
-int32 DialogService::runWithForm (const CString& formName, IUnknown*, const String& title, int32 style, int32 flags,
-                                  int32)
+int32 DialogService::runWithForm (const CString& formName, IUnknown* controller, const String& title, int32 style,
+                                  int32 flags, int32)
 {
     DialogRecord record;
     record.kind = DialogRecord::kForm;
+    // Built as a screen would build it, so its controls bind to the controller's parameters; the theme reports
+    // an unknown form and every name the controller does not resolve.
+    if (theme)
+    {
+        AutoPtr<IView> view = adopt (theme->createView (formName.str (), controller, 0));
+        record.formFound = view != nullptr;
+    }
     record.name = formName;
     record.title = title;
     record.style = style;

@@ -6,8 +6,8 @@
 
 namespace Tyx {
 
-/// The process-wide locale manager: the language from the environment, the formatting service and the
-/// resource localizer.
+/// The process-wide locale manager: the language from the environment, the program's translation tables, the
+/// formatting service and the resource localizer.
 class LocaleManager : public Unknown, public ILocaleManager
 {
 public:
@@ -22,6 +22,8 @@ public:
     // ILocaleManager
     const char* getLanguage () override;
     IFormatService* getFormatService () override { return &formatService; }
+    ITranslationTable* loadStrings (void* module, const CString& name, const IStringDictionary* variables) override;
+    void unloadStrings (ITranslationTable* table) override;
     IResourceLocalizer* getResourceLocalizer () override { return &resourceLocalizer; }
 
 private:

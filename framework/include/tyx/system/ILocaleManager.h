@@ -4,7 +4,10 @@
 
 namespace Tyx {
 
+class CString;
 class IFormatService;
+class IStringDictionary;
+class ITranslationTable;
 class IUrl;
 class String;
 
@@ -29,6 +32,13 @@ public:
     virtual const char* getLanguage () = 0;
     /// The formatting service (borrowed; lives as long as the module).
     virtual IFormatService* getFormatService () = 0;
+    /// The translation table of a module (null: the program) for the user's language, read from the catalogue
+    /// "locale/<language>/LC_MESSAGES/<name>.mo" of the module's resource folder after the variables (names and
+    /// values, each name set once) were set. A reference that unloadStrings takes back; null when the language
+    /// has no catalogue or it cannot be read (the program then shows its English texts).
+    virtual ITranslationTable* loadStrings (void* module, const CString& name, const IStringDictionary* variables) = 0;
+    /// Takes back the reference of a table that loadStrings gave; null is ignored.
+    virtual void unloadStrings (ITranslationTable* table) = 0;
     /// The localizer of resources (borrowed; lives as long as the module), or null when there is none.
     virtual IResourceLocalizer* getResourceLocalizer () = 0;
 

@@ -4,6 +4,7 @@
 #include "core/attributes/Attributes.h"
 #include "core/attributes/Storage.h"
 #include "tyx/app/params/IParameter.h"
+#include "tyx/gui/IMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,31 @@ TEST_F (ComponentTest, ParametersReportToTheComponentAndPersistOnlyWhenThereAreA
     EXPECT_EQ (parent->countParameters (), 1);
 }
 
+TEST_F (ComponentTest, TheUIDIsMadeOnFirstRequestAndACopyGetsItsOwn)
+{
+    const UID first = parent->getUID ();
+    EXPECT_FALSE (first.isNull ());
+    EXPECT_TRUE (parent->getUID () == first);            // kept
+    AutoPtr<Component> copy = adopt (static_cast<Component*> (parent->clone ()));
+    EXPECT_FALSE (copy->getUID ().isNull ());
+    EXPECT_FALSE (copy->getUID () == first);
+}
+
+// A copy shares its parameters; when the original goes, they must not call the freed component.
+TEST_F (ComponentTest, SharedParametersOutlivingTheirComponentNoLongerCallIt)
+{
+    AutoPtr<Component> original = makeAuto<Component> (String ("original"));
+    original->getParameters ().addInteger (0, 10, CString ("level"), 1);
+    AutoPtr<Component> copy = adopt (static_cast<Component*> (original->clone ()));
+    IParameter* level = copy->findParameter (CString ("level"));
+    ASSERT_NE (level, nullptr);
+    EXPECT_EQ (level->getController (), static_cast<IParamObserver*> (original.get ()));
+    original = nullptr;
+    EXPECT_EQ (level->getController (), nullptr);
+    level->setValue (Variant (int32 (4)), true);
+    EXPECT_EQ (level->getValue ().getInt (), 4);
+}
+
 TEST_F (ComponentTest, ChildrenSaveAndLoadUnderTheirNames)
 {
     Probe* child = add ("strip");
@@ -159,6 +185,59 @@ TEST_F (ComponentTest, ChildrenSaveAndLoadUnderTheirNames)
     gain->setValue (Variant (int32 (1)), false);
     EXPECT_TRUE (parent->loadChildren (storage));
     EXPECT_EQ (gain->getValue ().getInt (), 6);
+}
+
+/// A context menu that records the commands added to it.
+class RecordingMenu : public Unknown, public IMenu
+{
+public:
+    std::vector<std::string> items;
+
+    tresult queryInterface (UIDRef iid, void** object) override
+    {
+        if (answerInterface<IMenu> (this, iid, object))
+            return kResultOk;
+        return Unknown::queryInterface (iid, object);
+    }
+    uint32 retain () override { return Unknown::retain (); }
+    uint32 release () override { return Unknown::release (); }
+
+    IMenuItem* addCommandItem (const String&, const CString& category, const CString& name) override
+    {
+        items.push_back (std::string (category.str ()) + "|" + name.str ());
+        return nullptr;
+    }
+    void addSeparator () override { items.push_back ("-"); }
+    void getContextName (String& name) override { name = String ("Channel"); }
+    int32 getInsertPosition () override { return int32 (items.size ()); }
+    void setInsertPosition (int32) override {}
+    int32 countItems () override { return int32 (items.size ()); }
+};
+
+/// A component with a context menu item of its own.
+class Strip : public Component
+{
+public:
+    tresult appendContextMenu (IMenu& menu) override
+    {
+        menu.addCommandItem (String ("Reset"), CString ("Channel"), CString ("Reset"));
+        return kResultOk;
+    }
+};
+
+TEST_F (ComponentTest, ContextMenusTakeOnlyTheItemsAComponentAdds)
+{
+    auto menu = makeAuto<RecordingMenu> ();
+    UnknownPtr<IContextMenuHandler> plain (parent->asUnknown ());
+    ASSERT_TRUE (plain);
+    EXPECT_EQ (plain->appendContextMenu (*menu), kNotImplemented);
+    EXPECT_TRUE (menu->items.empty ());
+
+    AutoPtr<Component> strip = makeAuto<Strip> ();
+    UnknownPtr<IContextMenuHandler> handler (strip->asUnknown ());
+    ASSERT_TRUE (handler);
+    EXPECT_EQ (handler->appendContextMenu (*menu), kResultOk);
+    EXPECT_EQ (menu->items, (std::vector<std::string> {"Channel|Reset"}));
 }
 
 class Preferences : public Component, public ComponentSingleton<Preferences>

@@ -1,4 +1,13 @@
+#include "app/components/CurrentTheme.h"
 #include "app/gui/DialogBox.h"
+#include "app/params/ParamContainer.h"
+#include "core/url/Url.h"
+#include "support/TempFolder.h"
+#include "tyx/TextLib.h"
+#include "tyx/gui/ITheme.h"
+#include "tyx/gui/IThemeManager.h"
+#include "tyx/translation/ITranslationTable.h"
+#include "tyx/translation/TranslatedString.h"
 #include "tyx/gui/DialogStyles.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/ViewClasses.h"
@@ -6,6 +15,8 @@
 #include "tyx/system/SystemModule.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace Tyx {
 namespace {
@@ -68,6 +79,44 @@ TEST_F (DialogBoxTest, FormsAndQuestionsTakeQueuedAnswersElseAreCancelled)
     EXPECT_EQ (question.text, String ("New Folder"));
     EXPECT_EQ (dialog (4).kind, DialogRecord::kView);
     EXPECT_EQ (dialog (4).flags, 0x40000);
+}
+
+// The service is handed the current theme and string table; a form is built from the theme, bound to the
+// controller, and an unknown one is reported by the theme.
+TEST_F (DialogBoxTest, FormsAreBuiltFromTheCurrentThemeWithTheCurrentStringTable)
+{
+    Testing::TempFolder folder ("tyx-dialogs");
+    std::filesystem::create_directory (folder.path ("Test.tyxtheme"));
+    folder.write ("Test.tyxtheme/theme.xml",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Theme name=\"Test\"><Forms>"
+                  "<Form name=\"RenameDialog\" width=\"200\" height=\"80\">"
+                  "<Control class=\"textbox\" name=\"Name\"/></Form></Forms></Theme>\n");
+    Url location;
+    location.fromPOSIXPath (folder.path ("Test.tyxtheme").c_str (), IUrl::kFolder);
+    ITheme* loaded = nullptr;
+    ASSERT_EQ (GetThemeManager ()->loadTheme (loaded, location, CString ("Test"), nullptr, nullptr), kResultOk);
+    AutoPtr<ITheme> theme = adopt (loaded);
+    AutoPtr<ITranslationTable> table = adopt (CreateTranslationTable ());
+    setCurrentTheme (theme);
+    setTranslationTable (table);
+
+    ParamContainer controller;
+    controller.addString (CString ("Name"), 1);
+    DialogBox ().runWithForm (CString ("RenameDialog"), controller.asUnknown (), String ("Rename"), 0x42, 0x30000);
+    DialogBox ().runWithForm (CString ("NoSuchForm"), controller.asUnknown (), String (), 0x42, 0x30000);
+    setCurrentTheme (nullptr);
+    clearTranslationTable ();
+    DialogBox ().runWithForm (CString ("RenameDialog"), controller.asUnknown (), String (), 0x42, 0x30000);
+
+    ASSERT_EQ (recorder->countDialogs (), 3);
+    EXPECT_TRUE (dialog (0).hadTheme);
+    EXPECT_TRUE (dialog (0).hadStringTable);
+    EXPECT_TRUE (dialog (0).formFound);
+    EXPECT_FALSE (dialog (1).formFound);
+    EXPECT_EQ (theme->countReports (), 1);              // the unknown form; "Name" was bound
+    EXPECT_FALSE (dialog (2).hadTheme);
+    EXPECT_FALSE (dialog (2).hadStringTable);
+    EXPECT_FALSE (dialog (2).formFound);
 }
 
 TEST_F (DialogBoxTest, WithoutTheServiceNothingIsShownAndEverythingIsCancelled)

@@ -97,7 +97,7 @@ TEST_F (AliasParamTest, TheTargetsEndUnbindsItAndAnnouncesOriginalDestroyed)
     EXPECT_EQ (alias->getPrecision (), 1);
     String text ("old");
     alias->toString (text);
-    EXPECT_EQ (narrow (text), "");
+    EXPECT_EQ (utf8 (text), "");
     alias->setValue (Variant (int32 (5)), true);     // ignored, not crashing
     EXPECT_EQ (valueOf (alias), "0");
 }

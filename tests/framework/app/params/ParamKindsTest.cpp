@@ -63,7 +63,7 @@ TEST_F (ParamKinds, IntegerNormalisedValuesAreComputedInSinglePrecision)
     EXPECT_EQ (textOf (offset->normalizedToValue (0.25f)), "-25");
     String text = String ("junk");
     offset->toString (text, Variant (int32 (-7)));
-    EXPECT_EQ (narrow (text), "-7");
+    EXPECT_EQ (utf8 (text), "-7");
     offset->fromString (String ("twelve"), false);
     EXPECT_EQ (valueOf (offset), "-50");
     offset->fromString (String ("12"), false);
@@ -87,9 +87,9 @@ TEST_F (ParamKinds, FloatValuesKeepSinglePrecision)
 
     String text;
     gain->toString (text, Variant (0.125));
-    EXPECT_EQ (narrow (text), "0.13");
+    EXPECT_EQ (utf8 (text), "0.13");
     gain->toString (text, Variant (int32 (3)));
-    EXPECT_EQ (narrow (text), "3");
+    EXPECT_EQ (utf8 (text), "3");
     gain->fromString (String ("0.5"), false);
     EXPECT_EQ (gain->getValue ().getFloat (), 0.5);
     gain->fromString (String ("loud"), false);
@@ -131,7 +131,7 @@ TEST_F (ParamKinds, StringTextsCompareWithLetterCase)
     EXPECT_TRUE (title->getMax () == title->getMin ());
     String text;
     title->toString (text, Variant (int32 (9)));
-    EXPECT_EQ (narrow (text), "MAIN");
+    EXPECT_EQ (utf8 (text), "MAIN");
     title->setDefault (Variant (int32 (42)));
     EXPECT_EQ (textOf (title->getDefault ()), "42");
 
@@ -163,7 +163,7 @@ TEST_F (ListFixture, AnEmptyListSelectsNothing)
     list->decrement ();
     String text ("kept");
     list->toString (text);
-    EXPECT_EQ (narrow (text), "kept");
+    EXPECT_EQ (utf8 (text), "kept");
     EXPECT_EQ (take (), EventLog {});
 }
 
@@ -234,7 +234,7 @@ TEST_F (ListFixture, TextSelectionIsCaseSensitive)
     EXPECT_EQ (valueOf (list), "2");
     String text;
     list->toString (text);
-    EXPECT_EQ (narrow (text), "ten");
+    EXPECT_EQ (utf8 (text), "ten");
 }
 
 TEST_F (ListFixture, ValuesAtIndexesFollowTheItemKind)
@@ -351,9 +351,9 @@ TEST_F (ListFixture, AFormatterShowsValueItemsAndFindsScannedValues)
     list->setFormatter (makeAuto<Hex> ());
     String text;
     list->toString (text, Variant (int32 (1)));
-    EXPECT_EQ (narrow (text), "#40");
+    EXPECT_EQ (utf8 (text), "#40");
     list->toString (text, Variant (int32 (0)));         // the formatter does not print it: the item's text
-    EXPECT_EQ (narrow (text), "plain");
+    EXPECT_EQ (utf8 (text), "plain");
     list->fromString (String ("#40"), false);
     EXPECT_EQ (valueOf (list), "1");
     list->fromString (String ("#0"), false);            // not an item's value: the value itself
@@ -504,21 +504,21 @@ TEST_F (ParamKinds, ColourTextsAndStepsComeFromTheGuiAndThePalette)
     AutoPtr<ColorParam> colour = makeAuto<ColorParam> ();
     String text ("old");
     colour->toString (text);
-    EXPECT_EQ (narrow (text), "#000000");    // the GUI module's own names while no test installed any
+    EXPECT_EQ (utf8 (text), "#000000");    // the GUI module's own names while no test installed any
     colour->fromString (String ("#11223344"), false);
     colour->toString (text);
-    EXPECT_EQ (narrow (text), "#11223344");
+    EXPECT_EQ (utf8 (text), "#11223344");
     colour->setColor (Color {0, 0, 0, 255}, false);
 
     FakeGui gui;
     colour->toString (text);
-    EXPECT_EQ (narrow (text), "#000000FF");
+    EXPECT_EQ (utf8 (text), "#000000FF");
     colour->fromString (String ("#11223344"), false);
     colour->toString (text);
-    EXPECT_EQ (narrow (text), "#11223344");
+    EXPECT_EQ (utf8 (text), "#11223344");
     colour->fromString (String ("beige"), false);
     colour->toString (text);
-    EXPECT_EQ (narrow (text), "#11223344");
+    EXPECT_EQ (utf8 (text), "#11223344");
 
     EXPECT_FALSE (colour->isNumeric ());
     colour->increment ();
@@ -533,7 +533,7 @@ TEST_F (ParamKinds, ColourTextsAndStepsComeFromTheGuiAndThePalette)
     colour->increment ();
     colour->decrement ();
     colour->toString (text);
-    EXPECT_EQ (narrow (text), "#12223344");
+    EXPECT_EQ (utf8 (text), "#12223344");
 
     Variant palette;
     ASSERT_TRUE (colour->getProperty (palette, "palette"));

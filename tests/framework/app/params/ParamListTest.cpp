@@ -132,7 +132,43 @@ TEST_F (ParamListFixture, SharedEntriesKeepTheirControllerAndAreReleasedWithTheL
     EXPECT_EQ (countOf (outside), 1u);
 }
 
-TEST (ParamListKinds, AddingOperationsSetTheKindsSettingsBeforeTheName)
+// A parameter that outlives its place in the list must not report to the list's controller any more; one
+// that reports elsewhere keeps its controller.
+TEST_F (ParamListFixture, ParametersLeavingTheListAreDisconnectedFromItsController)
+{
+    EventLog otherLog;
+    AutoPtr<RecordingController> otherController = makeAuto<RecordingController> (otherLog);
+    AutoPtr<IParameter> elsewhere = named ("elsewhere");
+    elsewhere->connect (otherController, 30);
+    list.addShared (elsewhere);
+
+    list.addSharedToArray (CString ("c"), atName);             // also in the plain list: stays connected
+    list.removeArray (CString ("c"));
+    EXPECT_EQ (atName->getController (), static_cast<IParamObserver*> (controller));
+
+    AutoPtr<IParameter> taken = adopt (list.remove (plain));
+    AutoPtr<IParameter> element;
+    element.share (a[1]);
+    AutoPtr<IParameter> inB;
+    inB.share (b0);
+    list.removeArray (CString ("b"));
+    list.removeAll ();
+
+    for (IParameter* param : {taken.get (), element.get (), inB.get ()})
+    {
+        EXPECT_EQ (param->getController (), nullptr);
+        param->setValue (Variant (int32 (1)), true);
+    }
+    EXPECT_EQ (taken->getTag (), 1);                            // the tag stays
+    EXPECT_EQ (element->getTag (), 11);
+    elsewhere->setValue (Variant (int32 (1)), true);
+    EXPECT_EQ (elsewhere->getController (), static_cast<IParamObserver*> (otherController));
+    GetSignalHandler ()->flush ();
+    EXPECT_EQ (take (), EventLog {});
+    EXPECT_EQ (otherLog, EventLog {"update:1"});
+}
+
+TEST (ParamListKinds, AddingOperationsMakeEachKindWithItsSettings)
 {
     ParamContainer container;
     IParameter* level = container.addInteger (-5, 5, CString ("level"), 3);

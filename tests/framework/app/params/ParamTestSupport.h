@@ -4,6 +4,8 @@
 // order in which observers and the controller hear of a change, and which value each of them saw.
 
 #include "app/params/GuiSeam.h"
+#include "support/References.h"
+#include "support/Text.h"
 #include "core/objects/Message.h"
 #include "core/objects/Object.h"
 #include "tyx/app/params/IParamObserver.h"
@@ -19,21 +21,12 @@
 
 namespace Tyx::Testing {
 
-/// The text of a String as 8-bit characters (non-ASCII units become '?').
-inline std::string narrow (const String& text)
-{
-    std::string result;
-    for (int32 i = 0; i < text.length (); i++)
-        result += text.at (i) < 128 ? char (text.at (i)) : '?';
-    return result;
-}
-
 /// The Variant's text form.
 inline std::string textOf (const Variant& value)
 {
     String text;
     value.toString (text);
-    return narrow (text);
+    return utf8 (text);
 }
 
 /// The current value of a parameter as text.
@@ -119,12 +112,5 @@ protected:
         return events;
     }
 };
-
-/// The reference count of an object, unchanged.
-inline uint32 countOf (IUnknown* object)
-{
-    object->retain ();
-    return object->release ();
-}
 
 } // namespace Tyx::Testing

@@ -190,7 +190,7 @@ TEST_F (Toggle, TextWithoutFormatterIsTheVariantsAndOnlyOneSwitchesItOn)
 {
     String text;
     toggle->toString (text);
-    EXPECT_EQ (narrow (text), "0");
+    EXPECT_EQ (utf8 (text), "0");
 
     struct Case
     {
@@ -242,7 +242,7 @@ TEST_F (Toggle, AFormatterPrintsAndScansPlainOrNormalisedValues)
     level->setFormatter (plain);
     String text;
     level->toString (text, Variant (int32 (50)));
-    EXPECT_EQ (narrow (text), "50");
+    EXPECT_EQ (utf8 (text), "50");
     level->fromString (String ("120"), true);
     EXPECT_EQ (valueOf (level), "120");
     level->fromString (String ("bad"), true);
@@ -251,7 +251,7 @@ TEST_F (Toggle, AFormatterPrintsAndScansPlainOrNormalisedValues)
     auto normalised = makeAuto<TestFormatter> (true);
     level->setFormatter (normalised);
     level->toString (text, Variant (int32 (50)));
-    EXPECT_EQ (narrow (text), "n0.25");
+    EXPECT_EQ (utf8 (text), "n0.25");
     level->fromString (String ("0.75"), false);
     EXPECT_EQ (valueOf (level), "150");
     level->fromString (String ("nan"), false);
@@ -441,13 +441,18 @@ TEST_F (Toggle, ScriptMethodsTakeAnOptionalUpdateFlag)
 // Values from remote clients, scripts and files: a NaN changes nothing; everything else saturates.
 TEST_F (Toggle, ANaNChangesNothingInAnyNumericKind)
 {
-    AutoPtr<Parameter> kinds[] = {makeAuto<Parameter> (), makeAuto<IntParam> (0, 10), makeAuto<ListParam> (),
+    // Two items, so that the list holds 1 and a NaN read as 0 would show.
+    AutoPtr<ListParam> list = makeAuto<ListParam> ();
+    list->appendString (String ("first"), -1);
+    list->appendString (String ("second"), -1);
+    AutoPtr<Parameter> kinds[] = {makeAuto<Parameter> (), makeAuto<IntParam> (0, 10), list,
                                   makeAuto<ScrollParam> (100), makeAuto<FloatParam> (0.0, 10.0)};
     for (auto& parameter : kinds)
     {
         SCOPED_TRACE (parameter->myClass ().getRawClassName ());
         parameter->setValue (Variant (int32 (1)), false);
         const Variant before = parameter->getValue ();
+        ASSERT_FALSE (before == parameter->makeValid (Variant (int32 (0))));   // a NaN read as 0 would show
         watch (parameter);
 
         parameter->setValue (Variant (kNaN), true);

@@ -1,4 +1,5 @@
 #include "core/objects/Message.h"
+#include "support/References.h"
 
 #include "tyx/TextLib.h"
 #include "tyx/strings/String.h"
@@ -13,11 +14,7 @@
 namespace Tyx {
 namespace {
 
-uint32 countOf (IUnknown* object)
-{
-    object->retain ();
-    return object->release ();
-}
+using Testing::countOf;
 
 // A message from elsewhere with more arguments than a Message keeps.
 class SixArgumentMessage : public Unknown, public IMessage

@@ -42,6 +42,7 @@ struct DialogRecord
     int32 flags = 0;
     bool hadTheme = false;      ///< a theme was set before the dialog ran
     bool hadStringTable = false;
+    bool formFound = false;     ///< a form dialog: the theme set had the form (then built, bound to the controller)
     int32 result = 0;           ///< what the dialog answered
 };
 
