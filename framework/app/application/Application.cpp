@@ -8,6 +8,7 @@
 #include "app/gui/Alert.h"
 #include "app/gui/DialogBox.h"
 #include "app/options/UserOptionManager.h"
+#include "core/attributes/Attributes.h"
 #include "core/configuration/Registry.h"
 #include "core/settings/Settings.h"
 #include "core/settings/XmlSettings.h"
@@ -124,6 +125,8 @@ Application::~Application ()
     RuntimeEnvironment& root = RuntimeEnvironment::root ();
     if (ICommandTable* table = GetCommandTable ())
         table->unregisterHandler (static_cast<ICommandHandler*> (&root));
+    root.unloadTheme ();
+    root.unloadStringTable ();
     if (IObjectTable* objects = GetObjectTable ())
         objects->unregisterObject (root.asUnknown ());
 }
@@ -154,6 +157,13 @@ void Application::startupPrepare ()
     if (auto* xml = Tyx::unknownCast<XmlSettings> (settings.asUnknown ()))
         xml->setFileLocation (xml->makeFileLocation (String ()));
     settings.restore ();
+
+    String info[4];
+    root.getApplicationInfo (info);
+    auto variables = makeAuto<Attributes> ();
+    variables->setAttribute (CString ("APPNAME"), Variant (info[1], true), 0);
+    variables->setAttribute (CString ("APPCOMPANY"), Variant (info[3], true), 0);
+    root.loadStringTable (variables.get ());
 
     if (ICommandTable* table = GetCommandTable ())
         table->loadCommands (resourceUrl ("resource:///commands.xml"), ICommandTable::kLoadKeyBindings);
@@ -221,9 +231,9 @@ IMenuBar* Application::createMenuBar ()
 
 bool Application::requestQuit ()
 {
-    IGUI* gui = GetGUI ();
-    if (gui && gui->isQuitting ())
+    if (RuntimeEnvironment::root ().isQuitting ())
         return true;
+    IGUI* gui = GetGUI ();
     if (!RuntimeEnvironment::root ().canTerminate ())
         return false;
     quitting ();
@@ -386,9 +396,10 @@ bool Application::getProperty (Variant& value, const MemberID& id)
     return Component::getProperty (value, id);
 }
 
-bool Application::loadTheme (const IUrl&)
+bool Application::loadTheme (const IUrl& url)
 {
-    // TODO(theme): the root loads the theme once it can.
+    if (RuntimeEnvironment::root ().loadTheme (url))
+        return true;
     Alert::showError (kThemeFailed.getText ());
     return false;
 }

@@ -8,6 +8,7 @@
 #include "app/options/UserOptionManager.h"
 #include "core/attributes/Attributes.h"
 #include "core/settings/Settings.h"
+#include "core/url/Url.h"
 #include "support/FileTestFolder.h"
 #include "support/Printers.h"
 #include "support/SettingsFile.h"
@@ -287,6 +288,21 @@ TEST_F (ApplicationTest, AboutMakesNoViewWhenSkippedOrWithoutTheme)
     EXPECT_TRUE (execute ("Help", "About"));
     EXPECT_EQ (application->viewsAsked, 1);       // asked, but there is no theme: no dialog
     EXPECT_EQ (application->createMenuBar () != nullptr, true);
+}
+
+TEST_F (ApplicationTest, AThemeThatCannotBeLoadedIsReportedAndRefused)
+{
+    GetAlertService ()->clearAlerts ();
+    Url missing;
+    missing.fromPOSIXPath ((root + "/work/none.tyxtheme").c_str (), IUrl::kFolder);
+    EXPECT_FALSE (application->loadTheme (missing));
+    ASSERT_EQ (GetAlertService ()->countAlerts (), 1);
+    AlertRecord alert;
+    ASSERT_TRUE (GetAlertService ()->getAlert (0, alert));
+    EXPECT_EQ (alert.text, String ("Failed to load Application Theme!"));
+    EXPECT_EQ (alert.kind, 2);
+    EXPECT_EQ (alert.title, String ("Probe Panel"));
+    GetAlertService ()->clearAlerts ();
 }
 
 TEST_F (ApplicationTest, ShutdownWritesTheSettingsAndFlushesTheClipboard)
