@@ -21,6 +21,7 @@
 #include "tyx/gui/IDesktop.h"
 #include "tyx/gui/IGUI.h"
 #include "tyx/gui/IHelpManager.h"
+#include "tyx/gui/IMenu.h"
 #include "tyx/gui/ISystemShell.h"
 #include "tyx/gui/ViewClasses.h"
 #include "tyx/system/IObjectTable.h"
@@ -287,7 +288,20 @@ TEST_F (ApplicationTest, AboutMakesNoViewWhenSkippedOrWithoutTheme)
     EXPECT_EQ (application->viewsAsked, 0);
     EXPECT_TRUE (execute ("Help", "About"));
     EXPECT_EQ (application->viewsAsked, 1);       // asked, but there is no theme: no dialog
-    EXPECT_EQ (application->createMenuBar () != nullptr, true);
+    // Without "menubar.xml" the bar comes back empty.
+    AutoPtr<IMenuBar> bar = adopt (application->createMenuBar ());
+    ASSERT_TRUE (bar);
+    EXPECT_EQ (bar->countMenus (), 0);
+}
+
+TEST_F (ApplicationTest, ConfigurationIsTheRegistry)
+{
+    Variant value;
+    MemberID id {"Configuration"};
+    ASSERT_TRUE (application->getProperty (value, id));
+    EXPECT_NE (value.getObject (), nullptr);
+    MemberID name {"name"};
+    ASSERT_TRUE (application->getProperty (value, name));
 }
 
 TEST_F (ApplicationTest, AThemeThatCannotBeLoadedIsReportedAndRefused)
