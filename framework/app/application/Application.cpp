@@ -88,7 +88,7 @@ const Application::Row Application::commandTable[] = {
 
 Application::Application (const CString& applicationID, const String& company, const String& title,
                           int32 settingsVersion, const String& version)
-    : Component (String ("Application"), title), settingsVersion (settingsVersion)
+: Component (String ("Application"), title), settingsVersion (settingsVersion)
 {
     (void)commandsRegistered;
     currentApplication = this;
@@ -138,7 +138,8 @@ Application* Application::getInstance ()
 
 tresult Application::queryInterface (UIDRef iid, void** object)
 {
-    if (object && (answerInterface<IApplication> (this, iid, object) || answerInterface<IMenuExtension> (this, iid, object)))
+    if (object
+        && (answerInterface<IApplication> (this, iid, object) || answerInterface<IMenuExtension> (this, iid, object)))
         return kResultOk;
     return Component::queryInterface (iid, object);
 }
