@@ -294,6 +294,21 @@ TEST_F (ApplicationTest, AboutMakesNoViewWhenSkippedOrWithoutTheme)
     EXPECT_EQ (bar->countMenus (), 0);
 }
 
+TEST_F (ApplicationTest, TheMenuBarComesFromTheResourceFileOrNotAtAll)
+{
+    writeFile (root + "/res/menubar.xml",
+               "<MenuBar><Menu name=\"File\"><Item category=\"File\" name=\"Quit\"/></Menu></MenuBar>");
+    AutoPtr<IMenuBar> bar = adopt (application->createMenuBar ());
+    ASSERT_TRUE (bar);
+    ASSERT_EQ (bar->countMenus (), 1);
+    EXPECT_EQ (bar->getMenu (0)->countItems (), 1);
+
+    ASSERT_EQ (GetPlugInManager ()->unregisterClass (kMenuBarClass), kResultOk);
+    EXPECT_EQ (application->createMenuBar (), nullptr);
+    Testing::callGuiModuleMain (2);
+    Testing::callGuiModuleMain (1);
+}
+
 TEST_F (ApplicationTest, ConfigurationIsTheRegistry)
 {
     Variant value;
