@@ -19,8 +19,11 @@
 #include "services/HelpManager.h"
 #include "services/SystemShell.h"
 #include "theme/ThemeManager.h"
+#include "views/ColumnHeaderList.h"
 #include "views/ContainerView.h"
 #include "views/FormControlView.h"
+#include "views/ListView.h"
+#include "views/PopupSelector.h"
 #include "views/Sprite.h"
 #include "views/UserControlView.h"
 #include "views/WindowManager.h"
@@ -74,6 +77,9 @@ const ClassEntry kClasses[] = {
     {Tyx::kFormControlViewClass, "Tyx:FormControlView", create<Tyx::Gui::FormControlView, Tyx::IView>},
     {Tyx::kRecordingGraphicsClass, "Tyx:RecordingGraphics", create<Tyx::Gui::RecordingGraphics, Tyx::IGraphics>},
     {Tyx::kDialogServiceClass, "Tyx:DialogService", create<Tyx::Gui::DialogService, Tyx::IDialogService>},
+    {Tyx::kListViewClass, "Tyx:ListView", create<Tyx::Gui::ListView, Tyx::IView>},
+    {Tyx::kPopupSelectorClass, "Tyx:PopupSelector", create<Tyx::Gui::PopupSelector, Tyx::IPopupSelector>},
+    {Tyx::kColumnHeaderListClass, "Tyx:ColumnHeaderList", create<Tyx::Gui::ColumnHeaderList, Tyx::IColumnHeaderList>},
     {Tyx::kSpriteClass, "Tyx:Sprite", create<Tyx::Gui::Sprite, Tyx::ISprite>},
     {Tyx::kDragOperationClass, "Tyx:DragOperation", create<Tyx::Gui::DragOperation, Tyx::IDragOperation>},
     {Tyx::kHelpInfoClass, "Tyx:HelpInfo", create<Tyx::Gui::HelpInfo, Tyx::IHelpInfo>},
@@ -126,6 +132,7 @@ int TyxModuleMain (void*, int reason)
         services.systemShell.end ();
         services.helpManager.end ();
         Tyx::Gui::DialogService::end ();
+        Tyx::Gui::PopupSelector::end ();
         Tyx::Gui::OptionsDialog::end ();
         Tyx::Gui::CommandEditor::end ();
     }

@@ -1,9 +1,11 @@
 #include "theme/Theme.h"
 
+#include "theme/ThemePainter.h"
 #include "views/ContainerView.h"
 #include "views/FormControlView.h"
 #include "tyx/app/components/IController.h"
 #include "tyx/gui/IGraphics.h"
+#include "tyx/gui/IImageFrames.h"
 #include "tyx/system/ILogger.h"
 #include "tyx/system/SystemModule.h"
 #include "tyx/encodings/TextEncoding.h"
@@ -32,7 +34,7 @@ Theme::Theme (ThemeData&& themeData, const CString& applicationID, ITranslationT
 
 tresult Theme::queryInterface (UIDRef iid, void** object)
 {
-    if (answerInterface<ITheme> (this, iid, object))
+    if (answerInterface<ITheme> (this, iid, object) || answerInterface<IThemePainter> (this, iid, object))
         return kResultOk;
     return Unknown::queryInterface (iid, object);
 }
@@ -46,7 +48,21 @@ IImage* Theme::getImage (const char* name)
 void Theme::drawImage (IGraphics& graphics, IImage* image, const Point& position, float opacity)
 {
     const ImageMode mode {0, opacity};
+    // A filmstrip whose frame was chosen shows that frame.
+    if (UnknownPtr<IImageFrames> frames (image); frames && frames->getCurrentFrame () >= 0)
+        if (IImage* frame = image->getFrame (frames->getCurrentFrame ()))
+            image = frame;
     graphics.drawImage (image, &position, &mode);
+}
+
+void Theme::drawCheckBox (IGraphics& graphics, const Rect& rect, int32 state, int32 visualState)
+{
+    ThemePainter::drawCheckBox (*this, graphics, rect, state, visualState);
+}
+
+void Theme::drawButtonFrame (IGraphics& graphics, const Rect& rect, int32 visualState)
+{
+    ThemePainter::drawButtonFrame (*this, graphics, rect, visualState);
 }
 
 int32 Theme::getMetric (int32 metric)

@@ -4,6 +4,7 @@
 #include "theme/ThemeData.h"
 #include "theme/VisualStyle.h"
 #include "tyx/gui/ITheme.h"
+#include "tyx/gui/IThemePainter.h"
 #include "tyx/strings/CString.h"
 
 namespace Tyx {
@@ -13,7 +14,7 @@ class ITranslationTable;
 namespace Tyx::Gui {
 
 /// A loaded theme.
-class Theme : public Unknown, public ITheme
+class Theme : public Unknown, public ITheme, public IThemePainter
 {
 public:
     /// Takes over the data of a description; the table (retained) translates the forms' titles.
@@ -37,6 +38,10 @@ public:
     ICursor* getCursor (const char* name) override;
     int32 countReports () override { return static_cast<int32> (reports.size ()); }
     bool getReport (int32 index, String& text) override;
+
+    // IThemePainter
+    void drawCheckBox (IGraphics& graphics, const Rect& rect, int32 state, int32 visualState) override;
+    void drawButtonFrame (IGraphics& graphics, const Rect& rect, int32 visualState) override;
 
 private:
     ThemeData data;

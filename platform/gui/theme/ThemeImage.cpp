@@ -1,5 +1,7 @@
 #include "theme/ThemeImage.h"
 
+#include <cstring>
+
 namespace Tyx::Gui {
 
 ThemeImage::ThemeImage (const String& name, const String& file, int32 width, int32 height, int32 frames)
@@ -8,7 +10,7 @@ ThemeImage::ThemeImage (const String& name, const String& file, int32 width, int
 
 tresult ThemeImage::queryInterface (UIDRef iid, void** object)
 {
-    if (answerInterface<IImage> (this, iid, object))
+    if (answerInterface<IImage> (this, iid, object) || answerInterface<IImageFrames> (this, iid, object))
         return kResultOk;
     return Unknown::queryInterface (iid, object);
 }
@@ -30,6 +32,15 @@ IImage* ThemeImage::getFrame (int32 index)
         }
     }
     return frames[static_cast<size_t> (index)].get ();
+}
+
+int32 ThemeImage::getFrameIndex (const char* state)
+{
+    static const char* const kStates[] = {"normal", "pressed", "mouseover", "disabled"};
+    for (int32 i = 0; i < frameCount && i < 4; i++)
+        if (state && std::strcmp (state, kStates[i]) == 0)
+            return i;
+    return -1;
 }
 
 } // namespace Tyx::Gui

@@ -5,14 +5,25 @@
 
 namespace Tyx {
 
+class IColumnHeaderList;
 class IDragHandler;
-class IUnknownIterator;
+class IGraphics;
+struct ItemClickInfo;
 
 /// An item of an item view: {kind, value}: kind 0 a row number, 1 an object, 2 a tree item object.
 struct ItemIndex
 {
     uint16 kind = 0;
     int64 value = 0;
+};
+
+/// Walks items of an item view (its selection).
+class IItemIterator : public IUnknown
+{
+public:
+    virtual bool next (ItemIndex& item) = 0;     ///< the next item; false at the end
+
+    static constexpr UIDBytes iid = uidFromText ("{a5e3c7d1-8f24-4b69-9e0a-3d6b1f7c2e84}");
 };
 
 /// The item view of a list or tree view (ViewBox::getItemView); its model is the program's.
@@ -26,12 +37,35 @@ public:
     virtual bool removeItem (const ItemIndex& item) = 0;
     virtual bool findItem (ItemIndex& item, const Point& where) = 0;    ///< the item at a position
     virtual bool getFocusItem (ItemIndex& item) = 0;
-    virtual IUnknownIterator* newSelectedItems () = 0;              ///< a new iterator (count 1)
+    virtual IItemIterator* newSelectedItems () = 0;                 ///< a new iterator (count 1) over the selection
     virtual float getZoomFactor () = 0;
     /// A new item drag handler (count 1) of the mode (2 here) with a verifier (borrowed), or null.
     virtual IDragHandler* createDragHandler (int32 mode, IUnknown* verifier) = 0;
 
     static constexpr UIDBytes iid = uidFromText ("{2E0176F9-47D7-4046-9DDB-D5256C572FCF}");
+};
+
+/// The headless item view's record and what a user does to it (asked of a list view with queryInterface).
+class IItemViewRecorder : public IUnknown
+{
+public:
+    static constexpr int32 kRowHeight = 20;     ///< every row of the headless list view, from the top
+
+    virtual int32 countInvalidatedItems () = 0;                         ///< since the last clear
+    virtual bool getInvalidatedItem (int32 index, ItemIndex& item) = 0; ///< false outside 0..count-1
+    virtual void clearInvalidatedItems () = 0;
+    virtual IColumnHeaderList* getColumnList () = 0;                    ///< the columns the model gave (borrowed)
+    virtual void setFocusItem (const ItemIndex& item) = 0;
+    virtual void setZoomFactor (float factor) = 0;
+    virtual int32 getLastDragMode () = 0;                               ///< of createDragHandler; -1 before
+    /// A click in a cell, handed to the model; its answer.
+    virtual bool clickItemDetail (const ItemIndex& item, int32 column, const ItemClickInfo& click) = 0;
+    /// The model draws a cell (the row's band, the column's share of the width) through the port; its answer.
+    virtual bool drawItemDetail (const ItemIndex& item, int32 column, IGraphics& graphics) = 0;
+    /// A click on a column header: the model hears "sortColumnChanged" (id, descending).
+    virtual void clickColumnHeader (const char* columnID, bool descending) = 0;
+
+    static constexpr UIDBytes iid = uidFromText ("{0c7e5b3a-61d9-4f28-b4a7-e2d9c8f15b36}");
 };
 
 } // namespace Tyx

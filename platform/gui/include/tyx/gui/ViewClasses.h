@@ -39,12 +39,12 @@ inline constexpr char kProgressDialogName[] = "Tyx:ProgressDialog";
 
 // Not made by the headless module yet.
 inline constexpr UIDBytes kTreeViewClass = uidFromText ("{5b9ed29e-dfbf-4153-8cc4-7399f8d7a588}");       ///< IView, IItemView
-inline constexpr UIDBytes kListViewClass = uidFromText ("{8ed89d7c-0d85-47c5-b0fe-f1a6b9148592}");       ///< IView, IItemView
+inline constexpr UIDBytes kListViewClass = uidFromText ("{8ed89d7c-0d85-47c5-b0fe-f1a6b9148592}");       ///< IView, IItemView (made)
 inline constexpr UIDBytes kBoxLayoutClass = uidFromText ("{e93217bc-1b3f-4a11-97b5-10c4a386640f}");      ///< IView
 inline constexpr UIDBytes kDividerClass = uidFromText ("{15ad32aa-cd1f-4c4a-a0eb-86d35a7633a4}");        ///< IView
 inline constexpr UIDBytes kFrameContainerClass = uidFromText ("{a0dddf9e-5c9a-4c02-b55a-b0119ef7999f}"); ///< IView
 
-inline constexpr UIDBytes kPopupSelectorClass = uidFromText ("{82e16bc5-070f-4529-96ee-ac6a7c05d20d}");  ///< IPopupSelector
-inline constexpr UIDBytes kColumnHeaderListClass = uidFromText ("{1028c0cd-b64c-4368-a5f8-ab5b7a97d7a9}"); ///< IColumnHeaderList
+inline constexpr UIDBytes kPopupSelectorClass = uidFromText ("{82e16bc5-070f-4529-96ee-ac6a7c05d20d}");  ///< IPopupSelector (made)
+inline constexpr UIDBytes kColumnHeaderListClass = uidFromText ("{1028c0cd-b64c-4368-a5f8-ab5b7a97d7a9}"); ///< IColumnHeaderList (made)
 
 } // namespace Tyx
