@@ -1,6 +1,11 @@
 #include "tyx/gui/GuiModule.h"
 
 #include "alerts/AlertService.h"
+#include "application/CommandEditor.h"
+#include "application/CommandEditorModel.h"
+#include "application/MenuBar.h"
+#include "application/OptionsDialog.h"
+#include "application/ProgressDialog.h"
 #include "commands/CommandTable.h"
 #include "graphics/GraphicsHelper.h"
 #include "graphics/RecordingGraphics.h"
@@ -78,6 +83,11 @@ const ClassEntry kClasses[] = {
     {Tyx::kSpriteClass, "Tyx:Sprite", create<Tyx::Gui::Sprite, Tyx::ISprite>},
     {Tyx::kDragOperationClass, "Tyx:DragOperation", create<Tyx::Gui::DragOperation, Tyx::IDragOperation>},
     {Tyx::kHelpInfoClass, "Tyx:HelpInfo", create<Tyx::Gui::HelpInfo, Tyx::IHelpInfo>},
+    {Tyx::kOptionsDialogClass, "Tyx:OptionsDialog", create<Tyx::Gui::OptionsDialog, Tyx::IOptionsDialog>},
+    {Tyx::kCommandEditorClass, "Tyx:CommandEditor", create<Tyx::Gui::CommandEditor, Tyx::ICommandEditor>},
+    {Tyx::kCommandEditorModelClass, "Tyx:CommandEditorModel", create<Tyx::Gui::CommandEditorModel, Tyx::ICommandEditorModel>},
+    {Tyx::kMenuBarClass, "Tyx:MenuBar", create<Tyx::Gui::MenuBar, Tyx::IMenuBar>},
+    {Tyx::kProgressDialogClass, Tyx::kProgressDialogName, create<Tyx::Gui::ProgressDialog, Tyx::IProgressNotify>},
 };
 
 void registerClasses ()
@@ -123,6 +133,8 @@ int TyxModuleMain (void*, int reason)
         services.helpManager.end ();
         Tyx::Gui::DialogService::end ();
         Tyx::Gui::PopupSelector::end ();
+        Tyx::Gui::OptionsDialog::end ();
+        Tyx::Gui::CommandEditor::end ();
     }
     return 1;
 }

@@ -5,6 +5,7 @@
 #include "logging/Logger.h"
 #include "objects/ObjectTable.h"
 #include "plugins/PlugInManager.h"
+#include "scripting/ScriptingManager.h"
 #include "signals/AtomTable.h"
 #include "signals/SignalHandler.h"
 #include "threads/SystemThread.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <ctime>
 #include <sys/random.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -33,6 +35,7 @@ struct Services
     Tyx::ErrorHandler errorHandler {logger};
     Tyx::ObjectTable objectTable;
     Tyx::PlugInManager plugInManager;
+    Tyx::ScriptingManager scriptingManager;
 
     static Services& get ()
     {
@@ -94,6 +97,11 @@ Tyx::IErrorHandler* GetErrorHandler ()
 Tyx::ILogger* GetLogger ()
 {
     return &Services::get ().logger;
+}
+
+Tyx::IScriptingManager* GetScriptingManager ()
+{
+    return &Services::get ().scriptingManager;
 }
 
 Tyx::IObjectTable* GetObjectTable ()
@@ -212,6 +220,13 @@ void DebugBreakPoint ()
 {
     if (isTraced ())
         std::raise (SIGTRAP);
+}
+
+void DebugExitProcess (int code)
+{
+    // What was printed so far is still wanted; nothing else runs: no exit handlers, no static destructors.
+    std::fflush (nullptr);
+    _exit (code);
 }
 
 void DebugReportWarning (void* /*module*/, const char* /*text*/)

@@ -134,11 +134,9 @@ void System::setIdentity (const String& newCompany, const String& newTitle)
 std::string System::getFolderPath (int32 code)
 {
     std::string companyName;
-    std::string titleName;
     {
         std::lock_guard<std::mutex> guard (lock);
         companyName = folderName (company);
-        titleName = folderName (title);
     }
     switch (code)
     {
@@ -146,7 +144,7 @@ std::string System::getFolderPath (int32 code)
     case kSettingsFolder:
     {
         std::string config = baseFolder ("XDG_CONFIG_HOME", ".config");
-        return config.empty () ? config : join (join (config, companyName), titleName);
+        return config.empty () ? config : join (join (config, companyName), kProgramFolder);
     }
     case kContentFolder:
     case kDocumentsFolder:

@@ -31,6 +31,9 @@ private:
     std::mutex lock;
     std::string company = "Veltaron";
     std::string title = "OXcontrolpanel";
+    /// The program's folder below the company's: named after the application ID, never after the title, so the
+    /// settings stay where they are whatever the title reads.
+    static constexpr char kProgramFolder[] = "OXcontrolpanel";
 };
 
 /// Modules and their files, found with dladdr.

@@ -14,7 +14,7 @@ public:
     /// Codes of getFolder.
     enum FolderCode : int32
     {
-        kAppSupportFolder = 0x41707073,     ///< 'Apps': $XDG_CONFIG_HOME/<company>/<title>
+        kAppSupportFolder = 0x41707073,     ///< 'Apps': $XDG_CONFIG_HOME/<company>/OXcontrolpanel
         kSettingsFolder = 0x53657474,       ///< 'Sett': the same folder as 'Apps'
         kContentFolder = 0x436f6e74,        ///< 'Cont': the documents folder
         kDocumentsFolder = 0x446f6373,      ///< 'Docs': the documents folder
@@ -23,7 +23,8 @@ public:
         kTempFolder = 0x54656d70            ///< 'Temp': $TMPDIR or /tmp
     };
 
-    /// The company and program names that the folders are named after ("Veltaron", "OXcontrolpanel" by default).
+    /// The company ("Veltaron" by default), which names the folders, and the program's title, which goes into
+    /// the creator text only: the program's own folder keeps its name ("OXcontrolpanel") whatever the title.
     virtual void setIdentity (const String& company, const String& title) = 0;
     /// The folder of a code as a folder URL; false for an unknown code or when the environment names no
     /// absolute home. The folder is not made.

@@ -28,6 +28,7 @@ class ISystem;
 class IExecutableLoader;
 class ILocaleManager;
 class IPackageHandler;
+class IScriptingManager;
 namespace Threading {
 class IThread;
 } // namespace Threading
@@ -48,6 +49,8 @@ TYX_SYSTEM_API Tyx::ISignalHandler* GetSignalHandler ();
 TYX_SYSTEM_API Tyx::IAtomTable* GetAtomTable ();
 /// Error events and error contexts.
 TYX_SYSTEM_API Tyx::IErrorHandler* GetErrorHandler ();
+/// The script hosts (the clean-up call of an accepted quit).
+TYX_SYSTEM_API Tyx::IScriptingManager* GetScriptingManager ();
 /// The diagnostic log (standard error stream).
 TYX_SYSTEM_API Tyx::ILogger* GetLogger ();
 /// Objects published by name and identifier.
@@ -87,6 +90,9 @@ TYX_SYSTEM_API void DebugPrintCString (const char* text);
 TYX_SYSTEM_API void DebugPrintString (const Tyx::String& text);
 /// Stops in a debugger when one traces the process; otherwise nothing.
 TYX_SYSTEM_API void DebugBreakPoint ();
+/// Ends the process at once with the exit code: standard streams are flushed, no exit handler or static
+/// destructor runs.
+TYX_SYSTEM_API void DebugExitProcess (int code);
 /// A warning of a module, for the log; the text is UTF-8 without trailing line ends.
 TYX_SYSTEM_API void DebugReportWarning (void* module, const char* text);
 

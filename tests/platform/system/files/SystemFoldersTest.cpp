@@ -67,8 +67,11 @@ TEST_F (SystemFolders, AreNamedAfterTheIdentity)
     std::string folder = folderOf (ISystem::kSettingsFolder);
     String creator;
     system.getCreatorText (creator);
+    // The application's own identity: the title is no folder name, so 'Apps' stays where it was.
+    system.setIdentity ("Veltaron", "Orvantix YVM");
+    EXPECT_EQ (folderOf (ISystem::kAppSupportFolder), root + "/config/Veltaron/OXcontrolpanel");
     system.setIdentity ("Veltaron", "OXcontrolpanel");
-    EXPECT_EQ (folder, root + "/config/Acme_Labs/Tool");
+    EXPECT_EQ (folder, root + "/config/Acme_Labs/OXcontrolpanel");
     char text[64];
     creator.toASCII (text, sizeof (text));
     EXPECT_STREQ (text, "Acme/Labs Tool");

@@ -60,13 +60,38 @@ public:
     static constexpr UIDBytes iid = uidFromText ("{4f7d0c1e-2b8a-4e55-9c61-d3a0f2b7e948}");
 };
 
-/// The options dialog: option pages in lists.
+/// The options dialog: option pages in lists (each list answers IUserOptionList).
 class IOptionsDialog : public IUnknown
 {
 public:
-    virtual int32 run (IUnknown** lists, int32 count, int32 index) = 0;   ///< DialogResult
+    /// Shows the lists with the list at `index` selected, on its last selected page; the DialogResult.
+    virtual int32 run (IUnknown** lists, int32 count, int32 index) = 0;
 
-    static constexpr UIDBytes iid = uidFromText ("{535543cc-a0c7-4e0f-ac1a-4e30b78f6f55}");
+    static constexpr UIDBytes iid = uidFromText ("{FBD80A3A-979D-491D-A1EC-0692E9D16D6B}");
+};
+
+/// What the headless options dialog was shown, one record per run.
+struct OptionsDialogRecord
+{
+    int32 listCount = 0;        ///< lists handed in
+    int32 pageCount = 0;        ///< pages of all lists together
+    int32 index = -1;           ///< the list shown
+    String listName;            ///< the shown list's name
+    String selectedPage;        ///< the shown list's last selected page when the dialog ran
+    int32 result = 0;           ///< what the dialog answered
+};
+
+/// The headless options dialog's record, shared by every instance; a run takes the next queued answer (1 applies
+/// every modified page of the shown list), else it is cancelled (every modified page reverted).
+class IOptionsDialogRecorder : public IUnknown
+{
+public:
+    virtual void queueAnswer (int32 result) = 0;
+    virtual int32 countRuns () = 0;                                         ///< since the last clear
+    virtual bool getRun (int32 index, OptionsDialogRecord& record) = 0;     ///< false outside 0..count-1
+    virtual void clearRuns () = 0;                                          ///< forgets the record and the queue
+
+    static constexpr UIDBytes iid = uidFromText ("{0c3f6a52-8d1e-4b7a-a3c9-5e2f71d84b06}");
 };
 
 } // namespace Tyx

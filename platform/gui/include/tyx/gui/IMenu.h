@@ -5,6 +5,8 @@
 namespace Tyx {
 
 class CString;
+class ITranslationTable;
+class IUrl;
 class String;
 
 /// A menu entry as the command that it sends sees it (the invoker of CommandMsg).
@@ -32,14 +34,30 @@ public:
     static constexpr UIDBytes iid = uidFromText ("{00d65bc6-57df-4acd-8b6d-506d7e990b65}");
 };
 
-/// The application's menu bar.
+/// The application's menu bar, made by class (kMenuBarClass) and filled from a menu bar file ("menubar.xml";
+/// the format is described in platform/gui/application/README.md).
 class IMenuBar : public IUnknown
 {
 public:
+    /// Reads the menus of the file, with their titles translated in the scope "Menu" through the table (or
+    /// null); then each menu is handed to the extension (or null) to add its own items. kResultOk, or
+    /// kResultFailed for a file that cannot be read or breaks the format (the bar is then empty).
+    virtual tresult loadMenus (const IUrl& url, IUnknown* extension, ITranslationTable* table) = 0;
     virtual int32 countMenus () = 0;
     virtual IMenu* getMenu (int32 index) = 0;               ///< borrowed
+    virtual void getMenuName (int32 index, String& name) = 0;  ///< the menu's name in the file ("File")
 
-    static constexpr UIDBytes iid = uidFromText ("{cadef8c4-34a4-4c6c-b884-d85af3a9e593}");
+    static constexpr UIDBytes iid = uidFromText ("{35B765D3-B428-49BF-B6F3-B27B37C596EC}");
+};
+
+/// What a menu bar's item holds, for inspection.
+class IMenuInspector : public IUnknown
+{
+public:
+    /// The item's title, command category and name (both empty for a separator); false outside 0..count-1.
+    virtual bool getItem (int32 index, String& title, String& category, String& name) = 0;
+
+    static constexpr UIDBytes iid = uidFromText ("{6b1d0e7a-3f52-4c88-9a04-d2e5c6b7f913}");
 };
 
 } // namespace Tyx

@@ -25,6 +25,18 @@ inline constexpr UIDBytes kDragOperationClass = uidFromText ("{1f509a13-67f7-4d6
 /// The lines of a key help (IHelpInfo).
 inline constexpr UIDBytes kHelpInfoClass = uidFromText ("{6e0f2c4b-3a7d-4f18-b9c5-d2e81a07f394}");
 
+/// The options dialog (IOptionsDialog, IOptionsDialogRecorder).
+inline constexpr UIDBytes kOptionsDialogClass = uidFromText ("{06E0C7B4-073E-4187-A530-A0DF8DF60526}");
+/// The command editor (ICommandEditor, ICommandEditorRecorder).
+inline constexpr UIDBytes kCommandEditorClass = uidFromText ("{211BB2F0-AD36-44A8-9FF1-42F22E06BCCB}");
+/// The command editor's model of the command table (ICommandEditorModel).
+inline constexpr UIDBytes kCommandEditorModelClass = uidFromText ("{7d2e9b14-5c03-4a6f-8e1b-c4a05f3d92e6}");
+/// The menu bar (IMenuBar).
+inline constexpr UIDBytes kMenuBarClass = uidFromText ("{32AC7729-5EE3-4273-AF9D-AF501E7CE5B0}");
+/// The progress dialog, made by its name (IProgressNotify, IProgressRecorder).
+inline constexpr UIDBytes kProgressDialogClass = uidFromText ("{f0a6c2d8-4b19-4e57-a3d0-8c7e5b1f6a94}");
+inline constexpr char kProgressDialogName[] = "Tyx:ProgressDialog";
+
 // Not made by the headless module yet.
 inline constexpr UIDBytes kTreeViewClass = uidFromText ("{5b9ed29e-dfbf-4153-8cc4-7399f8d7a588}");       ///< IView, IItemView
 inline constexpr UIDBytes kListViewClass = uidFromText ("{8ed89d7c-0d85-47c5-b0fe-f1a6b9148592}");       ///< IView, IItemView (made)

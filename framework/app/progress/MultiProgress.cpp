@@ -1,0 +1,123 @@
+#include "app/progress/MultiProgress.h"
+
+#include "tyx/base/Variant.h"
+#include "tyx/translation/TranslatedString.h"
+
+#include <algorithm>
+
+namespace Tyx {
+
+namespace {
+const TranslationScope scope ("MultiProgress");
+const TranslatedString kStepText ("Step %(1) of %(2)");
+const TranslationScopeEnd scopeEnd;
+} // namespace
+
+//------------------------------------------------------------------------------------------------------------------
+// MultiProgress
+//------------------------------------------------------------------------------------------------------------------
+
+MultiProgress::MultiProgress (IProgressNotify* newTarget) : stepText (kStepText.getText ())
+{
+    target.share (newTarget);
+}
+
+MultiProgress::~MultiProgress ()
+{
+    target = nullptr;
+    stepText.clear ();
+}
+
+void MultiProgress::setStepCount (int32 count)
+{
+    stepCount = count > 0 ? count : 1;
+}
+
+double MultiProgress::completedFraction () const
+{
+    return totalWeight > 0. ? completedWeight / totalWeight : 0.;
+}
+
+void MultiProgress::reportOverall (double fraction)
+{
+    ProgressState state;
+    // More steps than announced push the sum past 1; the dialog is never told more than everything.
+    state.value = std::clamp (fraction, 0., 1.);
+    state.flags = 0;
+    target->updateProgress (state);
+}
+
+AutoPtr<IProgressNotify> MultiProgress::nextStep (double weight)
+{
+    if (!target)
+        return nullptr;
+    if (totalWeight <= 0.)
+        totalWeight = static_cast<double> (stepCount);
+    if (weight < 0.)
+        weight = 1.;
+    stepIndex++;
+    if (stepCount < stepIndex + 1)
+        stepCount = stepIndex + 1;
+    completedWeight += currentWeight;
+    currentWeight = weight;
+
+    if (stepCount < 2)
+        return target;
+
+    String text;
+    text.appendFormat (stepText, Variant (static_cast<int64> (stepIndex + 1)),
+                       Variant (static_cast<int64> (stepCount)));
+    target->setProgressText (text);
+    reportOverall (completedFraction ());
+    AutoPtr<IProgressNotify> sub = adopt (target->createSubProgress ());
+    if (!sub)
+        return nullptr;
+    return makeAuto<StepProxy> (std::move (sub), *this);
+}
+
+//------------------------------------------------------------------------------------------------------------------
+// StepProxy
+//------------------------------------------------------------------------------------------------------------------
+
+MultiProgress::StepProxy::StepProxy (AutoPtr<IProgressNotify> subProgress, MultiProgress& owner)
+: ProgressProxy (std::move (subProgress)), owner (owner)
+{}
+
+void MultiProgress::StepProxy::updateProgress (const ProgressState& state)
+{
+    ProgressProxy::updateProgress (state);
+    if (!owner.target)
+        return;
+    if ((state.flags & ProgressState::kNoValue) != 0)
+    {
+        if (owner.stepCount == 1)
+            owner.target->updateProgress (state);
+        else
+            owner.reportOverall (owner.completedFraction ());
+        return;
+    }
+    const double fraction =
+        owner.totalWeight > 0. ? (state.value * owner.currentWeight + owner.completedWeight) / owner.totalWeight : 0.;
+    owner.reportOverall (fraction);
+}
+
+//------------------------------------------------------------------------------------------------------------------
+// Step
+//------------------------------------------------------------------------------------------------------------------
+
+MultiProgress::Step::Step (MultiProgress& owner, double weight) : owner (owner), progress (owner.nextStep (weight))
+{
+    if (progress)
+        progress->beginProgress ();
+}
+
+MultiProgress::Step::~Step ()
+{
+    if (progress)
+    {
+        progress->endProgress ();
+        progress = nullptr;
+    }
+}
+
+} // namespace Tyx
