@@ -45,9 +45,10 @@ tresult AlertService::queryInterface (UIDRef iid, void** object)
 
 void AlertService::end ()
 {
-    std::lock_guard<std::mutex> guard (lock);
-    title.clear ();
-    answers.clear ();
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        title.clear ();
+    }
     alerts.clear ();
 }
 
@@ -57,24 +58,16 @@ void AlertService::setTitle (const String& newTitle)
     title = newTitle;
 }
 
-int32 AlertService::answer (int32 defaultAnswer)
-{
-    if (answers.empty ())
-        return defaultAnswer;
-    const int32 next = answers.front ();
-    answers.pop_front ();
-    return next;
-}
-
 int32 AlertService::record (int32 operation, int32 kind, const String& text, int32 defaultAnswer, bool choice)
 {
-    AlertRecord entry;
+    String shownTitle;
     {
         std::lock_guard<std::mutex> guard (lock);
-        // An alert with one button takes no queued answer: it belongs to the next question.
-        entry = {operation, kind, title, text, choice ? answer (defaultAnswer) : defaultAnswer};
-        alerts.push_back (entry);
+        shownTitle = title;
     }
+    // An alert with one button takes no queued answer: it belongs to the next question.
+    const AlertRecord entry {operation, kind, shownTitle, text, choice ? alerts.next (defaultAnswer) : defaultAnswer};
+    alerts.record (entry);
     const MutableCString titleText (entry.title, Encoding::kUTF8);
     const MutableCString bodyText (entry.text, Encoding::kUTF8);
     std::fprintf (stderr, "[alert] %s%s%s: %s (answer %d)\n", kindName (operation, kind), titleText.isEmpty () ? "" : " - ",
@@ -124,29 +117,21 @@ void AlertService::showError (const String& text, IErrorContext* context)
 
 void AlertService::queueAnswer (int32 next)
 {
-    std::lock_guard<std::mutex> guard (lock);
-    answers.push_back (next);
+    alerts.queue (next);
 }
 
 int32 AlertService::countAlerts ()
 {
-    std::lock_guard<std::mutex> guard (lock);
-    return static_cast<int32> (alerts.size ());
+    return alerts.count ();
 }
 
 bool AlertService::getAlert (int32 index, AlertRecord& entry)
 {
-    std::lock_guard<std::mutex> guard (lock);
-    if (index < 0 || static_cast<size_t> (index) >= alerts.size ())
-        return false;
-    entry = alerts[static_cast<size_t> (index)];
-    return true;
+    return alerts.get (index, entry);
 }
 
 void AlertService::clearAlerts ()
 {
-    std::lock_guard<std::mutex> guard (lock);
-    answers.clear ();
     alerts.clear ();
 }
 

@@ -2,10 +2,9 @@
 
 #include "tyx/gui/IAlertService.h"
 #include "tyx/base/Unknown.h"
+#include "services/RecordedAnswers.h"
 
-#include <deque>
 #include <mutex>
-#include <vector>
 
 namespace Tyx::Gui {
 
@@ -35,12 +34,10 @@ public:
     void clearAlerts () override;
 
 private:
-    std::mutex lock;        ///< alerts belong to the GUI thread, but a test may queue from anywhere
+    std::mutex lock;        ///< guards the title: alerts belong to the GUI thread, but a test may call from anywhere
     String title;
-    std::deque<int32> answers;
-    std::vector<AlertRecord> alerts;
+    RecordedAnswers<int32, AlertRecord> alerts;
 
-    int32 answer (int32 defaultAnswer);
     int32 record (int32 operation, int32 kind, const String& text, int32 defaultAnswer, bool choice);
 };
 

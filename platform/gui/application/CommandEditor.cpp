@@ -1,33 +1,24 @@
 #include "application/CommandEditor.h"
 
-#include <deque>
-#include <mutex>
+#include "services/RecordedAnswers.h"
 
 namespace Tyx::Gui {
 
 namespace {
 
-struct Record
-{
-    std::mutex lock;
-    std::deque<int32> answers;
-    int32 runs = 0;
+/// The answers queued and the result of each run.
+using Record = RecordedAnswers<int32, int32>;
 
-    static Record& get ()
-    {
-        static Record* record = new Record; // never freed: the program's static destructors may still call in
-        return *record;
-    }
-};
+Record& record ()
+{
+    return Record::shared<CommandEditor> ();
+}
 
 } // namespace
 
 void CommandEditor::end ()
 {
-    Record& record = Record::get ();
-    std::lock_guard<std::mutex> guard (record.lock);
-    record.answers.clear ();
-    record.runs = 0;
+    record ().clear ();
 }
 
 tresult CommandEditor::queryInterface (UIDRef iid, void** object)
@@ -40,28 +31,19 @@ tresult CommandEditor::queryInterface (UIDRef iid, void** object)
 
 int32 CommandEditor::run ()
 {
-    Record& record = Record::get ();
-    std::lock_guard<std::mutex> guard (record.lock);
-    record.runs++;
-    if (record.answers.empty ())
-        return 1;
-    const int32 answer = record.answers.front ();
-    record.answers.pop_front ();
+    const int32 answer = record ().next (1);
+    record ().record (answer);
     return answer;
 }
 
 void CommandEditor::queueAnswer (int32 result)
 {
-    Record& record = Record::get ();
-    std::lock_guard<std::mutex> guard (record.lock);
-    record.answers.push_back (result);
+    record ().queue (result);
 }
 
 int32 CommandEditor::countRuns ()
 {
-    Record& record = Record::get ();
-    std::lock_guard<std::mutex> guard (record.lock);
-    return record.runs;
+    return record ().count ();
 }
 
 } // namespace Tyx::Gui

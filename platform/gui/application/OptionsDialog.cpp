@@ -2,36 +2,27 @@
 
 #include "tyx/app/options/IUserOption.h"
 #include "tyx/gui/DialogStyles.h"
+#include "services/RecordedAnswers.h"
 
-#include <deque>
-#include <mutex>
 #include <vector>
 
 namespace Tyx::Gui {
 
 namespace {
 
-struct Record
-{
-    std::mutex lock;
-    std::deque<int32> answers;
-    std::vector<OptionsDialogRecord> runs;
+/// The answers queued and every run.
+using Record = RecordedAnswers<int32, OptionsDialogRecord>;
 
-    static Record& get ()
-    {
-        static Record* record = new Record; // never freed: the program's static destructors may still call in
-        return *record;
-    }
-};
+Record& record ()
+{
+    return Record::shared<OptionsDialog> ();
+}
 
 } // namespace
 
 void OptionsDialog::end ()
 {
-    Record& record = Record::get ();
-    std::lock_guard<std::mutex> guard (record.lock);
-    record.answers.clear ();
-    record.runs.clear ();
+    record ().clear ();
 }
 
 tresult OptionsDialog::queryInterface (UIDRef iid, void** object)
@@ -60,15 +51,7 @@ int32 OptionsDialog::run (IUnknown** lists, int32 count, int32 index)
         run.listName = shown->getName ();
         run.selectedPage = shown->getLastSelected ();
     }
-    {
-        Record& record = Record::get ();
-        std::lock_guard<std::mutex> guard (record.lock);
-        if (!record.answers.empty ())
-        {
-            run.result = record.answers.front ();
-            record.answers.pop_front ();
-        }
-    }
+    run.result = record ().next (run.result);
     if (shown)
     {
         // The pages are asked outside the lock: they may call back into the dialog's record.
@@ -84,34 +67,23 @@ int32 OptionsDialog::run (IUnknown** lists, int32 count, int32 index)
             if (IUserOption* page = shown->getOption (i))
                 page->onClose ();
     }
-    Record& record = Record::get ();
-    std::lock_guard<std::mutex> guard (record.lock);
-    record.runs.push_back (run);
+    record ().record (run);
     return run.result;
 }
 
 void OptionsDialog::queueAnswer (int32 result)
 {
-    Record& record = Record::get ();
-    std::lock_guard<std::mutex> guard (record.lock);
-    record.answers.push_back (result);
+    record ().queue (result);
 }
 
 int32 OptionsDialog::countRuns ()
 {
-    Record& record = Record::get ();
-    std::lock_guard<std::mutex> guard (record.lock);
-    return static_cast<int32> (record.runs.size ());
+    return record ().count ();
 }
 
 bool OptionsDialog::getRun (int32 index, OptionsDialogRecord& run)
 {
-    Record& record = Record::get ();
-    std::lock_guard<std::mutex> guard (record.lock);
-    if (index < 0 || index >= static_cast<int32> (record.runs.size ()))
-        return false;
-    run = record.runs[static_cast<size_t> (index)];
-    return true;
+    return record ().get (index, run);
 }
 
 void OptionsDialog::clearRuns ()

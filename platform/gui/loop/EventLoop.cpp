@@ -1,5 +1,6 @@
 #include "loop/EventLoop.h"
 
+#include "loop/Message.h"
 #include "views/WindowManager.h"
 #include "tyx/app/gui/ITimerTask.h"
 #include "tyx/system/ISignalHandler.h"
@@ -13,32 +14,6 @@
 namespace Tyx::Gui {
 
 namespace {
-
-/// What quitLoop posts to wake a sleeping loop.
-class WakeMessage : public Unknown, public IMessage
-{
-public:
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IMessage> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
-    const CString& getID () override
-    {
-        static const CString id ("wake");
-        return id;
-    }
-    int32 getArgCount () override { return 0; }
-    const Variant& getArg (int32) override
-    {
-        static const Variant none;
-        return none;
-    }
-};
 
 constexpr uint32 kForever = 0xffffffffu;
 
@@ -68,7 +43,7 @@ void EventLoop::quitLoop (int32 exitCode)
     // The loop marks itself sleeping before it looks at the request, so either it sees the request or this
     // sees it sleeping and wakes it.
     if (sleeping)
-        GetSignalHandler ()->postMessage (this, new WakeMessage, 0);
+        GetSignalHandler ()->postMessage (this, new Message ("wake"), 0);
 }
 
 bool EventLoop::isQuitting ()

@@ -1,11 +1,9 @@
 #include "services/DialogService.h"
 
+#include "services/RecordedAnswers.h"
 #include "tyx/gui/IView.h"
 
-#include <deque>
-#include <mutex>
 #include <utility>
-#include <vector>
 
 namespace Tyx::Gui {
 
@@ -18,27 +16,18 @@ struct Answer
 };
 
 /// Shared by every dialog object: each dialog is a new object, but a test queues and reads across them.
-struct DialogLog
-{
-    std::mutex lock;
-    std::deque<Answer> answers;
-    std::vector<DialogRecord> dialogs;
+using DialogLog = RecordedAnswers<Answer, DialogRecord>;
 
-    static DialogLog& get ()
-    {
-        static DialogLog* log = new DialogLog;     // never freed: static destructors may still run dialogs
-        return *log;
-    }
-};
+DialogLog& dialogs ()
+{
+    return DialogLog::shared<DialogService> ();
+}
 
 } // namespace
 
 void DialogService::end ()
 {
-    DialogLog& log = DialogLog::get ();
-    std::lock_guard<std::mutex> guard (log.lock);
-    log.answers.clear ();
-    log.dialogs.clear ();
+    dialogs ().clear ();
 }
 
 tresult DialogService::queryInterface (UIDRef iid, void** object)
@@ -61,20 +50,15 @@ void DialogService::setStringTable (ITranslationTable* table)
 
 int32 DialogService::run (DialogRecord record, String* text)
 {
-    DialogLog& log = DialogLog::get ();
-    std::lock_guard<std::mutex> guard (log.lock);
     record.hadTheme = theme != nullptr;
     record.hadStringTable = stringTable != nullptr;
-    record.result = 0;
-    if (!log.answers.empty ())
-    {
-        record.result = log.answers.front ().result;
-        if (text && record.result == 1)
-            *text = log.answers.front ().text;
-        log.answers.pop_front ();
-    }
-    log.dialogs.push_back (std::move (record));
-    return log.dialogs.back ().result;
+    const Answer answer = dialogs ().next ({0, {}});
+    record.result = answer.result;
+    if (text && answer.result == 1)
+        *text = answer.text;
+    const int32 result = record.result;
+    dialogs ().record (std::move (record));
+    return result;
 }
 
 int32 DialogService::runWithView (IView*, int32 style, int32 flags, int32)
@@ -119,26 +103,17 @@ bool DialogService::askString (String& text, const CString& parameterName, const
 
 void DialogService::queueAnswer (int32 result, const String& text)
 {
-    DialogLog& log = DialogLog::get ();
-    std::lock_guard<std::mutex> guard (log.lock);
-    log.answers.push_back ({result, text});
+    dialogs ().queue ({result, text});
 }
 
 int32 DialogService::countDialogs ()
 {
-    DialogLog& log = DialogLog::get ();
-    std::lock_guard<std::mutex> guard (log.lock);
-    return int32 (log.dialogs.size ());
+    return dialogs ().count ();
 }
 
 bool DialogService::getDialog (int32 index, DialogRecord& record)
 {
-    DialogLog& log = DialogLog::get ();
-    std::lock_guard<std::mutex> guard (log.lock);
-    if (index < 0 || index >= int32 (log.dialogs.size ()))
-        return false;
-    record = log.dialogs[size_t (index)];
-    return true;
+    return dialogs ().get (index, record);
 }
 
 void DialogService::clearDialogs ()

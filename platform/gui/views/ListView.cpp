@@ -2,7 +2,6 @@
 
 #include "tyx/app/models/IItemModel.h"
 #include "tyx/base/Variant.h"
-#include "tyx/core/objects/IMessage.h"
 #include "tyx/core/objects/IObject.h"
 #include "tyx/gui/Events.h"
 #include "tyx/gui/GuiModule.h"
@@ -11,6 +10,7 @@
 #include "tyx/gui/ItemDrawInfo.h"
 #include "tyx/gui/ThemeIds.h"
 #include "tyx/strings/CString.h"
+#include "loop/Message.h"
 #include "views/ColumnHeaderList.h"
 
 #include <algorithm>
@@ -23,44 +23,6 @@ bool sameItem (const ItemIndex& a, const ItemIndex& b)
 {
     return a.kind == b.kind && a.value == b.value;
 }
-
-/// A message of the view to its model.
-class ViewMessage : public Unknown, public IMessage
-{
-public:
-    ViewMessage (const char* id, const Variant* arguments, int32 count) : id (id)
-    {
-        for (int32 i = 0; i < count && i < kMaxArgs; i++)
-        {
-            args[i] = arguments[i];
-            args[i].share ();
-            argCount++;
-        }
-    }
-
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IMessage> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
-    const CString& getID () override { return id; }
-    int32 getArgCount () override { return argCount; }
-    const Variant& getArg (int32 index) override
-    {
-        static const Variant empty;
-        return index >= 0 && index < argCount ? args[index] : empty;
-    }
-
-private:
-    static constexpr int32 kMaxArgs = 2;
-    MutableCString id;
-    Variant args[kMaxArgs];
-    int32 argCount = 0;
-};
 
 /// Walks a copy of the selection.
 class SelectionIterator : public Unknown, public IItemIterator
@@ -262,7 +224,7 @@ void ListView::tellModel (const char* id, const Variant* arguments, int32 count)
     UnknownPtr<IObserver> observer (model);
     if (!observer)
         return;
-    auto message = makeAuto<ViewMessage> (id, arguments, count);
+    auto message = makeAuto<Message> (id, arguments, count);
     observer->notify (nullptr, *message);
 }
 

@@ -2,36 +2,25 @@
 
 #include "tyx/app/params/IParameter.h"
 #include "tyx/base/Variant.h"
-
-#include <deque>
-#include <mutex>
-#include <vector>
+#include "services/RecordedAnswers.h"
 
 namespace Tyx::Gui {
 
 namespace {
 
-struct PopupLog
-{
-    std::mutex lock;
-    std::vector<PopupRecord> popups;
-    std::deque<int32> answers;
+/// The answers queued and every pop-up.
+using PopupLog = RecordedAnswers<int32, PopupRecord>;
 
-    static PopupLog& get ()
-    {
-        static PopupLog* log = new PopupLog; // never freed: static destructors may still open pop-ups
-        return *log;
-    }
-};
+PopupLog& popups ()
+{
+    return PopupLog::shared<PopupSelector> ();
+}
 
 } // namespace
 
 void PopupSelector::end ()
 {
-    PopupLog& log = PopupLog::get ();
-    std::lock_guard<std::mutex> guard (log.lock);
-    log.popups.clear ();
-    log.answers.clear ();
+    popups ().clear ();
 }
 
 tresult PopupSelector::queryInterface (UIDRef iid, void** object)
@@ -51,16 +40,8 @@ bool PopupSelector::popup (IParameter* parameter, IView* view, const Point& posi
     record.limit = limit;
     record.hadView = view != nullptr;
     record.hadTheme = theme != nullptr;
-    {
-        PopupLog& log = PopupLog::get ();
-        std::lock_guard<std::mutex> guard (log.lock);
-        if (!log.answers.empty ())
-        {
-            record.answer = log.answers.front ();
-            log.answers.pop_front ();
-        }
-        log.popups.push_back (record);
-    }
+    record.answer = popups ().next (record.answer);
+    popups ().record (record);
     // An answer beyond the parameter's entries is no choice: the list stays as it was.
     if (!parameter || record.answer < 0 || Variant (record.answer) > parameter->getMax ())
         return false;
@@ -70,26 +51,17 @@ bool PopupSelector::popup (IParameter* parameter, IView* view, const Point& posi
 
 void PopupSelector::queueAnswer (int32 index)
 {
-    PopupLog& log = PopupLog::get ();
-    std::lock_guard<std::mutex> guard (log.lock);
-    log.answers.push_back (index);
+    popups ().queue (index);
 }
 
 int32 PopupSelector::countPopups ()
 {
-    PopupLog& log = PopupLog::get ();
-    std::lock_guard<std::mutex> guard (log.lock);
-    return static_cast<int32> (log.popups.size ());
+    return popups ().count ();
 }
 
 bool PopupSelector::getPopup (int32 index, PopupRecord& record)
 {
-    PopupLog& log = PopupLog::get ();
-    std::lock_guard<std::mutex> guard (log.lock);
-    if (index < 0 || index >= static_cast<int32> (log.popups.size ()))
-        return false;
-    record = log.popups[static_cast<size_t> (index)];
-    return true;
+    return popups ().get (index, record);
 }
 
 void PopupSelector::clearPopups ()

@@ -1,7 +1,9 @@
 #include "platform/gui/GuiTestSupport.h"
+#include "platform/gui/TestViews.h"
 #include "platform/system/files/TestUrl.h"
 #include "support/FileTestFolder.h"
 #include "support/Printers.h"
+#include "support/TestOptionPage.h"
 #include "tyx/TextLib.h"
 #include "tyx/app/options/IUserOption.h"
 #include "tyx/app/params/IMenuExtension.h"
@@ -27,15 +29,6 @@ using namespace Tyx;
 using namespace Tyx::Testing;
 
 namespace {
-
-template <class I>
-AutoPtr<I> make (UIDRef classID)
-{
-    void* object = nullptr;
-    if (GetPlugInManager ()->createInstance (classID, I::iid, &object) != kResultOk || !object)
-        return nullptr;
-    return adopt (static_cast<I*> (object));
-}
 
 std::string text (const String& value)
 {
@@ -91,7 +84,7 @@ TEST_F (MenuBarTest, ReadsTheMenusTranslatesTitlesAndLetsTheProgramExtendThem)
                "    <Item category=\"Help\" name=\"Website\" title=\"Website\"/>\n"
                "  </Menu>\n"
                "</MenuBar>\n");
-    AutoPtr<IMenuBar> bar = make<IMenuBar> (kMenuBarClass);
+    AutoPtr<IMenuBar> bar = makeByClass<IMenuBar> (kMenuBarClass);
     ASSERT_TRUE (bar);
     AutoPtr<ITranslationTable> table = adopt (CreateTranslationTable ());
     table->addString (CString ("Menu"), CString ("Quit"), String ("Beenden"));
@@ -131,11 +124,11 @@ TEST_F (MenuBarTest, ABrokenFileLeavesTheBarEmpty)
     {
         SCOPED_TRACE (content);
         writeFile (root + "/res/menubar.xml", content);
-        AutoPtr<IMenuBar> bar = make<IMenuBar> (kMenuBarClass);
+        AutoPtr<IMenuBar> bar = makeByClass<IMenuBar> (kMenuBarClass);
         EXPECT_EQ (bar->loadMenus (TestUrl ("resource", String ("menubar.xml")), nullptr, nullptr), kResultFailed);
         EXPECT_EQ (bar->countMenus (), 0);
     }
-    AutoPtr<IMenuBar> bar = make<IMenuBar> (kMenuBarClass);
+    AutoPtr<IMenuBar> bar = makeByClass<IMenuBar> (kMenuBarClass);
     EXPECT_EQ (bar->loadMenus (TestUrl ("resource", String ("missing.xml")), nullptr, nullptr), kResultFailed);
 }
 
@@ -164,7 +157,7 @@ TEST_F (ApplicationServicesTest, TheCommandModelGroupsTheTableByCategory)
     key.character = 'W';
     table->addKeyBinding (CString ("File"), CString ("Quit"), key);
 
-    AutoPtr<ICommandEditorModel> model = make<ICommandEditorModel> (kCommandEditorModelClass);
+    AutoPtr<ICommandEditorModel> model = makeByClass<ICommandEditorModel> (kCommandEditorModelClass);
     ASSERT_TRUE (model);
     AutoPtr<IUnknownIterator> categories = adopt (model->newCategoryIterator ());
     std::vector<std::string> seen;
@@ -196,7 +189,7 @@ TEST_F (ApplicationServicesTest, TheCommandModelGroupsTheTableByCategory)
 
 TEST_F (ApplicationServicesTest, TheCommandEditorAnswersFromItsQueueElseCancels)
 {
-    AutoPtr<ICommandEditor> editor = make<ICommandEditor> (kCommandEditorClass);
+    AutoPtr<ICommandEditor> editor = makeByClass<ICommandEditor> (kCommandEditorClass);
     UnknownPtr<ICommandEditorRecorder> recorder (editor.get ());
     ASSERT_TRUE (recorder);
     recorder->queueAnswer (0);
@@ -206,35 +199,6 @@ TEST_F (ApplicationServicesTest, TheCommandEditorAnswersFromItsQueueElseCancels)
 }
 
 /// A list of option pages whose pages count applies and reverts.
-class Page : public Unknown, public IUserOption
-{
-public:
-    explicit Page (const char* name) : name (name) {}
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IUserOption> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-    const String& getName () override { return name; }
-    const String& getTitle () override { return name; }
-    IImage* getIcon () override { return nullptr; }
-    bool isModified () override { return modified; }
-    bool apply () override
-    {
-        applied++;
-        return true;
-    }
-    void revert () override { reverted++; }
-    void onClose () override { closed++; }
-
-    String name;
-    bool modified = true;
-    int32 applied = 0, reverted = 0, closed = 0;
-};
-
 class PageList : public Unknown, public IUserOptionList
 {
 public:
@@ -258,17 +222,17 @@ public:
 
     String name {"UserOptions"};
     String last {"Audio"};
-    std::vector<AutoPtr<Page>> pages;
+    std::vector<AutoPtr<TestOptionPage>> pages;
 };
 
 TEST_F (ApplicationServicesTest, TheOptionsDialogAppliesOrRevertsTheShownList)
 {
-    AutoPtr<IOptionsDialog> dialog = make<IOptionsDialog> (kOptionsDialogClass);
+    AutoPtr<IOptionsDialog> dialog = makeByClass<IOptionsDialog> (kOptionsDialogClass);
     UnknownPtr<IOptionsDialogRecorder> recorder (dialog.get ());
     ASSERT_TRUE (recorder);
     auto list = makeAuto<PageList> ();
-    list->pages.push_back (makeAuto<Page> ("Audio"));
-    list->pages.push_back (makeAuto<Page> ("Midi"));
+    list->pages.push_back (makeAuto<TestOptionPage> ("Audio"));
+    list->pages.push_back (makeAuto<TestOptionPage> ("Midi"));
     list->pages[1]->modified = false;
     IUnknown* lists[] = {static_cast<IUserOptionList*> (list.get ())};
 

@@ -17,14 +17,6 @@ using namespace Tyx::Testing;
 
 namespace {
 
-template <class I>
-AutoPtr<I> make (UIDRef classID)
-{
-    void* object = nullptr;
-    EXPECT_EQ (GetPlugInManager ()->createInstance (classID, I::iid, &object), kResultOk);
-    return adopt (static_cast<I*> (object));
-}
-
 /// Counts its draws and what it was asked to paint.
 class CountingDrawable : public Unknown, public IDrawable
 {
@@ -87,7 +79,8 @@ using DragServices = GuiTest;
 
 TEST_F (DragServices, ASpriteKeepsItsDrawableAndRecordsWhatWasAskedOfIt)
 {
-    AutoPtr<ISprite> sprite = make<ISprite> (kSpriteClass);
+    AutoPtr<ISprite> sprite = makeByClass<ISprite> (kSpriteClass);
+    ASSERT_TRUE (sprite);
     AutoPtr<IView> view = makeView (kContainerViewClass);
     EXPECT_EQ (sprite->setup (view, Rect (0, 0, 10, 10), nullptr), kInvalidArgument);
     auto drawable = makeAuto<CountingDrawable> ();
@@ -120,7 +113,8 @@ TEST_F (DragServices, ASpriteKeepsItsDrawableAndRecordsWhatWasAskedOfIt)
 
 TEST_F (DragServices, ADragOperationKeepsItsItemsAttributesAndResult)
 {
-    AutoPtr<IDragOperation> drag = make<IDragOperation> (kDragOperationClass);
+    AutoPtr<IDragOperation> drag = makeByClass<IDragOperation> (kDragOperationClass);
+    ASSERT_TRUE (drag);
     auto source = makeAuto<Unknown> ();
     auto item = makeAuto<Unknown> ();
     drag->setSource (source);
@@ -147,7 +141,8 @@ TEST_F (DragServices, ADragOperationKeepsItsItemsAttributesAndResult)
 
 TEST_F (DragServices, ARunGoesThroughTheHandlerSetOnTheSession)
 {
-    AutoPtr<IDragOperation> drag = make<IDragOperation> (kDragOperationClass);
+    AutoPtr<IDragOperation> drag = makeByClass<IDragOperation> (kDragOperationClass);
+    ASSERT_TRUE (drag);
     AutoPtr<IView> from = makeView (kContainerViewClass);
     AutoPtr<IView> target = makeView (kContainerViewClass, Rect (0, 0, 10, 10));
     auto handler = makeAuto<StepHandler> ();
@@ -162,7 +157,8 @@ TEST_F (DragServices, ARunGoesThroughTheHandlerSetOnTheSession)
 TEST_F (DragServices, KeyHelpIsShownOnlyInHelpModeAndClearedByNull)
 {
     IHelpManager& help = *GetHelpManager ();
-    AutoPtr<IHelpInfo> info = make<IHelpInfo> (kHelpInfoClass);
+    AutoPtr<IHelpInfo> info = makeByClass<IHelpInfo> (kHelpInfoClass);
+    ASSERT_TRUE (info);
     info->addLine (0x20, String ("Copy"));
     ASSERT_EQ (info->countLines (), 1);
     int32 modifiers = 0;

@@ -1,4 +1,5 @@
 #include "platform/gui/GuiTestSupport.h"
+#include "platform/gui/TestViews.h"
 #include "platform/system/files/TestUrl.h"
 #include "support/FileTestFolder.h"
 #include "support/Text.h"
@@ -22,15 +23,6 @@ using namespace Tyx::Testing;
 
 namespace {
 
-template <class I>
-AutoPtr<I> make (UIDRef classID)
-{
-    void* object = nullptr;
-    if (GetPlugInManager ()->createInstance (classID, I::iid, &object) != kResultOk)
-        return nullptr;
-    return adopt (static_cast<I*> (object));
-}
-
 /// The fixture theme and a recording port.
 class ThemeParts : public FileTestFolder
 {
@@ -50,7 +42,7 @@ protected:
             "OXcontrolpanel", nullptr, nullptr);
         theme = adopt (loaded);
         ASSERT_TRUE (theme);
-        graphics = make<IGraphics> (kRecordingGraphicsClass);
+        graphics = makeByClass<IGraphics> (kRecordingGraphicsClass);
         ASSERT_TRUE (graphics);
         recorder.share (UnknownPtr<IGraphicsRecorder> (graphics.get ()).get ());
     }
@@ -121,8 +113,8 @@ TEST_F (ThemeParts, AChosenFrameOfAFilmstripIsWhatTheThemeDraws)
 
 TEST_F (ThemeParts, ColumnListsCopyEveryColumn)
 {
-    AutoPtr<IColumnHeaderList> columns = make<IColumnHeaderList> (kColumnHeaderListClass);
-    AutoPtr<IColumnHeaderList> copy = make<IColumnHeaderList> (kColumnHeaderListClass);
+    AutoPtr<IColumnHeaderList> columns = makeByClass<IColumnHeaderList> (kColumnHeaderListClass);
+    AutoPtr<IColumnHeaderList> copy = makeByClass<IColumnHeaderList> (kColumnHeaderListClass);
     ASSERT_TRUE (columns && copy);
     columns->addColumn (20, "icon", String (), 0, 0);
     columns->addColumn (300, "title", String ("Name"), 0, 0);
@@ -145,7 +137,7 @@ TEST_F (ThemeParts, ColumnListsCopyEveryColumn)
 
 TEST_F (ThemeParts, PopUpSelectorsRecordWhatTheyShowAndCloseUnchosenWithoutAnAnswer)
 {
-    AutoPtr<IPopupSelector> selector = make<IPopupSelector> (kPopupSelectorClass);
+    AutoPtr<IPopupSelector> selector = makeByClass<IPopupSelector> (kPopupSelectorClass);
     UnknownPtr<IPopupSelectorRecorder> record (selector.get ());
     ASSERT_TRUE (record);
     record->clearPopups ();

@@ -1,6 +1,6 @@
 #pragma once
 
-// Views for the GUI module's tests, made the way the program makes them: by class through the plug-in manager.
+// Objects and views for the GUI module's tests, made the way the program makes them: by class through the plug-in manager.
 
 #include "tyx/gui/IView.h"
 #include "tyx/system/IPlugInManager.h"
@@ -9,14 +9,22 @@
 
 namespace Tyx::Testing {
 
+/// A new object of the class (count 1) answering `I`, or null when the class is not registered or does not.
+template <class I>
+AutoPtr<I> makeByClass (UIDRef classID)
+{
+    void* object = nullptr;
+    if (GetPlugInManager ()->createInstance (classID, I::iid, &object) != kResultOk || !object)
+        return AutoPtr<I> ();
+    return adopt (static_cast<I*> (object));
+}
+
 /// A new view of the class (count 1), or null when the class is not registered.
 inline AutoPtr<IView> makeView (UIDRef classID, const Rect& size = Rect ())
 {
-    void* object = nullptr;
-    if (GetPlugInManager ()->createInstance (classID, IView::iid, &object) != kResultOk)
-        return AutoPtr<IView> ();
-    AutoPtr<IView> view = adopt (static_cast<IView*> (object));
-    view->setSize (size, 0);
+    AutoPtr<IView> view = makeByClass<IView> (classID);
+    if (view)
+        view->setSize (size, 0);
     return view;
 }
 

@@ -8,6 +8,7 @@
 #include "support/FileTestFolder.h"
 #include "support/Printers.h"
 #include "support/SettingsFile.h"
+#include "support/TestOptionPage.h"
 #include "tyx/gui/DialogStyles.h"
 #include "platform/gui/GuiTestSupport.h"
 #include "tyx/gui/GuiModule.h"
@@ -54,36 +55,15 @@ public:
     int32 changes = 0;
 };
 
-/// A page that is no child of a list.
-class ExtraPage : public Unknown, public IUserOption
-{
-public:
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IUserOption> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-    const String& getName () override { return name; }
-    const String& getTitle () override { return name; }
-    IImage* getIcon () override { return nullptr; }
-    bool isModified () override { return false; }
-    bool apply () override { return true; }
-    void revert () override {}
-    void onClose () override {}
-
-    String name {"ExtraOption"};
-};
-
 TEST (UserOptionList, CountsChildPagesThenExtraPages)
 {
     auto list = makeAuto<UserOptionList> ();
     EXPECT_EQ (list->getName (), String ("UserOptions"));
     list->addOption (new UserOption (String ("AudioOption"), String ("Audio")));
     list->addOption (new UserOption (String ("MidiOption")));
-    ExtraPage extra;
+    // A page that is no child of the list.
+    Testing::TestOptionPage extra ("ExtraOption");
+    extra.modified = false;
     list->addExtraOption (&extra);
 
     EXPECT_EQ (list->countOptions (), 3);
