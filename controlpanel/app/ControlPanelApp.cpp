@@ -1,0 +1,246 @@
+#include "ControlPanelApp.h"
+
+#include "AppPreferences.h"
+#include "DeviceManagerFactory.h"
+#include "MixerObserverRelay.h"
+
+#include "app/application/ArgumentList.h"
+#include "core/url/Url.h"
+#include "tyx/app/params/IParameter.h"
+#include "tyx/system/ISystem.h"
+#include "tyx/system/SystemModule.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace Veltaron {
+
+TYX_DEFINE_CLASS_HIDDEN (ControlPanelApp, Tyx::Application);
+
+namespace {
+
+ControlPanelApp* theApplication = nullptr;
+ControlPanelApp::Clock theClock = nullptr;
+ControlPanelApp::Sleeper theSleeper = nullptr;
+
+constexpr const char* kTitle = "Orvantix YVM";
+constexpr const char* kVersionSuffix = " 1.3.5735";
+
+Tyx::int64 now ()
+{
+    return theClock ? theClock () : GetSystemTicks ();
+}
+
+} // namespace
+
+void ControlPanelApp::setClock (Clock clock)
+{
+    theClock = clock;
+}
+
+void ControlPanelApp::setSleeper (Sleeper sleeper)
+{
+    theSleeper = sleeper;
+}
+
+ControlPanelApp::ControlPanelApp ()
+: Application (Tyx::CString ("OXcontrolpanel"), Tyx::String ("Veltaron"), Tyx::String (kTitle), 1, Tyx::String ())
+{
+    busObservers.reserve (5);
+    theApplication = this;
+    MixerObserverRelay::instance ().setTarget (this);
+}
+
+ControlPanelApp::~ControlPanelApp ()
+{
+    // The plug-ins outlive the application: their calls must find nobody from here on.
+    MixerObserverRelay::instance ().setTarget (nullptr);
+    stopTimer ();
+    if (theApplication == this)
+        theApplication = nullptr;
+}
+
+ControlPanelApp* ControlPanelApp::instance ()
+{
+    return theApplication;
+}
+
+Tyx::tresult ControlPanelApp::queryInterface (Tyx::UIDRef iid, void** object)
+{
+    if (Tyx::answerInterface<Tyx::ITimerTask> (static_cast<Tyx::IdleClient*> (this), iid, object))
+        return Tyx::kResultOk;
+    return Application::queryInterface (iid, object);
+}
+
+Tyx::tresult ControlPanelApp::paramChanged (Tyx::IParameter*)
+{
+    return Tyx::kResultFalse;
+}
+
+bool ControlPanelApp::checkCommandCategory (const Tyx::CString& category)
+{
+    if (category == "File" || category == "Help" || category == "Application")
+        return true;
+    return Application::checkCommandCategory (category);
+}
+
+bool ControlPanelApp::startup ()
+{
+    if (!Application::startup ())
+        return false;
+
+    Tyx::ParamContainer& params = getParameters ();
+    if (Tyx::IParameter* tips = params.addParam ("DontShowTipsAtStartup", kDontShowTips))
+        tips->setState (Tyx::IParameter::kPersisted, true);
+    if (Tyx::IParameter* onTop = params.addParam ("AlwayonTop", kAlwaysOnTop))
+    {
+        onTop->setDefault (Tyx::Variant (Tyx::int64 (0)));
+        onTop->setState (Tyx::IParameter::kPersisted, true);
+    }
+    if (Tyx::IParameter* version = params.addString ("appversionstr", kAppVersion))
+    {
+        Tyx::String text (kTitle);
+        text.append (kVersionSuffix);
+        version->setValue (Tyx::Variant (text, true), true);
+    }
+    params.addString ("driverversionstr", kDriverVersionText);
+    params.addString ("driverversion", kDriverVersion);
+    updateDriverVersion ();
+
+    Tyx::Url preferences;
+    if (getPreferencesFile (preferences))
+        AppPreferences::load (preferences, *this);
+
+    if (!loadTheme (Tyx::Url ()))
+        return false;
+    mainWindow = openMainWindow (0, false);
+    return true;
+}
+
+void ControlPanelApp::updateDriverVersion ()
+{
+    uint32_t v = 0;
+    DeviceManagerFactory::instance ()->getManager ()->getDriverVersion (v);
+    char text[64];
+    std::snprintf (text, sizeof (text), "%d.%d.%d.%d", int (v >> 28), int ((v >> 20) & 0xFF), int ((v >> 16) & 0xF),
+                   int (v & 0xFFFF));
+    const Tyx::String version (text);
+    Tyx::String withLabel ("Driver version ");
+    withLabel.append (version);
+    if (Tyx::IParameter* parameter = findParameterByTag (kDriverVersion))
+        parameter->setValue (Tyx::Variant (version, true), false);
+    if (Tyx::IParameter* parameter = findParameterByTag (kDriverVersionText))
+        parameter->setValue (Tyx::Variant (withLabel, true), false);
+}
+
+void ControlPanelApp::processCommandLine (const Tyx::ArgumentList& arguments)
+{
+    const Tyx::String argument = arguments.count > 1 ? arguments.at (1) : Tyx::String ();
+    if (argument == "-quit" || argument == "-exitall")
+        requestQuit ();
+    else if (argument == "-hide")
+    {
+        // No window of its own stays open: there is nothing to close in the headless GUI beyond the record.
+        mainWindow = nullptr;
+        showMixerWindows (false);
+    }
+    else if (argument == "-startup")
+        noWindowAtStart = true;
+    else if (argument.isEmpty ())
+        showMixerWindows (true);
+}
+
+void ControlPanelApp::started ()
+{
+    if (isQuitting ())
+        return;
+    openDevices ();
+    // Every x86-64 processor has SSE2, so the warning for its absence never shows on this platform.
+    startTimer (kTimerPeriod, true);
+}
+
+void ControlPanelApp::openDevices ()
+{
+    DeviceOpenLoop::Hooks hooks;
+    hooks.sleep = [] (Tyx::int32 milliseconds) {
+        if (theSleeper)
+            theSleeper (milliseconds);
+        else
+            std::this_thread::sleep_for (std::chrono::milliseconds (milliseconds));
+    };
+    hooks.requestQuit = [this] { requestQuit (); };
+    hooks.mixerChanged = [this] (int32_t flags) { onMixerChanged (flags); };
+    hooks.observer = &MixerObserverRelay::instance ();
+    DeviceOpenLoop::run (*DeviceManagerFactory::instance (), hooks);
+}
+
+void ControlPanelApp::quitting ()
+{
+    quittingFlag.store (true);
+    stopTimer ();
+    Application::quitting ();
+}
+
+bool ControlPanelApp::shutdown ()
+{
+    Tyx::Url preferences;
+    if (getPreferencesFile (preferences))
+        (void) AppPreferences::save (preferences, *this);   // an unwritable file keeps the old one, silently
+    return Application::shutdown ();
+}
+
+void ControlPanelApp::activate ()
+{
+    showMixerWindows (true);
+}
+
+void ControlPanelApp::showMixerWindows (bool)
+{
+}
+
+int32_t ControlPanelApp::onMixerChanged (int32_t flags)
+{
+    if (!isQuitting ())
+        changes.post (flags);
+    return 0;
+}
+
+void ControlPanelApp::onIdle ()
+{
+    if (isQuitting () || changes.peek () == 0)
+        return;
+    const int32_t mask = changes.take (now ());
+    if (mask == 0)
+        return;
+    if ((mask & (kChangeDevices | kChangeDevicesResend)) && !isQuitting ())
+        updateDriverVersion ();
+    // An observer added by another observer's reaction hears the next batch, not this one.
+    const std::vector<IGUIDeviceBusObserver*> observers = busObservers;
+    for (IGUIDeviceBusObserver* observer : observers)
+        observer->onBusChange (mask);
+}
+
+void ControlPanelApp::addBusObserver (IGUIDeviceBusObserver* observer)
+{
+    if (observer)
+        busObservers.push_back (observer);
+}
+
+bool ControlPanelApp::showTipsAtStartup ()
+{
+    Tyx::IParameter* parameter = findParameterByTag (kDontShowTips);
+    return !parameter || parameter->getValue ().asDouble () == 0;
+}
+
+bool ControlPanelApp::getPreferencesFile (Tyx::Url& url)
+{
+    Tyx::ISystem* system = GetSystem ();
+    if (!system || !system->getFolder (url, Tyx::ISystem::kAppSupportFolder))
+        return false;
+    Tyx::String name (kTitle);
+    name.append (".xml");
+    return url.descend (name, Tyx::IUrl::kFile);
+}
+
+} // namespace Veltaron
