@@ -3,6 +3,7 @@
 #include "AppPreferences.h"
 #include "DeviceManagerFactory.h"
 #include "MixerObserverRelay.h"
+#include "ProgramEntry.h"
 
 #include "app/application/ArgumentList.h"
 #include "core/url/Url.h"
@@ -12,6 +13,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <thread>
 
 namespace Veltaron {
@@ -26,6 +29,29 @@ ControlPanelApp::Sleeper theSleeper = nullptr;
 
 constexpr const char* kTitle = "Orvantix YVM";
 constexpr const char* kVersionSuffix = " 1.3.5735";
+
+std::string utf8 (const Tyx::String& text)
+{
+    std::string bytes (size_t (text.length ()) * 3 + 1, '\0');
+    text.toCString (Tyx::Encoding::kUTF8, bytes.data (), Tyx::int32 (bytes.size ()));
+    bytes.resize (std::strlen (bytes.c_str ()));
+    return bytes;
+}
+
+std::string pathOf (const Tyx::Url& url)
+{
+    Tyx::String path;
+    url.getNativePath (path);
+    return utf8 (path);
+}
+
+std::string formatDriverVersion (uint32_t v)
+{
+    char text[64];
+    std::snprintf (text, sizeof (text), "%d.%d.%d.%d", int (v >> 28), int ((v >> 20) & 0xFF), int ((v >> 16) & 0xF),
+                   int (v & 0xFFFF));
+    return text;
+}
 
 Tyx::int64 now ()
 {
@@ -122,10 +148,7 @@ void ControlPanelApp::updateDriverVersion ()
 {
     uint32_t v = 0;
     DeviceManagerFactory::instance ()->getManager ()->getDriverVersion (v);
-    char text[64];
-    std::snprintf (text, sizeof (text), "%d.%d.%d.%d", int (v >> 28), int ((v >> 20) & 0xFF), int ((v >> 16) & 0xF),
-                   int (v & 0xFFFF));
-    const Tyx::String version (text);
+    const Tyx::String version (formatDriverVersion (v).c_str ());
     Tyx::String withLabel ("Driver version ");
     withLabel.append (version);
     if (Tyx::IParameter* parameter = findParameterByTag (kDriverVersion))
@@ -156,6 +179,15 @@ void ControlPanelApp::started ()
     if (isQuitting ())
         return;
     openDevices ();
+    Tyx::Url preferences;
+    if (getPreferencesFile (preferences))
+    {
+        Tyx::Url perModel (preferences);
+        perModel.ascend ();
+        perModel.ascend ();
+        perModel.descend (Tyx::String (kTitle), Tyx::IUrl::kFolder);
+        printConsoleLine ("Settings: " + pathOf (preferences) + "; per-model settings in " + pathOf (perModel));
+    }
     // Every x86-64 processor has SSE2, so the warning for its absence never shows on this platform.
     startTimer (kTimerPeriod, true);
 }
@@ -172,6 +204,13 @@ void ControlPanelApp::openDevices ()
     hooks.requestQuit = [this] { requestQuit (); };
     hooks.mixerChanged = [this] (int32_t flags) { onMixerChanged (flags); };
     hooks.observer = &MixerObserverRelay::instance ();
+    hooks.opened = [] (DeviceManagerModule& module) {
+        uint32_t version = 0;
+        module.getManager ()->getDriverVersion (version);
+        printConsoleLine ("Device plug-in " + utf8 (module.getName ()) + ": driver " + formatDriverVersion (version));
+    };
+    printConsoleLine (std::string (kTitle) + kVersionSuffix + ": device plug-ins from " +
+                      DeviceManagerFactory::getDeviceFolder ());
     DeviceOpenLoop::run (*DeviceManagerFactory::instance (), hooks);
 }
 
@@ -185,8 +224,11 @@ void ControlPanelApp::quitting ()
 bool ControlPanelApp::shutdown ()
 {
     Tyx::Url preferences;
-    if (getPreferencesFile (preferences))
-        (void) AppPreferences::save (preferences, *this);   // an unwritable file keeps the old one, silently
+    // An unwritable file keeps the old one, silently.
+    if (getPreferencesFile (preferences) && AppPreferences::save (preferences, *this))
+        printConsoleLine ("Stopped; preferences saved to " + pathOf (preferences) + ".");
+    else
+        printConsoleLine ("Stopped.");
     return Application::shutdown ();
 }
 

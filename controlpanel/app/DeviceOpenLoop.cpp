@@ -57,6 +57,8 @@ int32_t DeviceOpenLoop::run (DeviceManagerFactory& factory, const Hooks& hooks)
                 hooks.requestQuit ();
             return opened;
         }
+        if (hooks.opened)
+            hooks.opened (*module);
     }
     if (opened > 0)
     {

@@ -7,6 +7,7 @@
 namespace Veltaron {
 
 class DeviceManagerFactory;
+class DeviceManagerModule;
 
 /// The start-up pass that scans the plug-in folder and opens every plug-in, one after the other.
 class DeviceOpenLoop
@@ -19,6 +20,7 @@ public:
         std::function<void ()> requestQuit;                 ///< after a failure alert
         std::function<void (int32_t flags)> mixerChanged;   ///< the first change mask once all are open
         IMixerObserver* observer = nullptr;                 ///< handed to every manager before it opens
+        std::function<void (DeviceManagerModule& module)> opened;  ///< a manager opened
     };
 
     /// The pause before each load, so a driver that is still settling gets its time.
