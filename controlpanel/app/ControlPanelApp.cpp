@@ -8,6 +8,9 @@
 #include "app/application/ArgumentList.h"
 #include "core/url/Url.h"
 #include "tyx/app/params/IParameter.h"
+#include "tyx/gui/GuiModule.h"
+#include "tyx/gui/IWindow.h"
+#include "tyx/gui/IWindowManager.h"
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
 
@@ -70,6 +73,14 @@ void ControlPanelApp::setSleeper (Sleeper sleeper)
     theSleeper = sleeper;
 }
 
+const Tyx::CommandDispatcher<ControlPanelApp>::Row ControlPanelApp::commandTable[] = {
+    {"filemenu", "Close Window", &ControlPanelApp::onCloseWindow, 4},
+    {nullptr, nullptr, nullptr, 0}};
+
+namespace {
+[[maybe_unused]] const bool commandsRegistered = Tyx::CommandDispatcher<ControlPanelApp>::registerCommands ();
+} // namespace
+
 ControlPanelApp::ControlPanelApp ()
 : Application (Tyx::CString ("OXcontrolpanel"), Tyx::String ("Veltaron"), Tyx::String (kTitle), 1, Tyx::String ())
 {
@@ -109,6 +120,30 @@ bool ControlPanelApp::checkCommandCategory (const Tyx::CString& category)
     if (category == "File" || category == "Help" || category == "Application")
         return true;
     return Application::checkCommandCategory (category);
+}
+
+bool ControlPanelApp::interpretCommand (const Tyx::CommandMsg& message)
+{
+    if (Tyx::CommandDispatcher<ControlPanelApp>::dispatch (*this, commandTable, message))
+        return true;
+    return Application::interpretCommand (message);
+}
+
+bool ControlPanelApp::onCloseWindow (const Tyx::CommandMsg& message)
+{
+    if (message.isCheckOnly ())
+        return true;
+    Tyx::IWindowManager* windows = GetWindowManager ();
+    const Tyx::int32 count = windows ? windows->countWindows () : 0;
+    if (count > 0)
+        if (Tyx::IWindow* last = windows->getWindow (count - 1))
+        {
+            Tyx::String title;
+            last->getTitle (title);
+            if (title == "Orvantix YVM Tips")
+                last->close ();
+        }
+    return true;
 }
 
 bool ControlPanelApp::startup ()
@@ -164,7 +199,8 @@ void ControlPanelApp::processCommandLine (const Tyx::ArgumentList& arguments)
         requestQuit ();
     else if (argument == "-hide")
     {
-        // No window of its own stays open: there is nothing to close in the headless GUI beyond the record.
+        if (mainWindow)
+            mainWindow->close ();
         mainWindow = nullptr;
         showMixerWindows (false);
     }

@@ -20,7 +20,10 @@ namespace Veltaron {
 /// The program's application object: its identity and options (kept in the preferences file), the device
 /// plug-ins opened at start-up, the change bits the plug-ins post from their threads, debounced by a 5 ms
 /// timer and handed to the bus observers, and the orderly shut-down.
-class ControlPanelApp : public Tyx::Application, public IMixerObserver, public Tyx::IdleClient
+class ControlPanelApp : public Tyx::Application,
+                        public IMixerObserver,
+                        public Tyx::IdleClient,
+                        public Tyx::CommandDispatcher<ControlPanelApp>
 {
     TYX_DECLARE_CLASS (ControlPanelApp, Tyx::Application)
 
@@ -48,6 +51,11 @@ public:
 
     Tyx::tresult paramChanged (Tyx::IParameter* parameter) override;       ///< never handled
     bool checkCommandCategory (const Tyx::CString& category) override;      ///< "File", "Help", "Application"
+    bool interpretCommand (const Tyx::CommandMsg& message) override;        ///< its own table first
+
+    /// "filemenu" / "Close Window": closes the last window when it is the tips window; always handled.
+    bool onCloseWindow (const Tyx::CommandMsg& message);
+    static const Tyx::CommandDispatcher<ControlPanelApp>::Row commandTable[];  ///< the application's own commands
 
     bool startup () override;
     void started () override;

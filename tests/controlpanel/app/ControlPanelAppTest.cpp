@@ -6,6 +6,10 @@
 #include "app/MixerObserverRelay.h"
 
 #include "SimulatorControl.h"
+#include "tyx/app/commands/CommandMsg.h"
+#include "tyx/gui/GuiModule.h"
+#include "tyx/gui/IWindow.h"
+#include "tyx/gui/IWindowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -133,4 +137,22 @@ TEST_F (ChangePathTest, BitsFromThePlugInsThreadArriveAndStopWithTheApplication)
     EXPECT_EQ (control (manager, "changed 0x1"), 0);
     dlclose (copy);
     module.unload ();
+}
+
+TEST_F (ChangePathTest, CloseWindowClosesTheTipsWindowOnlyWhenItIsTheLastOne)
+{
+    Tyx::IWindowManager* windows = GetWindowManager ();
+    ASSERT_NE (windows, nullptr);
+    Tyx::IWindow* tips = windows->openApplicationWindow (application.get (), 0, false);
+    tips->setTitle ("Orvantix YVM Tips");
+    Tyx::AutoPtr<Tyx::IWindow> keptTips;
+    keptTips.share (tips);              // the window manager lets go of a closed window
+    Tyx::IWindow* other = windows->openApplicationWindow (application.get (), 0, false);
+    const Tyx::CommandMsg close (Tyx::CString ("filemenu"), Tyx::CString ("Close Window"));
+
+    EXPECT_TRUE (application->interpretCommand (close));      // the tips window is not frontmost
+    EXPECT_TRUE (tips->isOpen ());
+    other->close ();
+    EXPECT_TRUE (application->interpretCommand (close));
+    EXPECT_FALSE (tips->isOpen ());
 }
