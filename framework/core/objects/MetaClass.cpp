@@ -16,7 +16,9 @@ namespace {
 char programModuleTag;      // its address stands for the program module
 } // namespace
 
-extern "C" void* GetCurrentModuleRef ()
+// Weak: the program defines its own (the bundle reference its module main stored); test programs that link
+// only the core get this stand-in for the program.
+extern "C" __attribute__ ((weak)) void* GetCurrentModuleRef ()
 {
     return &programModuleTag;
 }

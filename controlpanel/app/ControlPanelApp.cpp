@@ -1,0 +1,324 @@
+#include "ControlPanelApp.h"
+
+#include "AppPreferences.h"
+#include "DeviceManagerFactory.h"
+#include "MixerObserverRelay.h"
+#include "ProgramEntry.h"
+
+#include "app/application/ArgumentList.h"
+#include "core/url/Url.h"
+#include "tyx/app/params/IParameter.h"
+#include "tyx/gui/GuiModule.h"
+#include "tyx/gui/IWindow.h"
+#include "tyx/gui/IWindowManager.h"
+#include "tyx/system/ISystem.h"
+#include "tyx/system/SystemModule.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace Veltaron {
+
+TYX_DEFINE_CLASS_HIDDEN (ControlPanelApp, Tyx::Application);
+
+namespace {
+
+ControlPanelApp* theApplication = nullptr;
+ControlPanelApp::Clock theClock = nullptr;
+ControlPanelApp::Sleeper theSleeper = nullptr;
+
+constexpr const char* kTitle = "Orvantix YVM";
+constexpr const char* kVersionSuffix = " 1.3.5735";
+
+std::string utf8 (const Tyx::String& text)
+{
+    std::string bytes (size_t (text.length ()) * 3 + 1, '\0');
+    text.toCString (Tyx::Encoding::kUTF8, bytes.data (), Tyx::int32 (bytes.size ()));
+    bytes.resize (std::strlen (bytes.c_str ()));
+    return bytes;
+}
+
+std::string pathOf (const Tyx::Url& url)
+{
+    Tyx::String path;
+    url.getNativePath (path);
+    return utf8 (path);
+}
+
+std::string formatDriverVersion (uint32_t v)
+{
+    char text[64];
+    std::snprintf (text, sizeof (text), "%d.%d.%d.%d", int (v >> 28), int ((v >> 20) & 0xFF), int ((v >> 16) & 0xF),
+                   int (v & 0xFFFF));
+    return text;
+}
+
+Tyx::int64 now ()
+{
+    return theClock ? theClock () : GetSystemTicks ();
+}
+
+} // namespace
+
+void ControlPanelApp::setClock (Clock clock)
+{
+    theClock = clock;
+}
+
+void ControlPanelApp::setSleeper (Sleeper sleeper)
+{
+    theSleeper = sleeper;
+}
+
+const Tyx::CommandDispatcher<ControlPanelApp>::Row ControlPanelApp::commandTable[] = {
+    {"filemenu", "Close Window", &ControlPanelApp::onCloseWindow, 4},
+    {nullptr, nullptr, nullptr, 0}};
+
+namespace {
+[[maybe_unused]] const bool commandsRegistered = Tyx::CommandDispatcher<ControlPanelApp>::registerCommands ();
+} // namespace
+
+ControlPanelApp::ControlPanelApp ()
+: Application (Tyx::CString ("OXcontrolpanel"), Tyx::String ("Veltaron"), Tyx::String (kTitle), 1, Tyx::String ())
+{
+    busObservers.reserve (5);
+    theApplication = this;
+    MixerObserverRelay::instance ().setTarget (this);
+}
+
+ControlPanelApp::~ControlPanelApp ()
+{
+    // The plug-ins outlive the application: their calls must find nobody from here on.
+    MixerObserverRelay::instance ().setTarget (nullptr);
+    stopTimer ();
+    if (theApplication == this)
+        theApplication = nullptr;
+}
+
+ControlPanelApp* ControlPanelApp::instance ()
+{
+    return theApplication;
+}
+
+Tyx::tresult ControlPanelApp::queryInterface (Tyx::UIDRef iid, void** object)
+{
+    if (Tyx::answerInterface<Tyx::ITimerTask> (static_cast<Tyx::IdleClient*> (this), iid, object))
+        return Tyx::kResultOk;
+    return Application::queryInterface (iid, object);
+}
+
+Tyx::tresult ControlPanelApp::paramChanged (Tyx::IParameter*)
+{
+    return Tyx::kResultFalse;
+}
+
+bool ControlPanelApp::checkCommandCategory (const Tyx::CString& category)
+{
+    if (category == "File" || category == "Help" || category == "Application")
+        return true;
+    return Application::checkCommandCategory (category);
+}
+
+bool ControlPanelApp::interpretCommand (const Tyx::CommandMsg& message)
+{
+    if (Tyx::CommandDispatcher<ControlPanelApp>::dispatch (*this, commandTable, message))
+        return true;
+    return Application::interpretCommand (message);
+}
+
+bool ControlPanelApp::onCloseWindow (const Tyx::CommandMsg& message)
+{
+    if (message.isCheckOnly ())
+        return true;
+    Tyx::IWindowManager* windows = GetWindowManager ();
+    const Tyx::int32 count = windows ? windows->countWindows () : 0;
+    if (count > 0)
+        if (Tyx::IWindow* last = windows->getWindow (count - 1))
+        {
+            Tyx::String title;
+            last->getTitle (title);
+            if (title == "Orvantix YVM Tips")
+                last->close ();
+        }
+    return true;
+}
+
+bool ControlPanelApp::startup ()
+{
+    if (!Application::startup ())
+        return false;
+
+    Tyx::ParamContainer& params = getParameters ();
+    if (Tyx::IParameter* tips = params.addParam ("DontShowTipsAtStartup", kDontShowTips))
+        tips->setState (Tyx::IParameter::kPersisted, true);
+    if (Tyx::IParameter* onTop = params.addParam ("AlwayonTop", kAlwaysOnTop))
+    {
+        onTop->setDefault (Tyx::Variant (Tyx::int64 (0)));
+        onTop->setState (Tyx::IParameter::kPersisted, true);
+    }
+    if (Tyx::IParameter* version = params.addString ("appversionstr", kAppVersion))
+    {
+        Tyx::String text (kTitle);
+        text.append (kVersionSuffix);
+        version->setValue (Tyx::Variant (text, true), true);
+    }
+    params.addString ("driverversionstr", kDriverVersionText);
+    params.addString ("driverversion", kDriverVersion);
+    updateDriverVersion ();
+
+    Tyx::Url preferences;
+    if (getPreferencesFile (preferences))
+        AppPreferences::load (preferences, *this);
+
+    if (!loadTheme (Tyx::Url ()))
+        return false;
+    mainWindow = openMainWindow (0, false);
+    return true;
+}
+
+void ControlPanelApp::updateDriverVersion ()
+{
+    uint32_t v = 0;
+    DeviceManagerFactory::instance ()->getManager ()->getDriverVersion (v);
+    const Tyx::String version (formatDriverVersion (v).c_str ());
+    Tyx::String withLabel ("Driver version ");
+    withLabel.append (version);
+    if (Tyx::IParameter* parameter = findParameterByTag (kDriverVersion))
+        parameter->setValue (Tyx::Variant (version, true), false);
+    if (Tyx::IParameter* parameter = findParameterByTag (kDriverVersionText))
+        parameter->setValue (Tyx::Variant (withLabel, true), false);
+}
+
+void ControlPanelApp::processCommandLine (const Tyx::ArgumentList& arguments)
+{
+    const Tyx::String argument = arguments.count > 1 ? arguments.at (1) : Tyx::String ();
+    if (argument == "-quit" || argument == "-exitall")
+        requestQuit ();
+    else if (argument == "-hide")
+    {
+        if (mainWindow)
+            mainWindow->close ();
+        mainWindow = nullptr;
+        showMixerWindows (false);
+    }
+    else if (argument == "-startup")
+        noWindowAtStart = true;
+    else if (argument.isEmpty ())
+        showMixerWindows (true);
+}
+
+void ControlPanelApp::started ()
+{
+    if (isQuitting ())
+        return;
+    openDevices ();
+    Tyx::Url preferences;
+    if (getPreferencesFile (preferences))
+    {
+        Tyx::Url perModel (preferences);
+        perModel.ascend ();
+        perModel.ascend ();
+        perModel.descend (Tyx::String (kTitle), Tyx::IUrl::kFolder);
+        printConsoleLine ("Settings: " + pathOf (preferences) + "; per-model settings in " + pathOf (perModel));
+    }
+    // Every x86-64 processor has SSE2, so the warning for its absence never shows on this platform.
+    startTimer (kTimerPeriod, true);
+}
+
+void ControlPanelApp::openDevices ()
+{
+    DeviceOpenLoop::Hooks hooks;
+    hooks.sleep = [] (Tyx::int32 milliseconds) {
+        if (theSleeper)
+            theSleeper (milliseconds);
+        else
+            std::this_thread::sleep_for (std::chrono::milliseconds (milliseconds));
+    };
+    hooks.requestQuit = [this] { requestQuit (); };
+    hooks.mixerChanged = [this] (int32_t flags) { onMixerChanged (flags); };
+    hooks.observer = &MixerObserverRelay::instance ();
+    hooks.opened = [] (DeviceManagerModule& module) {
+        uint32_t version = 0;
+        module.getManager ()->getDriverVersion (version);
+        printConsoleLine ("Device plug-in " + utf8 (module.getName ()) + ": driver " + formatDriverVersion (version));
+    };
+    printConsoleLine (std::string (kTitle) + kVersionSuffix + ": device plug-ins from " +
+                      DeviceManagerFactory::getDeviceFolder ());
+    DeviceOpenLoop::run (*DeviceManagerFactory::instance (), hooks);
+}
+
+void ControlPanelApp::quitting ()
+{
+    quittingFlag.store (true);
+    stopTimer ();
+    Application::quitting ();
+}
+
+bool ControlPanelApp::shutdown ()
+{
+    Tyx::Url preferences;
+    // An unwritable file keeps the old one, silently.
+    if (getPreferencesFile (preferences) && AppPreferences::save (preferences, *this))
+        printConsoleLine ("Stopped; preferences saved to " + pathOf (preferences) + ".");
+    else
+        printConsoleLine ("Stopped.");
+    return Application::shutdown ();
+}
+
+void ControlPanelApp::activate ()
+{
+    showMixerWindows (true);
+}
+
+void ControlPanelApp::showMixerWindows (bool)
+{
+}
+
+int32_t ControlPanelApp::onMixerChanged (int32_t flags)
+{
+    if (!isQuitting ())
+        changes.post (flags);
+    return 0;
+}
+
+void ControlPanelApp::onIdle ()
+{
+    if (isQuitting () || changes.peek () == 0)
+        return;
+    const int32_t mask = changes.take (now ());
+    if (mask == 0)
+        return;
+    if ((mask & (kChangeDevices | kChangeDevicesResend)) && !isQuitting ())
+        updateDriverVersion ();
+    // An observer added by another observer's reaction hears the next batch, not this one.
+    const std::vector<IGUIDeviceBusObserver*> observers = busObservers;
+    for (IGUIDeviceBusObserver* observer : observers)
+        observer->onBusChange (mask);
+}
+
+void ControlPanelApp::addBusObserver (IGUIDeviceBusObserver* observer)
+{
+    if (observer)
+        busObservers.push_back (observer);
+}
+
+bool ControlPanelApp::showTipsAtStartup ()
+{
+    Tyx::IParameter* parameter = findParameterByTag (kDontShowTips);
+    return !parameter || parameter->getValue ().asDouble () == 0;
+}
+
+bool ControlPanelApp::getPreferencesFile (Tyx::Url& url)
+{
+    Tyx::ISystem* system = GetSystem ();
+    if (!system || !system->getFolder (url, Tyx::ISystem::kAppSupportFolder))
+        return false;
+    Tyx::String name (kTitle);
+    name.append (".xml");
+    return url.descend (name, Tyx::IUrl::kFile);
+}
+
+} // namespace Veltaron

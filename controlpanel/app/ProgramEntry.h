@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace Tyx {
+class ArgumentList;
+} // namespace Tyx
+
+extern "C" {
+/// The program's bundle reference as runApplication stored it; null before. Framework code asks for it to find
+/// the program's resources.
+__attribute__ ((visibility ("default"))) void* GetCurrentModuleRef ();
+}
+
+namespace Veltaron {
+
+/// The framework modules, in start order.
+inline constexpr const char* kFrameworkModules[] = {"tyxtext", "tyxsystem", "tyxsecurity", "tyxgui", "tyxnet"};
+
+/// Calls the module entry of the framework module with the bundle identifier (prefix, dot, module name) with
+/// the reason (1 start, 2 end); a module or entry that cannot be found is skipped. True when it was called.
+bool callModuleEntry (const std::string& bundleIdentifier, int reason);
+/// The bundle identifier of a framework module.
+std::string getBundleIdentifier (const char* moduleName);
+
+/// The module main: GUI start, the application, the kernel's initialisers, the command line, the event loop,
+/// the kernel's terminators and the GUI stop. Answers the event loop's result (0 when it never ran).
+int runApplication (void* module, const Tyx::ArgumentList& arguments);
+
+/// Writes one line to the console (standard output) at once.
+void printConsoleLine (const std::string& line);
+
+} // namespace Veltaron

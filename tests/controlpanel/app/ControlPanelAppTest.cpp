@@ -1,0 +1,158 @@
+// TYX_THREADED_TEST: the simulator's manager posts change bits from its own thread.
+#include "DeviceHostFixture.h"
+
+#include "app/ControlPanelApp.h"
+#include "app/DeviceManagerModule.h"
+#include "app/MixerObserverRelay.h"
+
+#include "SimulatorControl.h"
+#include "tyx/app/commands/CommandMsg.h"
+#include "tyx/gui/GuiModule.h"
+#include "tyx/gui/IWindow.h"
+#include "tyx/gui/IWindowManager.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+using namespace Veltaron;
+using Veltaron::Testing::DeviceHostFixture;
+
+namespace {
+
+Tyx::int64 testTime = 0;
+
+class BusRecorder : public IGUIDeviceBusObserver
+{
+public:
+    void onBusChange (int32_t flags) override { changes.push_back (flags); }
+    std::vector<int32_t> changes;
+};
+
+/// An application that is never started: the change path alone, on the test's clock.
+class ChangePathTest : public DeviceHostFixture
+{
+protected:
+    void SetUp () override
+    {
+        DeviceHostFixture::SetUp ();
+        testTime = 1000;
+        ControlPanelApp::setClock ([] { return testTime; });
+        application = Tyx::makeAuto<ControlPanelApp> ();
+        application->addBusObserver (&first);
+        application->addBusObserver (nullptr);
+        application->addBusObserver (&second);
+    }
+    void TearDown () override
+    {
+        application = nullptr;
+        ControlPanelApp::setClock (nullptr);
+        DeviceHostFixture::TearDown ();
+    }
+
+    /// Ticks every 5 ms up to the time.
+    void tickUntil (Tyx::int64 time)
+    {
+        while (testTime < time)
+        {
+            testTime += ControlPanelApp::kTimerPeriod;
+            application->onIdle ();
+        }
+    }
+
+    Tyx::AutoPtr<ControlPanelApp> application;
+    BusRecorder first;
+    BusRecorder second;
+};
+
+} // namespace
+
+TEST_F (ChangePathTest, TheFirstMaskReachesTheObserversOnce200MillisecondsLater)
+{
+    application->onMixerChanged (kChangeFirstMask);
+    application->onIdle ();                 // the first tick that sees bits starts the window
+    tickUntil (1195);
+    EXPECT_TRUE (first.changes.empty ());
+    tickUntil (1200);
+    EXPECT_EQ (first.changes, std::vector<int32_t> {0x1F71});
+    EXPECT_EQ (second.changes, std::vector<int32_t> {0x1F71});
+    tickUntil (2000);
+    EXPECT_EQ (first.changes.size (), 1u);
+}
+
+TEST_F (ChangePathTest, ABurstGivesOneChangeCarryingEveryBit)
+{
+    application->onMixerChanged (0x1);
+    application->onIdle ();
+    tickUntil (1050);
+    application->onMixerChanged (0x400);
+    tickUntil (1150);
+    application->onMixerChanged (0x8);
+    tickUntil (1500);
+    EXPECT_EQ (first.changes, std::vector<int32_t> {0x409});
+}
+
+TEST_F (ChangePathTest, DroppedBitsAloneGiveNothing)
+{
+    application->onMixerChanged (0x2);
+    application->onIdle ();
+    tickUntil (2000);
+    EXPECT_TRUE (first.changes.empty ());
+    application->onMixerChanged (0x2 | 0x2000 | 0x4);
+    application->onIdle ();
+    tickUntil (3000);
+    EXPECT_EQ (first.changes, std::vector<int32_t> {0x4});
+}
+
+TEST_F (ChangePathTest, NothingPassesOnceQuitting)
+{
+    application->onMixerChanged (0x1);
+    application->quitting ();
+    application->onMixerChanged (0x400);
+    application->onIdle ();
+    tickUntil (2000);
+    EXPECT_TRUE (first.changes.empty ());
+    EXPECT_TRUE (application->isQuitting ());
+}
+
+TEST_F (ChangePathTest, BitsFromThePlugInsThreadArriveAndStopWithTheApplication)
+{
+    DeviceManagerModule module ("orvantix-simulator", addBundle ("orvantix-simulator.bundle"));
+    ASSERT_TRUE (module.load ());
+    IDeviceManager* manager = module.getManager ();
+    manager->addObserver (&MixerObserverRelay::instance ());
+    ASSERT_EQ (manager->open (), 0);
+    // The control function of the copy that made the manager: look it up in the module's own image.
+    void* copy = dlopen ((devices + "/orvantix-simulator.bundle").c_str (), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    ASSERT_NE (copy, nullptr);
+    auto control = reinterpret_cast<SimControlFunction> (dlsym (copy, "VeltaronSimControl"));
+    ASSERT_NE (control, nullptr);
+
+    ASSERT_EQ (control (manager, "changed 0x400"), 0);     // delivered on the plug-in's thread before it returns
+    application->onIdle ();
+    tickUntil (1300);
+    EXPECT_EQ (first.changes, std::vector<int32_t> {0x400});
+
+    application = nullptr;                                  // the relay now forwards to nobody
+    EXPECT_EQ (control (manager, "changed 0x1"), 0);
+    dlclose (copy);
+    module.unload ();
+}
+
+TEST_F (ChangePathTest, CloseWindowClosesTheTipsWindowOnlyWhenItIsTheLastOne)
+{
+    Tyx::IWindowManager* windows = GetWindowManager ();
+    ASSERT_NE (windows, nullptr);
+    Tyx::IWindow* tips = windows->openApplicationWindow (application.get (), 0, false);
+    tips->setTitle ("Orvantix YVM Tips");
+    Tyx::AutoPtr<Tyx::IWindow> keptTips;
+    keptTips.share (tips);              // the window manager lets go of a closed window
+    Tyx::IWindow* other = windows->openApplicationWindow (application.get (), 0, false);
+    const Tyx::CommandMsg close (Tyx::CString ("filemenu"), Tyx::CString ("Close Window"));
+
+    EXPECT_TRUE (application->interpretCommand (close));      // the tips window is not frontmost
+    EXPECT_TRUE (tips->isOpen ());
+    other->close ();
+    EXPECT_TRUE (application->interpretCommand (close));
+    EXPECT_FALSE (tips->isOpen ());
+}

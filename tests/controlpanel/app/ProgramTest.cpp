@@ -1,0 +1,211 @@
+// The built program run as a process, in temporary folders, with the build's simulated plug-in.
+
+#include "DeviceHostFixture.h"
+#include "platform/gui/GuiTestSupport.h"
+#include "support/DynamicSymbols.h"
+#include "support/OutsideTool.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string programPath ()
+{
+    std::error_code error;
+    std::filesystem::path executable = std::filesystem::read_symlink ("/proc/self/exe", error);
+    return (executable.parent_path () / OXCONTROLPANEL_RELATIVE_PATH).lexically_normal ().string ();
+}
+
+/// The program started with its output streams on pipes.
+class Program
+{
+public:
+    explicit Program (const std::vector<std::string>& arguments)
+    {
+        int out[2], err[2];
+        if (pipe (out) != 0 || pipe (err) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_adddup2 (&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2 (&actions, err[1], 2);
+        posix_spawn_file_actions_addclose (&actions, out[0]);
+        posix_spawn_file_actions_addclose (&actions, err[0]);
+        std::vector<std::string> all {programPath ()};
+        all.insert (all.end (), arguments.begin (), arguments.end ());
+        std::vector<char*> argv;
+        for (auto& argument : all)
+            argv.push_back (argument.data ());
+        argv.push_back (nullptr);
+        if (posix_spawn (&pid, argv[0], &actions, nullptr, argv.data (), environ) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy (&actions);
+        close (out[1]);
+        close (err[1]);
+        outFd = out[0];
+        errFd = err[0];
+    }
+    ~Program ()
+    {
+        if (pid > 0 && !ended)
+        {
+            kill (pid, SIGKILL);
+            waitpid (pid, nullptr, 0);
+        }
+        close (outFd);
+        close (errFd);
+    }
+
+    /// Reads both streams until the standard output holds the text or the time is up; true when it came.
+    bool waitForOutput (const std::string& text, int seconds = 20)
+    {
+        const auto end = std::chrono::steady_clock::now () + std::chrono::seconds (seconds);
+        while (out.find (text) == std::string::npos)
+        {
+            if (std::chrono::steady_clock::now () > end || !readSome (100))
+                return out.find (text) != std::string::npos;
+        }
+        return true;
+    }
+
+    /// Waits for the end (reading what remains); the exit code, -1 for a signal or a timeout.
+    int wait (int seconds = 20)
+    {
+        const auto end = std::chrono::steady_clock::now () + std::chrono::seconds (seconds);
+        while (readSome (100) && std::chrono::steady_clock::now () < end)
+        {
+        }
+        int status = 0;
+        if (waitpid (pid, &status, 0) != pid)
+            return -1;
+        ended = true;
+        return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+    }
+
+    pid_t pid = -1;
+    std::string out;
+    std::string err;
+
+private:
+    int outFd = -1;
+    int errFd = -1;
+    bool ended = false;
+
+    /// False once both streams are closed.
+    bool readSome (int milliseconds)
+    {
+        pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+        if (poll (fds, 2, milliseconds) < 0)
+            return false;
+        bool open = false;
+        for (int i = 0; i < 2; i++)
+        {
+            if (fds[i].fd < 0)
+                continue;
+            char block[4096];
+            if (fds[i].revents & (POLLIN | POLLHUP))
+            {
+                const ssize_t count = read (fds[i].fd, block, sizeof (block));
+                if (count > 0)
+                    (i == 0 ? out : err).append (block, size_t (count));
+                else
+                {
+                    close (fds[i].fd);
+                    (i == 0 ? outFd : errFd) = -1;
+                    continue;
+                }
+            }
+            open = true;
+        }
+        return open;
+    }
+};
+
+class ProgramTest : public Veltaron::Testing::DeviceHostFixture
+{
+protected:
+    void SetUp () override
+    {
+        DeviceHostFixture::SetUp ();
+        setVariable ("VELTARON_RESOURCE_FOLDER", std::nullopt);     // the build's own share/OXcontrolpanel
+    }
+
+    std::string preferences () const { return root + "/config/Veltaron/OXcontrolpanel/Orvantix YVM.xml"; }
+};
+
+} // namespace
+
+TEST_F (ProgramTest, RunsUntilSigtermAndSavesItsPreferences)
+{
+    addBundle ("orvantix-simulator.bundle");
+    Program program ({});
+    ASSERT_GT (program.pid, 0);
+    ASSERT_TRUE (program.waitForOutput ("Running. Stop with Ctrl+C or SIGTERM.\n")) << program.out << program.err;
+    kill (program.pid, SIGTERM);
+    EXPECT_EQ (program.wait (), 0) << program.err;
+
+    const std::string expected = "Orvantix YVM 1.3.5735: device plug-ins from " + devices + "\n"
+                                 "Device plug-in orvantix-simulator: driver 1.4.2.17\n"
+                                 "Settings: " + preferences () + "; per-model settings in " + root +
+                                 "/config/Veltaron/Orvantix YVM\n"
+                                 "Running. Stop with Ctrl+C or SIGTERM.\n"
+                                 "Stopped; preferences saved to " + preferences () + ".\n";
+    EXPECT_EQ (program.out, expected);
+    ASSERT_TRUE (present (preferences ()));
+    if (Tyx::Testing::isInstalled ("xmllint"))
+    {
+        EXPECT_EQ (Tyx::Testing::xmllintComplaints (preferences ()), "");
+    }
+}
+
+TEST_F (ProgramTest, ASecondSignalDuringTheQuitChangesNothing)
+{
+    addBundle ("orvantix-simulator.bundle");
+    Program program ({});
+    ASSERT_TRUE (program.waitForOutput ("Running."));
+    kill (program.pid, SIGINT);
+    kill (program.pid, SIGTERM);
+    EXPECT_EQ (program.wait (), 0) << program.err;
+    EXPECT_NE (program.out.find ("Stopped; preferences saved to"), std::string::npos);
+}
+
+TEST_F (ProgramTest, WithoutPlugInsItAlertsAndEnds)
+{
+    Program program ({});
+    EXPECT_EQ (program.wait (), 0);
+    EXPECT_NE (program.err.find ("Device DLLs not found"), std::string::npos) << program.err;
+    EXPECT_EQ (program.out.find ("Device plug-in "), std::string::npos);
+}
+
+TEST_F (ProgramTest, QuitOnTheCommandLineOpensNothing)
+{
+    addBundle ("orvantix-simulator.bundle");
+    for (const char* argument : {"-quit", "-exitall"})
+    {
+        SCOPED_TRACE (argument);
+        Program program ({argument});
+        EXPECT_EQ (program.wait (), 0);
+        EXPECT_EQ (program.out.find ("device plug-ins from"), std::string::npos) << program.out;
+        EXPECT_TRUE (program.err.find ("[alert]") == std::string::npos) << program.err;
+    }
+}
+
+TEST (ProgramExportsTest, TheProgramExportsTheModuleReferenceAndTheHash)
+{
+    const std::set<std::string> names = Tyx::Testing::definedDynamicSymbols (programPath ());
+    EXPECT_EQ (names.count ("GetCurrentModuleRef"), 1u);
+    EXPECT_EQ (names.count ("Hash"), 1u);
+}
