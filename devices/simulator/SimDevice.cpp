@@ -31,6 +31,24 @@ void writeRecord (unsigned char* buffer, const R& record)
     std::memcpy (buffer, &record, sizeof (R));
 }
 
+/// A digital-mode record names the input (0) or the output (1) side; anything else is refused.
+bool isDirection (int32_t direction)
+{
+    return direction == 0 || direction == 1;
+}
+
+/// Copies a model's list into a list record's fixed entries; `idOf` picks the entry's id member.
+template <class Entry, size_t N>
+int32_t fillEntries (Entry (&entries)[N], const std::vector<ListEntry>& list, int32_t Entry::*idOf)
+{
+    for (size_t i = 0; i < list.size () && i < N; i++)
+    {
+        entries[i].*idOf = list[i].id;
+        writeText (entries[i].name, list[i].name);
+    }
+    return static_cast<int32_t> (list.size ());
+}
+
 bool isPowerOfTwo (int32_t value)
 {
     return value > 0 && (value & (value - 1)) == 0;
@@ -210,28 +228,16 @@ int32_t SimDevice::answer (int32_t record, unsigned char* buffer)
         case kRecordClockSourceList:
         {
             auto r = readRecord<ClockSourceListRecord> (buffer);
-            const std::vector<ListEntry>& sources = lists.clockSources;
-            r.count = static_cast<int32_t> (sources.size ());
-            for (size_t i = 0; i < sources.size (); i++)
-            {
-                r.entries[i].clockID = sources[i].id;
-                writeText (r.entries[i].name, sources[i].name);
-            }
+            r.count = fillEntries (r.entries, lists.clockSources, &ClockSourceEntry::clockID);
             writeRecord (buffer, r);
             return kStatusOk;
         }
         case kRecordDigitalModeList:
         {
             auto r = readRecord<DigitalModeListRecord> (buffer);
-            if (r.direction != 0 && r.direction != 1)
+            if (!isDirection (r.direction))
                 return kStatusFailed;
-            const std::vector<ListEntry>& modes = lists.digitalModes;
-            r.count = static_cast<int32_t> (modes.size ());
-            for (size_t i = 0; i < modes.size (); i++)
-            {
-                r.entries[i].modeID = modes[i].id;
-                writeText (r.entries[i].name, modes[i].name);
-            }
+            r.count = fillEntries (r.entries, lists.digitalModes, &DigitalModeEntry::modeID);
             writeRecord (buffer, r);
             return kStatusOk;
         }
@@ -270,7 +276,7 @@ int32_t SimDevice::answer (int32_t record, unsigned char* buffer)
         case kRecordDigitalMode:
         {
             auto r = readRecord<DigitalModeRecord> (buffer);
-            if (r.direction != 0 && r.direction != 1)
+            if (!isDirection (r.direction))
                 return kStatusFailed;
             r.modeID = digitalMode[r.direction];
             writeRecord (buffer, r);
@@ -385,7 +391,7 @@ int32_t SimDevice::keep (int32_t record, const unsigned char* buffer)
         case kRecordDigitalMode:
         {
             auto r = readRecord<DigitalModeRecord> (buffer);
-            if (r.direction != 0 && r.direction != 1)
+            if (!isDirection (r.direction))
                 return kStatusFailed;
             for (const ListEntry& mode : lists.digitalModes)
                 if (mode.id == r.modeID)
