@@ -49,6 +49,15 @@ int32_t fillEntries (Entry (&entries)[N], const std::vector<ListEntry>& list, in
     return static_cast<int32_t> (list.size ());
 }
 
+/// The entry of a model's list with this id, or null when the model does not offer it.
+const ListEntry* findEntry (const std::vector<ListEntry>& list, int32_t id)
+{
+    for (const ListEntry& entry : list)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
+
 bool isPowerOfTwo (int32_t value)
 {
     return value > 0 && (value & (value - 1)) == 0;
@@ -264,12 +273,11 @@ int32_t SimDevice::answer (int32_t record, unsigned char* buffer)
         case kRecordClockSource:
         {
             auto r = readRecord<ClockSourceRecord> (buffer);
-            for (const ListEntry& source : lists.clockSources)
-                if (source.id == clockID)
-                {
-                    r.clockID = source.id;
-                    writeText (r.name, source.name);
-                }
+            if (const ListEntry* source = findEntry (lists.clockSources, clockID))
+            {
+                r.clockID = source->id;
+                writeText (r.name, source->name);
+            }
             writeRecord (buffer, r);
             return kStatusOk;
         }
@@ -380,26 +388,20 @@ int32_t SimDevice::keep (int32_t record, const unsigned char* buffer)
         case kRecordClockSource:
         {
             auto r = readRecord<ClockSourceRecord> (buffer);
-            for (const ListEntry& source : lists.clockSources)
-                if (source.id == r.clockID)
-                {
-                    clockID = r.clockID;
-                    return kStatusOk;
-                }
-            return kStatusFailed;
+            if (!findEntry (lists.clockSources, r.clockID))
+                return kStatusFailed;
+            clockID = r.clockID;
+            return kStatusOk;
         }
         case kRecordDigitalMode:
         {
             auto r = readRecord<DigitalModeRecord> (buffer);
             if (!isDirection (r.direction))
                 return kStatusFailed;
-            for (const ListEntry& mode : lists.digitalModes)
-                if (mode.id == r.modeID)
-                {
-                    digitalMode[r.direction] = r.modeID;
-                    return kStatusOk;
-                }
-            return kStatusFailed;
+            if (!findEntry (lists.digitalModes, r.modeID))
+                return kStatusFailed;
+            digitalMode[r.direction] = r.modeID;
+            return kStatusOk;
         }
         case kRecordSampleRate:
         {
