@@ -87,25 +87,12 @@ tresult CommandTable::registerHandler (ICommandHandler* handler)
 {
     if (!handler)
         return kInvalidArgument;
-    for (auto& entry : handlers)
-        if (entry.handler == handler && !entry.removed)
-            return kResultFalse;
-    handlers.push_back ({handler, false});
-    return kResultOk;
+    return handlers.add (handler) ? kResultOk : kResultFalse;
 }
 
 tresult CommandTable::unregisterHandler (ICommandHandler* handler)
 {
-    bool found = false;
-    for (auto& entry : handlers)
-        if (entry.handler == handler && !entry.removed)
-        {
-            entry.removed = true;
-            found = true;
-        }
-    if (dispatchDepth == 0)
-        std::erase_if (handlers, [] (const Handler& entry) { return entry.removed; });
-    return found ? kResultOk : kResultFalse;
+    return handlers.remove (handler) ? kResultOk : kResultFalse;
 }
 
 bool CommandTable::execute (const CommandMsg& message, int32 mode)
@@ -116,23 +103,9 @@ bool CommandTable::execute (const CommandMsg& message, int32 mode)
 
     // A handler may register or unregister handlers, itself included: handlers added meanwhile are not
     // asked, removed ones are skipped.
-    dispatchDepth++;
-    bool handled = false;
-    const size_t count = handlers.size ();
-    for (size_t i = 0; i < count && i < handlers.size () && !handled; i++)
-    {
-        if (handlers[i].removed)
-            continue;
-        ICommandHandler* handler = handlers[i].handler;
-        if (!handler->checkCommandCategory (command.category))
-            continue;
-        if (handlers[i].removed)
-            continue;
-        handled = handler->interpretCommand (command);
-    }
-    if (--dispatchDepth == 0)
-        std::erase_if (handlers, [] (const Handler& entry) { return entry.removed; });
-    return handled;
+    return handlers.walk ([&command] (ICommandHandler* handler, auto stillListed) {
+        return handler->checkCommandCategory (command.category) && stillListed () && handler->interpretCommand (command);
+    });
 }
 
 tresult CommandTable::saveKeyMapping (const IUrl& url)

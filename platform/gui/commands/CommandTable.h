@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CommandFileReader.h"
+#include "loop/CalloutList.h"
 #include "tyx/gui/ICommandTable.h"
 #include "tyx/base/Unknown.h"
 #include "tyx/core/filetypes/FileType.h"
@@ -38,15 +39,8 @@ public:
     bool addKeyBinding (const CString& category, const CString& name, const KeyEvent& key) override;
 
 private:
-    struct Handler
-    {
-        ICommandHandler* handler;   ///< not retained
-        bool removed;               ///< unregistered during a dispatch; erased when the outermost one ends
-    };
-
     std::vector<CommandEntry> commands;
-    std::vector<Handler> handlers;
-    int32 dispatchDepth = 0;
+    CalloutList<ICommandHandler> handlers;
     FileType keyMappingType;
 
     CommandEntry* find (const CString& category, const CString& name);

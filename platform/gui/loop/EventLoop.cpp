@@ -53,26 +53,17 @@ bool EventLoop::isQuitting ()
 
 void EventLoop::addTimerTask (ITimerTask* task)
 {
-    if (!task)
-        return;
-    for (auto& entry : tasks)
-        if (entry.task == task && !entry.removed)
-            return;
-    tasks.push_back ({task, false});
+    tasks.add (task);
 }
 
 void EventLoop::removeTimerTask (ITimerTask* task)
 {
-    for (auto& entry : tasks)
-        if (entry.task == task)
-            entry.removed = true;
-    if (turnDepth == 0)
-        std::erase_if (tasks, [] (const Entry& entry) { return entry.removed; });
+    tasks.remove (task);
 }
 
 int32 EventLoop::countTimerTasks ()
 {
-    return static_cast<int32> (std::count_if (tasks.begin (), tasks.end (), [] (const Entry& entry) { return !entry.removed; }));
+    return tasks.count ();
 }
 
 void EventLoop::updateScreen ()
@@ -94,30 +85,19 @@ void EventLoop::shutdown ()
 
 void EventLoop::turn ()
 {
-    // Tasks added during the turn sit behind the count taken here and wait for the next turn; tasks removed
-    // during it are only marked, so the indices stay valid and a removed task is never called again.
-    turnDepth++;
-    const size_t count = tasks.size ();
-    for (size_t i = 0; i < count && i < tasks.size (); i++)
-        if (!tasks[i].removed)
-            tasks[i].task->onTimer ();
-    if (--turnDepth == 0)
-        std::erase_if (tasks, [] (const Entry& entry) { return entry.removed; });
+    tasks.walk ([] (ITimerTask* task, auto) {
+        task->onTimer ();
+        return false;
+    });
     GetSignalHandler ()->dispatchPending ();
 }
 
 uint32 EventLoop::timeUntilDue (int64 now)
 {
     int64 earliest = INT64_MAX;
-    for (auto& entry : tasks)
-    {
-        if (entry.removed)
-            continue;
-        const int64 due = entry.task->getDueTime ();
-        if (due <= now)
-            return 0;
-        earliest = std::min (earliest, due);
-    }
+    tasks.forEachListed ([&earliest] (ITimerTask* task) { earliest = std::min (earliest, task->getDueTime ()); });
+    if (earliest <= now)
+        return 0;
     if (earliest == INT64_MAX)
         return kForever;
     return static_cast<uint32> (std::min<int64> (earliest - now, kForever - 1));

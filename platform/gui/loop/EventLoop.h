@@ -3,6 +3,7 @@
 #include "tyx/gui/IGUI.h"
 #include "tyx/base/Unknown.h"
 #include "tyx/core/objects/IObject.h"
+#include "loop/CalloutList.h"
 
 #include <atomic>
 #include <vector>
@@ -45,15 +46,8 @@ public:
     void notify (ISubject* subject, IMessage& message) override;
 
 private:
-    struct Entry
-    {
-        ITimerTask* task;       ///< not retained
-        bool removed;           ///< removed during a turn; erased when the outermost turn ends
-    };
-
     WindowManager& windows;
-    std::vector<Entry> tasks;
-    int32 turnDepth = 0;        ///< a task may run a nested loop (a modal dialog)
+    CalloutList<ITimerTask> tasks;
     std::atomic<bool> quitRequested {false};
     std::atomic<bool> sleeping {false};
     std::atomic<int32> quitCode {0};

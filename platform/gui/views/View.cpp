@@ -200,8 +200,10 @@ void View::redrawInvalid ()
 {
     if (!invalidRect.isEmpty ())
         redraw ();
+    // A redraw may take any child out, another one included: a child no longer here is not drawn again.
     for (auto& child : std::vector<AutoPtr<View>> (children))
-        child->redrawInvalid ();
+        if (child->parent == this)
+            child->redrawInvalid ();
 }
 
 bool View::getProperty (Variant& value, const char* propertyName)
@@ -324,6 +326,9 @@ bool View::dispatchPositional (GUIEvent& event, Point& where)
     // A pointer event goes to the child under the pointer, frontmost (first) first, in its coordinates.
     for (auto& child : std::vector<AutoPtr<View>> (children))
     {
+        // A handler may take any child out: one no longer here gets no event.
+        if (child->parent != this)
+            continue;
         const Rect& r = child->size;
         if (where.x < r.left || where.x >= r.right || where.y < r.top || where.y >= r.bottom)
             continue;
@@ -352,13 +357,14 @@ bool View::dispatchEvent (GUIEvent& event)
             // Every child draws; the answer says whether any did.
             bool drawn = false;
             for (auto& child : std::vector<AutoPtr<View>> (children))
-                drawn = child->handleEvent (event) || drawn;
+                if (child->parent == this)
+                    drawn = child->handleEvent (event) || drawn;
             return drawn;
         }
         [[fallthrough]];
     default:
         for (auto& child : std::vector<AutoPtr<View>> (children))
-            if (child->handleEvent (event))
+            if (child->parent == this && child->handleEvent (event))
                 return true;
         return false;
     }

@@ -55,8 +55,10 @@ void WindowManager::closeAll ()
 
 void WindowManager::redrawInvalidViews ()
 {
+    // A redraw may close any window, another one included: a closed window is not drawn again.
     for (auto& window : std::vector<AutoPtr<Window>> (windows))
-        window->redrawInvalid ();
+        if (window->isOpen ())
+            window->redrawInvalid ();
 }
 
 } // namespace Tyx::Gui

@@ -12,6 +12,7 @@
 #include "tyx/gui/ViewClasses.h"
 #include "tyx/base/Variant.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
             entry += "@" + std::to_string (mouse.where.x) + "," + std::to_string (mouse.where.y);
         }
         events.push_back (entry);
+        if (then)
+            then (event);
         return answer;
     }
     IMouseHandler* createMouseHandler (const MouseEvent&) override { return nullptr; }
@@ -58,6 +61,7 @@ public:
 
     std::vector<std::string> events;
     bool answer = true;
+    std::function<void (GUIEvent&)> then;     ///< run after the event is written down
 
 private:
     bool* ended;
@@ -292,6 +296,37 @@ TEST_F (ViewTest, ADrawReachesEveryChildOtherEventsStopAtTheFirstTaker)
     EXPECT_TRUE (parent->getChildren ().dispatchEvent (key));
     EXPECT_EQ (first->events, (std::vector<std::string> {"10.0", "1.0"}));
     EXPECT_EQ (second->events, (std::vector<std::string> {"10.0"}));
+}
+
+TEST_F (ViewTest, AChildTakenOutByASiblingsHandlerGetsNoFurtherEvent)
+{
+    AutoPtr<IView> parent = makeView (kContainerViewClass, Rect (0, 0, 100, 100));
+    auto first = makeAuto<RecordingControl> ();
+    auto second = makeAuto<RecordingControl> ();
+    AutoPtr<IView> one = hostWith (first, Rect (0, 0, 10, 10));
+    AutoPtr<IView> two = hostWith (second, Rect (0, 0, 10, 10));
+    parent->getChildren ().add (one);
+    parent->getChildren ().add (two);
+    first->answer = false;
+    first->then = [&] (GUIEvent& event) {
+        if (event.eventClass != kViewEvent)
+            parent->getChildren ().remove (two);
+    };
+    second->events.clear ();
+
+    KeyEvent key;
+    EXPECT_FALSE (parent->getChildren ().dispatchEvent (key));
+    MouseEvent mouse;
+    mouse.where = Point (5, 5);
+    parent->getChildren ().add (two);
+    EXPECT_FALSE (parent->handleEvent (mouse));
+    ViewEvent draw;
+    draw.eventType = kViewDraw;
+    parent->getChildren ().add (two);
+    first->then = [&] (GUIEvent&) { parent->getChildren ().remove (two); };
+    parent->getChildren ().dispatchEvent (draw);
+    // Only the attach and detach notes: the key, the click and the draw never reached the removed child.
+    EXPECT_EQ (second->events, (std::vector<std::string> {"10.5", "10.4", "10.5", "10.4", "10.5"}));
 }
 
 TEST_F (ViewTest, DragGestureAndDoubleClickComeFromTheEventRecord)
