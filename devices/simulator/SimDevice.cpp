@@ -31,6 +31,33 @@ void writeRecord (unsigned char* buffer, const R& record)
     std::memcpy (buffer, &record, sizeof (R));
 }
 
+/// A digital-mode record names the input (0) or the output (1) side; anything else is refused.
+bool isDirection (int32_t direction)
+{
+    return direction == 0 || direction == 1;
+}
+
+/// Copies a model's list into a list record's fixed entries; `idOf` picks the entry's id member.
+template <class Entry, size_t N>
+int32_t fillEntries (Entry (&entries)[N], const std::vector<ListEntry>& list, int32_t Entry::*idOf)
+{
+    for (size_t i = 0; i < list.size () && i < N; i++)
+    {
+        entries[i].*idOf = list[i].id;
+        writeText (entries[i].name, list[i].name);
+    }
+    return static_cast<int32_t> (list.size ());
+}
+
+/// The entry of a model's list with this id, or null when the model does not offer it.
+const ListEntry* findEntry (const std::vector<ListEntry>& list, int32_t id)
+{
+    for (const ListEntry& entry : list)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
+
 bool isPowerOfTwo (int32_t value)
 {
     return value > 0 && (value & (value - 1)) == 0;
@@ -210,28 +237,16 @@ int32_t SimDevice::answer (int32_t record, unsigned char* buffer)
         case kRecordClockSourceList:
         {
             auto r = readRecord<ClockSourceListRecord> (buffer);
-            const std::vector<ListEntry>& sources = lists.clockSources;
-            r.count = static_cast<int32_t> (sources.size ());
-            for (size_t i = 0; i < sources.size (); i++)
-            {
-                r.entries[i].clockID = sources[i].id;
-                writeText (r.entries[i].name, sources[i].name);
-            }
+            r.count = fillEntries (r.entries, lists.clockSources, &ClockSourceEntry::clockID);
             writeRecord (buffer, r);
             return kStatusOk;
         }
         case kRecordDigitalModeList:
         {
             auto r = readRecord<DigitalModeListRecord> (buffer);
-            if (r.direction != 0 && r.direction != 1)
+            if (!isDirection (r.direction))
                 return kStatusFailed;
-            const std::vector<ListEntry>& modes = lists.digitalModes;
-            r.count = static_cast<int32_t> (modes.size ());
-            for (size_t i = 0; i < modes.size (); i++)
-            {
-                r.entries[i].modeID = modes[i].id;
-                writeText (r.entries[i].name, modes[i].name);
-            }
+            r.count = fillEntries (r.entries, lists.digitalModes, &DigitalModeEntry::modeID);
             writeRecord (buffer, r);
             return kStatusOk;
         }
@@ -258,19 +273,18 @@ int32_t SimDevice::answer (int32_t record, unsigned char* buffer)
         case kRecordClockSource:
         {
             auto r = readRecord<ClockSourceRecord> (buffer);
-            for (const ListEntry& source : lists.clockSources)
-                if (source.id == clockID)
-                {
-                    r.clockID = source.id;
-                    writeText (r.name, source.name);
-                }
+            if (const ListEntry* source = findEntry (lists.clockSources, clockID))
+            {
+                r.clockID = source->id;
+                writeText (r.name, source->name);
+            }
             writeRecord (buffer, r);
             return kStatusOk;
         }
         case kRecordDigitalMode:
         {
             auto r = readRecord<DigitalModeRecord> (buffer);
-            if (r.direction != 0 && r.direction != 1)
+            if (!isDirection (r.direction))
                 return kStatusFailed;
             r.modeID = digitalMode[r.direction];
             writeRecord (buffer, r);
@@ -374,26 +388,20 @@ int32_t SimDevice::keep (int32_t record, const unsigned char* buffer)
         case kRecordClockSource:
         {
             auto r = readRecord<ClockSourceRecord> (buffer);
-            for (const ListEntry& source : lists.clockSources)
-                if (source.id == r.clockID)
-                {
-                    clockID = r.clockID;
-                    return kStatusOk;
-                }
-            return kStatusFailed;
+            if (!findEntry (lists.clockSources, r.clockID))
+                return kStatusFailed;
+            clockID = r.clockID;
+            return kStatusOk;
         }
         case kRecordDigitalMode:
         {
             auto r = readRecord<DigitalModeRecord> (buffer);
-            if (r.direction != 0 && r.direction != 1)
+            if (!isDirection (r.direction))
                 return kStatusFailed;
-            for (const ListEntry& mode : lists.digitalModes)
-                if (mode.id == r.modeID)
-                {
-                    digitalMode[r.direction] = r.modeID;
-                    return kStatusOk;
-                }
-            return kStatusFailed;
+            if (!findEntry (lists.digitalModes, r.modeID))
+                return kStatusFailed;
+            digitalMode[r.direction] = r.modeID;
+            return kStatusOk;
         }
         case kRecordSampleRate:
         {

@@ -72,9 +72,10 @@ int32 ItemList::indexOf (IUnknown* item)
 
 int32 ItemList::countSelected ()
 {
+    // Reading the selection calls nothing out, so the items need no holding reference while counted.
     int32 selected = 0;
-    for (const auto& item : snapshot ())
-        if (item->isSelected ())
+    for (Object* object : items)
+        if (static_cast<ListItem*> (object)->isSelected ())
             selected++;
     return selected;
 }

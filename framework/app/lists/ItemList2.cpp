@@ -106,7 +106,7 @@ ListItem* ItemList2::findItemDeep (IRecognizer* recognizer)
     for (const auto& item : snapshot ())
     {
         if (recognizer->recognize (item->asUnknown ()))
-            return item;
+            return resolve (item->asUnknown ());    // the recogniser may have taken it out
         if (auto* folder = Tyx::unknownCast<ListFolderItem> (item->asUnknown ()))
             if (ListItem2* found = folder->findChild (recognizer, true))
                 return found;

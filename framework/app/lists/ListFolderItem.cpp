@@ -215,8 +215,8 @@ ListItem2* ListFolderItem::findChild (IRecognizer* recognizer, bool deep) const
         return nullptr;
     for (const auto& child : snapshotOf (children))
     {
-        if (recognizer->recognize (child->asUnknown ()))
-            return child;
+        if (recognizer->recognize (child->asUnknown ()))    // the recogniser may have taken it out
+            return children.indexOf (child.get ()) >= 0 ? child.get () : nullptr;
         if (auto* folder = Tyx::unknownCast<ListFolderItem> (child->asUnknown ()); deep && folder)
             if (ListItem2* found = folder->findChild (recognizer, true))
                 return found;

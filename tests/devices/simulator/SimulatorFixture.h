@@ -14,6 +14,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -137,6 +138,32 @@ protected:
     static int32_t set (IDevice* device, const R& record)
     {
         return device->setProperty (&record, sizeof (R));
+    }
+
+    /// Sets each record in turn; fails naming the first (counted from 1) the device did not take.
+    template <class... R>
+    static ::testing::AssertionResult setAll (IDevice* device, const R&... records)
+    {
+        return allOk ({set (device, records)...});
+    }
+
+    /// Reads each record in turn; fails naming the first (counted from 1) the device did not answer.
+    template <class... R>
+    static ::testing::AssertionResult getAll (IDevice* device, R&... records)
+    {
+        return allOk ({get (device, records)...});
+    }
+
+    static ::testing::AssertionResult allOk (std::initializer_list<int32_t> statuses)
+    {
+        int index = 1;
+        for (int32_t status : statuses)
+        {
+            if (status != kStatusOk)
+                return ::testing::AssertionFailure () << "record " << index << " answered " << status;
+            index++;
+        }
+        return ::testing::AssertionSuccess ();
     }
 
     std::string logPath () const { return folder + "/records.log"; }

@@ -220,15 +220,8 @@ TEST_F (SimulatorRecords, KeepsWhatIsSetAndAnswersItLater)
     effect.unit = 1;
     effect.paramID = 5;
     effect.value = 0.5f;
-    ASSERT_EQ (set (device, mode), kStatusOk);
-    ASSERT_EQ (set (device, buffer), kStatusOk);
-    ASSERT_EQ (set (device, rate), kStatusOk);
-    ASSERT_EQ (set (device, clock), kStatusOk);
-    ASSERT_EQ (set (device, digital), kStatusOk);
-    ASSERT_EQ (set (device, name), kStatusOk);
-    ASSERT_EQ (set (device, value), kStatusOk);
-    ASSERT_EQ (set (device, effect), kStatusOk);
-    ASSERT_EQ (set (device, makeValueRecord (kRecordDSPMixer, 1)), kStatusOk);
+    ASSERT_TRUE (setAll (device, mode, buffer, rate, clock, digital, name, value, effect,
+                         makeValueRecord (kRecordDSPMixer, 1)));
 
     ValueRecord readMode = makeValueRecord (kRecordStreamingMode);
     ValueRecord readBuffer = makeValueRecord (kRecordBufferSize);
@@ -244,16 +237,8 @@ TEST_F (SimulatorRecords, KeepsWhatIsSetAndAnswersItLater)
     readValue.value = 0;
     EffectsParamRecord readEffect = effect;
     readEffect.value = 0;
-    ASSERT_EQ (get (device, readMode), kStatusOk);
-    ASSERT_EQ (get (device, readBuffer), kStatusOk);
-    ASSERT_EQ (get (device, readMixer), kStatusOk);
-    ASSERT_EQ (get (device, readRate), kStatusOk);
-    ASSERT_EQ (get (device, readClock), kStatusOk);
-    ASSERT_EQ (get (device, readDigital), kStatusOk);
-    ASSERT_EQ (get (device, readOther), kStatusOk);
-    ASSERT_EQ (get (device, info), kStatusOk);
-    ASSERT_EQ (get (device, readValue), kStatusOk);
-    ASSERT_EQ (get (device, readEffect), kStatusOk);
+    ASSERT_TRUE (getAll (device, readMode, readBuffer, readMixer, readRate, readClock, readDigital, readOther, info,
+                         readValue, readEffect));
     EXPECT_EQ (readMode.value, 4);
     EXPECT_EQ (readBuffer.value, 512);
     EXPECT_EQ (readMixer.value, 1);
