@@ -96,9 +96,6 @@ ArgumentList::ArgumentList (int32 n, const char* const* texts)
 
 ArgumentList::~ArgumentList ()
 {
-    // Last first, as they were made in order.
-    for (int32 i = count - 1; i >= 0; i--)
-        arguments[i].clear ();
     delete[] arguments;
 }
 

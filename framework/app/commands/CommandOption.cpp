@@ -1,6 +1,7 @@
 #include "app/commands/CommandOption.h"
 
 #include "app/components/RuntimeEnvironment.h"
+#include "app/controls/CreateInstance.h"
 #include "core/files/AtomicFile.h"
 #include "core/url/LegalFileName.h"
 #include "core/url/Url.h"
@@ -211,8 +212,10 @@ bool CommandOption::exportShortcutsAndShow ()
 {
     ISystem* system = GetSystem ();
     IFileTypeRegistry* types = GetFileTypeRegistry ();
-    IPlugInManager* plugIns = GetPlugInManager ();
-    if (!system || !types || !plugIns)
+    if (!system || !types)
+        return false;
+    AutoPtr<ICommandEditorModel> model = createInstance<ICommandEditorModel> (kCommandEditorModelClass);
+    if (!model)
         return false;
     Url url;
     if (!system->getFolder (url, ISystem::kContentFolder))
@@ -226,10 +229,6 @@ bool CommandOption::exportShortcutsAndShow ()
         url.setFileType (*html, false);
     }
 
-    void* object = nullptr;
-    if (plugIns->createInstance (kCommandEditorModelClass, ICommandEditorModel::iid, &object) != kResultOk || !object)
-        return false;
-    AutoPtr<ICommandEditorModel> model = adopt (static_cast<ICommandEditorModel*> (object));
     AutoPtr<IUnknownIterator> categories = adopt (model->newCategoryIterator ());
     if (!exportShortcuts (url, categories.get ()))
         return false;

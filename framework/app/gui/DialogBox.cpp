@@ -1,8 +1,8 @@
 #include "app/gui/DialogBox.h"
 
 #include "app/components/CurrentTheme.h"
+#include "app/controls/CreateInstance.h"
 #include "tyx/gui/ViewClasses.h"
-#include "tyx/system/IPlugInManager.h"
 #include "tyx/system/SystemModule.h"
 #include "tyx/translation/TranslatedString.h"
 
@@ -10,11 +10,9 @@ namespace Tyx {
 
 DialogBox::DialogBox ()
 {
-    IPlugInManager* manager = GetPlugInManager ();
-    void* object = nullptr;
-    if (!manager || manager->createInstance (kDialogServiceClass, IDialogService::iid, &object) != kResultOk || !object)
+    service = createInstance<IDialogService> (kDialogServiceClass);
+    if (!service)
         return;
-    service = adopt (static_cast<IDialogService*> (object));
     service->setTheme (getCurrentTheme ());
     service->setStringTable (getTranslationTable ());
 }

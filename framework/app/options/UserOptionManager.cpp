@@ -1,12 +1,12 @@
 #include "app/options/UserOptionManager.h"
 
+#include "app/controls/CreateInstance.h"
 #include "app/options/UserOption.h"
 #include "core/attributes/Attributes.h"
 #include "core/attributes/Storage.h"
 #include "core/settings/Settings.h"
 #include "tyx/gui/IDialogService.h"
 #include "tyx/gui/ViewClasses.h"
-#include "tyx/system/IPlugInManager.h"
 #include "tyx/system/SystemModule.h"
 #include "tyx/translation/TranslatedString.h"
 
@@ -94,11 +94,9 @@ IUserOption* UserOptionManager::findOption (const String& name, UserOptionList**
 
 void UserOptionManager::runDialog (UserOptionList* list, IUserOption* option)
 {
-    IPlugInManager* plugIns = GetPlugInManager ();
-    void* object = nullptr;
-    if (!plugIns || plugIns->createInstance (kOptionsDialogClass, IOptionsDialog::iid, &object) != kResultOk || !object)
+    AutoPtr<IOptionsDialog> dialog = createInstance<IOptionsDialog> (kOptionsDialogClass);
+    if (!dialog)
         return;
-    AutoPtr<IOptionsDialog> dialog = adopt (static_cast<IOptionsDialog*> (object));
 
     // The lists are held while the dialog runs: a page may add or remove lists.
     std::vector<AutoPtr<UserOptionList>> held;

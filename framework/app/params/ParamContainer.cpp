@@ -127,27 +127,24 @@ Object* ParamContainer::clone () const
     return copy;
 }
 
+void ParamContainer::forEachParam (bool onlyPersisted, const std::function<void (IParameter&)>& action) const
+{
+    // Walked over a copy: a parameter's getValue or setValue may run code that adds or removes parameters of
+    // this list, and one taken out before its turn is left alone.
+    const std::vector<AutoPtr<IParameter>> snapshot = parameters;
+    for (const auto& param : snapshot)
+        if ((!onlyPersisted || param->getState (IParameter::kPersisted)) && holds (param.get ()))
+            action (*param);
+}
+
 void ParamContainer::saveTo (Attributes& list) const
 {
-    // The count is read again each turn: a parameter's getValue may run code that changes the list.
-    for (int32 i = 0; i < count (); i++)
-    {
-        AutoPtr<IParameter> param;
-        param.share (at (i));
-        if (param->getState (IParameter::kPersisted))
-            saveParameter (*param, list);
-    }
+    forEachParam (true, [&] (IParameter& param) { saveParameter (param, list); });
 }
 
 void ParamContainer::loadFrom (const Attributes& list, bool update) const
 {
-    for (int32 i = 0; i < count (); i++)
-    {
-        AutoPtr<IParameter> param;
-        param.share (at (i));
-        if (param->getState (IParameter::kPersisted))
-            loadParameter (*param, list, update);
-    }
+    forEachParam (true, [&] (IParameter& param) { loadParameter (param, list, update); });
 }
 
 bool ParamContainer::save (const Storage& storage) const
@@ -214,13 +211,7 @@ void ParamContainer::loadOne (const Attributes& list, const CString& name, bool 
 
 void ParamContainer::reset (bool onlyPersistent, bool update)
 {
-    for (int32 i = 0; i < count (); i++)
-    {
-        AutoPtr<IParameter> param;
-        param.share (at (i));
-        if (!onlyPersistent || param->getState (IParameter::kPersisted))
-            param->setValue (param->getDefault (), update);
-    }
+    forEachParam (onlyPersistent, [update] (IParameter& param) { param.setValue (param.getDefault (), update); });
 }
 
 bool ParamContainer::invokeMethod (Variant& result, Message& call)

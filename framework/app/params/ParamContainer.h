@@ -55,6 +55,9 @@ public:
     void reset (bool onlyPersistent, bool update);
 
 private:
+    /// Calls the action for each plain parameter, as the list stood, that it still holds (only the persisted
+    /// ones when asked).
+    void forEachParam (bool onlyPersisted, const std::function<void (IParameter&)>& action) const;
     void saveTo (Attributes& list) const;
     void loadFrom (const Attributes& list, bool update) const;
 };

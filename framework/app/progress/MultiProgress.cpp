@@ -22,12 +22,6 @@ MultiProgress::MultiProgress (IProgressNotify* newTarget) : stepText (kStepText.
     target.share (newTarget);
 }
 
-MultiProgress::~MultiProgress ()
-{
-    target = nullptr;
-    stepText.clear ();
-}
-
 void MultiProgress::setStepCount (int32 count)
 {
     stepCount = count > 0 ? count : 1;

@@ -46,7 +46,6 @@ public:
     };
 
     explicit MultiProgress (IProgressNotify* target); ///< retains the target (null: no progress at all)
-    ~MultiProgress ();
     MultiProgress (const MultiProgress&) = delete;
     MultiProgress& operator= (const MultiProgress&) = delete;
 

@@ -142,6 +142,40 @@ TEST_F (ParamContainerTest, ResetsToDefaultsOnlyPersistedOnesWhenAsked)
     EXPECT_EQ (valueOf (kept), "2");
 }
 
+/// A controller that takes the parameter out of the container when it reports a change.
+class RemovingController : public RecordingController
+{
+public:
+    RemovingController (EventLog& log, ParamContainer& container) : RecordingController (log), container (container) {}
+
+    tresult paramChanged (IParameter* parameter) override
+    {
+        RecordingController::paramChanged (parameter);
+        if (IParameter* removed = container.remove (parameter))
+            removed->release ();
+        return kResultOk;
+    }
+
+private:
+    ParamContainer& container;
+};
+
+TEST_F (ParamContainerTest, ResetReachesEveryParameterWhenAnUpdateRemovesOne)
+{
+    AutoPtr<RemovingController> remover = makeAuto<RemovingController> (log, container);
+    container.setController (remover);
+    container.addInteger (1, 10, CString ("first"), 1);
+    container.addInteger (2, 10, CString ("second"), 2);
+    container.addInteger (3, 10, CString ("third"), 3);
+    for (int32 i = 0; i < container.count (); i++)
+        container.at (i)->setValue (Variant (int32 (9)), false);
+    take ();
+    container.reset (false, true);
+    EXPECT_EQ (take (), (EventLog {"update:1", "update:2", "update:3"}));
+    EXPECT_EQ (container.count (), 0);
+    container.setController (controller);
+}
+
 TEST_F (ParamContainerTest, AnswersAsControllerAndClonesItsOwnEntries)
 {
     container.addParam (CString ("a"), 1);
