@@ -46,7 +46,8 @@ bool ServiceManager::unregisterService (IService* service)
         if (!entry)
             return false;
         kept = entry->service;
-        stop = entry->started;
+        // One still starting is stopped by its start, once that returns.
+        stop = std::find (startOrder.begin (), startOrder.end (), service) != startOrder.end ();
         services.erase (services.begin () + (entry - services.data ()));
         startOrder.erase (std::remove (startOrder.begin (), startOrder.end (), service), startOrder.end ());
     }
