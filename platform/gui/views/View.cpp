@@ -279,10 +279,15 @@ bool View::requestContextMenu (const Point& where, IUnknown** item)
     ContextEvent event;
     event.request = request;
     bool taken = false;
+    View* below = nullptr;
     for (auto step = path.rbegin (); step != path.rend () && !taken; ++step)
     {
+        // A handler that took a view out of the chain ends the way up: views it left hear nothing more.
+        if (below && below->parent != step->first.get ())
+            break;
         event.where = step->second;
         taken = step->first->handleOwnEvent (event);
+        below = step->first;
     }
     if (item)
     {

@@ -395,6 +395,16 @@ TEST_F (ViewTest, AContextMenuIsAboutTheItemTheViewUnderThePointerNames)
     EXPECT_EQ (ContextEvent::from (plain), nullptr);
     KeyEvent key;
     EXPECT_EQ (ContextEvent::from (key), nullptr);
+
+    // The way up ends where a handler cut the chain: a parent that lost the child hears nothing.
+    auto outerControl = makeAuto<RecordingControl> ();
+    AutoPtr<IView> outer = hostWith (outerControl, Rect (0, 0, 200, 200));
+    outer->getChildren ().add (parent);
+    outerControl->events.clear ();
+    first->answer = false;
+    first->then = [&] (GUIEvent&) { outer->getChildren ().remove (parent); };
+    EXPECT_FALSE (outer->requestContextMenu (Point (30, 10), nullptr));
+    EXPECT_EQ (outerControl->events, (std::vector<std::string> {"10.1"}));     // only the removal
 }
 
 TEST_F (ViewTest, DragGestureAndDoubleClickComeFromTheEventRecord)
