@@ -1,4 +1,5 @@
 // The test mixer of TestMixer.h (named so the test executable's source pattern takes it in).
+// TYX_THREADED_TEST: the threaded mixer tests need the test mixer too.
 #include "TestMixer.h"
 
 #include "app/ParamDocument.h"
