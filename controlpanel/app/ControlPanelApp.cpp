@@ -3,6 +3,7 @@
 #include "AppPreferences.h"
 #include "DeviceManagerFactory.h"
 #include "MixerObserverRelay.h"
+#include "ProcessorCheck.h"
 #include "ProgramEntry.h"
 
 #include "app/application/ArgumentList.h"
@@ -11,6 +12,7 @@
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IWindow.h"
 #include "tyx/gui/IWindowManager.h"
+#include "tyx/system/IServiceManager.h"
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
 
@@ -176,6 +178,8 @@ bool ControlPanelApp::startup ()
     if (!loadTheme (Tyx::Url ()))
         return false;
     mainWindow = openMainWindow (0, false);
+    if (Tyx::IServiceManager* services = GetServiceManager ())
+        services->startup ();
     return true;
 }
 
@@ -224,7 +228,7 @@ void ControlPanelApp::started ()
         perModel.descend (Tyx::String (kTitle), Tyx::IUrl::kFolder);
         printConsoleLine ("Settings: " + pathOf (preferences) + "; per-model settings in " + pathOf (perModel));
     }
-    // Every x86-64 processor has SSE2, so the warning for its absence never shows on this platform.
+    ProcessorCheck::warnWithoutSSE2 ();
     startTimer (kTimerPeriod, true);
 }
 
@@ -265,6 +269,8 @@ bool ControlPanelApp::shutdown ()
         printConsoleLine ("Stopped; preferences saved to " + pathOf (preferences) + ".");
     else
         printConsoleLine ("Stopped.");
+    if (Tyx::IServiceManager* services = GetServiceManager ())
+        services->shutdown ();
     return Application::shutdown ();
 }
 
