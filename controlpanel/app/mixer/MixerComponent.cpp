@@ -195,10 +195,26 @@ void MixerComponent::releaseAll ()
         if (MixerComponent* mixer = mixers[i])
         {
             mixers[i] = nullptr;
+            mixer->forgetWindow ();
             mixer->release ();
         }
     mixers.clear ();
     mixers.shrink_to_fit ();
+}
+
+void MixerComponent::forgetWindow ()
+{
+    // The window view holds the mixer as its controller: without letting go of it the mixer would never end.
+    if (window)
+    {
+        if (Tyx::UnknownPtr<Tyx::IWindowFrame> frame = window.get ())
+            frame->removeEventHandler (this);
+        Tyx::AutoPtr<Tyx::IWindow> closing = window;
+        window = nullptr;
+        closing->close ();
+    }
+    windowView = nullptr;
+    stopTimer ();
 }
 
 //------------------------------------------------------------------------------------------------
