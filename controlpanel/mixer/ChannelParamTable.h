@@ -1,6 +1,13 @@
 #pragma once
 
 #include "tyx/base/Types.h"
+#include "tyx/base/Unknown.h"
+
+namespace Tyx {
+class IFormatter;
+}
+
+namespace Veltaron {
 
 /// The program's knowledge of the channel parameter ids 0 to 80 (the device catalogue's identifiers, which are
 /// also the strip parameters' tags): the name the catalogue reports, the formatter and curve the program gives
@@ -57,6 +64,10 @@ public:
     static bool isChannelParam (Tyx::int32 id) { return id >= kFirstID && id <= kLastID; }
     /// The row of an id 0..80; null for any other.
     static const Entry* find (Tyx::int32 id);
+    /// A new formatter for the id as the program gives it: by the table, the device's model code (the high-pass
+    /// and compressor-release variants) and the device's EQ band count (the EQ frequency tables); null for ids
+    /// without one.
+    static Tyx::AutoPtr<Tyx::IFormatter> createFormatter (Tyx::int32 id, Tyx::int32 modelCode, Tyx::int32 eqBandCount);
     /// Ids 21 to 44 and 62 to 80: the processing-strip parameters a dropped preset may set.
     static bool isKesh (Tyx::int32 id) { return (id >= 21 && id <= 44) || (id >= 62 && id <= 80); }
     /// 100 for ids up to 51, 1 from 52 up.
@@ -86,3 +97,5 @@ public:
         kHighPassOn = 80
     };
 };
+
+} // namespace Veltaron

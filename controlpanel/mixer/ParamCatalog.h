@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace Veltaron {
+
 /// One entry of a device's parameter catalogue (record 110), and for a strip entry the device's description
 /// of it (record 106).
 struct ParamCatalogEntry
@@ -42,3 +44,5 @@ public:
     /// refusal answers zero values. The device's status.
     static Tyx::int32 readParamInfo (Veltaron::IDevice* device, Tyx::int32 index, Veltaron::ParamInfoRecord& info);
 };
+
+} // namespace Veltaron
