@@ -17,9 +17,9 @@ public:
     explicit ChannelView (ChannelComponent* strip = nullptr, const Tyx::Rect& size = Tyx::Rect ());
 
     // IEditControlHost
-    bool onEditKey (const Tyx::KeyEvent& event, Tyx::IView* editControl) override;    ///< tab moves editing on
+    bool onEditKey (const Tyx::KeyEvent& event, Tyx::IView* editControl) override; ///< tab moves editing on
 
-    ChannelComponent* getStrip () const;    ///< the controller as a strip, or null
+    ChannelComponent* getStrip () const; ///< the controller as a strip, or null
 };
 
 } // namespace Veltaron

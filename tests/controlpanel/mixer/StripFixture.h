@@ -47,7 +47,7 @@ protected:
     {
         ChannelComponent* found = mixer ? mixer->findChannel (channelType, n) : nullptr;
         return found && found->canCast (OXChannelComponent::metaClass) ? static_cast<OXChannelComponent*> (found)
-                                                                        : nullptr;
+                                                                       : nullptr;
     }
 
     /// Loads a theme with the given forms (the inside of <Forms>) as the current theme.
@@ -55,11 +55,13 @@ protected:
     {
         const std::string folder = root + "/Strips.tyxtheme";
         std::filesystem::create_directories (folder);
-        std::ofstream (folder + "/theme.xml") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Theme name=\"Strips\"><Forms>"
-                                              << forms << "</Forms></Theme>\n";
+        std::ofstream (folder + "/theme.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Theme name=\"Strips\"><Forms>" << forms
+            << "</Forms></Theme>\n";
         Tyx::Url location;
         location.fromPOSIXPath (folder.c_str (), Tyx::IUrl::kFolder);
-        ASSERT_EQ (::GetThemeManager ()->loadTheme (theme, location, Tyx::CString ("Strips"), nullptr, nullptr), Tyx::kResultOk);
+        ASSERT_EQ (::GetThemeManager ()->loadTheme (theme, location, Tyx::CString ("Strips"), nullptr, nullptr),
+                   Tyx::kResultOk);
         Tyx::setCurrentTheme (theme);
     }
 
