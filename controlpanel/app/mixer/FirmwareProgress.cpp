@@ -80,6 +80,13 @@ double FirmwareProgress::getFraction ()
     return s.fraction;
 }
 
+Tyx::IProgressNotify* FirmwareProgress::getDialog ()
+{
+    State& s = state ();
+    std::lock_guard<std::mutex> guard (s.lock);
+    return s.dialog;
+}
+
 void FirmwareProgress::callback (const char* text, Tyx::int32 sleepMilliseconds, double fraction)
 {
     State& s = state ();

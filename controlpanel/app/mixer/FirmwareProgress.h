@@ -27,6 +27,8 @@ public:
     static void applyPending ();
     /// The fraction shown.
     static double getFraction ();
+    /// The dialog of the running update (GUI thread), or null.
+    static Tyx::IProgressNotify* getDialog ();
 
     /// Sleeps the calling thread; tests put a function of their own in (null: the thread sleeps).
     static void sleep (Tyx::int32 milliseconds);

@@ -11,6 +11,7 @@
 #include "mixer/ChannelComponent.h"
 
 #include "app/gui/Alert.h"
+#include "core/objects/Message.h"
 #include "core/url/Url.h"
 #include "core/xml/XmlNode.h"
 #include "core/xml/XmlTreeParser.h"
@@ -117,6 +118,9 @@ MixerComponent::MixerComponent (uint64_t deviceID, const Tyx::String& name, cons
 
 MixerComponent::~MixerComponent ()
 {
+    // Whoever observes the mixer (its key handler among them) lets go of it now.
+    Tyx::AutoPtr<Tyx::Message> destroyed = Tyx::makeAuto<Tyx::Message> (Tyx::kDestroyed);
+    signal (*destroyed);
     for (MixerComponent*& entry : registry ())
         if (entry == this)
             entry = nullptr;
@@ -195,10 +199,26 @@ void MixerComponent::releaseAll ()
         if (MixerComponent* mixer = mixers[i])
         {
             mixers[i] = nullptr;
+            mixer->forgetWindow ();
             mixer->release ();
         }
     mixers.clear ();
     mixers.shrink_to_fit ();
+}
+
+void MixerComponent::forgetWindow ()
+{
+    // The window view holds the mixer as its controller: without letting go of it the mixer would never end.
+    if (window)
+    {
+        if (Tyx::UnknownPtr<Tyx::IWindowFrame> frame = window.get ())
+            frame->removeEventHandler (this);
+        Tyx::AutoPtr<Tyx::IWindow> closing = window;
+        window = nullptr;
+        closing->close ();
+    }
+    windowView = nullptr;
+    stopTimer ();
 }
 
 //------------------------------------------------------------------------------------------------

@@ -162,6 +162,7 @@ protected:
 
     bool isConnected ();
     void readDeviceInfo ();
+    void forgetWindow ();                   ///< closes the window unsaved and drops the kept view
     void setParam (Tyx::int32 tag, double value, bool notify);  ///< a cached parameter, when there is one
     double getParamValue (Tyx::int32 tag);                       ///< 0 without the parameter
     void sendValueRecord (int32_t record, int32_t value);

@@ -13,6 +13,12 @@ struct Creators
     std::map<int32_t, MixerFactory::Creator> byModel;
 };
 
+/// The two codes of the second bus-powered model share one creator.
+int32_t keyOf (int32_t modelCode)
+{
+    return modelCode == 261 ? 260 : modelCode;
+}
+
 Creators& creators ()
 {
     static Creators theCreators;
@@ -26,9 +32,9 @@ bool MixerFactory::registerCreator (int32_t modelCode, Creator creator)
     Creators& all = creators ();
     std::lock_guard<std::mutex> guard (all.lock);
     if (creator)
-        all.byModel[modelCode] = creator;
+        all.byModel[keyOf (modelCode)] = creator;
     else
-        all.byModel.erase (modelCode);
+        all.byModel.erase (keyOf (modelCode));
     return true;
 }
 
@@ -36,7 +42,7 @@ MixerFactory::Creator MixerFactory::findCreator (int32_t modelCode)
 {
     Creators& all = creators ();
     std::lock_guard<std::mutex> guard (all.lock);
-    auto found = all.byModel.find (modelCode);
+    auto found = all.byModel.find (keyOf (modelCode));
     return found != all.byModel.end () ? found->second : nullptr;
 }
 

@@ -7,7 +7,7 @@ namespace Veltaron {
 class MixerComponent;
 
 /// The mixer creators by device model code, which the model classes fill at static initialisation (and tests
-/// with their own mixers). A code without a creator gets no mixer.
+/// with their own mixers). A code without a creator gets no mixer; 261 is made by the creator of 260.
 class MixerFactory
 {
 public:

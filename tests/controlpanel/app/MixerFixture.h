@@ -12,6 +12,7 @@
 #include "app/mixer/MixerFactory.h"
 
 #include "SimulatorControl.h"
+#include "platform/gui/GuiTestSupport.h"
 #include "app/components/CurrentTheme.h"
 #include "core/url/Url.h"
 #include "tyx/gui/GuiModule.h"
@@ -33,6 +34,7 @@ protected:
         DeviceHostFixture::SetUp ();
         if (HasFatalFailure ())
             return;
+        ASSERT_EQ (Tyx::Testing::callGuiModuleMain (1), 1);     // the classes made by name: the progress dialog
         logPath = root + "/sim.log";
         setVariable ("VELTARON_SIM_LOG", logPath);
     }
@@ -51,6 +53,7 @@ protected:
         if (theme)
             ::GetThemeManager ()->unloadTheme (theme);
         theme = nullptr;
+        Tyx::Testing::callGuiModuleMain (2);
         DeviceHostFixture::TearDown ();
     }
 
