@@ -2,6 +2,13 @@
 
 #include "NetConnection.h"
 #include "NetPermissionsMgr.h"
+#include "NetworkWatcher.h"
+
+#include "app/components/DeviceComponent.h"
+#include "app/mixer/MixerComponent.h"
+#include "app/params/ParameterPosition.h"
+#include "mixer/ChannelComponent.h"
+#include "tyx/app/params/IParameter.h"
 
 #include "tyx/net/INetwork.h"
 #include "tyx/net/NetworkModule.h"
@@ -344,10 +351,57 @@ void ZELPAServer::takeHello (NetConnection* connection, const ZELPAHello& hello)
     if (NetPermissionsMgr* permissions = NetPermissionsMgr::instance ())
         connection->setPermissions (permissions->find (connection->getClientName ().c_str (),
                                                        connection->getClientID ().c_str (), hello.header.deviceID));
+    // The full state goes to every client of the device, this one among them.
+    if (MixerComponent* mixer = MixerComponent::findMixer (hello.header.deviceID))
+        mixer->resendWatchers ();
 }
 
-void ZELPAServer::takeParamValue (const ZELPAParamValue&)
+Tyx::IParameter* ZELPAServer::findWatchedParameter (MixerComponent& mixer, Tyx::IParameter* parameter)
 {
+    if (!parameter || parameter->getType () == Tyx::IParameter::kString)
+        return nullptr;
+    for (Tyx::int32 i = 0; i < mixer.countNetworkWatchers (); i++)
+        if (NetworkWatcher* watcher = NetworkWatcher::fromWatcher (mixer.getNetworkWatcher (i)))
+            if (watcher->getParameter () == parameter)
+                return parameter;
+    return nullptr;
+}
+
+void ZELPAServer::takeParamValue (const ZELPAParamValue& message)
+{
+    // Only what clients are shown may be changed by them, and only to a number.
+    if (!std::isfinite (message.value))
+        return;
+    MixerComponent* mixer = MixerComponent::findMixer (message.header.deviceID);
+    if (!mixer)
+        return;
+    const ZELPA::Address address = ZELPA::readAddress (message.address);
+    if (address.kind == ZELPA::Address::kStrip)
+    {
+        ChannelComponent* strip = mixer->getChannel (address.index);
+        if (!strip)
+            return;
+        Tyx::IParameter* parameter = findWatchedParameter (*mixer, strip->findParameterByTag (message.tag));
+        if (!parameter)
+            return;
+        parameter->setState (Tyx::IParameter::kRemoteEdit, true);
+        Tyx::setParameterPosition (parameter, true, message.value);
+    }
+    else if (address.kind == ZELPA::Address::kEffects)
+    {
+        DeviceComponent* unit = mixer->getFXComponent (address.index);
+        if (!unit)
+            return;
+        Tyx::IParameter* parameter = findWatchedParameter (*mixer, unit->findParameterByTag (message.tag));
+        if (!parameter)
+            return;
+        const Tyx::Variant current = parameter->getValue ();
+        const double value = current.isInt () || current.isFloat () ? current.asDouble () : 0.0;
+        if (value == message.value)
+            return;
+        parameter->setState (Tyx::IParameter::kRemoteEdit, true);
+        parameter->setValue (Tyx::Variant (message.value), true);
+    }
 }
 
 bool ZELPAServer::send (Tyx::uint64 deviceID, const void* payload, Tyx::int32 length)
@@ -371,6 +425,36 @@ bool ZELPAServer::send (Tyx::uint64 deviceID, const void* payload, Tyx::int32 le
 
 void ZELPAServer::announce ()
 {
+    Tyx::ISocket* socket = announcement ? announcement->getSocket () : nullptr;
+    if (!socket)
+        return;
+    std::string addressText;
+    if (settings.hasBindAddress)
+        addressText = RemoteSettings::addressText (settings.bindAddress);
+    else if (Tyx::INetwork* network = GetNetwork ())
+    {
+        Tyx::SocketAddress local;
+        char text[32] = {};
+        if (network->getLocalAddress (local) == Tyx::kResultOk && network->getAddressText (local, text, sizeof (text)) == Tyx::kResultOk)
+            addressText = text;
+    }
+    const Tyx::SocketAddress target = Tyx::SocketAddress::make (settings.announceAddress, settings.announcePort);
+    for (Tyx::int32 i = 0; i < MixerComponent::countMixers (); i++)
+    {
+        MixerComponent* mixer = MixerComponent::getMixer (i);
+        IDevice* device = mixer ? mixer->getDevice () : nullptr;
+        if (!device || !device->isConnected ())
+            continue;
+        DeviceInfoRecord info;
+        (void) device->getProperty (&info, sizeof (info));
+        const std::string name = ZELPA::readText (info.name, sizeof (info.name) - 1);
+        const ZELPAAnnouncement message = ZELPA::makeAnnouncement (device->getDeviceID (), Tyx::uint16 (device->getDeviceType ()),
+                                                                    name.c_str (), addressText.c_str ());
+        Tyx::uint8 frame[ZELPA::kMaxFrame];
+        const Tyx::int32 size = ZELPA::writeFrame (&message, sizeof (message), frame);
+        // A socket that cannot take it now skips this announcement: there is another in two seconds.
+        (void) socket->sendTo (frame, size, target, 0);
+    }
 }
 
 } // namespace Veltaron

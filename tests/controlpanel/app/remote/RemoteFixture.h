@@ -2,9 +2,9 @@
 
 // The remote-control server on loopback: the process-wide server on the test's clock, a listener of the
 // test's own (its UserThread starts the accepting thread), plain POSIX clients, and a UDP socket that hears
-// the announcements.
+// the announcements; the simulated plug-in and the test mixer when a test opens them.
 
-#include "../DeviceHostFixture.h"
+#include "../MixerFixture.h"
 
 #include "app/remote/NetConnection.h"
 #include "app/remote/ZELPAListener.h"
@@ -38,14 +38,14 @@ struct ReceivedFrame
     Tyx::uint16 type () const { return as<ZELPAHeader> ().type; }
 };
 
-class RemoteFixture : public DeviceHostFixture
+class RemoteFixture : public MixerFixture
 {
 protected:
     static inline Tyx::int64 testTime = 1000000;
 
     void SetUp () override
     {
-        DeviceHostFixture::SetUp ();
+        MixerFixture::SetUp ();
         if (HasFatalFailure ())
             return;
         ASSERT_TRUE (announcements.openDatagram ());
@@ -74,7 +74,7 @@ protected:
         if (server)
             server->removeAllConnections ();
         ZELPAServer::setClock (nullptr);
-        DeviceHostFixture::TearDown ();
+        MixerFixture::TearDown ();
     }
 
     /// One idle of the server, the clock moved on by the time first.
