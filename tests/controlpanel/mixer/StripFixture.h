@@ -8,7 +8,6 @@
 
 #include "mixer/OXChannelComponent.h"
 
-#include "platform/gui/GuiTestSupport.h"
 
 #include "tyx/app/params/IParameter.h"
 
@@ -22,16 +21,6 @@ namespace Veltaron::Testing {
 class StripFixture : public MixerFixture
 {
 protected:
-    void SetUp () override
-    {
-        MixerFixture::SetUp ();
-        if (HasFatalFailure ())
-            return;
-        // A freshly started GUI module, whose view classes the strips' meters and views are made of.
-        ASSERT_EQ (Tyx::Testing::callGuiModuleMain (2), 1);
-        ASSERT_EQ (Tyx::Testing::callGuiModuleMain (1), 1);
-    }
-
     /// The simulator with the devices, and a strip mixer for the first one.
     StripMixer* startMixer (const std::string& deviceList, uint64_t deviceID)
     {
