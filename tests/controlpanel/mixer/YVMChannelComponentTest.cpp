@@ -362,14 +362,15 @@ TEST_F (StripFixture, MetersByChannelType)
     IParameter* option = postFader->addParam ("postfader", 1);
     option->setValue (Tyx::Variant (1), false);
     Devices::MeterOptions::publish (nullptr, nullptr, option);
-    Devices::DeviceMeter plain (1);
-    plain.setLevels (0.5f, 0.f);
+    auto* plain = new Devices::DeviceMeter (1);     // its view holds it
+    Tyx::AutoPtr<Tyx::IView> plainView = Tyx::adopt (plain->getView ());
+    plain->setLevels (0.5f, 0.f);
     analog->getLevelMeter ()->setLevels (0.5f, 0.f);
-    EXPECT_FLOAT_EQ (analog->getLevelMeter ()->getShown (0), plain.getShown (0));
+    EXPECT_FLOAT_EQ (analog->getLevelMeter ()->getShown (0), plain->getShown (0));
     analog->findParameter ("level")->setValue (Tyx::Variant (0.375), false);
     Tyx::AutoPtr<Tyx::IView> second = Tyx::adopt (analog->createView ("METER", Tyx::Variant (), size));
     analog->getLevelMeter ()->setLevels (0.5f, 0.f);
-    EXPECT_LT (analog->getLevelMeter ()->getShown (0), plain.getShown (0));
+    EXPECT_LT (analog->getLevelMeter ()->getShown (0), plain->getShown (0));
     Devices::MeterOptions::clear (nullptr, nullptr, option);
 
     // Each gate meter request makes a new one in gain-reduction mode; the strip watches the last one only.
