@@ -1,7 +1,9 @@
 // TYX_THREADED_TEST: the simulator's manager runs its own thread.
 #include "StripFixture.h"
 
+#include "mixer/ChannelContainer.h"
 #include "mixer/ChannelDragHandler.h"
+#include "mixer/ChannelView.h"
 #include "mixer/ChannelParamTable.h"
 #include "mixer/FaderCurve.h"
 #include "mixer/MediaFormatters.h"
@@ -337,6 +339,14 @@ TEST_F (StripFixture, ViewsComeFromTheFormsAndTheAlternateForm)
                ChannelItem::kChannelViewSizeMode);
     ASSERT_EQ (channelView->getChildren ().count (), 1);
     EXPECT_EQ (channelView->getChildren ().getAt (0), analog->getMainView ());
+
+    auto* shown = dynamic_cast<ChannelView*> (Tyx::ListItemContainer::itemViewOf (channelView));
+    ASSERT_NE (shown, nullptr);
+    EXPECT_EQ (shown->getStrip (), analog);
+    auto* container = new ChannelContainer (&mixer->getChannelList (), Tyx::Rect (0, 0, 600, 300));
+    Tyx::AutoPtr<Tyx::IView> containerView = Tyx::adopt (container->getView ());
+    EXPECT_FALSE (container->isVertical ());    // the strips stand side by side
+    EXPECT_EQ (container->getItemList (), &mixer->getChannelList ());
 
     // Without any form of the strip there is no view.
     Tyx::setCurrentTheme (nullptr);
