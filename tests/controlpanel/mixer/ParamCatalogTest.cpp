@@ -1,3 +1,4 @@
+// TYX_THREADED_TEST: the simulator's manager runs its own thread.
 #include "SimulatedDeviceFixture.h"
 
 #include "mixer/ChannelParamTable.h"
