@@ -88,7 +88,8 @@ void ZELPAListener::acceptAll ()
         // The GUI thread never waits on a client.
         (void) accepted->setOption (Tyx::kSocketOptionNonBlocking, 1);
         auto connection = Tyx::makeAuto<NetConnection> (std::move (accepted));
-        ZELPAServer* target = server ? server : ZELPAServer::instance ();
+        // The server is made before the thread starts and goes after it stopped: never made from here.
+        ZELPAServer* target = server ? server : ZELPAServer::peekInstance ();
         // A connection the server does not take is closed at once, as it goes.
         if (target)
             target->addConnection (connection);
