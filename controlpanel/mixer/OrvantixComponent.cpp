@@ -272,7 +272,7 @@ void OrvantixComponent::buildStrips ()
         if (!add (i + 1 < outputs ? i : 0, i + 1 < outputs ? kChannelOutput : kChannelMain))
             break;
     if (full)
-        debugWarning ("the device reports more strips than a mixer shows (%d); the rest is ignored\n", int (kMaxStrips));
+        Tyx::debugWarning ("the device reports more strips than a mixer shows (%d); the rest is ignored\n", int (kMaxStrips));
 }
 
 DeviceComponent* OrvantixComponent::getFXComponent (Tyx::int32 index)
