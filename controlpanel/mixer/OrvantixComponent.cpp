@@ -337,6 +337,18 @@ void OrvantixComponent::loadParams (const Tyx::XmlNode& node)
         loadScene (snapshot);
 }
 
+bool OrvantixComponent::loadScene (const Tyx::XmlNode* node)
+{
+    if (!node)
+        return false;
+    Tyx::XmlNode* body = MixerDocuments::firstChild (*node, MixerDocuments::kGroupParent);
+    if (!body || body->getAttributeCString ("name") != MixerDocuments::kGroupContainer)
+        return false;
+    // A scene starts from no solo, so its own mutes are what the strips keep.
+    clearSolo ();
+    return MixerDocuments::readSceneBody (*node, *this);
+}
+
 void OrvantixComponent::saveParams (Tyx::XmlNode& node)
 {
     YVMMixerComponent::saveParams (node);
