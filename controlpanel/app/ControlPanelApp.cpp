@@ -3,6 +3,7 @@
 #include "AppPreferences.h"
 #include "DeviceManagerFactory.h"
 #include "MixerObserverRelay.h"
+#include "ProcessorCheck.h"
 #include "ProgramEntry.h"
 #include "DeviceManagerModule.h"
 #include "app/mixer/MixerComponent.h"
@@ -19,6 +20,7 @@
 #include "tyx/gui/IWindow.h"
 #include "tyx/gui/IWindowEvents.h"
 #include "tyx/gui/IWindowManager.h"
+#include "tyx/system/IServiceManager.h"
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
 
@@ -184,6 +186,8 @@ bool ControlPanelApp::startup ()
     if (!loadTheme (Tyx::Url ()))
         return false;
     mainWindow = openMainWindow (0, false);
+    if (Tyx::IServiceManager* services = GetServiceManager ())
+        services->startup ();
     return true;
 }
 
@@ -232,7 +236,7 @@ void ControlPanelApp::started ()
         perModel.descend (Tyx::String (kTitle), Tyx::IUrl::kFolder);
         printConsoleLine ("Settings: " + pathOf (preferences) + "; per-model settings in " + pathOf (perModel));
     }
-    // Every x86-64 processor has SSE2, so the warning for its absence never shows on this platform.
+    ProcessorCheck::warnWithoutSSE2 ();
     startTimer (kTimerPeriod, true);
     startRemoteControl ();
 }
@@ -297,6 +301,8 @@ bool ControlPanelApp::shutdown ()
         if (MixerComponent* mixer = MixerComponent::getMixer (i))
             if (mixer->getWindow ())
                 mixer->saveSettings ();
+    if (Tyx::IServiceManager* services = GetServiceManager ())
+        services->shutdown ();
     MixerComponent::releaseAll ();
     return Application::shutdown ();
 }
