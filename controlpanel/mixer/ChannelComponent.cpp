@@ -60,7 +60,7 @@ Tyx::IView* ChannelComponent::createView (const Tyx::CString& name, const Tyx::V
         if (!view)
             view = theme->createView (Tyx::MutableCString (alternateFormName).str (), controller, 0);
         if (view)
-            mainView.share (view);
+            mainView = view;
         return view;
     }
     // The window owns the meters; the strip only watches them, and a meter made again replaces the watched one.

@@ -73,7 +73,7 @@ public:
     uint64_t getDeviceID () const { return deviceID; }
     IDevice* getDevice () const { return device; }                 ///< never null (the empty device stands in)
     MixerComponent* getMixer () const { return mixer; }            ///< null only for a strip made by class name
-    Tyx::IView* getMainView () const { return mainView; }          ///< the last main view made, or null
+    Tyx::IView* getMainView () const { return mainView; }          ///< the last main view made (not owned), or null
     Devices::DeviceMeter* getLevelMeter () const { return levelMeter; }    ///< null once its window is gone
     Devices::DeviceMeter* getGateMeter () const { return gateMeter; }      ///< null once its window is gone
     Devices::DeviceMeter* getCompMeter () const { return compMeter; }      ///< null once its window is gone
@@ -91,9 +91,9 @@ protected:
     Tyx::ObservedPtr<Devices::DeviceMeter> levelMeter;
     Tyx::ObservedPtr<Devices::DeviceMeter> gateMeter;
     Tyx::ObservedPtr<Devices::DeviceMeter> compMeter;
-    /// Held, so a strip asked for its main view after the window went never reaches a freed view; the next
-    /// main view replaces it.
-    Tyx::AutoPtr<Tyx::IView> mainView;
+    /// Not held: the form's view holds the strip as its controller, so holding it back would keep both alive.
+    /// It belongs to the window; the strip uses it only while a drag is over it.
+    Tyx::IView* mainView = nullptr;
     Tyx::String formName;
     Tyx::String alternateFormName;
     MixerComponent* mixer;

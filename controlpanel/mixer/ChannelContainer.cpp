@@ -8,7 +8,6 @@ TYX_DEFINE_CLASS (ChannelContainer, Tyx::ListItemContainer);
 
 ChannelContainer::ChannelContainer (ChannelList* list, const Tyx::Rect& size)
 : ListItemContainer (list, size, Tyx::StyleFlags {1, 0})
-{
-}
+{}
 
 } // namespace Veltaron

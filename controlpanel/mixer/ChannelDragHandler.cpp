@@ -26,8 +26,7 @@ Tyx::IUrl* firstLocation (Tyx::IDragSession* session)
 
 } // namespace
 
-ChannelDragHandler::ChannelDragHandler (Tyx::IView* view, YVMChannelComponent* strip)
-: DragHandler (view)
+ChannelDragHandler::ChannelDragHandler (Tyx::IView* view, YVMChannelComponent* strip) : DragHandler (view)
 {
     this->strip.share (strip);
 }

@@ -18,11 +18,11 @@ public:
     ~ChannelDragHandler () override;
 
     // IDragHandler
-    bool dragEnter (const Tyx::DragEvent& event) override;     ///< a file location whose path holds "Kesh" is accepted
-    bool dragLeave (const Tyx::DragEvent& event) override;     ///< hides the drop target
-    bool drop (const Tyx::DragEvent& event) override;          ///< hides the drop target, loads the first file
+    bool dragEnter (const Tyx::DragEvent& event) override; ///< a file location whose path holds "Kesh" is accepted
+    bool dragLeave (const Tyx::DragEvent& event) override; ///< hides the drop target
+    bool drop (const Tyx::DragEvent& event) override;      ///< hides the drop target, loads the first file
 
-    YVMChannelComponent* getStrip () const { return strip; }   ///< borrowed; or null
+    YVMChannelComponent* getStrip () const { return strip; } ///< borrowed; or null
 
 private:
     Tyx::AutoPtr<YVMChannelComponent> strip;

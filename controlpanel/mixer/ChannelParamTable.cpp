@@ -113,31 +113,48 @@ AutoPtr<IFormatter> ChannelParamTable::createFormatter (int32 id, int32 modelCod
         return {};
     switch (entry->formatter)
     {
-        case Kind::kNone: return {};
-        case Kind::kFaderGain: return makeAuto<Media::Format::FaderGain> ();
-        case Kind::kStereoPan: return makeAuto<Media::Format::StereoPan> ();
-        case Kind::kGain: return makeAuto<Media::Format::Gain> ();
-        case Kind::kHPF:
-            if (modelCode == kModelConsole19 || (modelCode >= kModelOX2 && modelCode <= kModelOX8))
-                return makeAuto<HPFFormatter16M> ();
-            return makeAuto<HPFFormatter> ();
-        case Kind::kEQFreq: return makeAuto<EQFreqFormatter> (id - kEQFirstFrequency, eqBandCount);
-        case Kind::kEQQ: return makeAuto<EQQFormatter> ();
-        case Kind::kEQGain: return makeAuto<EQGainFormatter> ();
-        case Kind::kCompThresh: return makeAuto<CompThreshFormatter> ();
-        case Kind::kCompRatio: return makeAuto<CompRatioFormatter> ();
-        case Kind::kCompAttack: return makeAuto<CompAttackFormatter> ();
-        case Kind::kCompRelease:
-            if (modelCode == kModelConsole18)
-                return makeAuto<CompReleaseFormatter24> ();
-            return makeAuto<CompReleaseFormatter16> ();
-        case Kind::kCompGain: return makeAuto<CompGainFormatter> ();
-        case Kind::kLimThresh: return makeAuto<LimThreshFormatter> ();
-        case Kind::kGateKeyFltr: return makeAuto<GateKeyFltrFormatter> ();
-        case Kind::kGateThresh: return makeAuto<GateThreshFormatter> ();
-        case Kind::kGateRange: return makeAuto<GateRangeFormatter> ();
-        case Kind::kGateAttack: return makeAuto<GateAttackFormatter> ();
-        case Kind::kGateRelease: return makeAuto<GateReleaseFormatter> ();
+    case Kind::kNone:
+        return {};
+    case Kind::kFaderGain:
+        return makeAuto<Media::Format::FaderGain> ();
+    case Kind::kStereoPan:
+        return makeAuto<Media::Format::StereoPan> ();
+    case Kind::kGain:
+        return makeAuto<Media::Format::Gain> ();
+    case Kind::kHPF:
+        if (modelCode == kModelConsole19 || (modelCode >= kModelOX2 && modelCode <= kModelOX8))
+            return makeAuto<HPFFormatter16M> ();
+        return makeAuto<HPFFormatter> ();
+    case Kind::kEQFreq:
+        return makeAuto<EQFreqFormatter> (id - kEQFirstFrequency, eqBandCount);
+    case Kind::kEQQ:
+        return makeAuto<EQQFormatter> ();
+    case Kind::kEQGain:
+        return makeAuto<EQGainFormatter> ();
+    case Kind::kCompThresh:
+        return makeAuto<CompThreshFormatter> ();
+    case Kind::kCompRatio:
+        return makeAuto<CompRatioFormatter> ();
+    case Kind::kCompAttack:
+        return makeAuto<CompAttackFormatter> ();
+    case Kind::kCompRelease:
+        if (modelCode == kModelConsole18)
+            return makeAuto<CompReleaseFormatter24> ();
+        return makeAuto<CompReleaseFormatter16> ();
+    case Kind::kCompGain:
+        return makeAuto<CompGainFormatter> ();
+    case Kind::kLimThresh:
+        return makeAuto<LimThreshFormatter> ();
+    case Kind::kGateKeyFltr:
+        return makeAuto<GateKeyFltrFormatter> ();
+    case Kind::kGateThresh:
+        return makeAuto<GateThreshFormatter> ();
+    case Kind::kGateRange:
+        return makeAuto<GateRangeFormatter> ();
+    case Kind::kGateAttack:
+        return makeAuto<GateAttackFormatter> ();
+    case Kind::kGateRelease:
+        return makeAuto<GateReleaseFormatter> ();
     }
     return {};
 }

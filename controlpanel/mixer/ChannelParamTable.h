@@ -16,24 +16,25 @@ class ChannelParamTable
 {
 public:
     static constexpr Tyx::int32 kFirstID = 0;
-    static constexpr Tyx::int32 kLastID = 80;           ///< ids above are no channel parameters
-    static constexpr Tyx::int32 kAliasTagOffset = 3000; ///< the tag of a linkable parameter's named alias is this plus its id
+    static constexpr Tyx::int32 kLastID = 80; ///< ids above are no channel parameters
+    static constexpr Tyx::int32 kAliasTagOffset =
+        3000; ///< the tag of a linkable parameter's named alias is this plus its id
 
     /// Which value formatter the program gives a parameter.
     enum class FormatterKind
     {
         kNone,
-        kFaderGain,         ///< Media::Format::FaderGain
-        kStereoPan,         ///< Media::Format::StereoPan
-        kGain,              ///< Media::Format::Gain
-        kHPF,               ///< HPFFormatter16M on model codes 19 and 256 to 258, else HPFFormatter
-        kEQFreq,            ///< EQFreqFormatter, column = id - 22
+        kFaderGain, ///< Media::Format::FaderGain
+        kStereoPan, ///< Media::Format::StereoPan
+        kGain,      ///< Media::Format::Gain
+        kHPF,       ///< HPFFormatter16M on model codes 19 and 256 to 258, else HPFFormatter
+        kEQFreq,    ///< EQFreqFormatter, column = id - 22
         kEQQ,
         kEQGain,
         kCompThresh,
         kCompRatio,
         kCompAttack,
-        kCompRelease,       ///< CompReleaseFormatter24 on model code 18, else CompReleaseFormatter16
+        kCompRelease, ///< CompReleaseFormatter24 on model code 18, else CompReleaseFormatter16
         kCompGain,
         kLimThresh,
         kGateKeyFltr,
@@ -46,18 +47,18 @@ public:
     /// How a change of the parameter reaches the partner of a linked stereo pair.
     enum class Mirror
     {
-        kIfLinkable,        ///< unchanged, only when the device reports the id stereo-linkable
-        kAlways,            ///< unchanged, whatever the device says (the fader)
-        kInverted           ///< as 1 - value (the pans)
+        kIfLinkable, ///< unchanged, only when the device reports the id stereo-linkable
+        kAlways,     ///< unchanged, whatever the device says (the fader)
+        kInverted    ///< as 1 - value (the pans)
     };
 
     /// One row of the table.
     struct Entry
     {
-        const char* name;               ///< the catalogue's name
+        const char* name; ///< the catalogue's name
         FormatterKind formatter;
-        bool faderCurve;                ///< a Devices::FaderCurve
-        bool centered;                  ///< state 0x8: the control position maps around the middle
+        bool faderCurve; ///< a Devices::FaderCurve
+        bool centered;   ///< state 0x8: the control position maps around the middle
         Mirror mirror;
     };
 

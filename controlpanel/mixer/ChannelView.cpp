@@ -9,8 +9,7 @@ TYX_DEFINE_CLASS (ChannelView, Tyx::ListItemView);
 
 ChannelView::ChannelView (ChannelComponent* strip, const Tyx::Rect& size)
 : ListItemView (strip, size, Tyx::StyleFlags ())
-{
-}
+{}
 
 bool ChannelView::onEditKey (const Tyx::KeyEvent& event, Tyx::IView* editControl)
 {

@@ -17,10 +17,10 @@ public:
     explicit ChannelView (ChannelComponent* strip = nullptr, const Tyx::Rect& size = Tyx::Rect ());
 
     // IEditControlHost
-    bool onEditKey (const Tyx::KeyEvent& event, Tyx::IView* editControl) override;    ///< tab moves editing on
-    void onDoubleClick (const Tyx::MouseEvent& event) override;     ///< the mixer's detail page opens or closes
+    bool onEditKey (const Tyx::KeyEvent& event, Tyx::IView* editControl) override; ///< tab moves editing on
+    void onDoubleClick (const Tyx::MouseEvent& event) override;                   ///< the mixer's detail page opens or closes
 
-    ChannelComponent* getStrip () const;    ///< the controller as a strip, or null
+    ChannelComponent* getStrip () const; ///< the controller as a strip, or null
 };
 
 } // namespace Veltaron

@@ -12,15 +12,14 @@
 
 namespace Veltaron {
 
-using Tyx::IParameter;
 using Tyx::int32;
+using Tyx::IParameter;
 
 TYX_DEFINE_CLASS (OXChannelComponent, YVMChannelComponent);
 
 OXChannelComponent::OXChannelComponent (int32_t number, int32_t channelType, uint64_t deviceID)
 : YVMChannelComponent (number, channelType, deviceID, kCacheBuckets)
-{
-}
+{}
 
 OXChannelComponent::~OXChannelComponent () = default;
 
@@ -65,10 +64,17 @@ void OXChannelComponent::createParameters ()
     Tyx::MutableCString shortName;
     switch (channelType)
     {
-        case kChannelSpdifIn: shortName.appendFormat ("SPDIF %s", (number & 1) == 0 ? "L" : "R"); break;
-        case kChannelAdatIn: shortName.appendFormat ("ADAT %d", int (number + 1)); break;
-        case kChannelComputerReturn: shortName.appendFormat ("DAW %d", int (number + 1)); break;
-        default: break;
+    case kChannelSpdifIn:
+        shortName.appendFormat ("SPDIF %s", (number & 1) == 0 ? "L" : "R");
+        break;
+    case kChannelAdatIn:
+        shortName.appendFormat ("ADAT %d", int (number + 1));
+        break;
+    case kChannelComputerReturn:
+        shortName.appendFormat ("DAW %d", int (number + 1));
+        break;
+    default:
+        break;
     }
     if (!shortName.isEmpty ())
         if (IParameter* parameter = getCachedParam (kShortName))
@@ -129,13 +135,20 @@ int32 OXChannelComponent::getChannelPosition ()
     const DeviceInfoRecord& info = mixer->getDeviceInfo ();
     switch (channelType)
     {
-        case kChannelSpdifIn: return number + info.analogInputs;
-        case kChannelAdatIn: return number + info.analogInputs + info.spdifInputs;
-        case kChannelComputerReturn: return number + info.analogInputs + info.spdifInputs + info.adatInputs;
-        case kChannelEffectsReturn: return number + info.stripsBeforeReturns;
-        case kChannelOutput: return number + info.stripsBeforeReturns + info.effectsUnitCount;
-        case kChannelMain: return number + info.totalStrips - 1;
-        default: return number;
+    case kChannelSpdifIn:
+        return number + info.analogInputs;
+    case kChannelAdatIn:
+        return number + info.analogInputs + info.spdifInputs;
+    case kChannelComputerReturn:
+        return number + info.analogInputs + info.spdifInputs + info.adatInputs;
+    case kChannelEffectsReturn:
+        return number + info.stripsBeforeReturns;
+    case kChannelOutput:
+        return number + info.stripsBeforeReturns + info.effectsUnitCount;
+    case kChannelMain:
+        return number + info.totalStrips - 1;
+    default:
+        return number;
     }
 }
 
@@ -169,10 +182,17 @@ Tyx::IView* OXChannelComponent::createView (const Tyx::CString& name, const Tyx:
         Tyx::MutableCString form;
         switch (channelType)
         {
-            case kChannelEffectsReturn: form.appendFormat ("BigLabelFX%c", char ('A' + number)); break;
-            case kChannelOutput: form.appendFormat ("BigLabelOut%d", int (number + 2)); break;
-            case kChannelMain: form.append ("BigLabelOutMain"); break;
-            default: return YVMChannelComponent::createView (name, data, size);
+        case kChannelEffectsReturn:
+            form.appendFormat ("BigLabelFX%c", char ('A' + number));
+            break;
+        case kChannelOutput:
+            form.appendFormat ("BigLabelOut%d", int (number + 2));
+            break;
+        case kChannelMain:
+            form.append ("BigLabelOutMain");
+            break;
+        default:
+            return YVMChannelComponent::createView (name, data, size);
         }
         Tyx::ITheme* theme = getTheme ();
         return theme ? theme->createView (form.str (), static_cast<Tyx::IController*> (this), 0) : nullptr;

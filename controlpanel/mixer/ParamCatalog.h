@@ -11,15 +11,15 @@ namespace Veltaron {
 /// of it (record 106).
 struct ParamCatalogEntry
 {
-    Tyx::int32 index = 0;                   ///< the catalogue index the entry was asked with
-    Tyx::int32 paramID = 0;                 ///< the device's parameter identifier (16 bits)
-    Tyx::MutableCString name;               ///< copied from the plug-in's text at once; never empty
-    Veltaron::ParamCatalogRecord record;    ///< the answer as it came, for the presence bytes
-    Veltaron::ParamInfoRecord info;         ///< strip entries: initial value, maximum, stereo-linkable; else zero
+    Tyx::int32 index = 0;                ///< the catalogue index the entry was asked with
+    Tyx::int32 paramID = 0;              ///< the device's parameter identifier (16 bits)
+    Tyx::MutableCString name;            ///< copied from the plug-in's text at once; never empty
+    Veltaron::ParamCatalogRecord record; ///< the answer as it came, for the presence bytes
+    Veltaron::ParamInfoRecord info;      ///< strip entries: initial value, maximum, stereo-linkable; else zero
 
     /// Whether the entry exists on strips of the channel type.
     bool isPresentOn (Tyx::int32 channelType) const { return Veltaron::isPresentOn (record, channelType); }
-    bool isStereoLinkable () const { return info.stereoLinkable != 0; }    ///< per record 106
+    bool isStereoLinkable () const { return info.stereoLinkable != 0; } ///< per record 106
 };
 
 /// The one walk over a device's parameter catalogue that the strips, the effects units and the Kesh page share.
@@ -28,7 +28,7 @@ struct ParamCatalogEntry
 class ParamCatalog
 {
 public:
-    static constexpr Tyx::int32 kMaxEntries = 1024;     ///< indices asked at most
+    static constexpr Tyx::int32 kMaxEntries = 1024; ///< indices asked at most
 
     using Visitor = std::function<void (const ParamCatalogEntry& entry)>;
 

@@ -27,14 +27,14 @@
 namespace Veltaron {
 
 using Tyx::AutoPtr;
-using Tyx::IParameter;
 using Tyx::int32;
+using Tyx::IParameter;
 
 TYX_DEFINE_CLASS (YVMChannelComponent, ChannelComponent);
 
 namespace {
 
-constexpr int32 kDropEffectCopy = 2;     ///< what a drop of a preset file does
+constexpr int32 kDropEffectCopy = 2; ///< what a drop of a preset file does
 
 /// A device value that is no finite number, or a negative maximum, counts as 0.
 double finiteOrZero (float value, bool allowNegative)
@@ -48,8 +48,7 @@ double finiteOrZero (float value, bool allowNegative)
 
 YVMChannelComponent::YVMChannelComponent (int32_t number, int32_t channelType, uint64_t deviceID, int32 cacheSize)
 : ChannelComponent (number, channelType, deviceID, Tyx::String (), cacheSize)
-{
-}
+{}
 
 YVMChannelComponent::~YVMChannelComponent ()
 {
@@ -60,11 +59,15 @@ const char* YVMChannelComponent::getTypeFormName (int32_t channelType)
 {
     switch (channelType)
     {
-        case 1: return "BlankChannel";
-        case kChannelEffectsReturn: return "StereoFXReturnChannel";
-        case kChannelOutput:
-        case kChannelMain: return "MasterChannel";
-        default: return "FullChannel";
+    case 1:
+        return "BlankChannel";
+    case kChannelEffectsReturn:
+        return "StereoFXReturnChannel";
+    case kChannelOutput:
+    case kChannelMain:
+        return "MasterChannel";
+    default:
+        return "FullChannel";
     }
 }
 
@@ -198,7 +201,8 @@ Tyx::IView* YVMChannelComponent::createView (const Tyx::CString& name, const Tyx
 {
     // The processing displays, the select and link buttons, the mono/stereo button, the panners and the
     // background control are views of their own classes; a strip has none of them until those exist.
-    for (const char* notYet : {"EQ", "GATE", "COMP", "SELECT", "MSButton", "PAN2", "AUXPAN12", "AUXPAN34", "BACKGROUND"})
+    for (const char* notYet :
+         {"EQ", "GATE", "COMP", "SELECT", "MSButton", "PAN2", "AUXPAN12", "AUXPAN34", "BACKGROUND"})
         if (name == notYet)
             return nullptr;
 
@@ -216,7 +220,7 @@ Tyx::IView* YVMChannelComponent::createView (const Tyx::CString& name, const Tyx
         return theme->createView (form.str (), controller, 0);
     }
     if (name == "LINK")
-        return nullptr;     // a link button on input strips comes with its class; returns and outputs have none
+        return nullptr; // a link button on input strips comes with its class; returns and outputs have none
     if (name == "MONOSTEREO")
     {
         if (!isReturnOrOutput ())
@@ -385,7 +389,7 @@ void YVMChannelComponent::loadParams (const Tyx::XmlNode& node, int32_t, bool sc
         }
         double number = 0;
         if (!text.getFloatValue (number) || !std::isfinite (number))
-            return;     // not a number, or none a parameter can hold
+            return; // not a number, or none a parameter can hold
         ParamDocument::applyValue (*parameter, text);
     });
     loading = false;

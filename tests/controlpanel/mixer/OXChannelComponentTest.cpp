@@ -12,9 +12,9 @@
 #include <vector>
 
 using namespace Veltaron;
+using Tyx::IParameter;
 using Veltaron::Testing::StripFixture;
 using Veltaron::Testing::StripMixer;
-using Tyx::IParameter;
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST_F (StripFixture, MovingTheHighPassSwitchesItOnFirst)
     clearLog ();
     hpf->setValue (Tyx::Variant (0.4), true);
     EXPECT_EQ (paramSets (), (std::vector<std::string> {paramLine (kDevice, 0, kChannelAnalogIn, 1.0f, 80),
-                                                       paramLine (kDevice, 0, kChannelAnalogIn, 0.4f, 21)}));
+                                                        paramLine (kDevice, 0, kChannelAnalogIn, 0.4f, 21)}));
     clearLog ();
     hpf->setValue (Tyx::Variant (0.5), true);
     EXPECT_EQ (paramSets (), std::vector<std::string> {paramLine (kDevice, 0, kChannelAnalogIn, 0.5f, 21)});
@@ -75,7 +75,7 @@ TEST_F (StripFixture, LinkingHardPansAndHandsTheLinkablesToThePartner)
     left->findParameter ("aux2")->setValue (Tyx::Variant (0.25), true);
     right->findParameter ("aux2")->setValue (Tyx::Variant (0.75), true);
     EXPECT_EQ (value (right->findParameter ("aux2")), 0.75);
-    left->findParameter ("pan2")->setValue (Tyx::Variant (0.125), true);     // not linkable on this device
+    left->findParameter ("pan2")->setValue (Tyx::Variant (0.125), true); // not linkable on this device
 
     clearLog ();
     left->findParameter ("link")->setValue (Tyx::Variant (1.0), true);
@@ -84,10 +84,10 @@ TEST_F (StripFixture, LinkingHardPansAndHandsTheLinkablesToThePartner)
     EXPECT_TRUE (right->isLinked ());
     const auto sets = paramSets ();
     for (const std::string& line : sets)
-        EXPECT_NE (line.substr (line.size () - 8), "36000000") << line;     // no record for tag 54
+        EXPECT_NE (line.substr (line.size () - 8), "36000000") << line; // no record for tag 54
     ASSERT_GE (sets.size (), 2u);
-    EXPECT_EQ (sets[0], paramLine (kDevice, 0, kChannelAnalogIn, 0.0f, 1));     // hard left
-    EXPECT_EQ (sets[1], paramLine (kDevice, 1, kChannelAnalogIn, 1.0f, 1));     // mirrored: hard right
+    EXPECT_EQ (sets[0], paramLine (kDevice, 0, kChannelAnalogIn, 0.0f, 1)); // hard left
+    EXPECT_EQ (sets[1], paramLine (kDevice, 1, kChannelAnalogIn, 1.0f, 1)); // mirrored: hard right
     EXPECT_EQ (value (left->findParameter ("pan")), 0.0);
     EXPECT_EQ (value (right->findParameter ("pan")), 1.0);
     for (const char* auxPan : {"auxpan12", "auxpan34", "auxpan56", "auxpan78"})
@@ -97,8 +97,8 @@ TEST_F (StripFixture, LinkingHardPansAndHandsTheLinkablesToThePartner)
         EXPECT_EQ (value (right->findParameter (auxPan)), 1.0);
     }
     EXPECT_EQ (value (left->findParameter ("auxpan910")), 0.5);
-    EXPECT_EQ (value (right->findParameter ("aux2")), 0.25);        // taken over from the left
-    EXPECT_EQ (value (right->findParameter ("pan2")), 0.5);         // not linkable: kept
+    EXPECT_EQ (value (right->findParameter ("aux2")), 0.25); // taken over from the left
+    EXPECT_EQ (value (right->findParameter ("pan2")), 0.5);  // not linkable: kept
     EXPECT_NE (std::find (sets.begin (), sets.end (), paramLine (kDevice, 1, kChannelAnalogIn, 0.25f, 4)), sets.end ());
 
     // A second "on" is no change of the switch: nothing is panned or copied again.
@@ -138,15 +138,15 @@ TEST_F (StripFixture, ALinkedPairMirrorsPansInvertedTheFaderAlwaysAndTheRestWhen
     EXPECT_EQ (sets[0], paramLine (kDevice, 0, kChannelAnalogIn, 0.3f, 1));
     EXPECT_EQ (sets[1], paramLine (kDevice, 1, kChannelAnalogIn, 0.7f, 1));
     EXPECT_EQ (float (value (right->findParameter ("pan"))), 0.7f);
-    EXPECT_EQ (float (value (left->findParameter ("pan"))), 0.3f);      // the echo stops at single precision
+    EXPECT_EQ (float (value (left->findParameter ("pan"))), 0.3f); // the echo stops at single precision
     for (size_t i = 2; i < sets.size (); i++)
         EXPECT_EQ (sets[i], paramLine (kDevice, 0, kChannelAnalogIn, 0.3f, 1)) << "echo " << i;
 
-    left->findParameter ("level")->setValue (Tyx::Variant (0.5), true);     // the fader: always
+    left->findParameter ("level")->setValue (Tyx::Variant (0.5), true); // the fader: always
     EXPECT_EQ (value (right->findParameter ("level")), 0.5);
-    left->findParameter ("aux2")->setValue (Tyx::Variant (0.5), true);      // linkable on this device
+    left->findParameter ("aux2")->setValue (Tyx::Variant (0.5), true); // linkable on this device
     EXPECT_EQ (value (right->findParameter ("aux2")), 0.5);
-    left->findParameter ("pan2")->setValue (Tyx::Variant (0.25), true);    // not linkable
+    left->findParameter ("pan2")->setValue (Tyx::Variant (0.25), true); // not linkable
     EXPECT_EQ (value (right->findParameter ("pan2")), 0.5);
 }
 
@@ -173,7 +173,7 @@ TEST_F (StripFixture, ARefusedRecordStopsMirroring)
     clearLog ();
     left->findParameter ("mute")->setValue (Tyx::Variant (1.0), true);
     left->findParameter ("level")->setValue (Tyx::Variant (0.5), true);
-    EXPECT_EQ (value (left->findParameter ("mute")), 1.0);     // the strip keeps its value
+    EXPECT_EQ (value (left->findParameter ("mute")), 1.0); // the strip keeps its value
     EXPECT_EQ (value (right->findParameter ("mute")), 0.0);
     EXPECT_EQ (value (right->findParameter ("level")), double (0.75f));
     control ("status 1001 109 0 set");
@@ -213,8 +213,8 @@ TEST_F (StripFixture, OutputsSwitchTheEffectsReturnsToTheirBus)
         EXPECT_EQ (value (bus), 1.0);
         EXPECT_EQ (bus->getDefault ().asDouble (), 1.0);
     }
-    output->findParameter ("fxbret2bus")->setValue (Tyx::Variant (0.0), true);     // output 0: tag 56 of return B
-    main->findParameter ("fxaret2bus")->setValue (Tyx::Variant (0.0), true);       // main: tag 55 of return A
+    output->findParameter ("fxbret2bus")->setValue (Tyx::Variant (0.0), true); // output 0: tag 56 of return B
+    main->findParameter ("fxaret2bus")->setValue (Tyx::Variant (0.0), true);   // main: tag 55 of return A
     EXPECT_EQ (value (fxB->getParam (56)), 0.0);
     EXPECT_EQ (value (fxB->getParam (55)), 1.0);
     EXPECT_EQ (value (fxA->getParam (55)), 0.0);
@@ -226,7 +226,7 @@ TEST_F (StripFixture, OutputsWithoutEffectsReturnsBindNothing)
 {
     openSimulator ("256:1001");
     mixer = StripMixer::create (kDevice, false);
-    mixer->editDeviceInfo ().effectsUnitCount = 0;      // as a device that reports no effects units
+    mixer->editDeviceInfo ().effectsUnitCount = 0; // as a device that reports no effects units
     mixer->buildStrips ();
     EXPECT_EQ (strip (kChannelEffectsReturn, 0), nullptr);
     for (OXChannelComponent* output : {strip (kChannelOutput, 0), strip (kChannelMain, 0)})
@@ -266,7 +266,6 @@ TEST_F (StripFixture, PositionsFollowTheDeviceCounts)
     EXPECT_EQ (std::string (strip (kChannelSpdifIn, 1)->getNetworkAddress ().str ()), "in3,0,3");
     EXPECT_EQ (std::string (strip (kChannelEffectsReturn, 1)->getNetworkAddress ().str ()), "in7,0");
     EXPECT_EQ (std::string (strip (kChannelMain, 0)->getNetworkAddress ().str ()), "in9,0");
-
 }
 
 TEST_F (StripFixture, PositionsOfCountsThatDisagreeAreComputedAllTheSame)

@@ -74,8 +74,8 @@ TEST_F (SimulatedDeviceFixture, StripCatalogueListsIdsByIndexWithPresenceAndDesc
     {
         const char* name;
         int32_t channelType;
-        std::vector<int32_t> present;      // a few ids that must be there
-        std::vector<int32_t> absent;       // and a few that must not
+        std::vector<int32_t> present; // a few ids that must be there
+        std::vector<int32_t> absent;  // and a few that must not
     };
     const Case cases[] = {
         {"analog", kChannelAnalogIn, {0, 1, 2, 3, 21, 45, 52, 53, 54, 55, 60, 80}, {}},
@@ -89,8 +89,8 @@ TEST_F (SimulatedDeviceFixture, StripCatalogueListsIdsByIndexWithPresenceAndDesc
         SCOPED_TRACE (c.name);
         clearLog ();
         std::vector<ParamCatalogEntry> entries;
-        const int32_t answered = ParamCatalog::forEachStripParam (ox2, c.channelType,
-                                                                  [&] (const ParamCatalogEntry& e) { entries.push_back (e); });
+        const int32_t answered = ParamCatalog::forEachStripParam (
+            ox2, c.channelType, [&] (const ParamCatalogEntry& e) { entries.push_back (e); });
         EXPECT_EQ (answered, 81);
         std::vector<int32_t> ids;
         for (const ParamCatalogEntry& e : entries)
@@ -117,14 +117,15 @@ TEST_F (SimulatedDeviceFixture, StripCatalogueReportsTheLinkableIdsAndInitialVal
 {
     ASSERT_NO_FATAL_FAILURE (startDevices ("256"));
     std::vector<ParamCatalogEntry> entries;
-    ParamCatalog::forEachStripParam (device (), kChannelAnalogIn, [&] (const ParamCatalogEntry& e) { entries.push_back (e); });
+    ParamCatalog::forEachStripParam (device (), kChannelAnalogIn,
+                                     [&] (const ParamCatalogEntry& e) { entries.push_back (e); });
     ASSERT_EQ (entries.size (), 81u);
-    EXPECT_FALSE (entries[0].isStereoLinkable ());      // the fader follows the link by the program's own rule
+    EXPECT_FALSE (entries[0].isStereoLinkable ()); // the fader follows the link by the program's own rule
     EXPECT_FLOAT_EQ (entries[0].info.initialValue, 0.75f);
-    EXPECT_TRUE (entries[4].isStereoLinkable ());       // aux2
-    EXPECT_FALSE (entries[1].isStereoLinkable ());      // pan
-    EXPECT_TRUE (entries[52].isStereoLinkable ());      // mute
-    EXPECT_FALSE (entries[54].isStereoLinkable ());     // link itself
+    EXPECT_TRUE (entries[4].isStereoLinkable ());   // aux2
+    EXPECT_FALSE (entries[1].isStereoLinkable ());  // pan
+    EXPECT_TRUE (entries[52].isStereoLinkable ());  // mute
+    EXPECT_FALSE (entries[54].isStereoLinkable ()); // link itself
 }
 
 TEST_F (SimulatedDeviceFixture, EffectsCatalogueGivesIdsAndNamesOnlyOnModelsWithEffects)
@@ -132,12 +133,13 @@ TEST_F (SimulatedDeviceFixture, EffectsCatalogueGivesIdsAndNamesOnlyOnModelsWith
     ASSERT_NO_FATAL_FAILURE (startDevices ("256,259"));
     std::vector<std::string> names;
     clearLog ();
-    EXPECT_EQ (ParamCatalog::forEachEntry (device (0), kCatalogEffectsUnit,
-                                           [&] (const ParamCatalogEntry& e) {
-                                               EXPECT_EQ (e.index, e.paramID);
-                                               EXPECT_EQ (e.info.id, kRecordParamInfo);   // not asked
-                                               names.push_back (e.name.str ());
-                                           }),
+    EXPECT_EQ (ParamCatalog::forEachEntry (
+                   device (0), kCatalogEffectsUnit,
+                   [&] (const ParamCatalogEntry& e) {
+        EXPECT_EQ (e.index, e.paramID);
+        EXPECT_EQ (e.info.id, kRecordParamInfo); // not asked
+        names.push_back (e.name.str ());
+                   }),
                15);
     ASSERT_EQ (names.size (), 15u);
     EXPECT_EQ (names[1], "fxtype");
@@ -147,7 +149,8 @@ TEST_F (SimulatedDeviceFixture, EffectsCatalogueGivesIdsAndNamesOnlyOnModelsWith
         EXPECT_EQ (line.find (" 106 "), std::string::npos) << line;
 
     int visits = 0;
-    EXPECT_EQ (ParamCatalog::forEachEntry (device (1), kCatalogEffectsUnit, [&] (const ParamCatalogEntry&) { visits++; }), 0);
+    EXPECT_EQ (
+        ParamCatalog::forEachEntry (device (1), kCatalogEffectsUnit, [&] (const ParamCatalogEntry&) { visits++; }), 0);
     EXPECT_EQ (visits, 0);
 }
 
@@ -157,16 +160,17 @@ TEST (ParamCatalogTest, AWalkStopsAtTheCapAndPassesOverNamelessEntries)
     int32_t visits = 0;
     std::vector<int32_t> visited;
     testing::internal::CaptureStderr ();
-    const int32_t answered = ParamCatalog::forEachEntry (&endless, kCatalogChannelStrip, [&] (const ParamCatalogEntry& e) {
-        visits++;
-        visited.push_back (e.index);
-        EXPECT_EQ (std::string (e.name.str ()), "entry");
-    });
+    const int32_t answered =
+        ParamCatalog::forEachEntry (&endless, kCatalogChannelStrip, [&] (const ParamCatalogEntry& e) {
+            visits++;
+            visited.push_back (e.index);
+            EXPECT_EQ (std::string (e.name.str ()), "entry");
+        });
     const std::string warnings = testing::internal::GetCapturedStderr ();
     EXPECT_EQ (answered, ParamCatalog::kMaxEntries);
     ASSERT_EQ (endless.asked.size (), size_t (ParamCatalog::kMaxEntries));
     EXPECT_EQ (endless.asked.back (), ParamCatalog::kMaxEntries - 1);
-    EXPECT_EQ (visits, ParamCatalog::kMaxEntries - ParamCatalog::kMaxEntries / 3);   // indices 1, 4, 7 ... have no name
+    EXPECT_EQ (visits, ParamCatalog::kMaxEntries - ParamCatalog::kMaxEntries / 3); // indices 1, 4, 7 ... have no name
     EXPECT_EQ (std::count_if (visited.begin (), visited.end (), [] (int32_t i) { return i % 3 == 1; }), 0);
     EXPECT_NE (warnings.find ("### Warning: "), std::string::npos);
 }

@@ -8,7 +8,6 @@
 
 #include "mixer/OXChannelComponent.h"
 
-#include "platform/gui/GuiTestSupport.h"
 
 #include "tyx/app/params/IParameter.h"
 
@@ -22,16 +21,6 @@ namespace Veltaron::Testing {
 class StripFixture : public MixerFixture
 {
 protected:
-    void SetUp () override
-    {
-        MixerFixture::SetUp ();
-        if (HasFatalFailure ())
-            return;
-        // A freshly started GUI module, whose view classes the strips' meters and views are made of.
-        ASSERT_EQ (Tyx::Testing::callGuiModuleMain (2), 1);
-        ASSERT_EQ (Tyx::Testing::callGuiModuleMain (1), 1);
-    }
-
     /// The simulator with the devices, and a strip mixer for the first one.
     StripMixer* startMixer (const std::string& deviceList, uint64_t deviceID)
     {
@@ -47,7 +36,7 @@ protected:
     {
         ChannelComponent* found = mixer ? mixer->findChannel (channelType, n) : nullptr;
         return found && found->canCast (OXChannelComponent::metaClass) ? static_cast<OXChannelComponent*> (found)
-                                                                        : nullptr;
+                                                                       : nullptr;
     }
 
     /// Loads a theme with the given forms (the inside of <Forms>) as the current theme.
@@ -55,11 +44,13 @@ protected:
     {
         const std::string folder = root + "/Strips.tyxtheme";
         std::filesystem::create_directories (folder);
-        std::ofstream (folder + "/theme.xml") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Theme name=\"Strips\"><Forms>"
-                                              << forms << "</Forms></Theme>\n";
+        std::ofstream (folder + "/theme.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Theme name=\"Strips\"><Forms>" << forms
+            << "</Forms></Theme>\n";
         Tyx::Url location;
         location.fromPOSIXPath (folder.c_str (), Tyx::IUrl::kFolder);
-        ASSERT_EQ (::GetThemeManager ()->loadTheme (theme, location, Tyx::CString ("Strips"), nullptr, nullptr), Tyx::kResultOk);
+        ASSERT_EQ (::GetThemeManager ()->loadTheme (theme, location, Tyx::CString ("Strips"), nullptr, nullptr),
+                   Tyx::kResultOk);
         Tyx::setCurrentTheme (theme);
     }
 

@@ -23,7 +23,7 @@ public:
     /// Appends the device's strips in strip order: analog, S/PDIF, ADAT, computer returns, effects returns,
     /// outputs, main, with the counts of the device information.
     void buildStrips ();
-    void updateChannelNames () override;    ///< every strip reads its name again
+    void updateChannelNames () override; ///< every strip reads its name again
 
     Tyx::int32 channelNameUpdates = 0;
 };

@@ -9,8 +9,7 @@
 
 namespace Veltaron::Testing {
 
-StripMixer::StripMixer (uint64_t deviceID)
-: MixerComponent (deviceID)
+StripMixer::StripMixer (uint64_t deviceID) : MixerComponent (deviceID)
 {
     Tyx::ParamContainer& list = getParameters ();
     for (Tyx::int32 tag : kMixerTags)

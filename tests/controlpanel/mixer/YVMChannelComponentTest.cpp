@@ -30,9 +30,9 @@
 #include <vector>
 
 using namespace Veltaron;
+using Tyx::IParameter;
 using Veltaron::Testing::StripFixture;
 using Veltaron::Testing::StripMixer;
-using Tyx::IParameter;
 
 namespace {
 
@@ -79,13 +79,20 @@ bool hasFormatter (IParameter* parameter, Fmt expected)
     Tyx::IFormatter* formatter = parameter->getFormatter ();
     switch (expected)
     {
-        case Fmt::kNone: return formatter == nullptr;
-        case Fmt::kFaderGain: return formatter && typeid (*formatter) == typeid (Media::Format::FaderGain);
-        case Fmt::kStereoPan: return formatter && typeid (*formatter) == typeid (Media::Format::StereoPan);
-        case Fmt::kGain: return formatter && typeid (*formatter) == typeid (Media::Format::Gain);
-        case Fmt::kHPF16M: return formatter && typeid (*formatter) == typeid (HPFFormatter16M);
-        case Fmt::kEQFreq: return formatter && typeid (*formatter) == typeid (EQFreqFormatter);
-        case Fmt::kCompRelease16: return formatter && typeid (*formatter) == typeid (CompReleaseFormatter16);
+    case Fmt::kNone:
+        return formatter == nullptr;
+    case Fmt::kFaderGain:
+        return formatter && typeid (*formatter) == typeid (Media::Format::FaderGain);
+    case Fmt::kStereoPan:
+        return formatter && typeid (*formatter) == typeid (Media::Format::StereoPan);
+    case Fmt::kGain:
+        return formatter && typeid (*formatter) == typeid (Media::Format::Gain);
+    case Fmt::kHPF16M:
+        return formatter && typeid (*formatter) == typeid (HPFFormatter16M);
+    case Fmt::kEQFreq:
+        return formatter && typeid (*formatter) == typeid (EQFreqFormatter);
+    case Fmt::kCompRelease16:
+        return formatter && typeid (*formatter) == typeid (CompReleaseFormatter16);
     }
     return false;
 }
@@ -121,7 +128,7 @@ TEST_F (StripFixture, EachChannelTypeGetsItsCatalogueParameters)
         const char* name;
         int32_t channelType;
         bool present;
-        int32_t tag;            ///< of the named parameter: the id, or 3000 + id for a linkable entry
+        int32_t tag; ///< of the named parameter: the id, or 3000 + id for a linkable entry
         double initial;
         int32_t precision;
         bool centered;
@@ -175,7 +182,7 @@ TEST_F (StripFixture, EachChannelTypeGetsItsCatalogueParameters)
         EXPECT_EQ (s->getParam (row.tag), named);
         if (row.tag >= 3000)
         {
-            EXPECT_TRUE (target->getName ().isEmpty ());     // the alias's target has no name of its own
+            EXPECT_TRUE (target->getName ().isEmpty ()); // the alias's target has no name of its own
         }
         EXPECT_EQ (target->getTag (), id);
         EXPECT_EQ (target->getMin ().asDouble (), 0.0);
@@ -195,7 +202,7 @@ TEST_F (StripFixture, EachChannelTypeGetsItsCatalogueParameters)
     EXPECT_EQ (analog->getSelectParam (), mixer->findParameterByTag (15012));
     EXPECT_EQ (analog->findParameter ("staux910")->getTarget (), mixer->findParameterByTag (15024));
     EXPECT_EQ (analog->findParameter ("showAux")->getTarget (), nullptr);
-    EXPECT_EQ (analog->findParameter ("showdawchannels"), nullptr);     // only on the largest model
+    EXPECT_EQ (analog->findParameter ("showdawchannels"), nullptr); // only on the largest model
     EXPECT_EQ (text (analog->findParameter ("channelname")), "Analog 1");
     EXPECT_TRUE (analog->findParameter ("channelname")->getState (IParameter::kPersisted));
     EXPECT_FALSE (analog->findParameter ("shortname")->getState (IParameter::kPersisted));
@@ -207,13 +214,21 @@ TEST (ChannelParamTableTest, FormattersFollowTheModelCode)
     {
         int32_t id;
         int32_t model;
-        const std::type_info* type;     ///< null: none
+        const std::type_info* type; ///< null: none
     };
     const Case cases[] = {
-        {21, 256, &typeid (HPFFormatter16M)}, {21, 258, &typeid (HPFFormatter16M)}, {21, 19, &typeid (HPFFormatter16M)},
-        {21, 259, &typeid (HPFFormatter)},    {21, 16, &typeid (HPFFormatter)},     {37, 18, &typeid (CompReleaseFormatter24)},
-        {37, 256, &typeid (CompReleaseFormatter16)}, {44, 256, &typeid (GateReleaseFormatter)}, {45, 256, nullptr},
-        {12, 256, &typeid (Media::Format::Gain)}, {13, 256, nullptr}, {81, 256, nullptr},
+        {21, 256, &typeid (HPFFormatter16M)},
+        {21, 258, &typeid (HPFFormatter16M)},
+        {21, 19, &typeid (HPFFormatter16M)},
+        {21, 259, &typeid (HPFFormatter)},
+        {21, 16, &typeid (HPFFormatter)},
+        {37, 18, &typeid (CompReleaseFormatter24)},
+        {37, 256, &typeid (CompReleaseFormatter16)},
+        {44, 256, &typeid (GateReleaseFormatter)},
+        {45, 256, nullptr},
+        {12, 256, &typeid (Media::Format::Gain)},
+        {13, 256, nullptr},
+        {81, 256, nullptr},
     };
     for (const Case& c : cases)
     {
@@ -272,13 +287,15 @@ TEST_F (StripFixture, FormNamesByTypeAndModel)
     ASSERT_NE (adat, nullptr);
     EXPECT_EQ (adat->findParameter ("showadatchannels")->getTarget (), ox8->findParameterByTag (15031));
     EXPECT_EQ (adat->findParameter ("showspdifchannels")->getTarget (), nullptr);
-    EXPECT_EQ (text (static_cast<OXChannelComponent*> (adat)->getCachedParam (YVMChannelComponent::kShortName)), "ADAT 8");
+    EXPECT_EQ (text (static_cast<OXChannelComponent*> (adat)->getCachedParam (YVMChannelComponent::kShortName)),
+               "ADAT 8");
 }
 
 TEST_F (StripFixture, ViewsComeFromTheFormsAndTheAlternateForm)
 {
     ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
-    loadForms (R"(<Form name="FullChannelOX" width="60" height="300"><View name="METER" left="40" top="10" width="8" height="100"/></Form>
+    loadForms (
+        R"(<Form name="FullChannelOX" width="60" height="300"><View name="METER" left="40" top="10" width="8" height="100"/></Form>
 <Form name="FullChannelOX2OverlayCh_1" width="60" height="300"/>
 <Form name="MonoStereoButton" width="20" height="10"/>
 <Form name="BigLabelFXB" width="60" height="20"/>
@@ -299,16 +316,16 @@ TEST_F (StripFixture, ViewsComeFromTheFormsAndTheAlternateForm)
         return view ? view->getSize ().getWidth () : -1;
     };
     EXPECT_EQ (form (analog, "OVERLAY"), 60);
-    EXPECT_EQ (form (strip (kChannelAnalogIn, 0), "OVERLAY"), -1);     // no overlay form for number 0
-    EXPECT_EQ (form (analog, "MONOSTEREO"), -1);                       // inputs have none
+    EXPECT_EQ (form (strip (kChannelAnalogIn, 0), "OVERLAY"), -1); // no overlay form for number 0
+    EXPECT_EQ (form (analog, "MONOSTEREO"), -1);                   // inputs have none
     EXPECT_EQ (form (strip (kChannelEffectsReturn, 0), "MONOSTEREO"), 20);
     EXPECT_EQ (form (strip (kChannelEffectsReturn, 1), "BigLabel"), 60);
     EXPECT_EQ (form (strip (kChannelEffectsReturn, 0), "BigLabel"), -1); // "BigLabelFXA" is not in this theme
     EXPECT_EQ (form (strip (kChannelOutput, 0), "BigLabel"), 60);
     EXPECT_EQ (form (strip (kChannelMain, 0), "BigLabel"), 60);
     EXPECT_EQ (form (analog, "BigLabel"), -1);
-    for (const char* later : {"EQ", "GATE", "COMP", "SELECT", "LINK", "MSButton", "PAN2", "AUXPAN12", "AUXPAN34",
-                              "BACKGROUND", "FXPANEL"})
+    for (const char* later :
+         {"EQ", "GATE", "COMP", "SELECT", "LINK", "MSButton", "PAN2", "AUXPAN12", "AUXPAN34", "BACKGROUND", "FXPANEL"})
         EXPECT_EQ (form (analog, later), -1) << later;
 
     // The channel item wraps the main view in a channel view that follows its container on every edge.
@@ -316,7 +333,8 @@ TEST_F (StripFixture, ViewsComeFromTheFormsAndTheAlternateForm)
     Tyx::AutoPtr<Tyx::IView> channelView = Tyx::adopt (item->createChannelView ());
     ASSERT_TRUE (channelView);
     EXPECT_EQ (channelView->getSize (), Tyx::Rect (0, 0, 60, 300));
-    EXPECT_EQ (Tyx::ViewBox (static_cast<Tyx::IUnknown*> (channelView.get ())).getSizeMode (), ChannelItem::kChannelViewSizeMode);
+    EXPECT_EQ (Tyx::ViewBox (static_cast<Tyx::IUnknown*> (channelView.get ())).getSizeMode (),
+               ChannelItem::kChannelViewSizeMode);
     ASSERT_EQ (channelView->getChildren ().count (), 1);
     EXPECT_EQ (channelView->getChildren ().getAt (0), analog->getMainView ());
 
@@ -366,7 +384,7 @@ TEST_F (StripFixture, MetersByChannelType)
     Tyx::AutoPtr<Tyx::IView> comp = Tyx::adopt (analog->createView ("COMPMETER", Tyx::Variant (), size));
     ASSERT_NE (analog->getCompMeter (), nullptr);
     EXPECT_TRUE (analog->getCompMeter ()->isReverse ());
-    gate2 = nullptr;                                        // the window lets the meter go
+    gate2 = nullptr; // the window lets the meter go
     EXPECT_EQ (analog->getGateMeter (), nullptr);
 
     // Without an EQ display a band entry gets only its "on" byte cleared.
@@ -392,8 +410,9 @@ TEST_F (StripFixture, OneValueWatcherPerCatalogueParameterUnderTheStripsAddress)
     ASSERT_GE (addresses.size (), 162u);
     EXPECT_EQ (std::count (addresses.begin (), addresses.end (), "in0,0,2"), 81);
     EXPECT_EQ (std::count (addresses.begin (), addresses.end (), "in1,0,2"), 81);
-    EXPECT_EQ (std::count (addresses.begin (), addresses.end (), "in9,0"),
-               std::count_if (addresses.begin (), addresses.end (), [] (const std::string& a) { return a == "in8,0"; }));
+    EXPECT_EQ (
+        std::count (addresses.begin (), addresses.end (), "in9,0"),
+        std::count_if (addresses.begin (), addresses.end (), [] (const std::string& a) { return a == "in8,0"; }));
     // A linkable entry is watched through its alias, the tag remote clients use.
     auto* aux2 = dynamic_cast<NetworkWatcher*> (mixer->getNetworkWatcher (4));
     EXPECT_EQ (aux2->getTag (), 3004);
@@ -465,8 +484,8 @@ TEST_F (StripFixture, PresetsSetOnlyKeshParametersAndScenesEverythingNamed)
     addParam (group, "level", "0.125");
     addParam (group, "hpf", "0.375");
     addParam (group, "eqlmg", "0.25");
-    addParam (group, "eqlg", "loud");           // not a number: skipped
-    addParam (group, "eqhg", "nan");            // numbers a parameter cannot hold: skipped
+    addParam (group, "eqlg", "loud"); // not a number: skipped
+    addParam (group, "eqhg", "nan");  // numbers a parameter cannot hold: skipped
     addParam (group, "cthresh", "inf");
     addParam (group, "channelname", "analog 1");
     addParam (group, "nosuchname", "1");
@@ -485,7 +504,8 @@ TEST_F (StripFixture, PresetsSetOnlyKeshParametersAndScenesEverythingNamed)
     EXPECT_EQ (value (analog->findParameter ("eqhmg")), 0.5);
     EXPECT_EQ (text (analog->findParameter ("channelname")), "Analog 1");
     const auto sets = paramSets ();
-    EXPECT_NE (std::find (sets.begin (), sets.end (), paramLine (kDevice, 0, kChannelAnalogIn, 0.375f, 21)), sets.end ());
+    EXPECT_NE (std::find (sets.begin (), sets.end (), paramLine (kDevice, 0, kChannelAnalogIn, 0.375f, 21)),
+               sets.end ());
 
     // A scene sets every named parameter; the channel name differs only in letter case and is still set.
     analog->loadParams (group, 0, true);
@@ -496,14 +516,16 @@ TEST_F (StripFixture, PresetsSetOnlyKeshParametersAndScenesEverythingNamed)
     // An equal value is handed to the device again.
     clearLog ();
     analog->loadParams (group, 0, true);
-    EXPECT_NE (std::find (paramSets ().begin (), paramSets ().end (), paramLine (kDevice, 0, kChannelAnalogIn, 0.125f, 0)),
-               paramSets ().end ());
+    EXPECT_NE (
+        std::find (paramSets ().begin (), paramSets ().end (), paramLine (kDevice, 0, kChannelAnalogIn, 0.125f, 0)),
+        paramSets ().end ());
 }
 
 TEST_F (StripFixture, OnlyPresetsFromAKeshFolderAreTakenByADrop)
 {
     ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
-    loadForms (R"(<Form name="FullChannelOX2" width="60" height="300"/><Form name="droptarget" width="10" height="10"/>)");
+    loadForms (
+        R"(<Form name="FullChannelOX2" width="60" height="300"/><Form name="droptarget" width="10" height="10"/>)");
     OXChannelComponent* analog = strip (kChannelAnalogIn, 0);
     Tyx::AutoPtr<Tyx::IView> main = Tyx::adopt (analog->createView ("FullChannelOX2", Tyx::Variant (), Tyx::Rect ()));
     ASSERT_TRUE (main);
@@ -570,7 +592,7 @@ TEST_F (StripFixture, AStripWithoutAMixerBindsNothingAndSendsOnlyItsOwnRecords)
     EXPECT_EQ (bare->findParameter ("select")->getTarget (), nullptr);
     EXPECT_EQ (bare->getChannelPosition (), 0);
     bare->updateNames ();
-    EXPECT_EQ (bare->findParameter ("level"), nullptr);     // the empty device lists no catalogue
+    EXPECT_EQ (bare->findParameter ("level"), nullptr); // the empty device lists no catalogue
 
     // A strip of a real device but without a mixer.
     Tyx::AutoPtr<OXChannelComponent> lone = Tyx::makeAuto<OXChannelComponent> (0, kChannelAnalogIn, kDevice);
@@ -578,7 +600,7 @@ TEST_F (StripFixture, AStripWithoutAMixerBindsNothingAndSendsOnlyItsOwnRecords)
     EXPECT_EQ (lone->getMixer (), nullptr);
     EXPECT_EQ (lone->findParameter ("metermode")->getTarget (), nullptr);
     EXPECT_EQ (lone->getSelectParam (), nullptr);
-    EXPECT_EQ (ascii (lone->getFormName ()), "FullChannelOX2");     // from the device's own information
+    EXPECT_EQ (ascii (lone->getFormName ()), "FullChannelOX2"); // from the device's own information
     EXPECT_EQ (std::string (lone->getNetworkAddress ().str ()), "in0,0,2");
     lone->updateNames ();
     lone->selectInMixer ();
@@ -586,11 +608,11 @@ TEST_F (StripFixture, AStripWithoutAMixerBindsNothingAndSendsOnlyItsOwnRecords)
     lone->findParameter ("link")->setValue (Tyx::Variant (1.0), true);
     lone->findParameter ("level")->setValue (Tyx::Variant (0.5), true);
     EXPECT_EQ (paramSets (), (std::vector<std::string> {paramLine (kDevice, 0, kChannelAnalogIn, 0.0f, 1),
-                                                       paramLine (kDevice, 0, kChannelAnalogIn, 0.0f, 15),
-                                                       paramLine (kDevice, 0, kChannelAnalogIn, 0.0f, 16),
-                                                       paramLine (kDevice, 0, kChannelAnalogIn, 0.0f, 17),
-                                                       paramLine (kDevice, 0, kChannelAnalogIn, 0.0f, 18),
-                                                       paramLine (kDevice, 0, kChannelAnalogIn, 0.5f, 0)}));
+                                                        paramLine (kDevice, 0, kChannelAnalogIn, 0.0f, 15),
+                                                        paramLine (kDevice, 0, kChannelAnalogIn, 0.0f, 16),
+                                                        paramLine (kDevice, 0, kChannelAnalogIn, 0.0f, 17),
+                                                        paramLine (kDevice, 0, kChannelAnalogIn, 0.0f, 18),
+                                                        paramLine (kDevice, 0, kChannelAnalogIn, 0.5f, 0)}));
     Tyx::AutoPtr<Tyx::IView> none = Tyx::adopt (lone->createView ("FXPANEL", Tyx::Variant (), Tyx::Rect ()));
     EXPECT_FALSE (none);
 }
