@@ -646,29 +646,35 @@ bool SetupComponent::shouldLoadParam (Tyx::IParameter* parameter)
 
 void SetupComponent::saveParams (Tyx::XmlNode& node)
 {
-    Tyx::XmlNode* prefs = node.addChildNode (MixerDocuments::kSetupPrefs);
-    if (!prefs)
-        return;
+    if (Tyx::XmlNode* prefs = node.addChildNode (MixerDocuments::kSetupPrefs))
+        writePrefs (*prefs);
+}
+
+void SetupComponent::writePrefs (Tyx::XmlNode& prefs)
+{
     for (Tyx::int32 i = 0; i < countParameters (); i++)
         if (Tyx::IParameter* parameter = getParameterAt (i))
             if (shouldSaveParam (parameter))
-                MixerDocuments::appendParam (*prefs, *parameter);
+                MixerDocuments::appendParam (prefs, *parameter);
 }
 
 void SetupComponent::loadParams (const Tyx::XmlNode& node)
 {
-    MixerDocuments::forEachChild (node, MixerDocuments::kSetupPrefs, [this] (const Tyx::XmlNode& prefs) {
-        MixerDocuments::forEachChild (prefs, MixerDocuments::kParam, [this] (const Tyx::XmlNode& child) {
-            Tyx::IParameter* parameter = findParameter (child.getAttributeCString ("name"));
-            if (!parameter || !shouldLoadParam (parameter))
-                return;
-            const Tyx::String text = child.getAttribute ("value");
-            double value = 0;
-            // Every setting here is a whole number in a small range: "nan" or "inf" is no value for it.
-            if (!text.getFloatValue (value) || !std::isfinite (value))
-                return;
-            ParamDocument::applyValue (*parameter, text);
-        });
+    MixerDocuments::forEachChild (node, MixerDocuments::kSetupPrefs, [this] (const Tyx::XmlNode& prefs) { readPrefs (prefs); });
+}
+
+void SetupComponent::readPrefs (const Tyx::XmlNode& prefs)
+{
+    MixerDocuments::forEachChild (prefs, MixerDocuments::kParam, [this] (const Tyx::XmlNode& child) {
+        Tyx::IParameter* parameter = findParameter (child.getAttributeCString ("name"));
+        if (!parameter || !shouldLoadParam (parameter))
+            return;
+        const Tyx::String text = child.getAttribute ("value");
+        double value = 0;
+        // Every setting here is a whole number in a small range: "nan" or "inf" is no value for it.
+        if (!text.getFloatValue (value) || !std::isfinite (value))
+            return;
+        ParamDocument::applyValue (*parameter, text);
     });
 }
 

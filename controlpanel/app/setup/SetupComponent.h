@@ -74,6 +74,10 @@ public:
     void loadParams (const Tyx::XmlNode& node) override;
     /// Appends one "SETUP_PREFS" with a "PARAM" per persisted parameter, in creation order.
     void saveParams (Tyx::XmlNode& node) override;
+    /// Fills an existing "SETUP_PREFS" group: a "PARAM" per persisted parameter, in creation order.
+    void writePrefs (Tyx::XmlNode& prefs);
+    /// Applies the "PARAM" children of one "SETUP_PREFS" group to the persisted parameters.
+    void readPrefs (const Tyx::XmlNode& prefs);
     bool shouldSaveParam (Tyx::IParameter* parameter) override;             ///< the persisted ones
     bool shouldLoadParam (Tyx::IParameter* parameter) override;             ///< the persisted ones
 
