@@ -3,6 +3,7 @@
 #include "AppPreferences.h"
 #include "DeviceManagerFactory.h"
 #include "MixerObserverRelay.h"
+#include "ProcessorCheck.h"
 #include "ProgramEntry.h"
 #include "DeviceManagerModule.h"
 #include "app/mixer/MixerComponent.h"
@@ -17,6 +18,7 @@
 #include "tyx/gui/IWindow.h"
 #include "tyx/gui/IWindowEvents.h"
 #include "tyx/gui/IWindowManager.h"
+#include "tyx/system/IServiceManager.h"
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
 
@@ -183,6 +185,8 @@ bool ControlPanelApp::startup ()
     if (!loadTheme (Tyx::Url ()))
         return false;
     mainWindow = openMainWindow (0, false);
+    if (Tyx::IServiceManager* services = GetServiceManager ())
+        services->startup ();
     return true;
 }
 
@@ -231,7 +235,7 @@ void ControlPanelApp::started ()
         perModel.descend (Tyx::String (kTitle), Tyx::IUrl::kFolder);
         printConsoleLine ("Settings: " + pathOf (preferences) + "; per-model settings in " + pathOf (perModel));
     }
-    // Every x86-64 processor has SSE2, so the warning for its absence never shows on this platform.
+    ProcessorCheck::warnWithoutSSE2 ();
     startTimer (kTimerPeriod, true);
 }
 
@@ -272,6 +276,8 @@ bool ControlPanelApp::shutdown ()
         printConsoleLine ("Stopped; preferences saved to " + pathOf (preferences) + ".");
     else
         printConsoleLine ("Stopped.");
+    if (Tyx::IServiceManager* services = GetServiceManager ())
+        services->shutdown ();
     // A mixer saves its settings when its window closes; one still open at quit would lose every change since,
     // and the next start would send the old file to the device.
     for (Tyx::int32 i = 0; i < MixerComponent::countMixers (); i++)

@@ -7,6 +7,9 @@
 #include "core/kernel/Kernel.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IGUI.h"
+#include "tyx/system/IPlugInManager.h"
+#include "tyx/system/IThreadPool.h"
+#include "tyx/system/SystemModule.h"
 
 #include <dlfcn.h>
 
@@ -88,6 +91,11 @@ int runApplication (void* module, const Tyx::ArgumentList& arguments)
             result = gui->runEventLoop ();
             SignalWatcher::instance ().deliverTo (false);
             Tyx::Kernel::instance ().terminate ();
+            // The outside services hear of the end only after a run: a failed start-up never used them.
+            if (Tyx::IPlugInManager* plugIns = GetPlugInManager ())
+                plugIns->notifyShutdown ();
+            if (Tyx::IThreadPool* pool = GetThreadPool ())
+                pool->shutdown ();
         }
         else
             Tyx::Kernel::instance ().terminate ();

@@ -6,6 +6,8 @@
 #include "objects/ObjectTable.h"
 #include "plugins/PlugInManager.h"
 #include "scripting/ScriptingManager.h"
+#include "services/ServiceManager.h"
+#include "threads/ThreadPool.h"
 #include "signals/AtomTable.h"
 #include "signals/SignalHandler.h"
 #include "threads/SystemThread.h"
@@ -36,6 +38,8 @@ struct Services
     Tyx::ObjectTable objectTable;
     Tyx::PlugInManager plugInManager;
     Tyx::ScriptingManager scriptingManager;
+    Tyx::ServiceManager serviceManager;
+    Tyx::ThreadPool threadPool;
 
     static Services& get ()
     {
@@ -54,6 +58,7 @@ int TyxModuleMain (void* handle, int reason)
         // The module's own classes are offered from load on; a start after an earlier end offers them again
         // (a class that is still registered stays as it is).
         Tyx::Sqlite::registerSqlClasses (*GetPlugInManager ());
+        Services::get ().threadPool.reopen ();
     }
     else if (reason == 2)
     {
@@ -62,6 +67,8 @@ int TyxModuleMain (void* handle, int reason)
         Services& services = Services::get ();
         services.objectTable.clear ();
         Tyx::Packages::PackageHandler::get ().unmountAll ();
+        services.serviceManager.clear ();
+        services.threadPool.shutdown ();
         services.plugInManager.terminate ();
         services.atomTable.clear ();
         services.signalHandler.clear ();
@@ -102,6 +109,16 @@ Tyx::ILogger* GetLogger ()
 Tyx::IScriptingManager* GetScriptingManager ()
 {
     return &Services::get ().scriptingManager;
+}
+
+Tyx::IServiceManager* GetServiceManager ()
+{
+    return &Services::get ().serviceManager;
+}
+
+Tyx::IThreadPool* GetThreadPool ()
+{
+    return &Services::get ().threadPool;
 }
 
 Tyx::IObjectTable* GetObjectTable ()

@@ -6,6 +6,7 @@
 #include "app/lists/ListItemComponent.h"
 #include "core/containers/UnknownList.h"
 #include "tyx/gui/Events.h"
+#include "tyx/gui/IContextMenuRequest.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IDragSession.h"
 #include "tyx/gui/IFormControl.h"
@@ -136,6 +137,13 @@ bool ListItemView::handleEventClass7 (GUIEvent& event)
 
 bool ListItemView::onContextEvent (GUIEvent& event)
 {
+    // The menu's handlers act on the item the pointer is over; a view without an item clears any earlier one.
+    if (ContextEvent* context = ContextEvent::from (event))
+        if (context->request)
+        {
+            ListItem* item = getListItem ();
+            context->request->setItem (item ? item->asUnknown () : nullptr);
+        }
     return UserControl::handleEventClass7 (event);
 }
 

@@ -26,6 +26,13 @@ bool UserControlView::handleEvent (GUIEvent& event)
     return View::handleEvent (event);
 }
 
+bool UserControlView::handleOwnEvent (GUIEvent& event)
+{
+    if (AutoPtr<IUserControl> target = control)
+        return target->handleEvent (event);
+    return false;
+}
+
 void UserControlView::setUserControl (IUserControl* newControl)
 {
     control.share (newControl);
@@ -39,6 +46,17 @@ void UserControlView::sendViewEvent (int32 code, int64 value, const Rect& rect)
     event.eventType = code;
     event.value = value;
     event.updateRect = rect;
+    handleEvent (event);
+}
+
+void UserControlView::sendChildSized (View* child, const Rect& childSize)
+{
+    if (!control)
+        return;
+    ViewEvent event;
+    event.eventType = kViewChildSized;
+    event.value2 = reinterpret_cast<int64> (static_cast<IView*> (child));
+    event.updateRect = childSize;
     handleEvent (event);
 }
 

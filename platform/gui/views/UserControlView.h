@@ -26,6 +26,8 @@ public:
 
 protected:
     void sendViewEvent (int32 code, int64 value, const Rect& rect) override;
+    void sendChildSized (View* child, const Rect& childSize) override;
+    bool handleOwnEvent (GUIEvent& event) override;      ///< its control decides
 
 private:
     AutoPtr<IUserControl> control;

@@ -1,5 +1,7 @@
 #include "views/View.h"
 
+#include "views/ContextMenuRequest.h"
+
 #include "tyx/gui/Events.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IWindow.h"
@@ -161,6 +163,8 @@ void View::setSize (const Rect& newSize, int32 flags)
         // Children keep the edges their size mode attaches: an edge attached on both sides stretches.
         const int32 dx = size.getWidth () - old.getWidth ();
         const int32 dy = size.getHeight () - old.getHeight ();
+        const bool wasResizing = resizingChildren;
+        resizingChildren = true;
         for (auto& child : std::vector<AutoPtr<View>> (children))
         {
             Rect r = child->size;
@@ -180,9 +184,18 @@ void View::setSize (const Rect& newSize, int32 flags)
             if (!(r == child->size))
                 child->setSize (r, flags);
         }
+        resizingChildren = wasResizing;
     }
     if (!(old == size))
         sendViewEvent (kViewSized, 0, size);
+    // Keep the parent alive: a parent's control may take this view out while it lays its children out.
+    if (parent && !parent->resizingChildren &&
+        (old.getWidth () != size.getWidth () || old.getHeight () != size.getHeight ()))
+    {
+        AutoPtr<View> keepParent;
+        keepParent.share (parent);
+        keepParent->sendChildSized (this, size);
+    }
     if (flags & kSizeRedraw)
         redraw ();
 }
@@ -269,7 +282,61 @@ bool View::handleEvent (GUIEvent& event)
     return dispatchEvent (event);
 }
 
+bool View::requestContextMenu (const Point& where, IUnknown** item)
+{
+    // The innermost view under the pointer hears first, then each view up to this one until one takes it.
+    std::vector<std::pair<AutoPtr<View>, Point>> path;
+    AutoPtr<View> view;
+    view.share (this);
+    Point local = where;
+    while (view)
+    {
+        path.emplace_back (view, local);
+        AutoPtr<View> under;
+        for (auto& child : view->children)
+        {
+            const Rect& r = child->size;
+            if (local.x >= r.left && local.x < r.right && local.y >= r.top && local.y < r.bottom)
+            {
+                under = child;
+                local = Point (local.x - r.left, local.y - r.top);
+                break;
+            }
+        }
+        view = under;
+    }
+
+    auto request = makeAuto<ContextMenuRequest> ();
+    ContextEvent event;
+    event.request = request;
+    bool taken = false;
+    View* below = nullptr;
+    for (auto step = path.rbegin (); step != path.rend () && !taken; ++step)
+    {
+        // A handler that took a view out of the chain ends the way up: views it left hear nothing more.
+        if (below && below->parent != step->first.get ())
+            break;
+        event.where = step->second;
+        taken = step->first->handleOwnEvent (event);
+        below = step->first;
+    }
+    if (item)
+    {
+        *item = request->getItem ();
+        if (*item)
+            (*item)->retain ();
+    }
+    return taken;
+}
+
+bool View::handleOwnEvent (GUIEvent&)
+{
+    return false;
+}
+
 void View::sendViewEvent (int32, int64, const Rect&) {}
+
+void View::sendChildSized (View*, const Rect&) {}
 
 bool View::isAncestorOf (const View* view) const
 {
@@ -375,6 +442,9 @@ bool View::dispatchPositional (GUIEvent& event, Point& where)
 
 bool View::dispatchEvent (GUIEvent& event)
 {
+    // A context menu is about what lies under the pointer; plain class-7 heads go to every child.
+    if (ContextEvent* context = ContextEvent::from (event))
+        return dispatchPositional (event, context->where);
     switch (event.eventClass)
     {
     case kMouseEvent:

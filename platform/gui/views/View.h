@@ -47,6 +47,7 @@ public:
     bool detectDrag (const MouseEvent& event) override;
     bool detectDoubleClick (const MouseEvent& event) override;
     bool handleEvent (GUIEvent& event) override;
+    bool requestContextMenu (const Point& where, IUnknown** item) override;
     int32 countInvalidations () override { return invalidations; }
     Rect getInvalidRect () override { return invalidRect; }
     int32 countRedraws () override { return redraws; }
@@ -72,6 +73,11 @@ protected:
     virtual IWindow* asWindow () { return nullptr; }
     /// Tells a hosted control about an event of its own view (attached, removed, sized, children changed).
     virtual void sendViewEvent (int32 code, int64 value, const Rect& rect);
+    /// Tells a hosted control that a child view changed its width or height (view code 8; the second word
+    /// of the payload is the child view).
+    virtual void sendChildSized (View* child, const Rect& childSize);
+    /// The view's own handling of an event that travels up from a child (a context event): none by default.
+    virtual bool handleOwnEvent (GUIEvent& event);
 
     AutoPtr<IUnknown> controller;       ///< attribute 6; the container view's controller
 
@@ -92,6 +98,7 @@ private:
 
     Rect size;
     View* parent = nullptr;                     ///< not retained: a parent outlives its children's link to it
+    bool resizingChildren = false;              ///< its own resize moves the children: it hears of its size instead
     std::vector<AutoPtr<View>> children;
     std::map<std::string, Variant> properties;  ///< each value holds its own reference
 

@@ -181,6 +181,35 @@ bool System::getFolder (IUrl& url, int32 code)
     }
 }
 
+uint32 System::getProcessorFeatures ()
+{
+    // Tests stand for another processor through the environment (a number, decimal or 0x hexadecimal).
+    if (const char* forced = std::getenv ("TYX_PROCESSOR_FEATURES"); forced && *forced)
+    {
+        char* end = nullptr;
+        const unsigned long value = std::strtoul (forced, &end, 0);
+        if (end && *end == '\0')
+            return uint32 (value);
+    }
+    uint32 features = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init ();
+    if (__builtin_cpu_supports ("mmx"))
+        features |= kProcessorMMX;
+    if (__builtin_cpu_supports ("sse"))
+        features |= kProcessorSSE;
+    if (__builtin_cpu_supports ("sse2"))
+        features |= kProcessorSSE2;
+    if (__builtin_cpu_supports ("sse3"))
+        features |= kProcessorSSE3;
+    if (__builtin_cpu_supports ("sse4.1"))
+        features |= kProcessorSSE41;
+    if (__builtin_cpu_supports ("avx"))
+        features |= kProcessorAVX;
+#endif
+    return features;
+}
+
 void System::getSystemText (String& text)
 {
     utsname names {};

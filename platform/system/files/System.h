@@ -23,6 +23,7 @@ public:
     bool getFolder (IUrl& url, int32 code) override;
     void getSystemText (String& text) override;
     void getCreatorText (String& text) override;
+    uint32 getProcessorFeatures () override;
 
     /// The POSIX path of a folder code; empty for an unknown code or without an absolute home.
     std::string getFolderPath (int32 code);

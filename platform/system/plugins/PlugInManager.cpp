@@ -275,6 +275,7 @@ void PlugInManager::terminate ()
     removed.swap (classes);
     classesByID.clear ();
     stubs.clear ();
+    shuttingDown.store (false);
 }
 
 } // namespace Tyx

@@ -2,6 +2,7 @@
 
 #include "tyx/system/IPlugInManager.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,6 +54,8 @@ public:
     tresult unregisterStubClass (UIDRef iid) override;
     tresult createStub (UIDRef iid, IUnknown* inner, IUnknown* outer, void** object) override;
     void terminate () override;
+    void notifyShutdown () override { shuttingDown.store (true); }
+    bool isShuttingDown () override { return shuttingDown.load (); }
 
 private:
     struct ClassEntry
@@ -69,6 +72,7 @@ private:
     };
 
     std::mutex lock;                                                    ///< guards the tables
+    std::atomic<bool> shuttingDown {false};                             ///< the program's shut-down notice
     std::vector<std::unique_ptr<ClassEntry>> classes;                   ///< registration order
     std::unordered_map<UIDBytes, ClassEntry*, UIDHash> classesByID;
     std::unordered_map<UIDBytes, StubEntry, UIDHash> stubs;

@@ -10,10 +10,14 @@
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IWindow.h"
 #include "tyx/gui/IWindowManager.h"
+#include "tyx/system/IServiceManager.h"
+#include "tyx/system/SystemModule.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+
+#include <filesystem>
 
 using namespace Veltaron;
 using Veltaron::Testing::DeviceHostFixture;
@@ -137,6 +141,38 @@ TEST_F (ChangePathTest, BitsFromThePlugInsThreadArriveAndStopWithTheApplication)
     EXPECT_EQ (control (manager, "changed 0x1"), 0);
     dlclose (copy);
     module.unload ();
+}
+
+/// A service that notes whether the preferences file was there when it was stopped.
+class PreferencesWitness : public Tyx::Unknown, public Tyx::IService
+{
+public:
+    explicit PreferencesWitness (std::string file) : file (std::move (file)) {}
+    Tyx::tresult queryInterface (Tyx::UIDRef iid, void** object) override
+    {
+        if (Tyx::answerInterface<Tyx::IService> (this, iid, object))
+            return Tyx::kResultOk;
+        return Unknown::queryInterface (iid, object);
+    }
+    Tyx::uint32 retain () override { return Unknown::retain (); }
+    Tyx::uint32 release () override { return Unknown::release (); }
+    bool startService () override { return true; }
+    void stopService () override { stops.push_back (std::filesystem::exists (file)); }
+
+    std::string file;
+    std::vector<bool> stops;
+};
+
+TEST_F (ChangePathTest, TheShutDownStopsTheServicesOnceThePreferencesAreWritten)
+{
+    auto witness = Tyx::makeAuto<PreferencesWitness> (root + "/config/Veltaron/OXcontrolpanel/Orvantix YVM.xml");
+    Tyx::IServiceManager* services = GetServiceManager ();
+    services->registerService (witness);
+    services->startup ();
+    application->shutdown ();
+    EXPECT_FALSE (services->isRunning ());
+    EXPECT_EQ (witness->stops, std::vector<bool> {true});
+    services->unregisterService (witness);
 }
 
 TEST_F (ChangePathTest, CloseWindowClosesTheTipsWindowOnlyWhenItIsTheLastOne)

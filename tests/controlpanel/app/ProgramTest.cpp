@@ -190,6 +190,27 @@ TEST_F (ProgramTest, WithoutPlugInsItAlertsAndEnds)
     EXPECT_EQ (program.out.find ("Device plug-in "), std::string::npos);
 }
 
+TEST_F (ProgramTest, WarnsOnceWithoutSSE2AndRunsOn)
+{
+    addBundle ("orvantix-simulator.bundle");
+    setVariable ("TYX_PROCESSOR_FEATURES", "0x3");
+    const std::string warning = "The processor on this machine does not support SSE2.";
+    {
+        Program program ({});
+        ASSERT_TRUE (program.waitForOutput ("Running.")) << program.err;
+        kill (program.pid, SIGTERM);
+        EXPECT_EQ (program.wait (), 0) << program.err;
+        const size_t first = program.err.find (warning);
+        EXPECT_NE (first, std::string::npos) << program.err;
+        EXPECT_EQ (program.err.find (warning, first + 1), std::string::npos) << program.err;
+    }
+    {
+        Program program ({"-quit"});
+        EXPECT_EQ (program.wait (), 0);
+        EXPECT_EQ (program.err.find (warning), std::string::npos) << program.err;
+    }
+}
+
 TEST_F (ProgramTest, QuitOnTheCommandLineOpensNothing)
 {
     addBundle ("orvantix-simulator.bundle");

@@ -4,6 +4,7 @@
 #include "tyx/app/gui/IUserControl.h"
 #include "tyx/gui/Events.h"
 #include "tyx/gui/IContainerView.h"
+#include "tyx/gui/IContextMenuRequest.h"
 #include "tyx/gui/IGUI.h"
 #include "tyx/gui/IUserControlHost.h"
 #include "tyx/gui/IWindow.h"
@@ -327,6 +328,83 @@ TEST_F (ViewTest, AChildTakenOutByASiblingsHandlerGetsNoFurtherEvent)
     parent->getChildren ().dispatchEvent (draw);
     // Only the attach and detach notes: the key, the click and the draw never reached the removed child.
     EXPECT_EQ (second->events, (std::vector<std::string> {"10.5", "10.4", "10.5", "10.4", "10.5"}));
+}
+
+TEST_F (ViewTest, AChildThatChangesItsSizeTellsItsParentsControl)
+{
+    auto parentControl = makeAuto<RecordingControl> ();
+    AutoPtr<IView> parent = hostWith (parentControl, Rect (0, 0, 100, 100));
+    AutoPtr<IView> child = makeView (kContainerViewClass, Rect (0, 0, 10, 10));
+    child->setAttribute (kAttrSizeMode, Variant (int64 (kAttachLeft | kAttachRight)));
+    parent->getChildren ().add (child);
+
+    int64 named = 0;
+    Rect told;
+    parentControl->then = [&] (GUIEvent& event) {
+        if (event.eventClass == kViewEvent && event.eventType == kViewChildSized)
+        {
+            named = static_cast<ViewEvent&> (event).value2;
+            told = static_cast<ViewEvent&> (event).updateRect;
+        }
+    };
+    parentControl->events.clear ();
+    child->setSize (Rect (0, 0, 10, 25), 0);
+    child->setSize (Rect (5, 5, 15, 30), 0);          // moved only: the parent has nothing to lay out
+    parent->setSize (Rect (0, 0, 150, 100), 0);       // the parent stretches it and hears of its own size instead
+    EXPECT_EQ (parentControl->events, (std::vector<std::string> {"10.8", "10.6"}));
+    EXPECT_EQ (named, reinterpret_cast<int64> (child.get ()));
+    EXPECT_EQ (told, Rect (0, 0, 10, 25));
+    EXPECT_EQ (child->getSize (), Rect (5, 5, 65, 30));
+}
+
+TEST_F (ViewTest, AContextMenuIsAboutTheItemTheViewUnderThePointerNames)
+{
+    AutoPtr<IView> parent = makeView (kContainerViewClass, Rect (0, 0, 100, 100));
+    auto first = makeAuto<RecordingControl> ();
+    auto second = makeAuto<RecordingControl> ();
+    AutoPtr<IView> one = hostWith (first, Rect (0, 0, 100, 50));
+    AutoPtr<IView> two = hostWith (second, Rect (0, 50, 100, 100));
+    parent->getChildren ().add (one);
+    parent->getChildren ().add (two);
+    auto thing = makeAuto<RecordingControl> ();
+    Point seen;
+    second->then = [&] (GUIEvent& event) {
+        if (ContextEvent* context = ContextEvent::from (event))
+        {
+            seen = context->where;
+            context->request->setItem (static_cast<IUserControl*> (thing.get ()));
+        }
+    };
+    first->events.clear ();
+    second->events.clear ();
+
+    IUnknown* item = nullptr;
+    EXPECT_TRUE (parent->requestContextMenu (Point (30, 70), &item));
+    EXPECT_EQ (item, static_cast<IUnknown*> (static_cast<IUserControl*> (thing.get ())));
+    if (item)
+        item->release ();
+    EXPECT_EQ (seen, Point (30, 20));
+    EXPECT_TRUE (first->events.empty ());
+
+    // A view that names nothing gives no item; a plain class-7 head is no context record.
+    item = reinterpret_cast<IUnknown*> (&item);
+    EXPECT_TRUE (parent->requestContextMenu (Point (30, 10), &item));
+    EXPECT_EQ (item, nullptr);
+    GUIEvent plain;
+    plain.eventClass = kEventClass7;
+    EXPECT_EQ (ContextEvent::from (plain), nullptr);
+    KeyEvent key;
+    EXPECT_EQ (ContextEvent::from (key), nullptr);
+
+    // The way up ends where a handler cut the chain: a parent that lost the child hears nothing.
+    auto outerControl = makeAuto<RecordingControl> ();
+    AutoPtr<IView> outer = hostWith (outerControl, Rect (0, 0, 200, 200));
+    outer->getChildren ().add (parent);
+    outerControl->events.clear ();
+    first->answer = false;
+    first->then = [&] (GUIEvent&) { outer->getChildren ().remove (parent); };
+    EXPECT_FALSE (outer->requestContextMenu (Point (30, 10), nullptr));
+    EXPECT_EQ (outerControl->events, (std::vector<std::string> {"10.1"}));     // only the removal
 }
 
 TEST_F (ViewTest, DragGestureAndDoubleClickComeFromTheEventRecord)

@@ -65,6 +65,11 @@ public:
 
     /// Shut-down: forgets every class and stub class. Later registrations start a new registry.
     virtual void terminate () = 0;
+    /// The program is shutting down: objects that keep work for later (caches, pooled helpers) should not
+    /// start any. The registry stays as it is; terminate clears the notice.
+    virtual void notifyShutdown () = 0;
+    /// Whether the shut-down notice came (and no terminate since).
+    virtual bool isShuttingDown () = 0;
 
     static constexpr UIDBytes iid = uidFromText ("{a83d51c2-0f6e-4b27-9c14-e5b7302d8f61}");
 };

@@ -33,6 +33,18 @@ public:
     virtual void getSystemText (String& text) = 0;
     /// The company and program names ("Veltaron OXcontrolpanel").
     virtual void getCreatorText (String& text) = 0;
+    /// Bits of getProcessorFeatures.
+    enum ProcessorFeature : uint32
+    {
+        kProcessorMMX = 1 << 0,
+        kProcessorSSE = 1 << 1,
+        kProcessorSSE2 = 1 << 2,
+        kProcessorSSE3 = 1 << 3,
+        kProcessorSSE41 = 1 << 4,
+        kProcessorAVX = 1 << 5
+    };
+    /// What the processor offers, ProcessorFeature bits.
+    virtual uint32 getProcessorFeatures () = 0;
 
     static constexpr UIDBytes iid = uidFromText ("{04185647-b764-41fc-a34f-8637d783ddb7}");
 };

@@ -29,6 +29,8 @@ class IExecutableLoader;
 class ILocaleManager;
 class IPackageHandler;
 class IScriptingManager;
+class IServiceManager;
+class IThreadPool;
 namespace Threading {
 class IThread;
 } // namespace Threading
@@ -51,6 +53,10 @@ TYX_SYSTEM_API Tyx::IAtomTable* GetAtomTable ();
 TYX_SYSTEM_API Tyx::IErrorHandler* GetErrorHandler ();
 /// The script hosts (the clean-up call of an accepted quit).
 TYX_SYSTEM_API Tyx::IScriptingManager* GetScriptingManager ();
+/// The program's services, started after its start-up and stopped at its shut-down.
+TYX_SYSTEM_API Tyx::IServiceManager* GetServiceManager ();
+/// The general thread pool; the program shuts it down at its end.
+TYX_SYSTEM_API Tyx::IThreadPool* GetThreadPool ();
 /// The diagnostic log (standard error stream).
 TYX_SYSTEM_API Tyx::ILogger* GetLogger ();
 /// Objects published by name and identifier.

@@ -3,7 +3,10 @@
 #include "framework/app/controls/GuiTestSupport.h"
 #include "framework/app/lists/ListTestSupport.h"
 #include "tyx/gui/Events.h"
+#include "tyx/gui/IContextMenuRequest.h"
 #include "tyx/gui/IView.h"
+#include "tyx/gui/ViewAttributes.h"
+#include "tyx/base/Variant.h"
 
 namespace Tyx {
 namespace {
@@ -185,12 +188,47 @@ TEST_F (ListItemViewTest, AChildThatChangesSizeRestacksTheViews)
 {
     build ({10, 20, 30});
     container->layout ();
+    // The GUI module tells the container of the new height; nothing else asks it to lay out again.
     views[0]->getView ()->setSize (Rect (0, 0, 100, 15), 0);
-    ViewEvent sized;
-    sized.eventType = kViewChildSized;
-    sized.updateRect = Rect (0, 0, 100, 15);
-    containerView->handleEvent (sized);
     EXPECT_EQ (stack (), "0@0 1@15 2@35");
+
+    container->suspendLayout (true);
+    views[1]->getView ()->setSize (Rect (0, 15, 100, 40), 0);
+    EXPECT_EQ (stack (), "0@0 1@15 2@35");
+    container->suspendLayout (false);
+    EXPECT_EQ (stack (), "0@0 1@15 2@40");
+
+    // Stretched by the container's own resize, the views keep their places.
+    views[2]->getView ()->setSize (Rect (0, 40, 100, 70), 0);
+    for (IView* view : {views[0]->getView (), views[1]->getView (), views[2]->getView ()})
+        view->setAttribute (kAttrSizeMode, Variant (int64 (kAttachLeft | kAttachRight)));
+    containerView->setSize (Rect (0, 0, 140, 300), 0);
+    EXPECT_EQ (stack (), "0@0 1@15 2@40");
+    EXPECT_EQ (views[2]->getView ()->getSize (), Rect (0, 40, 140, 70));
+}
+
+TEST_F (ListItemViewTest, AContextMenuIsAboutTheItemUnderThePointer)
+{
+    build ({10, 20, 30});
+    container->layout ();
+    IUnknown* item = nullptr;
+    EXPECT_FALSE (window->requestContextMenu (Point (5, 15), &item));    // the view answers as a control does
+    ASSERT_NE (item, nullptr);
+    EXPECT_EQ (Testing::nameOf (item), "1");
+    item->release ();
+
+    // A view without an item names none, so the menu is about nothing rather than a stale item.
+    auto* orphan = new ListItemView (nullptr, Rect (200, 0, 210, 10), StyleFlags ());
+    AutoPtr<IView> orphanView = adopt (orphan->getView ());
+    window->getChildren ().add (orphanView);
+    item = reinterpret_cast<IUnknown*> (&item);
+    window->requestContextMenu (Point (205, 5), &item);
+    EXPECT_EQ (item, nullptr);
+
+    // A plain class-7 head is handled without being taken for a context record.
+    GUIEvent plain;
+    plain.eventClass = kEventClass7;
+    EXPECT_FALSE (views[0]->getView ()->handleEvent (plain));
 }
 
 TEST_F (ListItemViewTest, NothingIsLaidOutBeforeTheContainerIsAttached)

@@ -81,6 +81,19 @@ TEST_F (SystemFolders, AreNamedAfterTheIdentity)
     EXPECT_EQ (systemText.index ("Linux"), 0);
 }
 
+TEST_F (SystemFolders, ProcessorFeaturesComeFromTheProcessorUnlessTheEnvironmentSaysOtherwise)
+{
+    setVariable ("TYX_PROCESSOR_FEATURES", std::nullopt);
+    const uint32 real = GetSystem ()->getProcessorFeatures ();
+#if defined(__x86_64__)
+    EXPECT_EQ (real & (ISystem::kProcessorSSE | ISystem::kProcessorSSE2), uint32 (ISystem::kProcessorSSE | ISystem::kProcessorSSE2));
+#endif
+    setVariable ("TYX_PROCESSOR_FEATURES", "0x3");
+    EXPECT_EQ (GetSystem ()->getProcessorFeatures (), 3u);
+    setVariable ("TYX_PROCESSOR_FEATURES", "7 or so");     // not a number: the processor's own
+    EXPECT_EQ (GetSystem ()->getProcessorFeatures (), real);
+}
+
 TEST (FileTypeRegistry, FindsTypesByExtensionIgnoringCase)
 {
     IFileTypeRegistry& registry = *GetFileTypeRegistry ();

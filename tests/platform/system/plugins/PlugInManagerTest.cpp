@@ -224,3 +224,21 @@ TEST_F (PlugInManagerTest, FactoryMayUseTheManagerItself)
 }
 
 } // namespace
+
+namespace Tyx {
+namespace {
+
+TEST_F (PlugInManagerTest, TheShutDownNoticeKeepsTheClassesUntilTerminate)
+{
+    EXPECT_FALSE (manager.isShuttingDown ());
+    manager.notifyShutdown ();
+    EXPECT_TRUE (manager.isShuttingDown ());
+    // Whatever still runs at the end may still make its objects.
+    EXPECT_EQ (greetingOf ([&] (void** o) { return manager.createInstance (kHelloClass, IGreeter::iid, o); }), "hello");
+    manager.terminate ();
+    EXPECT_FALSE (manager.isShuttingDown ());
+    TyxModuleMain (nullptr, 1);     // the module's own classes again, for the tests after this one
+}
+
+} // namespace
+} // namespace Tyx

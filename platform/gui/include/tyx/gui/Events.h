@@ -9,6 +9,7 @@
 
 namespace Tyx {
 
+class IContextMenuRequest;
 class IDragSession;
 class IGraphics;
 
@@ -21,7 +22,7 @@ enum EventClass : int32
     kEventClass4 = 4,       ///< passed to the child views by default
     kEventClass5 = 5,       ///< answered true by default
     kDragEvent = 6,         ///< DragEvent; codes DragCode
-    kEventClass7 = 7,       ///< answered false by default
+    kEventClass7 = 7,       ///< answered false by default; code kContextMenuCode is a ContextEvent
     kEventClass8 = 8,       ///< answered false by default
     kEventClass9 = 9,       ///< not handed to user controls
     kViewEvent = 10         ///< ViewEvent; codes ViewCode
@@ -66,6 +67,9 @@ enum ViewCode : int32
     kViewMoved = 7,             ///< updateRect: the new size
     kViewChildSized = 8         ///< updateRect: the child's new size
 };
+
+/// The code of event class 7 that marks a ContextEvent record; every other class-7 code is a plain head.
+inline constexpr int32 kContextMenuCode = 0x436d6e75;   // 'Cmnu': far from the small codes other records use
 
 /// Key-state bits of mouse, key and drag events.
 enum KeyState : int32
@@ -151,6 +155,29 @@ struct ViewEvent : GUIEvent
     Rect updateRect;                    ///< what a draw event paints; the new size of a size event
 
     ViewEvent () { eventClass = kViewEvent; }
+};
+
+/// The user asks for a context menu over a view (class 7, code kContextMenuCode).
+struct ContextEvent : GUIEvent
+{
+    Point where;                                ///< in the receiving view's coordinates
+    int32 keys = 0;                             ///< KeyState bits
+    IContextMenuRequest* request = nullptr;     ///< borrowed for the call; the handler names the menu's item here
+
+    ContextEvent ()
+    {
+        eventClass = kEventClass7;
+        eventType = kContextMenuCode;
+    }
+
+    /// The context record an event head belongs to, or null when the head is any other event (a plain class-7
+    /// head included): the only way handlers should reach the record from a GUIEvent.
+    static ContextEvent* from (GUIEvent& event)
+    {
+        if (event.eventClass != kEventClass7 || event.eventType != kContextMenuCode)
+            return nullptr;
+        return static_cast<ContextEvent*> (&event);
+    }
 };
 
 static_assert (sizeof (MouseEvent) == 36, "mouse event records are 36 bytes");

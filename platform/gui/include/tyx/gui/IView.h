@@ -69,6 +69,10 @@ public:
     /// children; true when it was taken.
     virtual bool handleEvent (GUIEvent& event) = 0;
 
+    /// The user asks for a context menu at a point of the view: a ContextEvent goes to the view, and the item
+    /// its handler named comes back in item (a new reference, or null). True when a handler took the event.
+    virtual bool requestContextMenu (const Point& where, IUnknown** item) = 0;
+
     // The headless record
     virtual int32 countInvalidations () = 0;                        ///< invalidate calls since the view was made
     virtual Rect getInvalidRect () = 0;                             ///< the union of what was invalidated since the last redraw
