@@ -381,3 +381,39 @@ TEST_F (MixerComponentTest, TheKeyHandlerLeavesWithItsMixer)
     Tyx::KeyEvent event = keyDown (14);
     EXPECT_FALSE (handler->handleEvent (event));
 }
+
+namespace {
+
+/// A watcher that counts its sends and its end.
+class CountingWatcher : public INetworkWatcher
+{
+public:
+    CountingWatcher (std::vector<int>& sends, int index, int& ended) : sends (sends), index (index), ended (ended) {}
+    ~CountingWatcher () override { ended++; }
+    void send () override { sends.push_back (index); }
+    void notify (Tyx::ISubject*, Tyx::IMessage&) override {}
+    void onParamChanged (Tyx::IParameter*) override {}
+
+private:
+    std::vector<int>& sends;
+    int index;
+    int& ended;
+};
+
+} // namespace
+
+TEST_F (MixerComponentTest, WatchersResendInOrderAndEndWithTheMixer)
+{
+    TestMixer* mixer = makeMixer (kDevice);
+    std::vector<int> sends;
+    int ended = 0;
+    for (int i = 0; i < 3; i++)
+        mixer->addNetworkWatcher (new CountingWatcher (sends, i, ended));
+    mixer->addNetworkWatcher (nullptr);
+    EXPECT_EQ (mixer->countNetworkWatchers (), 3);
+    mixer->resendWatchers ();
+    EXPECT_EQ (sends, (std::vector<int> {0, 1, 2}));
+    EXPECT_EQ (ended, 0);
+    MixerComponent::releaseAll ();
+    EXPECT_EQ (ended, 3);
+}
