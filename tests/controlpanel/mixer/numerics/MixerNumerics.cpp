@@ -55,7 +55,7 @@ std::string decimal (double value)
     return text;
 }
 
-std::string utf8 (const String& text)
+std::string ascii (const String& text)
 {
     char buffer[512] = {};
     text.toASCII (buffer, sizeof (buffer));
@@ -170,13 +170,13 @@ std::string answer (const std::string& line)
         String text;
         if (!formatter->print (text, Variant (value)))
             return "fail";
-        return "ok " + utf8 (text);
+        return "ok " + ascii (text);
     }
     if (command == "samplerate")
     {
         double rate = 0;
         in >> rate;
-        return utf8 (Media::Format::SampleRate::toString (rate));
+        return ascii (Media::Format::SampleRate::toString (rate));
     }
     if (command == "hpftable" || command == "eqtable")
     {
