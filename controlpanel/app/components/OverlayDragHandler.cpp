@@ -7,6 +7,7 @@
 #include "tyx/gui/DragTypes.h"
 #include "tyx/gui/Events.h"
 #include "tyx/gui/IDragSession.h"
+#include "tyx/gui/IView.h"
 
 namespace Veltaron {
 
@@ -16,6 +17,8 @@ OverlayDragHandler::OverlayDragHandler (DropPanel* panel)
 : DragHandler (static_cast<Tyx::UserControl*> (panel))
 {
     this->panel.share (panel);
+    if (panel)
+        panelView.share (panel->getView ());
 }
 
 bool OverlayDragHandler::dragEnter (const Tyx::DragEvent& event)
