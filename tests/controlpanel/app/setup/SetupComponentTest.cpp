@@ -2,6 +2,7 @@
 #include "SetupFixture.h"
 
 #include "mixer/MeterOptions.h"
+#include "mixer/YVMMixerComponent.h"
 
 #include "core/kernel/Kernel.h"
 #include "core/xml/XmlNode.h"
@@ -59,17 +60,22 @@ protected:
     }
 
     /// Delivers a change mask through the plug-in and the application's debounce.
+    /// The connection pass registers the application with the plug-in (and makes the device's mixer, unless
+    /// it has one already).
+    void connectOnce ()
+    {
+        if (connected)
+            return;
+        testing::internal::CaptureStdout ();
+        application->connectDevices ();
+        testing::internal::GetCapturedStdout ();
+        connected = true;
+        clearLog ();
+    }
+
     void busChange (int32_t mask)
     {
-        if (!connected)
-        {
-            // The connection pass registers the application with the plug-in; the device has its mixer already.
-            testing::internal::CaptureStdout ();
-            application->connectDevices ();
-            testing::internal::GetCapturedStdout ();
-            connected = true;
-            clearLog ();
-        }
+        connectOnce ();
         static Tyx::int64 time = 0;
         time = 1000;
         ControlPanelApp::setClock ([] { return time; });
@@ -206,6 +212,9 @@ TEST_F (SetupPageTest, ChangeMasksReadTheirRecordsThePagesBeforeItsMixers)
 
 TEST_F (SetupPageTest, AReleasedPageNoLongerHearsTheBus)
 {
+    connectOnce ();
+    ASSERT_NE (MixerComponent::findMixer (kSetupDevice), nullptr);
+    MixerComponent::releaseAll ();                          // its page leaves the bus with it
     page = Tyx::makeAuto<SetupComponent> (kSetupDevice);
     auto second = Tyx::makeAuto<SetupComponent> (kSetupDevice);
     page = nullptr;
@@ -769,6 +778,51 @@ TEST_F (SetupPageTest, CloseSetupTakesTheMixerBackFromThePage)
     EXPECT_EQ (showTab->getValue ().asDouble (), 0.0);
     EXPECT_EQ (mixer.page->findParameter ("closeSetup")->getValue ().asDouble (), 0.0);
     EXPECT_EQ (rows (), Rows ());
+}
+
+//------------------------------------------------------------------------------------------------
+// The interface mixers
+//------------------------------------------------------------------------------------------------
+
+TEST_F (SetupPageTest, TheInterfaceMixerMakesItsPageShowsItsViewAndKeepsItsSettings)
+{
+    connectOnce ();
+    auto* mixer = static_cast<YVMMixerComponent*> (MixerComponent::findMixer (kSetupDevice));
+    ASSERT_NE (mixer, nullptr);
+    ASSERT_TRUE (mixer->canCast (YVMMixerComponent::metaClass));
+    DeviceComponent* made = mixer->getSetupPage ();
+    ASSERT_NE (made, nullptr);
+    ASSERT_TRUE (made->canCast (SetupComponent::metaClass));
+    EXPECT_EQ (made->getFormName (), Tyx::CString ("SetupOX8"));
+    EXPECT_EQ (made->getAlternateFormName (), Tyx::CString ("SetupOX"));
+    EXPECT_EQ (mixer->findChildComponent (Tyx::String ("Setup")), made);
+
+    // "SETUPVIEW" is the page's form view, made once and handed out again.
+    Tyx::AutoPtr<Tyx::IView> first = Tyx::adopt (mixer->createView ("SETUPVIEW", Tyx::Variant (), Tyx::Rect ()));
+    Tyx::AutoPtr<Tyx::IView> again = Tyx::adopt (mixer->createView ("SETUPVIEW", Tyx::Variant (), Tyx::Rect ()));
+    ASSERT_TRUE (first);
+    EXPECT_EQ (first.get (), again.get ());
+
+    // "closeSetup" takes the mixer back from the page.
+    Tyx::IParameter* showTab = mixer->findParameter ("showTab");
+    ASSERT_NE (showTab, nullptr);
+    showTab->setValue (Tyx::Variant (Tyx::int64 (2)), true);
+    made->findParameter ("closeSetup")->setValue (Tyx::Variant (Tyx::int64 (1)), true);
+    EXPECT_EQ (showTab->getValue ().asDouble (), 0.0);
+
+    // The page's settings travel in the mixer's file: a reload sends both mix switches again.
+    made->findParameter ("MixToSPDIFout")->setValue (Tyx::Variant (Tyx::int64 (1)), true);
+    Tyx::XmlNode root ("document");
+    mixer->saveParams (root);
+    Tyx::XmlNode* prefs = MixerDocuments::firstChild (root, MixerDocuments::kSetupPrefs);
+    ASSERT_NE (prefs, nullptr);
+    clearLog ();
+    mixer->loadParams (root);
+    Rows mixSets;
+    for (const std::string& row : sets ())
+        if (row.rfind ("set 155", 0) == 0 || row.rfind ("set 156", 0) == 0)
+            mixSets.push_back (row);
+    EXPECT_EQ (mixSets, (Rows {"set 155 0", "set 156 1"}));
 }
 
 } // namespace
