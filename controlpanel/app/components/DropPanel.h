@@ -20,6 +20,7 @@ class DropPanel : public Tyx::UserControl
     TYX_DECLARE_CLASS (DropPanel, Tyx::UserControl)
 
 public:
+    /// The owner is not retained; like every control, its creation reference goes to its view.
     DropPanel (const Tyx::Rect& size = Tyx::Rect (), IDropPanelOwner* owner = nullptr,
                const Tyx::String& matchText = Tyx::String ());
 
