@@ -112,6 +112,7 @@ protected:
         {
             Tyx::setCurrentTheme (nullptr);
             ::GetThemeManager ()->unloadTheme (theme);
+            theme->release ();
             theme = nullptr;
         }
         Tyx::Url location;
