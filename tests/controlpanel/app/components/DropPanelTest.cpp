@@ -39,13 +39,13 @@ struct RecordingOwner : IDropPanelOwner
     std::vector<std::string> paths;
 };
 
-class DropPanelTest : public Testing::GuiModuleTest
+class DropPanelTest : public Tyx::Testing::GuiModuleTest
 {
 protected:
     void SetUp () override
     {
         GuiModuleTest::SetUp ();
-        session = Testing::makeGuiObject<IDragOperation> (kDragOperationClass);
+        session = Tyx::Testing::makeGuiObject<IDragOperation> (kDragOperationClass);
     }
     void TearDown () override
     {
@@ -114,10 +114,10 @@ protected:
         draw.eventType = kViewDraw;
         draw.graphics = port;
         panelView->handleEvent (draw);
-        return Testing::callsOf (port);
+        return Tyx::Testing::callsOf (port);
     }
 
-    Testing::TempFolder folder {"tyx-drop"};
+    Tyx::Testing::TempFolder folder {"tyx-drop"};
     AutoPtr<ITheme> theme;
     AutoPtr<IView> panelView;
     AutoPtr<IDragOperation> session;
@@ -148,7 +148,7 @@ TEST_F (DropPanelTest, LightsForAMatchingFileAndHandsItToItsOwner)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        session = Testing::makeGuiObject<IDragOperation> (kDragOperationClass);
+        session = Tyx::Testing::makeGuiObject<IDragOperation> (kDragOperationClass);
         loadTheme (c.colour);
         RecordingOwner owner;
         DropPanel* panel = makePanel (c.owner ? &owner : nullptr, c.match);
