@@ -6,6 +6,7 @@
 #include "CMDragHandler.h"
 
 #include "app/mixer/MixerDocuments.h"
+#include "app/setup/SetupComponent.h"
 
 #include "app/controls/UserControl.h"
 #include "app/controls/ViewBox.h"
@@ -178,19 +179,36 @@ void YVMMixerComponent::showDetailTab (bool show, Tyx::int32 tab)
 void YVMMixerComponent::startup ()
 {
     createParameters ();
-    // The detail page, the setup page and the library are made here once their components exist; until then
-    // the mixer runs without them and every view or request that needs one answers null or does nothing.
+    // The detail page and the library are made here once their components exist; until then the mixer runs
+    // without them and every view or request that needs one answers null or does nothing.
+
+    // Every device gets its setup page, strips or none; it hears the bus before the mixer does.
+    auto page = Tyx::makeAuto<SetupComponent> (deviceID);
+    Tyx::MutableCString form ("Setup");
+    form += infoText (deviceInfo.formSuffix);
+    Tyx::MutableCString alternate ("Setup");
+    alternate += infoText (deviceInfo.alternateSuffix);
+    page->setFormNames (form, alternate);
+    page->retain ();                        // the child list's reference
+    if (!addComponent (page))
+        page->release ();
+    setupPage.share (page.get ());
+
     MixerComponent::startup ();
 }
 
 void YVMMixerComponent::loadParams (const Tyx::XmlNode& node)
 {
     MixerComponent::loadParams (node);
+    if (setupPage)
+        setupPage->loadParams (node);
 }
 
 void YVMMixerComponent::saveParams (Tyx::XmlNode& node)
 {
     MixerComponent::saveParams (node);
+    if (setupPage)
+        setupPage->saveParams (node);
 }
 
 void YVMMixerComponent::onIdleTimer ()

@@ -86,7 +86,7 @@ public:
 
     float getSampleRate () const { return sampleRate; }                    ///< Hz
     FormBasedComponent* getDetailPage () const { return detailPage; }      ///< or null
-    FormBasedComponent* getSetupPage () const { return setupPage; }        ///< or null
+    DeviceComponent* getSetupPage () const { return setupPage; }           ///< the SetupComponent, or null
     FormBasedComponent* getLibrary () const { return library; }            ///< or null
     Tyx::UserControl* getChannelArea () const { return channelArea; }     ///< the latest, or null
     Tyx::UserControl* getOverlay () const { return overlay; }             ///< the latest, or null
@@ -100,7 +100,7 @@ public:
 
 protected:
     Tyx::AutoPtr<FormBasedComponent> detailPage;
-    Tyx::AutoPtr<FormBasedComponent> setupPage;
+    Tyx::AutoPtr<DeviceComponent> setupPage;      ///< a SetupComponent
     Tyx::AutoPtr<FormBasedComponent> library;
     Tyx::AutoPtr<Tyx::IView> detailView;
     Tyx::AutoPtr<Tyx::IView> setupView;
