@@ -75,7 +75,9 @@ public:
     void addBusObserver (IGUIDeviceBusObserver* observer);   ///< null is ignored; never removed
     bool showTipsAtStartup ();                               ///< unless "DontShowTipsAtStartup" is set
     void updateDriverVersion ();                             ///< from the first plug-in's manager
-    void showMixerWindows (bool show);                       ///< no mixer exists yet: nothing to show
+    void showMixerWindows (bool show);                       ///< every mixer's window opened (connected) or closed
+    /// The connection pass: every new device of a supported model that passes the DSP engine check gets its mixer.
+    void connectDevices ();
     bool isQuitting () const { return quittingFlag.load (); }   ///< a quit was accepted
     bool isNoWindowAtStart () const { return noWindowAtStart; } ///< "-startup" was given
     Tyx::IWindow* getMainWindow () const { return mainWindow; } ///< borrowed, or null

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/components/ParamCache.h"
+
+#include "app/dragdrop/IDataTarget.h"
+#include "app/lists/ListItemComponent.h"
+
+#include <cstdint>
+
+namespace Tyx {
+class XmlNode;
+}
+
+namespace Veltaron {
+
+class IDevice;
+class MixerComponent;
+struct EQBandRecord;
+
+/// The component behind one channel strip of a mixer window: which channel of the device it stands for (its
+/// number within its channel type, and the type), its device and mixer, the strip's main view made from a form
+/// of the theme, a tag-keyed cache of its parameters, and a drop target. Its virtual operations are what the
+/// mixers call on every strip; they are neutral here and filled in by the strips that derive from it.
+class ChannelComponent : public Tyx::ListItemComponent, public Tyx::IDataTarget
+{
+    TYX_DECLARE_CLASS (ChannelComponent, Tyx::ListItemComponent)
+
+public:
+    ChannelComponent (int32_t number = 0, int32_t channelType = 0, uint64_t deviceID = 0,
+                      const Tyx::String& name = Tyx::String (), Tyx::int32 cacheSize = -1);
+
+    // IUnknown
+    Tyx::tresult queryInterface (Tyx::UIDRef iid, void** object) override;   ///< IDataTarget too
+    Tyx::uint32 retain () override { return ListItemComponent::retain (); }
+    Tyx::uint32 release () override { return ListItemComponent::release (); }
+
+    Tyx::IUnknown* getObject (const Tyx::CString& name) override;   ///< "dropTarget": the strip itself
+    /// The form name's view (else the alternate form's) becomes the main view; other names go to the component.
+    Tyx::IView* createView (const Tyx::CString& name, const Tyx::Variant& data, const Tyx::Rect& size) override;
+
+    virtual void createParameters () {}                             ///< the strips make theirs
+    virtual bool isReturnOrOutput () const;                         ///< channel types 6, 7 and 8
+    virtual bool isOutput () const;                                 ///< channel types 7 and 8
+    virtual bool isLinked () { return false; }                      ///< stereo-linked with its partner
+    virtual Tyx::IParameter* getMuteParam () { return nullptr; }
+    virtual Tyx::IParameter* getSoloParam () { return nullptr; }
+    virtual Tyx::IParameter* getLinkParam () { return nullptr; }
+    virtual Tyx::IParameter* getSelectParam ();                     ///< the cached parameter with tag 2000
+    // IDataTarget: a file location is accepted (drop effect 2) but nothing is loaded here
+    bool canInsertData (Tyx::IUnknown* data, Tyx::IDragSession* session, Tyx::IView* view) override;
+    bool insertData (Tyx::IUnknown* data, Tyx::IDragSession* session) override;
+    virtual void loadParams (const Tyx::XmlNode&, int32_t /*reserved*/, bool /*sceneMode*/) {}   ///< nothing here
+    virtual void saveParams (Tyx::XmlNode&) {}                      ///< nothing here
+    virtual void updateParams ();                                   ///< every persisted parameter re-announced
+    virtual Tyx::String getFormName () const { return formName; }
+    virtual Tyx::String getAlternateFormName () const { return alternateFormName; }
+    virtual void getEQBand (int32_t band, EQBandRecord& entry);    ///< clears the entry's "on" byte only
+    virtual void setSampleRate (float) {}                           ///< Hz; nothing here
+
+    int32_t getNumber () const { return number; }                  ///< within its channel type, from 0
+    int32_t getChannelType () const { return channelType; }        ///< a ChannelType
+    uint64_t getDeviceID () const { return deviceID; }
+    IDevice* getDevice () const { return device; }                 ///< never null (the empty device stands in)
+    MixerComponent* getMixer () const { return mixer; }            ///< null only for a strip made by class name
+    Tyx::IView* getMainView () const { return mainView; }          ///< the last main view made; not owned
+    Tyx::IParameter* getCachedParam (Tyx::int32 tag) const { return cache.lookup (tag); }
+    /// Adds the parameter under its tag and hands it back.
+    Tyx::IParameter* cacheParam (Tyx::IParameter* parameter);
+
+protected:
+    uint64_t deviceID;
+    IDevice* device;
+    int32_t number;
+    int32_t channelType;
+    Tyx::IView* mainView = nullptr;
+    Tyx::String formName;
+    Tyx::String alternateFormName;
+    MixerComponent* mixer;
+    ParamCache cache;
+};
+
+} // namespace Veltaron
