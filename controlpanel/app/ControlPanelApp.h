@@ -64,7 +64,7 @@ public:
     void processCommandLine (const Tyx::ArgumentList& arguments) override;
     void activate () override;
 
-    /// The 5 ms tick: passes the debounced change bits on.
+    /// The 5 ms tick: the remote-control server's turn, then the debounced change bits.
     virtual void onIdle ();
     // IMixerObserver (any thread)
     int32_t onMixerChanged (int32_t flags) override;
@@ -95,6 +95,8 @@ public:
 protected:
     /// Scans the plug-in folder and opens every plug-in (alerts and a quit request on failure).
     virtual void openDevices ();
+    /// Makes the remote-control server, starts its listener and tells where they are.
+    void startRemoteControl ();
 
 private:
     std::vector<IGUIDeviceBusObserver*> busObservers;

@@ -2,6 +2,7 @@
 
 #include "app/DeviceManagerFactory.h"
 #include "app/mixer/MixerComponent.h"
+#include "mixer/DeviceMeter.h"
 
 #include "tyx/app/params/IParameter.h"
 #include "tyx/core/url/IUrl.h"
@@ -62,7 +63,47 @@ Tyx::IView* ChannelComponent::createView (const Tyx::CString& name, const Tyx::V
             mainView = view;
         return view;
     }
+    // The window owns the meters; the strip only watches them, and a meter made again replaces the watched one.
+    if (name == "METER")
+    {
+        Devices::DeviceMeter* meter = createMeter (size);
+        levelMeter = meter;
+        return meter ? meter->getView () : nullptr;
+    }
+    if (name == "GATEMETER" || name == "COMPMETER")
+    {
+        const bool gate = name == "GATEMETER";
+        Devices::DeviceMeter* meter = gate ? createGateMeter (size) : createCompMeter (size);
+        if (!meter)
+            return nullptr;
+        meter->setReverse (1);
+        (gate ? gateMeter : compMeter) = meter;
+        return meter->getView ();
+    }
     return ListItemComponent::createView (name, data, size);
+}
+
+Devices::DeviceMeter* ChannelComponent::createMeter (const Tyx::Rect&)
+{
+    return new Devices::DeviceMeter (1);
+}
+
+Devices::DeviceMeter* ChannelComponent::createGateMeter (const Tyx::Rect&)
+{
+    return new Devices::DeviceMeter (1);
+}
+
+Devices::DeviceMeter* ChannelComponent::createCompMeter (const Tyx::Rect&)
+{
+    return new Devices::DeviceMeter (1);
+}
+
+void ChannelComponent::selectInMixer ()
+{
+    Tyx::IParameter* select = getSelectParam ();
+    if (!select || !mixer)
+        return;
+    select->setValue (Tyx::Variant (Tyx::int32 (mixer->indexOfChannel (this))), true);
 }
 
 bool ChannelComponent::isReturnOrOutput () const

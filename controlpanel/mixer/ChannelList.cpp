@@ -1,9 +1,12 @@
 #include "ChannelList.h"
 
 #include "ChannelComponent.h"
+#include "ChannelView.h"
+#include "OXChannelComponent.h"
 
 #include "app/DeviceManagerFactory.h"
 
+#include "tyx/gui/IView.h"
 #include "veltaron/DeviceInterface.h"
 
 namespace Veltaron {
@@ -17,7 +20,14 @@ ChannelItem::ChannelItem (Tyx::ItemList* list, int32_t number, int32_t channelTy
   channelType (channelType),
   deviceID (deviceID)
 {
-    // The strips of models 256 to 258 are made here with their strip class; the other models' items hold none.
+    // Only the interface models have strips of this program; the other models' items hold none.
+    const int32_t model = DeviceManagerFactory::instance ()->findDevice (deviceID)->getDeviceType ();
+    if (model < kModelOX2 || model > kModelOX8)
+        return;
+    auto* strip = new OXChannelComponent (number, channelType, deviceID);
+    strip->createParameters ();
+    setComponent (strip);
+    strip->setItemList (list);
 }
 
 ChannelItem::ChannelItem (Tyx::ItemList* list, ChannelComponent* strip)
@@ -37,6 +47,23 @@ ChannelComponent* ChannelItem::getComponent () const
     Tyx::ListItemComponent* component = ListItem::getComponent ();
     return component && component->canCast (ChannelComponent::metaClass) ? static_cast<ChannelComponent*> (component)
                                                                          : nullptr;
+}
+
+Tyx::IView* ChannelItem::createChannelView ()
+{
+    ChannelComponent* strip = getComponent ();
+    if (!strip)
+        return nullptr;
+    Tyx::AutoPtr<Tyx::IView> main =
+        Tyx::adopt (strip->createView (Tyx::MutableCString (strip->getFormName ()), Tyx::Variant (Tyx::int32 (0)), Tyx::Rect ()));
+    if (!main)
+        return nullptr;
+    auto* channelView = new ChannelView (strip, main->getSize ());
+    channelView->setSizeMode (kChannelViewSizeMode);
+    Tyx::IView* view = channelView->getView ();
+    if (view)
+        view->getChildren ().add (main);
+    return view;
 }
 
 ChannelItem* ChannelList::addChannel (int32_t number, int32_t channelType, uint64_t deviceID)

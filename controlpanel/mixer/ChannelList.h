@@ -16,16 +16,21 @@ class ChannelItem : public Tyx::ListItem
     TYX_DECLARE_CLASS (ChannelItem, Tyx::ListItem)
 
 public:
-    /// Looks the device up; the strips of the interface models come with their strip class.
+    /// Looks the device up; for the interface models (256 to 258) makes the interface strip with its parameters.
     ChannelItem (Tyx::ItemList* list = nullptr, int32_t number = 0, int32_t channelType = 0, uint64_t deviceID = 0);
     /// An item holding the given strip (takes over the caller's reference), attached to the list.
     ChannelItem (Tyx::ItemList* list, ChannelComponent* strip);
 
     ChannelComponent* getComponent () const override;   ///< the strip, or null
+    /// The view the mixer window puts in its channel container: a ChannelView around the strip's main view (the
+    /// caller's reference); null without a strip or without a main view.
+    Tyx::IView* createChannelView ();
 
     int32_t getNumber () const { return number; }
     int32_t getChannelType () const { return channelType; }
     uint64_t getDeviceID () const { return deviceID; }
+
+    static constexpr Tyx::int32 kChannelViewSizeMode = 207;    ///< the strip view's size-mode flags
 
 private:
     int32_t number = 0;

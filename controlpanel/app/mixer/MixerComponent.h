@@ -127,6 +127,11 @@ public:
     void addNetworkWatcher (INetworkWatcher* watcher);  ///< takes over the caller's reference; null ignored
     void resendWatchers ();                             ///< every watcher sends its state, in order
     Tyx::int32 countNetworkWatchers () const { return Tyx::int32 (watchers.size ()); }
+    /// The watcher at the index (borrowed), or null outside the list.
+    INetworkWatcher* getNetworkWatcher (Tyx::int32 index) const
+    {
+        return index >= 0 && index < countNetworkWatchers () ? watchers[size_t (index)].get () : nullptr;
+    }
 
     int32_t getDeviceType ();                           ///< the device's model code
     uint64_t getDeviceID () const { return deviceID; }

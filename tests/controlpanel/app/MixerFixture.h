@@ -44,7 +44,8 @@ protected:
         MixerComponent::releaseAll ();
         for (int32_t model : registeredModels)
             MixerFactory::registerCreator (model, nullptr);
-        if (DeviceManagerFactory* factory = DeviceManagerFactory::peekInstance ())
+        DeviceManagerFactory* factory = DeviceManagerFactory::peekInstance ();
+        if (factory && firstModule >= 0)
             for (int32_t i = firstModule; i < factory->countModules (); i++)
                 factory->getModule (i)->unload ();
         if (copy)
