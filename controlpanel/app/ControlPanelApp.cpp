@@ -5,12 +5,20 @@
 #include "MixerObserverRelay.h"
 #include "ProcessorCheck.h"
 #include "ProgramEntry.h"
+#include "DeviceManagerModule.h"
+#include "app/mixer/MixerComponent.h"
+#include "app/mixer/MixerFactory.h"
+#include "remote/ZELPAListener.h"
+#include "remote/ZELPAServer.h"
 
 #include "app/application/ArgumentList.h"
+#include "app/gui/Alert.h"
+#include "core/containers/Iterator.h"
 #include "core/url/Url.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IWindow.h"
+#include "tyx/gui/IWindowEvents.h"
 #include "tyx/gui/IWindowManager.h"
 #include "tyx/system/IServiceManager.h"
 #include "tyx/system/ISystem.h"
@@ -230,6 +238,22 @@ void ControlPanelApp::started ()
     }
     ProcessorCheck::warnWithoutSSE2 ();
     startTimer (kTimerPeriod, true);
+    startRemoteControl ();
+}
+
+void ControlPanelApp::startRemoteControl ()
+{
+    // The server first, on this thread: the listener's thread then only ever finds it made.
+    ZELPAServer* server = ZELPAServer::instance ();
+    ZELPAListener* listener = server ? ZELPAListener::instance () : nullptr;
+    if (!listener)
+        return;
+    listener->start ();
+    const RemoteSettings& settings = server->getSettings ();
+    printConsoleLine ("Remote control: TCP " + RemoteSettings::addressText (settings.bindAddress) + ":" +
+                      std::to_string (listener->getPort ()) + ", announcements to " +
+                      RemoteSettings::addressText (settings.announceAddress) + ":" + std::to_string (settings.announcePort) +
+                      ", discovery on port " + std::to_string (server->getDiscoveryPort ()));
 }
 
 void ControlPanelApp::openDevices ()
@@ -258,6 +282,8 @@ void ControlPanelApp::quitting ()
 {
     quittingFlag.store (true);
     stopTimer ();
+    if (ZELPAListener* listener = ZELPAListener::peekInstance ())
+        listener->stop ();
     Application::quitting ();
 }
 
@@ -271,6 +297,13 @@ bool ControlPanelApp::shutdown ()
         printConsoleLine ("Stopped.");
     if (Tyx::IServiceManager* services = GetServiceManager ())
         services->shutdown ();
+    // A mixer saves its settings when its window closes; one still open at quit would lose every change since,
+    // and the next start would send the old file to the device.
+    for (Tyx::int32 i = 0; i < MixerComponent::countMixers (); i++)
+        if (MixerComponent* mixer = MixerComponent::getMixer (i))
+            if (mixer->getWindow ())
+                mixer->saveSettings ();
+    MixerComponent::releaseAll ();
     return Application::shutdown ();
 }
 
@@ -279,8 +312,79 @@ void ControlPanelApp::activate ()
     showMixerWindows (true);
 }
 
-void ControlPanelApp::showMixerWindows (bool)
+void ControlPanelApp::showMixerWindows (bool show)
 {
+    for (Tyx::int32 i = 0; i < MixerComponent::countMixers (); i++)
+    {
+        MixerComponent* mixer = MixerComponent::getMixer (i);
+        if (!mixer)
+            continue;
+        if (!show)
+            mixer->closeWindow ();
+        else if (mixer->getDevice ()->isConnected ())
+        {
+            mixer->openWindow ();
+            if (Tyx::IWindow* window = mixer->getWindow ())
+                if (Tyx::UnknownPtr<Tyx::IWindowFrame> frame = window)
+                    frame->activate ();
+        }
+    }
+}
+
+void ControlPanelApp::connectDevices ()
+{
+    if (isQuitting ())
+        return;
+    Tyx::AutoPtr<Tyx::Iterator> modules = Tyx::adopt (DeviceManagerFactory::instance ()->newIterator ());
+    if (!modules)
+        return;
+    while (Tyx::Object* object = modules->next ())
+    {
+        IDeviceManager* manager = static_cast<DeviceManagerModule*> (object)->getManager ();
+        if (!manager)
+            continue;
+        manager->addObserver (&MixerObserverRelay::instance ());
+        for (int32_t index = 0, count = manager->countDevices (); index < count; index++)
+        {
+            IDevice* device = manager->getDeviceAt (index);
+            if (!device)
+                continue;
+            const uint64_t deviceID = device->getDeviceID ();
+            const int32_t model = device->getDeviceType ();
+            if (MixerComponent::findMixer (deviceID) || !hasMixer (model))
+                continue;
+            if (uint32_t (deviceID >> 32) != kDSPCheckExemptHigh)
+            {
+                DSPEngineCheckRecord check;
+                const int32_t status = device->getProperty (&check, sizeof (check));
+                if (status != kStatusNotSupported && !(status == kStatusOk && check.answer == kDSPEngineInstalled))
+                {
+                    // The next pass tries again; the devices after this one wait for it.
+                    Tyx::Alert::showWarning (Tyx::String (
+                        "The software dsp engine was not installed correctly.  Please re-install and try again."));
+                    return;
+                }
+            }
+            char identity[96];
+            std::snprintf (identity, sizeof (identity), " (model %d, ID 0x%llx): ", int (model),
+                           static_cast<unsigned long long> (deviceID));
+            MixerComponent* mixer = MixerFactory::createMixer (model, deviceID);
+            if (!mixer)
+            {
+                DeviceInfoRecord info;
+                char name[sizeof (info.name) + 1] = {};
+                if (device->getProperty (&info, sizeof (info)) == kStatusOk)
+                    readText (info.name, name, sizeof (name));
+                printConsoleLine ("Device connected: " + std::string (name) + identity + "no mixer for this model");
+                continue;
+            }
+            printConsoleLine ("Device connected: " + utf8 (mixer->getTitle ()) + identity + mixer->myClass ().getRawClassName ());
+            mixer->startup ();
+            mixer->prepareWindow ();
+            mixer->setNoWindowAtStart (noWindowAtStart);
+            mixer->updateNameAndIcon ();
+        }
+    }
 }
 
 int32_t ControlPanelApp::onMixerChanged (int32_t flags)
@@ -292,13 +396,20 @@ int32_t ControlPanelApp::onMixerChanged (int32_t flags)
 
 void ControlPanelApp::onIdle ()
 {
-    if (isQuitting () || changes.peek () == 0)
+    if (isQuitting ())
+        return;
+    if (ZELPAServer* server = ZELPAServer::peekInstance ())
+        server->idle ();
+    if (changes.peek () == 0)
         return;
     const int32_t mask = changes.take (now ());
     if (mask == 0)
         return;
     if ((mask & (kChangeDevices | kChangeDevicesResend)) && !isQuitting ())
+    {
         updateDriverVersion ();
+        connectDevices ();
+    }
     // An observer added by another observer's reaction hears the next batch, not this one.
     const std::vector<IGUIDeviceBusObserver*> observers = busObservers;
     for (IGUIDeviceBusObserver* observer : observers)

@@ -64,7 +64,7 @@ public:
     void processCommandLine (const Tyx::ArgumentList& arguments) override;
     void activate () override;
 
-    /// The 5 ms tick: passes the debounced change bits on.
+    /// The 5 ms tick: the remote-control server's turn, then the debounced change bits.
     virtual void onIdle ();
     // IMixerObserver (any thread)
     int32_t onMixerChanged (int32_t flags) override;
@@ -75,7 +75,9 @@ public:
     void addBusObserver (IGUIDeviceBusObserver* observer);   ///< null is ignored; never removed
     bool showTipsAtStartup ();                               ///< unless "DontShowTipsAtStartup" is set
     void updateDriverVersion ();                             ///< from the first plug-in's manager
-    void showMixerWindows (bool show);                       ///< no mixer exists yet: nothing to show
+    void showMixerWindows (bool show);                       ///< every mixer's window opened (connected) or closed
+    /// The connection pass: every new device of a supported model that passes the DSP engine check gets its mixer.
+    void connectDevices ();
     bool isQuitting () const { return quittingFlag.load (); }   ///< a quit was accepted
     bool isNoWindowAtStart () const { return noWindowAtStart; } ///< "-startup" was given
     Tyx::IWindow* getMainWindow () const { return mainWindow; } ///< borrowed, or null
@@ -93,6 +95,8 @@ public:
 protected:
     /// Scans the plug-in folder and opens every plug-in (alerts and a quit request on failure).
     virtual void openDevices ();
+    /// Makes the remote-control server, starts its listener and tells where they are.
+    void startRemoteControl ();
 
 private:
     std::vector<IGUIDeviceBusObserver*> busObservers;

@@ -125,6 +125,7 @@ int TyxModuleMain (void*, int reason)
         services.eventLoop.shutdown ();
         services.eventLoop.end ();
         services.commandTable.end ();
+        services.windowManager.clearHandlers ();
         unregisterClasses ();
         services.alertService.end ();
         services.clipboard.end ();

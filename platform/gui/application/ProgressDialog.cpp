@@ -55,6 +55,7 @@ void ProgressDialog::setProgressText (const String& text)
 
 void ProgressDialog::updateProgress (const ProgressState& state)
 {
+    flags = state.flags;
     updates++;
     if ((state.flags & ProgressState::kNoValue) == 0)
         value = state.value;

@@ -34,6 +34,7 @@ public:
     void getTitle (String& text) override { text = title; }
     void getText (String& text) override { text = progressText; }
     double getValue () override { return value; }
+    int32 getFlags () override { return flags; }
     int32 countUpdates () override { return updates; }
     int32 countBegins () override { return begins; }
     int32 countEnds () override { return ends; }
@@ -44,6 +45,7 @@ private:
     String title;
     String progressText;
     double value = 0.;
+    int32 flags = 0;
     bool cancelEnabled = true;
     bool canceled = false;
     bool onTerminal = false;

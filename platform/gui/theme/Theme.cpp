@@ -4,6 +4,7 @@
 #include "views/ContainerView.h"
 #include "views/FormControlView.h"
 #include "tyx/app/components/IController.h"
+#include "tyx/app/components/IViewFactory.h"
 #include "tyx/gui/IGraphics.h"
 #include "tyx/gui/IImageFrames.h"
 #include "tyx/system/ILogger.h"
@@ -123,6 +124,28 @@ bool Theme::getReport (int32 index, String& text)
     return true;
 }
 
+void Theme::addFactoryView (IView& form, const String& formText, const FormControlData& control, IUnknown* controller)
+{
+    // The controller makes its own views (meters, displays, nested forms) by name; the form only places them.
+    UnknownPtr<IViewFactory> factory (controller);
+    const MutableCString name (control.name, Encoding::kUTF8);
+    AutoPtr<IView> made;
+    if (factory)
+        made = adopt (factory->createView (name, Variant (), control.size));
+    if (!made)
+    {
+        report (String ("Form \"").append (formText).append ("\": no view \"").append (control.name).append ("\""));
+        return;
+    }
+    Rect size = made->getSize ();
+    if (size.getWidth () <= 0 || size.getHeight () <= 0)
+        size = control.size;
+    else
+        size = Rect (control.size.left, control.size.top, control.size.left + size.getWidth (), control.size.top + size.getHeight ());
+    made->setSize (size, 0);
+    form.getChildren ().add (made);
+}
+
 IView* Theme::createView (const char* formName, IUnknown* controller, int32)
 {
     String formText;
@@ -146,6 +169,11 @@ IView* Theme::createView (const char* formName, IUnknown* controller, int32)
     UnknownPtr<IController> parameters (controller);
     for (const auto& control : form.controls)
     {
+        if (control.isView)
+        {
+            addFactoryView (*view, formText, control, controller);
+            continue;
+        }
         IParameter* parameter = nullptr;
         if (!control.name.isEmpty ())
         {

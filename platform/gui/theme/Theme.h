@@ -52,6 +52,8 @@ private:
     std::vector<String> reports;
 
     void report (const String& text);
+    /// Asks the controller for the named view of a <View> element and places it in the form; reported when none.
+    void addFactoryView (IView& form, const String& formText, const FormControlData& control, IUnknown* controller);
 };
 
 } // namespace Tyx::Gui

@@ -18,6 +18,7 @@ struct FormControlData
     String name;            ///< the parameter's name; empty for an unbound control
     String title;
     Rect size;
+    bool isView = false;    ///< a <View>: the form's controller makes it by name (IViewFactory)
 };
 
 /// A form: a container of controls.

@@ -151,9 +151,9 @@ tresult ThemeReader::startElement (const String& name, const IStringDictionary& 
         return readStyleItem (name, attributes);
     if (depth == 3 && open[1] == "Forms")
     {
-        if (name != "Control")
-            return fail (String ("<").append (name).append ("> where a <Control> belongs"));
-        return readControl (attributes);
+        if (name != "Control" && name != "View")
+            return fail (String ("<").append (name).append ("> where a <Control> or a <View> belongs"));
+        return readControl (attributes, name == "View");
     }
     return fail (String ("<").append (name).append ("> is nested too deep"));
 }
@@ -291,13 +291,16 @@ tresult ThemeReader::readStyleItem (const String& name, const IStringDictionary&
     return kResultOk;
 }
 
-tresult ThemeReader::readControl (const IStringDictionary& attributes)
+tresult ThemeReader::readControl (const IStringDictionary& attributes, bool isView)
 {
     FormControlData control;
+    control.isView = isView;
     control.controlClass = attribute (attributes, "class");
-    if (control.controlClass.isEmpty ())
-        return fail ("a <Control> needs a class");
     control.name = attribute (attributes, "name");
+    if (isView && control.name.isEmpty ())
+        return fail ("a <View> needs a name");
+    if (!isView && control.controlClass.isEmpty ())
+        return fail ("a <Control> needs a class");
     control.title = attribute (attributes, "title");
     int32 left = 0;
     int32 top = 0;

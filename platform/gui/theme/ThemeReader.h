@@ -25,7 +25,7 @@ private:
 
     tresult readSectionItem (const String& section, const String& name, const IStringDictionary& attributes);
     tresult readStyleItem (const String& name, const IStringDictionary& attributes);
-    tresult readControl (const IStringDictionary& attributes);
+    tresult readControl (const IStringDictionary& attributes, bool isView);
 
     // Attribute readers: false after they failed the parse.
     bool readName (std::string& target, const IStringDictionary& attributes, const char* element);

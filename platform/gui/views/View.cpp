@@ -3,7 +3,9 @@
 #include "views/ContextMenuRequest.h"
 
 #include "tyx/gui/Events.h"
+#include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IWindow.h"
+#include "views/WindowManager.h"
 
 #include <algorithm>
 
@@ -77,7 +79,19 @@ tresult View::queryInterface (UIDRef iid, void** object)
 {
     if (answerInterface<IView> (this, iid, object) || answerInterface<IViewChildren> (this, iid, object))
         return kResultOk;
+    // A window is never the content of another one.
+    if (!asWindow () && answerInterface<IWindowSource> (this, iid, object))
+        return kResultOk;
     return Unknown::queryInterface (iid, object);
+}
+
+IWindow* View::makeWindow ()
+{
+    if (asWindow ())
+        return nullptr;
+    auto* manager = static_cast<WindowManager*> (GetWindowManager ());
+    Window* window = manager ? manager->openViewWindow (this) : nullptr;
+    return window ? static_cast<IWindow*> (window) : nullptr;
 }
 
 bool View::getAttribute (Variant& value, int32 attribute)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tyx/gui/IView.h"
+#include "tyx/gui/IWindowEvents.h"
 #include "tyx/gui/ViewAttributes.h"
 #include "tyx/base/Unknown.h"
 #include "tyx/base/Variant.h"
@@ -14,7 +15,7 @@ namespace Tyx::Gui {
 
 /// The module's view: attributes, size, children and the headless record of invalidations and redraws.
 /// Every view class of the module derives from it; the children of a view are always the module's views.
-class View : public Unknown, public IView, public IViewChildren
+class View : public Unknown, public IView, public IViewChildren, public IWindowSource
 {
 public:
     View ();
@@ -60,6 +61,9 @@ public:
     IView* getAt (int32 index) override;
     IViewIterator* newIterator () override;
     bool dispatchEvent (GUIEvent& event) override;
+
+    // IWindowSource
+    IWindow* makeWindow () override;
 
 protected:
     /// The window this view is, or null; windows override it.

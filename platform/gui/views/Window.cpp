@@ -8,7 +8,7 @@ Window::Window (WindowManager& manager) : manager (manager) {}
 
 tresult Window::queryInterface (UIDRef iid, void** object)
 {
-    if (answerInterface<IWindow> (this, iid, object))
+    if (answerInterface<IWindow> (this, iid, object) || answerInterface<IWindowFrame> (this, iid, object))
         return kResultOk;
     return View::queryInterface (iid, object);
 }
@@ -17,8 +17,46 @@ void Window::close ()
 {
     if (!open)
         return;
+    AutoPtr<Window> keep;
+    keep.share (this);
     open = false;
+    if (content)
+    {
+        remove (content);
+        content = nullptr;
+    }
     manager.forget (this);
+    WindowEvent event;
+    event.type = kWindowDestroyed;
+    event.window = this;
+    handlers.walk ([&event] (IWindowEventHandler* handler, auto&&) {
+        handler->onWindowEvent (event);
+        return false;
+    });
+    handlers.clear ();
+}
+
+bool Window::requestClose ()
+{
+    if (!open)
+        return false;
+    AutoPtr<Window> keep;
+    keep.share (this);
+    WindowEvent event;
+    event.type = kWindowCloseRequested;
+    event.window = this;
+    const bool refused = handlers.walk ([&event] (IWindowEventHandler* handler, auto&&) { return !handler->onWindowEvent (event); });
+    if (!refused)
+        close ();
+    return !isOpen ();
+}
+
+void Window::setContent (View* view)
+{
+    if (!view || !add (view))
+        return;
+    content.share (view);
+    setSize (view->getSize (), 0);
 }
 
 } // namespace Tyx::Gui

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "loop/CalloutList.h"
 #include "views/View.h"
 #include "tyx/gui/IWindow.h"
+#include "tyx/gui/IWindowEvents.h"
 
 namespace Tyx::Gui {
 
 class WindowManager;
 
 /// A headless window: the top view of its tree, with a title.
-class Window : public View, public IWindow
+class Window : public View, public IWindow, public IWindowFrame
 {
 public:
     explicit Window (WindowManager& manager);
@@ -23,7 +25,19 @@ public:
     void getTitle (String& text) override { text = title; }
     void setTitle (const String& text) override { title = text; }
     bool isOpen () override { return open; }
-    void close () override;
+    void close () override;             ///< a window made around a view hands it back; handlers hear "destroyed"
+
+    // IWindowFrame
+    void addEventHandler (IWindowEventHandler* handler) override { handlers.add (handler); }
+    void removeEventHandler (IWindowEventHandler* handler) override { handlers.remove (handler); }
+    void show () override { shown = true; }
+    void activate () override { activations++; }
+    bool isVisible () override { return open && shown; }
+    bool requestClose () override;
+    int32 countActivations () override { return activations; }
+
+    /// Makes the view the window's content (the window made around a view).
+    void setContent (View* view);
 
 protected:
     IWindow* asWindow () override { return this; }
@@ -32,6 +46,10 @@ private:
     WindowManager& manager;
     String title;
     bool open = true;
+    bool shown = true;
+    int32 activations = 0;
+    AutoPtr<View> content;
+    CalloutList<IWindowEventHandler> handlers;
 };
 
 } // namespace Tyx::Gui

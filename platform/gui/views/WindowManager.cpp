@@ -2,6 +2,8 @@
 
 #include "views/Window.h"
 #include "tyx/app/application/IApplication.h"
+#include "tyx/gui/Events.h"
+#include "tyx/gui/ViewAttributes.h"
 
 #include <algorithm>
 
@@ -9,7 +11,7 @@ namespace Tyx::Gui {
 
 tresult WindowManager::queryInterface (UIDRef iid, void** object)
 {
-    if (answerInterface<IWindowManager> (this, iid, object))
+    if (answerInterface<IWindowManager> (this, iid, object) || answerInterface<IUIEventHandlerList> (this, iid, object))
         return kResultOk;
     return Unknown::queryInterface (iid, object);
 }
@@ -25,6 +27,25 @@ IWindow* WindowManager::openApplicationWindow (IApplication* application, int32 
     window->setProperty ("openFlag", Variant (static_cast<int32> (flag)));
     windows.push_back (window);
     return window.get ();
+}
+
+Window* WindowManager::openViewWindow (View* view)
+{
+    if (!view || view->getParent ())
+        return nullptr;
+    auto window = makeAuto<Window> (*this);
+    Variant title;
+    String text;
+    if (view->getAttribute (title, kAttrTitle) && title.toString (text))
+        window->setTitle (text);
+    window->setContent (view);
+    windows.push_back (window);
+    return window.get ();
+}
+
+bool WindowManager::dispatchKeyEvent (GUIEvent& event)
+{
+    return keyHandlers.walk ([&event] (IUIEventHandler* handler, auto&&) { return handler->handleEvent (event); });
 }
 
 IWindow* WindowManager::getWindow (int32 index)

@@ -37,6 +37,12 @@ protected:
         setVariable ("VELTARON_SIM_OPEN_STATUS", std::nullopt);
         setVariable ("VELTARON_SIM_CONTROL", std::nullopt);
         setVariable ("VELTARON_SIM_LOG", std::nullopt);
+        // Whatever a test starts serves, announces and listens on loopback only, on free ports.
+        setVariable ("VELTARON_REMOTE_ADDRESS", "127.0.0.1");
+        setVariable ("VELTARON_REMOTE_PORT", "0");
+        setVariable ("VELTARON_ANNOUNCE_ADDRESS", "127.0.0.1");
+        setVariable ("VELTARON_ANNOUNCE_PORT", "0");
+        setVariable ("VELTARON_DISCOVERY_PORT", "0");
         ::GetAlertService ()->clearAlerts ();
     }
 

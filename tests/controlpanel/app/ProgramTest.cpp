@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,12 @@ TEST_F (ProgramTest, RunsUntilSigtermAndSavesItsPreferences)
     kill (program.pid, SIGTERM);
     EXPECT_EQ (program.wait (), 0) << program.err;
 
+    // The remote-control line names the free ports the system chose.
+    const std::regex remoteLine ("Remote control: TCP 127\\.0\\.0\\.1:[1-9][0-9]*, announcements to 127\\.0\\.0\\.1:0, "
+                                 "discovery on port [1-9][0-9]*\n");
+    std::smatch found;
+    ASSERT_TRUE (std::regex_search (program.out, found, remoteLine)) << program.out;
+    program.out.erase (size_t (found.position (0)), size_t (found.length (0)));
     const std::string expected = "Orvantix YVM 1.3.5735: device plug-ins from " + devices + "\n"
                                  "Device plug-in orvantix-simulator: driver 1.4.2.17\n"
                                  "Settings: " + preferences () + "; per-model settings in " + root +

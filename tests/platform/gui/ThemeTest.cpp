@@ -1,4 +1,6 @@
 #include "platform/gui/GuiTestSupport.h"
+#include "platform/gui/TestViews.h"
+#include "tyx/app/components/IViewFactory.h"
 #include "tyx/encodings/TextEncoding.h"
 #include "tyx/strings/CString.h"
 #include "support/FileTestFolder.h"
@@ -238,6 +240,76 @@ TEST_F (Theme, AFormBecomesAContainerWithOneBoundChildPerControl)
     EXPECT_NE (text (report).find ("no parameter \"pann\""), std::string::npos) << text (report);
 }
 
+namespace {
+
+/// A controller that also makes views by name, as a component does for the <View> elements of its forms.
+class FactoryController : public FakeController, public IViewFactory
+{
+public:
+    tresult queryInterface (UIDRef iid, void** object) override
+    {
+        if (answerInterface<IViewFactory> (this, iid, object))
+            return kResultOk;
+        return FakeController::queryInterface (iid, object);
+    }
+    uint32 retain () override { return FakeController::retain (); }
+    uint32 release () override { return FakeController::release (); }
+
+    IView* createView (const CString& name, const Variant&, const Rect& bounds) override
+    {
+        requests.emplace_back (name.str (), bounds);
+        if (std::string (name.str ()) == "METER")
+            return makeView (kContainerViewClass, Rect (0, 0, 8, 100)).detach ();       // a size of its own
+        if (std::string (name.str ()) == "EQ")
+            return makeView (kContainerViewClass).detach ();                            // takes the form's
+        return nullptr;
+    }
+
+    std::vector<std::pair<std::string, Rect>> requests;
+};
+
+} // namespace
+
+TEST_F (Theme, AViewElementIsMadeByTheControllerAndPlacedInTheForm)
+{
+    const std::string folder = writeTheme (
+        "<Theme><Forms><Form name=\"Strip\" width=\"60\" height=\"300\">"
+        "<Control class=\"fader\" name=\"level\" left=\"0\" top=\"0\" width=\"20\" height=\"200\"/>"
+        "<View name=\"METER\" left=\"30\" top=\"10\" width=\"10\" height=\"200\"/>"
+        "<View name=\"EQ\" left=\"0\" top=\"210\" width=\"60\" height=\"40\"/>"
+        "<View name=\"GATE\" left=\"0\" top=\"250\" width=\"60\" height=\"40\"/>"
+        "</Form></Forms></Theme>");
+    AutoPtr<ITheme> theme = load (folder);
+    ASSERT_TRUE (theme);
+    auto controller = makeAuto<FactoryController> ();
+    controller->add ("level");
+    ::testing::internal::CaptureStderr ();
+    AutoPtr<IView> view = adopt (theme->createView ("Strip", static_cast<IController*> (controller), 0));
+    ::testing::internal::GetCapturedStderr ();
+    ASSERT_TRUE (view);
+    ASSERT_EQ (controller->requests.size (), 3u);
+    EXPECT_EQ (controller->requests[0].first, "METER");
+    EXPECT_EQ (controller->requests[0].second, Rect (30, 10, 40, 210));
+    EXPECT_EQ (controller->requests[2].first, "GATE");
+
+    // The fader, then the two views the controller made, in the form's order; the missing one is reported.
+    ASSERT_EQ (view->getChildren ().count (), 3);
+    EXPECT_EQ (view->getChildren ().getAt (1)->getSize (), Rect (30, 10, 38, 110));
+    EXPECT_EQ (view->getChildren ().getAt (2)->getSize (), Rect (0, 210, 60, 250));
+    ASSERT_EQ (theme->countReports (), 1);
+    String report;
+    ASSERT_TRUE (theme->getReport (0, report));
+    EXPECT_NE (text (report).find ("no view \"GATE\""), std::string::npos) << text (report);
+
+    // A controller that makes no views leaves the places empty.
+    auto plain = makeAuto<FakeController> ();
+    ::testing::internal::CaptureStderr ();
+    AutoPtr<IView> bare = adopt (theme->createView ("Strip", static_cast<IController*> (plain), 0));
+    ::testing::internal::GetCapturedStderr ();
+    ASSERT_TRUE (bare);
+    EXPECT_EQ (bare->getChildren ().count (), 1);
+}
+
 TEST_F (Theme, AnUnknownFormGivesNoViewAndIsReported)
 {
     AutoPtr<ITheme> theme = loadFixture ();
@@ -270,6 +342,7 @@ TEST_F (Theme, ABrokenDescriptionLoadsNothingAndSaysWhere)
         {"bad font style", "<Theme><Fonts><Font name=\"f\" style=\"wide\"/></Fonts></Theme>", "line 1, column 14"},
         {"second image of one name", "<Theme><Images><Image name=\"a\" width=\"1\" height=\"1\"/><Image name=\"a\" width=\"1\" height=\"1\"/></Images></Theme>", "line 1, column 53"},
         {"control without class", "<Theme><Forms><Form name=\"F\"><Control name=\"x\"/></Form></Forms></Theme>", "line 1, column 29"},
+        {"view without name", "<Theme><Forms><Form name=\"F\"><View left=\"1\"/></Form></Forms></Theme>", "line 1, column 29"},
         {"metric not a number", "<Theme><Metrics><Metric name=\"border\" value=\"wide\"/></Metrics></Theme>", "line 1, column 16"},
     };
     for (const auto& c : cases)

@@ -17,6 +17,7 @@ public:
     virtual int32 countEnds () = 0;
     virtual int32 countSubProgresses () = 0;            ///< sub-progresses made so far
     virtual void setCanceled (bool state) = 0;          ///< what isCanceled answers from now on
+    virtual int32 getFlags () = 0;                      ///< the flags of the last progress state
 
     static constexpr UIDBytes iid = uidFromText ("{8e4d1a76-c3b2-4f09-95a7-2d6b0e8f1c53}");
 };

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "tyx/base/Unknown.h"
+#include "tyx/net/ISocket.h"
+
+#include <string>
+#include <vector>
+
+namespace Veltaron {
+
+class NetPermissions;
+
+/// One remote-control client (or one of the server's own sockets): its socket, the device it follows after its
+/// hello, its names, and what it has not taken yet. Sends never wait: what the socket does not take at once
+/// waits in the connection's own queue and goes out on later ticks.
+class NetConnection : public Tyx::Unknown
+{
+public:
+    /// What became of a frame handed to send.
+    enum SendResult : Tyx::int32
+    {
+        kSent,      ///< the socket took bytes (the rest, if any, waits in the queue)
+        kQueued,    ///< the socket took nothing; the frame waits
+        kDrop       ///< the socket failed, the queue overflowed or too many sends in a row were not taken
+    };
+
+    static constexpr Tyx::int32 kMaxQueued = 64 * 1024;   ///< bytes that may wait for a client
+    static constexpr Tyx::int32 kMaxMisses = 10;          ///< empty reads or untaken sends in a row that are borne
+
+    explicit NetConnection (Tyx::AutoPtr<Tyx::ISocket> socket);   ///< takes the socket (may be null)
+    ~NetConnection () override;                                     ///< closes the socket
+
+    Tyx::ISocket* getSocket () const { return socket; }            ///< borrowed, or null
+
+    Tyx::uint64 getDeviceID () const { return deviceID; }          ///< 0 until the client's hello
+    void setDeviceID (Tyx::uint64 id) { deviceID = id; }
+    const std::string& getClientName () const { return clientName; }
+    void setClientName (const std::string& name) { clientName = name; }
+    const std::string& getClientID () const { return clientID; }
+    void setClientID (const std::string& id) { clientID = id; }
+    NetPermissions* getPermissions () const { return permissions; }    ///< borrowed, or null
+    void setPermissions (NetPermissions* record);                        ///< retained
+
+    /// Sends a frame without waiting, behind whatever already waits.
+    SendResult send (const Tyx::uint8* frame, Tyx::int32 size);
+    /// Sends what waits, without waiting; false when the socket failed.
+    bool flush ();
+    /// Bytes waiting to be sent.
+    Tyx::int32 countQueued () const { return Tyx::int32 (queue.size () - queueStart); }
+
+    /// Counts an empty read; true when it is one more than kMaxMisses in a row (the client is to be dropped).
+    bool countEmptyRead () { return ++emptyReads > kMaxMisses; }
+    /// A read brought bytes: the empty reads start again from none.
+    void readSucceeded () { emptyReads = 0; }
+
+private:
+    Tyx::AutoPtr<Tyx::ISocket> socket;
+    Tyx::uint64 deviceID = 0;
+    std::string clientName;
+    std::string clientID;
+    Tyx::AutoPtr<NetPermissions> permissions;
+    std::vector<Tyx::uint8> queue;      ///< bytes from queueStart on wait to be sent
+    size_t queueStart = 0;
+    Tyx::int32 emptyReads = 0;
+    Tyx::int32 missedSends = 0;
+
+    /// Sends from the queue; the bytes taken, or a negative SocketResult other than kSocketWouldBlock.
+    Tyx::int32 sendQueued ();
+};
+
+} // namespace Veltaron

@@ -1,0 +1,119 @@
+#include "ZELPAListener.h"
+
+#include "NetConnection.h"
+#include "ZELPAServer.h"
+
+#include "tyx/net/INetwork.h"
+#include "tyx/net/NetworkModule.h"
+#include "tyx/system/IThread.h"
+
+#include <chrono>
+#include <thread>
+
+namespace Veltaron {
+
+// Registered by name, but a singleton is never made by name: a second listener would fight for the port.
+Tyx::MetaClass ZELPAListener::metaClass (&Tyx::Object::metaClass, "Veltaron::ZELPAListener", nullptr);
+
+ZELPAListener::ZELPAListener () : ZELPAListener (nullptr) {}
+
+ZELPAListener::ZELPAListener (ZELPAServer* server)
+: UserThread ("NetParamListener"),
+  server (server)
+{
+    ZELPAServer* target = server ? server : ZELPAServer::instance ();
+    settings = target ? target->getSettings () : RemoteSettings::fromEnvironment ();
+    openListeningSocket ();
+}
+
+ZELPAListener::~ZELPAListener ()
+{
+    stop ();
+}
+
+void ZELPAListener::start ()
+{
+    if (!stopCalled)
+        startThread (Tyx::Threading::kThreadPriorityNormal, -1);
+}
+
+void ZELPAListener::stop ()
+{
+    if (stopCalled)
+        return;
+    stopCalled = true;
+    stopped.store (true);
+    if (!stopThread (kStopWait))
+    {
+        // The thread still uses the socket: leave it to the thread rather than close it under its feet.
+        [[maybe_unused]] NetConnection* left = listening.detach ();
+        return;
+    }
+    listening = nullptr;
+    boundPort.store (0);
+}
+
+void ZELPAListener::openListeningSocket ()
+{
+    listening = nullptr;
+    Tyx::INetwork* network = GetNetwork ();
+    if (!network)
+        return;
+    Tyx::AutoPtr<Tyx::ISocket> socket = Tyx::adopt (network->createSocket (Tyx::kAddressFamilyIPv4, Tyx::kSocketTypeStream, Tyx::kProtocolTCP));
+    if (!socket)
+        return;
+    (void) socket->setOption (Tyx::kSocketOptionReuseAddress, 1);
+    (void) socket->setOption (Tyx::kSocketOptionNonBlocking, 1);
+    // Once a free port was chosen, a socket made again keeps it, so clients find the listener where it was.
+    const Tyx::uint16 port = boundPort.load () ? boundPort.load () : settings.port;
+    if (socket->bind (Tyx::SocketAddress::make (settings.bindAddress, port)) == Tyx::kResultOk)
+    {
+        Tyx::SocketAddress bound;
+        if (socket->getBoundAddress (bound) == Tyx::kResultOk)
+            boundPort.store (bound.port);
+        // Listening from here on, so a client that comes before the thread's first round is not refused.
+        (void) socket->listen (kBacklog);
+    }
+    listening = Tyx::makeAuto<NetConnection> (std::move (socket));
+}
+
+void ZELPAListener::acceptAll ()
+{
+    Tyx::ISocket* socket = listening ? listening->getSocket () : nullptr;
+    while (socket && !stopped.load ())
+    {
+        Tyx::AutoPtr<Tyx::ISocket> accepted = Tyx::adopt (socket->accept ());
+        if (!accepted)
+            return;
+        // The GUI thread never waits on a client.
+        (void) accepted->setOption (Tyx::kSocketOptionNonBlocking, 1);
+        auto connection = Tyx::makeAuto<NetConnection> (std::move (accepted));
+        // The server is made before the thread starts and goes after it stopped: never made from here.
+        ZELPAServer* target = server ? server : ZELPAServer::peekInstance ();
+        // A connection the server does not take is closed at once, as it goes.
+        if (target)
+            target->addConnection (connection);
+    }
+}
+
+int ZELPAListener::run ()
+{
+    while (!stopped.load () && !shouldTerminate ())
+    {
+        Tyx::ISocket* socket = listening ? listening->getSocket () : nullptr;
+        if (!socket || socket->listen (kBacklog) != Tyx::kResultOk)
+        {
+            // No socket could be made or it cannot listen: a new one next round.
+            openListeningSocket ();
+            for (int i = 0; i < kRoundTime / 10 && !stopped.load () && !shouldTerminate (); i++)
+                std::this_thread::sleep_for (std::chrono::milliseconds (10));
+            continue;
+        }
+        // Waiting on the socket instead of sleeping: a client is taken at once, the stop flag still seen in time.
+        if (socket->isReadable (kRoundTime))
+            acceptAll ();
+    }
+    return 0;
+}
+
+} // namespace Veltaron

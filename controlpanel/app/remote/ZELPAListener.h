@@ -1,0 +1,60 @@
+#pragma once
+
+#include "RemoteSettings.h"
+
+#include "core/kernel/Singleton.h"
+#include "core/objects/Object.h"
+#include "core/threads/UserThread.h"
+
+#include <atomic>
+
+namespace Veltaron {
+
+class NetConnection;
+class ZELPAServer;
+
+/// The thread "NetParamListener": accepts remote-control clients on the TCP port and hands each to the server.
+/// It reads and writes nothing of theirs; everything else happens on the GUI thread.
+class ZELPAListener : public Tyx::Object,
+                      public Tyx::Singleton<ZELPAListener>,
+                      public Tyx::Threading::UserThread
+{
+    TYX_DECLARE_CLASS (ZELPAListener, Tyx::Object)
+
+public:
+    static constexpr Tyx::int32 kStopWait = 1000;  ///< milliseconds stop waits for the thread
+    static constexpr Tyx::int32 kBacklog = 128;    ///< connections the system keeps waiting for accept
+    static constexpr Tyx::int32 kRoundTime = 100;  ///< milliseconds between two looks at the stop flag
+
+    /// Opens the listening socket where the server's settings say; connections go to the server's accessor.
+    ZELPAListener ();
+    /// The same, handing connections to this server (tests run one of their own).
+    explicit ZELPAListener (ZELPAServer* server);
+    ~ZELPAListener () override;     ///< stop
+
+    /// Starts the thread (once).
+    void start ();
+    /// Ends the thread (waiting at most kStopWait) and closes the listening socket; later calls do nothing.
+    void stop ();
+
+    /// The port the listening socket is bound to (the chosen one when the setting was 0); 0 without a socket.
+    Tyx::uint16 getPort () const { return boundPort.load (); }
+
+    // UserThread
+    int run () override;
+
+private:
+    ZELPAServer* server;                    ///< null: the process-wide server
+    RemoteSettings settings;
+    Tyx::AutoPtr<NetConnection> listening;  ///< belongs to the thread while it runs
+    std::atomic<Tyx::uint16> boundPort {0};
+    std::atomic<bool> stopped {false};
+    bool stopCalled = false;
+
+    /// Releases the previous listening connection and makes a new one, bound to the settings' address.
+    void openListeningSocket ();
+    /// Takes every connection that waits.
+    void acceptAll ();
+};
+
+} // namespace Veltaron

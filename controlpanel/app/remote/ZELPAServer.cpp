@@ -1,0 +1,460 @@
+#include "ZELPAServer.h"
+
+#include "NetConnection.h"
+#include "NetPermissionsMgr.h"
+#include "NetworkWatcher.h"
+
+#include "app/components/DeviceComponent.h"
+#include "app/mixer/MixerComponent.h"
+#include "app/params/ParameterPosition.h"
+#include "mixer/ChannelComponent.h"
+#include "tyx/app/params/IParameter.h"
+
+#include "tyx/net/INetwork.h"
+#include "tyx/net/NetworkModule.h"
+#include "tyx/system/SystemModule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Veltaron {
+
+// Registered by name, but a singleton is never made by name: a second server would fight for the sockets.
+Tyx::MetaClass ZELPAServer::metaClass (&Tyx::Object::metaClass, "Veltaron::ZELPAServer", nullptr);
+
+namespace {
+
+ZELPAServer::Clock theClock = nullptr;
+
+Tyx::int64 now ()
+{
+    return theClock ? theClock () : GetSystemTicks ();
+}
+
+Tyx::AutoPtr<NetConnection> makeDatagramConnection ()
+{
+    Tyx::INetwork* network = GetNetwork ();
+    if (!network)
+        return Tyx::AutoPtr<NetConnection> ();
+    Tyx::AutoPtr<Tyx::ISocket> socket = Tyx::adopt (network->createSocket (Tyx::kAddressFamilyIPv4, Tyx::kSocketTypeDatagram, Tyx::kProtocolUDP));
+    if (!socket)
+        return Tyx::AutoPtr<NetConnection> ();
+    (void) socket->setOption (Tyx::kSocketOptionBroadcast, 1);
+    // Neither socket is ever waited on: a datagram goes or is skipped, a read takes what is there.
+    (void) socket->setOption (Tyx::kSocketOptionNonBlocking, 1);
+    return Tyx::makeAuto<NetConnection> (std::move (socket));
+}
+
+} // namespace
+
+void ZELPAServer::setClock (Clock clock)
+{
+    theClock = clock;
+}
+
+ZELPAServer::ZELPAServer () : ZELPAServer (RemoteSettings::fromEnvironment ()) {}
+
+ZELPAServer::ZELPAServer (const RemoteSettings& settings) : settings (settings)
+{
+    openSockets ();
+}
+
+ZELPAServer::~ZELPAServer ()
+{
+    removeAllConnections ();
+    announcement = nullptr;
+    discovery = nullptr;
+    Tyx::Threading::ScopedCriticalSection guard (discoveryLock);
+    discovered.clear ();
+    detachSignals ();
+}
+
+void ZELPAServer::reconfigure (const RemoteSettings& newSettings)
+{
+    settings = newSettings;
+    discoveryPort = 0;
+    openSockets ();
+}
+
+void ZELPAServer::openSockets ()
+{
+    announcement = makeDatagramConnection ();
+    discovery = makeDatagramConnection ();
+    if (!discovery)
+        return;
+    Tyx::ISocket* socket = discovery->getSocket ();
+    (void) socket->setOption (Tyx::kSocketOptionReuseAddress, 1);
+    if (socket->bind (Tyx::SocketAddress::make (settings.bindAddress, settings.discoveryPort)) == Tyx::kResultOk)
+    {
+        Tyx::SocketAddress bound;
+        if (socket->getBoundAddress (bound) == Tyx::kResultOk)
+            discoveryPort = bound.port;
+    }
+}
+
+Tyx::uint16 ZELPAServer::getAnnouncePort () const
+{
+    Tyx::SocketAddress bound;
+    if (!announcement || announcement->getSocket ()->getBoundAddress (bound) != Tyx::kResultOk)
+        return 0;
+    return bound.port;
+}
+
+//------------------------------------------------------------------------------------------------------------------
+// Connections
+//------------------------------------------------------------------------------------------------------------------
+
+bool ZELPAServer::addConnection (NetConnection* connection)
+{
+    if (!connection)
+        return false;
+    Tyx::Threading::ScopedCriticalSection guard (connectionLock);
+    if (Tyx::int32 (connections.size ()) >= kMaxConnections)
+        return false;
+    for (const auto& listed : connections)
+        if (listed == connection)
+            return false;
+    connections.emplace_back ().share (connection);
+    return true;
+}
+
+void ZELPAServer::removeConnection (NetConnection* connection)
+{
+    Tyx::AutoPtr<NetConnection> removed;     // released outside the lock: it closes a socket
+    Tyx::Threading::ScopedCriticalSection guard (connectionLock);
+    auto found = std::find (connections.begin (), connections.end (), connection);
+    if (found == connections.end ())
+        return;
+    removed = std::move (*found);
+    connections.erase (found);
+}
+
+void ZELPAServer::removeAllConnections ()
+{
+    std::vector<Tyx::AutoPtr<NetConnection>> removed;   // released outside the lock: they close sockets
+    Tyx::Threading::ScopedCriticalSection guard (connectionLock);
+    removed.swap (connections);
+}
+
+Tyx::int32 ZELPAServer::countConnections ()
+{
+    Tyx::Threading::ScopedCriticalSection guard (connectionLock);
+    return Tyx::int32 (connections.size ());
+}
+
+std::vector<Tyx::AutoPtr<NetConnection>> ZELPAServer::snapshot ()
+{
+    Tyx::Threading::ScopedCriticalSection guard (connectionLock);
+    return connections;
+}
+
+bool ZELPAServer::isListed (NetConnection* connection)
+{
+    Tyx::Threading::ScopedCriticalSection guard (connectionLock);
+    return std::find (connections.begin (), connections.end (), connection) != connections.end ();
+}
+
+//------------------------------------------------------------------------------------------------------------------
+// The tick
+//------------------------------------------------------------------------------------------------------------------
+
+void ZELPAServer::idle ()
+{
+    const Tyx::int64 time = now ();
+    if (lastAnnouncement + kAnnouncePeriod < time)
+    {
+        announce ();
+        lastAnnouncement = time;
+    }
+
+    if (discovery && lastDiscovery + kDiscoveryPeriod < time)
+    {
+        readDiscovery ();
+        lastDiscovery = now ();
+        expireDiscovered (lastDiscovery);
+    }
+
+    const std::vector<Tyx::AutoPtr<NetConnection>> clients = snapshot ();
+    if (clients.empty ())
+        return;
+    std::vector<Tyx::ISocket*> sockets;
+    sockets.reserve (clients.size ());
+    for (const auto& client : clients)
+    {
+        // What a client did not take on earlier sends goes first.
+        if (client->countQueued () > 0 && !client->flush ())
+            removeConnection (client);
+        sockets.push_back (client->getSocket ());
+    }
+    std::vector<Tyx::uint8> ready (clients.size (), 0);
+    Tyx::INetwork* network = GetNetwork ();
+    if (!network || network->waitReadable (sockets.data (), Tyx::int32 (sockets.size ()), 0, ready.data ()) <= 0)
+        return;
+    for (size_t i = 0; i < clients.size (); i++)
+        if (ready[i])
+            readConnection (clients[i]);
+}
+
+void ZELPAServer::readConnection (NetConnection* connection)
+{
+    if (!connection || !connection->getSocket ())
+        return;
+    Tyx::AutoPtr<NetConnection> keep;      // a dispatch may drop it from the list
+    keep.share (connection);
+    Tyx::ISocket* socket = connection->getSocket ();
+    for (Tyx::int32 frames = 0; frames < kMaxFramesPerTick; frames++)
+    {
+        if (!isListed (connection))
+            return;
+        Tyx::uint8 frame[ZELPA::kMaxFrame];
+        Tyx::int32 got = socket->receive (frame, ZELPA::kFrameHeaderSize, Tyx::kReceivePeek);
+        if (got == Tyx::kSocketWouldBlock)
+            return;
+        if (got < 0)
+            return removeConnection (connection);
+        if (got == 0)
+        {
+            if (connection->countEmptyRead ())
+                removeConnection (connection);
+            return;
+        }
+        connection->readSucceeded ();
+        if (got < ZELPA::kFrameHeaderSize)
+            return;
+        const ZELPAFrameHeader header = ZELPA::readFrameHeader (frame);
+        if (!ZELPA::isAcceptableFrame (header))
+            return removeConnection (connection);
+
+        const Tyx::int32 size = ZELPA::kFrameHeaderSize + Tyx::int32 (header.length);
+        got = socket->receive (frame, size, Tyx::kReceivePeek);
+        if (got == Tyx::kSocketWouldBlock)
+            return;
+        if (got < 0)
+            return removeConnection (connection);
+        if (got < size)
+            return;
+        if (socket->receive (frame, size, 0) < size)
+            return removeConnection (connection);
+        dispatch (connection, ZELPA::decodePayload (frame + ZELPA::kFrameHeaderSize, Tyx::int32 (header.length)));
+    }
+}
+
+//------------------------------------------------------------------------------------------------------------------
+// Discovery
+//------------------------------------------------------------------------------------------------------------------
+
+void ZELPAServer::readDiscovery ()
+{
+    Tyx::ISocket* socket = discovery ? discovery->getSocket () : nullptr;
+    if (!socket)
+        return;
+    for (Tyx::int32 count = 0; count < kMaxDatagramsPerRound; count++)
+    {
+        // Room for more than a record, so that a longer datagram shows its length instead of being cut to fit.
+        Tyx::uint8 datagram[512];
+        const Tyx::int32 got = socket->receive (datagram, sizeof (datagram), 0);
+        if (got != kDiscoveryDatagramSize)
+            return;
+        const ZELPAFrameHeader header = ZELPA::readFrameHeader (datagram);
+        if (header.magic != ZELPA::kMagic || header.length != sizeof (DiscoverMeEvent))
+            return;
+        const ZELPA::Payload payload = ZELPA::decodePayload (datagram + ZELPA::kFrameHeaderSize, Tyx::int32 (header.length));
+        // The discovery port hears discovery records and nothing else: no datagram sets a parameter.
+        if (payload.as<ZELPAHeader> ().type != ZELPA::kDiscoverMe)
+            continue;
+        dispatch (discovery, payload);
+    }
+}
+
+void ZELPAServer::takeDiscoverMe (const DiscoverMeEvent& record)
+{
+    const Tyx::int64 time = now ();
+    const std::string name = ZELPA::readText (record.senderName, sizeof (record.senderName));
+    {
+        Tyx::Threading::ScopedCriticalSection guard (discoveryLock);
+        for (auto& entry : discovered)
+        {
+            if (ZELPA::readText (entry.record.senderName, sizeof (entry.record.senderName)) == name)
+            {
+                entry.heardAt = time;
+                entry.record.lastHeard = Tyx::uint32 (time);
+                return;
+            }
+        }
+        if (Tyx::int32 (discovered.size ()) >= kMaxDiscoveryEntries)
+            return;
+        Discovered entry {record, time};
+        entry.record.lastHeard = Tyx::uint32 (time);
+        discovered.push_back (entry);
+    }
+    signalChanged ();
+}
+
+void ZELPAServer::expireDiscovered (Tyx::int64 time)
+{
+    size_t removed = 0;
+    {
+        Tyx::Threading::ScopedCriticalSection guard (discoveryLock);
+        const size_t before = discovered.size ();
+        std::erase_if (discovered, [time] (const Discovered& entry) { return entry.heardAt + kDiscoveryExpiry < time; });
+        removed = before - discovered.size ();
+    }
+    if (removed > 0)
+        signalChanged ();
+}
+
+const DiscoverMeEvent* ZELPAServer::getDiscoveryEntry (Tyx::int32 index) const
+{
+    if (index < 0 || index >= countDiscoveryEntries ())
+        return nullptr;
+    return &discovered[size_t (index)].record;
+}
+
+//------------------------------------------------------------------------------------------------------------------
+// Messages
+//------------------------------------------------------------------------------------------------------------------
+
+void ZELPAServer::dispatch (NetConnection* connection, const ZELPA::Payload& payload)
+{
+    if (!connection)
+        return;
+    Tyx::AutoPtr<NetConnection> keep;
+    keep.share (connection);
+    const ZELPAHeader header = payload.as<ZELPAHeader> ();
+    if (header.version != ZELPA::kProtocolVersion)
+        return;
+    if (header.type == ZELPA::kDiscoverMe)
+        takeDiscoverMe (payload.as<DiscoverMeEvent> ());
+
+    NetPermissionsMgr* permissions = NetPermissionsMgr::instance ();
+    if (permissions && !permissions->isPermitted (connection->getPermissions (), header.type))
+        return;
+    switch (header.type)
+    {
+        case ZELPA::kParamValue:
+            takeParamValue (payload.as<ZELPAParamValue> ());
+            break;
+        case ZELPA::kHello:
+            takeHello (connection, payload.as<ZELPAHello> ());
+            break;
+        default:
+            break;
+    }
+}
+
+void ZELPAServer::takeHello (NetConnection* connection, const ZELPAHello& hello)
+{
+    connection->setDeviceID (hello.header.deviceID);
+    connection->setClientName (ZELPA::readText (hello.clientName, sizeof (hello.clientName) - 1));
+    connection->setClientID (ZELPA::readText (hello.clientID, sizeof (hello.clientID) - 1));
+    if (NetPermissionsMgr* permissions = NetPermissionsMgr::instance ())
+        connection->setPermissions (permissions->find (connection->getClientName ().c_str (),
+                                                       connection->getClientID ().c_str (), hello.header.deviceID));
+    // The full state goes to every client of the device, this one among them.
+    if (MixerComponent* mixer = MixerComponent::findMixer (hello.header.deviceID))
+        mixer->resendWatchers ();
+}
+
+Tyx::IParameter* ZELPAServer::findWatchedParameter (MixerComponent& mixer, Tyx::IParameter* parameter)
+{
+    if (!parameter || parameter->getType () == Tyx::IParameter::kString)
+        return nullptr;
+    for (Tyx::int32 i = 0; i < mixer.countNetworkWatchers (); i++)
+        if (NetworkWatcher* watcher = NetworkWatcher::fromWatcher (mixer.getNetworkWatcher (i)))
+            if (watcher->getParameter () == parameter)
+                return parameter;
+    return nullptr;
+}
+
+void ZELPAServer::takeParamValue (const ZELPAParamValue& message)
+{
+    // Only what clients are shown may be changed by them, and only to a number.
+    if (!std::isfinite (message.value))
+        return;
+    MixerComponent* mixer = MixerComponent::findMixer (message.header.deviceID);
+    if (!mixer)
+        return;
+    const ZELPA::Address address = ZELPA::readAddress (message.address);
+    if (address.kind == ZELPA::Address::kStrip)
+    {
+        ChannelComponent* strip = mixer->getChannel (address.index);
+        if (!strip)
+            return;
+        Tyx::IParameter* parameter = findWatchedParameter (*mixer, strip->findParameterByTag (message.tag));
+        if (!parameter)
+            return;
+        parameter->setState (Tyx::IParameter::kRemoteEdit, true);
+        Tyx::setParameterPosition (parameter, true, message.value);
+    }
+    else if (address.kind == ZELPA::Address::kEffects)
+    {
+        DeviceComponent* unit = mixer->getFXComponent (address.index);
+        if (!unit)
+            return;
+        Tyx::IParameter* parameter = findWatchedParameter (*mixer, unit->findParameterByTag (message.tag));
+        if (!parameter)
+            return;
+        const Tyx::Variant current = parameter->getValue ();
+        const double value = current.isInt () || current.isFloat () ? current.asDouble () : 0.0;
+        if (value == message.value)
+            return;
+        parameter->setState (Tyx::IParameter::kRemoteEdit, true);
+        parameter->setValue (Tyx::Variant (message.value), true);
+    }
+}
+
+bool ZELPAServer::send (Tyx::uint64 deviceID, const void* payload, Tyx::int32 length)
+{
+    Tyx::uint8 frame[ZELPA::kMaxFrame];
+    const Tyx::int32 size = ZELPA::writeFrame (payload, length, frame);
+    if (size == 0)
+        return false;
+    const std::vector<Tyx::AutoPtr<NetConnection>> clients = snapshot ();
+    if (clients.empty ())
+        return false;
+    for (const auto& client : clients)
+    {
+        if (!client->getSocket () || (deviceID != 0 && client->getDeviceID () != deviceID))
+            continue;
+        if (client->send (frame, size) == NetConnection::kDrop)
+            removeConnection (client);
+    }
+    return true;
+}
+
+void ZELPAServer::announce ()
+{
+    Tyx::ISocket* socket = announcement ? announcement->getSocket () : nullptr;
+    if (!socket)
+        return;
+    std::string addressText;
+    if (settings.hasBindAddress)
+        addressText = RemoteSettings::addressText (settings.bindAddress);
+    else if (Tyx::INetwork* network = GetNetwork ())
+    {
+        Tyx::SocketAddress local;
+        char text[32] = {};
+        if (network->getLocalAddress (local) == Tyx::kResultOk && network->getAddressText (local, text, sizeof (text)) == Tyx::kResultOk)
+            addressText = text;
+    }
+    const Tyx::SocketAddress target = Tyx::SocketAddress::make (settings.announceAddress, settings.announcePort);
+    for (Tyx::int32 i = 0; i < MixerComponent::countMixers (); i++)
+    {
+        MixerComponent* mixer = MixerComponent::getMixer (i);
+        IDevice* device = mixer ? mixer->getDevice () : nullptr;
+        if (!device || !device->isConnected ())
+            continue;
+        DeviceInfoRecord info;
+        (void) device->getProperty (&info, sizeof (info));
+        const std::string name = ZELPA::readText (info.name, sizeof (info.name) - 1);
+        const ZELPAAnnouncement message = ZELPA::makeAnnouncement (device->getDeviceID (), Tyx::uint16 (device->getDeviceType ()),
+                                                                    name.c_str (), addressText.c_str ());
+        Tyx::uint8 frame[ZELPA::kMaxFrame];
+        const Tyx::int32 size = ZELPA::writeFrame (&message, sizeof (message), frame);
+        // A socket that cannot take it now skips this announcement: there is another in two seconds.
+        (void) socket->sendTo (frame, size, target, 0);
+    }
+}
+
+} // namespace Veltaron

@@ -1,0 +1,26 @@
+#include "ChannelView.h"
+
+#include "ChannelComponent.h"
+
+namespace Veltaron {
+
+TYX_DEFINE_CLASS (ChannelView, Tyx::ListItemView);
+
+ChannelView::ChannelView (ChannelComponent* strip, const Tyx::Rect& size)
+: ListItemView (strip, size, Tyx::StyleFlags ())
+{}
+
+bool ChannelView::onEditKey (const Tyx::KeyEvent& event, Tyx::IView* editControl)
+{
+    return handleEditTabKey (event, editControl);
+}
+
+ChannelComponent* ChannelView::getStrip () const
+{
+    Tyx::ListItemComponent* component = getItemComponent ();
+    if (!component || !component->canCast (ChannelComponent::metaClass))
+        return nullptr;
+    return static_cast<ChannelComponent*> (component);
+}
+
+} // namespace Veltaron

@@ -1,0 +1,270 @@
+// The listener's UserThread accepts the clients: TYX_THREADED_TEST
+#include "RemoteFixture.h"
+
+#include "app/remote/NetworkChannelNameWatcher.h"
+#include "app/remote/NetworkWatcher.h"
+
+#include "app/params/ParameterPosition.h"
+#include "tyx/app/params/IAliasParameter.h"
+#include "tyx/app/params/IParameter.h"
+#include "tyx/strings/String.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace Veltaron::Testing {
+namespace {
+
+constexpr Tyx::uint64 kDevice = 0x1001;
+
+/// The test mixer of a simulated model 256 with the watchers its strips and effects unit would make: "level"
+/// and "mute" of every strip, the strips' "label" as channel names, both effects parameters, and on strip 1
+/// an alias "aux" (3005) in front of an unnamed float (5), as a stereo-linkable entry has.
+class RemoteMixerTest : public RemoteFixture
+{
+protected:
+    void SetUp () override
+    {
+        RemoteFixture::SetUp ();
+        if (HasFatalFailure ())
+            return;
+        openSimulator ("256:1001");
+        if (HasFatalFailure ())
+            return;
+        mixer = makeMixer (kDevice);
+
+        Tyx::ParamContainer& list = mixer->strip (1)->getParameters ();
+        auxTarget = list.addFloat ("", 5, 0.0, 1.0);
+        Tyx::IAliasParameter* alias = list.addAlias ("aux", 3005);
+        alias->setTarget (auxTarget);
+        aux = list.findByTag (3005);
+
+        for (Tyx::int32 i = 0; i < TestMixer::kStripCount; i++)
+        {
+            TestStrip* strip = mixer->strip (i);
+            const std::string address = ZELPA::formatStripAddress (i, strip->getChannelType ());
+            for (Tyx::int32 tag : {1, 2})
+                watch (strip->findParameterByTag (tag), address);
+            mixer->addNetworkWatcher (new NetworkChannelNameWatcher (kDevice, strip->findParameterByTag (3), i));
+        }
+        watch (aux, ZELPA::formatStripAddress (1, kChannelAnalogIn));
+        for (Tyx::int32 tag : {0, 1})
+            watch (mixer->getFXComponent (0)->findParameterByTag (tag), "fx a");
+        clearLog ();
+    }
+
+    void watch (Tyx::IParameter* parameter, const std::string& address)
+    {
+        ASSERT_NE (parameter, nullptr);
+        mixer->addNetworkWatcher (new NetworkWatcher (kDevice, parameter, address.c_str ()));
+    }
+
+    /// A client after its hello.
+    std::unique_ptr<LoopbackSocket> follower ()
+    {
+        auto client = connect ();
+        hello (*client, kDevice);
+        return client;
+    }
+
+    /// Reads off what the clients got so far.
+    static void drain (std::initializer_list<LoopbackSocket*> clients)
+    {
+        for (LoopbackSocket* client : clients)
+            receiveFrames (*client, 50);
+    }
+
+    void set (LoopbackSocket& client, Tyx::uint16 tag, double value, const char* address, Tyx::uint16 version = 10)
+    {
+        ZELPAParamValue message = ZELPA::makeParamValue (kDevice, tag, value, address);
+        message.header.version = version;
+        ASSERT_TRUE (client.send (frameOf (message)));
+        settle ();
+    }
+
+    Tyx::IParameter* level (Tyx::int32 strip) { return mixer->strip (strip)->findParameterByTag (1); }
+
+    TestMixer* mixer = nullptr;
+    Tyx::IParameter* aux = nullptr;
+    Tyx::IParameter* auxTarget = nullptr;
+};
+
+TEST_F (RemoteMixerTest, AHelloGivesEveryClientOfTheDeviceTheFullState)
+{
+    auto first = connect ();
+    auto second = connect ();
+    auto stranger = connect ();
+    hello (*first, kDevice);
+    hello (*stranger, kDevice + 1);
+    const auto firstState = receiveFrames (*first);
+    // A hello that ends after the version is a hello too.
+    ASSERT_TRUE (second->send (frameOf (ZELPA::makeHello (kDevice, "", ""), 12)));
+    settle ();
+    const auto secondState = receiveFrames (*second);
+    const auto again = receiveFrames (*first);
+    EXPECT_TRUE (receiveFrames (*stranger, 50).empty ());
+
+    for (const auto* state : {&firstState, &secondState, &again})
+    {
+        int values = 0;
+        int names = 0;
+        for (const ReceivedFrame& frame : *state)
+        {
+            values += frame.type () == ZELPA::kParamValue;
+            names += frame.type () == ZELPA::kChannelName;
+        }
+        EXPECT_EQ (values, 2 * TestMixer::kStripCount + 1 + 2);
+        EXPECT_EQ (names, TestMixer::kStripCount);
+    }
+    const ZELPAParamValue fxtype = firstState[14].as<ZELPAParamValue> ();
+    EXPECT_EQ (fxtype.tag, 1);
+    EXPECT_EQ (ZELPA::readText (fxtype.address, 31), "fx a");
+    const ZELPAParamValue output = firstState[6].as<ZELPAParamValue> ();
+    EXPECT_EQ (ZELPA::readText (output.address, 31), "in2,0");
+}
+
+TEST_F (RemoteMixerTest, ASetReachesTheDeviceAndComesBackToEveryClient)
+{
+    auto sender = follower ();
+    auto other = follower ();
+    drain ({sender.get (), other.get ()});
+    set (*sender, 1, 0.25, "in1,0,2");
+    EXPECT_FLOAT_EQ (level (1)->getNormalized (), 0.25f);
+    EXPECT_FALSE (level (1)->getState (Tyx::IParameter::kRemoteEdit));
+    for (LoopbackSocket* client : {sender.get (), other.get ()})
+    {
+        const auto frames = receiveFrames (*client);
+        ASSERT_EQ (frames.size (), 1u);
+        const ZELPAParamValue echo = frames[0].as<ZELPAParamValue> ();
+        EXPECT_EQ (echo.tag, 1);
+        EXPECT_DOUBLE_EQ (echo.value, 0.25);
+        EXPECT_EQ (ZELPA::readText (echo.address, 31), "in1,0,2");
+    }
+    const auto sets = setsOf (109);
+    ASSERT_EQ (sets.size (), 1u);
+    EXPECT_NE (sets[0].find ("0000000000001001 109"), std::string::npos) << sets[0];
+}
+
+TEST_F (RemoteMixerTest, AnEffectsSetIsAPlainValue)
+{
+    auto client = follower ();
+    drain ({client.get ()});
+    Tyx::IParameter* fxtype = mixer->getFXComponent (0)->findParameterByTag (1);
+    set (*client, 1, 2.0, "fx a");
+    EXPECT_EQ (fxtype->getValue ().asDouble (), 2.0);
+    const auto frames = receiveFrames (*client);
+    ASSERT_EQ (frames.size (), 1u);
+    EXPECT_DOUBLE_EQ (frames[0].as<ZELPAParamValue> ().value, 1.0) << "clients see the position";
+    EXPECT_EQ (setsOf (157).size (), 1u);
+
+    set (*client, 1, 2.0, "fx a");
+    EXPECT_TRUE (receiveFrames (*client, 50).empty ()) << "the same value changes nothing";
+    set (*client, 1, 1.0, "fx b");
+    EXPECT_EQ (fxtype->getValue ().asDouble (), 2.0) << "the mixer has no unit B";
+}
+
+TEST_F (RemoteMixerTest, AnAliasTagMovesTheEntryAndComesBackWithIt)
+{
+    auto client = follower ();
+    drain ({client.get ()});
+    set (*client, 3005, 0.75, "in1,0,2");
+    EXPECT_FLOAT_EQ (auxTarget->getNormalized (), 0.75f);
+    const auto frames = receiveFrames (*client);
+    ASSERT_FALSE (frames.empty ());
+    EXPECT_EQ (frames.back ().as<ZELPAParamValue> ().tag, 3005);
+    EXPECT_DOUBLE_EQ (frames.back ().as<ZELPAParamValue> ().value, 0.75);
+
+    set (*client, 5, 0.5, "in1,0,2");
+    EXPECT_FLOAT_EQ (auxTarget->getNormalized (), 0.75f) << "the unnamed target is not watched";
+}
+
+TEST_F (RemoteMixerTest, MessagesThatMayNotChangeAParameterChangeNothing)
+{
+    auto client = follower ();
+    level (0)->setNormalized (0.5f, false);
+    mixer->strip (0)->findParameterByTag (3)->fromString (Tyx::String ("kept"), false);
+    drain ({client.get ()});
+    const double nan = std::numeric_limits<double>::quiet_NaN ();
+    const double infinity = std::numeric_limits<double>::infinity ();
+    const struct
+    {
+        const char* name;
+        Tyx::uint16 tag;
+        double value;
+        const char* address;
+        Tyx::uint16 version;
+    } cases[] = {
+        {"version 9", 1, 0.9, "in0,0,2", 9},
+        {"unwatched tag", 4, 0.9, "in0,0,2", 10},
+        {"text parameter", 3, 0.9, "in0,0,2", 10},
+        {"no strip there", 1, 0.9, "in9,0", 10},
+        {"letters for digits", 1, 0.9, "inx,0", 10},
+        {"single digit without comma", 1, 0.9, "in0", 10},
+        {"a g address", 1, 0.9, "g0,0", 10},
+        {"not a number", 1, nan, "in0,0,2", 10},
+        {"infinite", 1, infinity, "in0,0,2", 10},
+        {"effects not a number", 1, nan, "fx a", 10},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        set (*client, c.tag, c.value, c.address, c.version);
+        EXPECT_FLOAT_EQ (level (0)->getNormalized (), 0.5f);
+        EXPECT_TRUE (receiveFrames (*client, 30).empty ());
+    }
+    Tyx::String label;
+    mixer->strip (0)->findParameterByTag (3)->toString (label);
+    EXPECT_TRUE (label == Tyx::String ("kept"));
+    EXPECT_EQ (mixer->getFXComponent (0)->findParameterByTag (1)->getValue ().asDouble (), 0.0);
+    EXPECT_TRUE (setsOf (109).empty ());
+    EXPECT_EQ (server->countConnections (), 1);
+}
+
+TEST_F (RemoteMixerTest, ADiscoveryDatagramNeverSetsAParameter)
+{
+    level (0)->setNormalized (0.5f, false);
+    std::vector<Tyx::uint8> bytes = frameOf (ZELPA::makeParamValue (kDevice, 1, 0.9, "in0,0,2"));
+    bytes.resize (138, 0);
+    const ZELPAFrameHeader header {ZELPA::kMagic, 130};
+    std::memcpy (bytes.data (), &header, sizeof (header));
+    LoopbackSocket peer;
+    ASSERT_TRUE (peer.openDatagram ());
+    ASSERT_TRUE (peer.sendTo (server->getDiscoveryPort (), bytes.data (), bytes.size ()));
+    std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    tick (ZELPAServer::kDiscoveryPeriod + 1);
+    EXPECT_FLOAT_EQ (level (0)->getNormalized (), 0.5f);
+}
+
+TEST_F (RemoteMixerTest, TheAnnouncementNamesEveryConnectedDeviceEveryTwoSeconds)
+{
+    tick (ZELPAServer::kAnnouncePeriod + 1);
+    std::vector<Tyx::uint8> datagram = announcements.receiveDatagram (1000);
+    ASSERT_EQ (datagram.size (), 154u);
+    const ZELPAFrameHeader header = ZELPA::readFrameHeader (datagram.data ());
+    EXPECT_EQ (header.magic, ZELPA::kMagic);
+    EXPECT_EQ (header.length, 146u);
+    const ZELPAAnnouncement message = ZELPA::decodePayload (datagram.data () + 8, 146).as<ZELPAAnnouncement> ();
+    EXPECT_EQ (message.header.deviceID, kDevice);
+    EXPECT_EQ (message.header.type, ZELPA::kAnnouncement);
+    EXPECT_EQ (message.header.version, 10);
+    EXPECT_EQ (message.model, 256);
+    EXPECT_EQ (ZELPA::readText (message.name, 63), ZELPA::readText (mixer->getDeviceInfo ().name, 63));
+    EXPECT_FALSE (ZELPA::readText (message.name, 63).empty ());
+    EXPECT_EQ (ZELPA::readText (message.address, 31), "127.0.0.1") << "the bound address";
+
+    tick (ZELPAServer::kAnnouncePeriod - 5);
+    EXPECT_TRUE (announcements.receiveDatagram (50).empty ()) << "two seconds have not passed";
+    tick (5);
+    EXPECT_TRUE (announcements.receiveDatagram (50).empty ()) << "only more than two seconds count";
+    tick (1);
+    EXPECT_EQ (announcements.receiveDatagram (1000).size (), 154u);
+
+    control ("disconnect #0");
+    tick (ZELPAServer::kAnnouncePeriod + 1);
+    EXPECT_TRUE (announcements.receiveDatagram (50).empty ()) << "a disconnected device is not announced";
+}
+
+} // namespace
+} // namespace Veltaron::Testing

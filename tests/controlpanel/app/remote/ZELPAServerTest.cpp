@@ -1,0 +1,354 @@
+// The listener's UserThread accepts the clients: TYX_THREADED_TEST
+#include "RemoteFixture.h"
+
+#include "support/MessageRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+namespace Veltaron::Testing {
+namespace {
+
+constexpr Tyx::uint64 kDevice = 0x4F58010000000001;
+
+class ZELPAServerTest : public RemoteFixture
+{
+protected:
+    /// A channel-name message the server sends to the device's clients; true when the server had clients.
+    bool sendName (Tyx::uint64 deviceID, Tyx::uint16 position)
+    {
+        const ZELPAChannelName message = ZELPA::makeChannelName (deviceID, position, "probe");
+        return server->send (deviceID, &message, sizeof (message));
+    }
+
+    /// Whether the client gets the channel name of the position within the time.
+    static bool receivesName (LoopbackSocket& client, Tyx::uint16 position, int milliseconds = 500)
+    {
+        const ReceivedFrame frame = receiveFrame (client, milliseconds);
+        return frame.type () == ZELPA::kChannelName && frame.as<ZELPAChannelName> ().position == position;
+    }
+
+    /// A discovery datagram of the size whose payload is the record, cut or filled with zeros.
+    std::vector<Tyx::uint8> datagram (const DiscoverMeEvent& record, size_t size)
+    {
+        std::vector<Tyx::uint8> bytes = frameOf (record);
+        bytes.resize (size, 0);
+        return bytes;
+    }
+
+    /// Sends a datagram to the discovery port and runs the next discovery round.
+    void discover (const std::vector<Tyx::uint8>& bytes)
+    {
+        LoopbackSocket peer;
+        ASSERT_TRUE (peer.openDatagram ());
+        ASSERT_TRUE (peer.sendTo (server->getDiscoveryPort (), bytes.data (), bytes.size ()));
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        tick (ZELPAServer::kDiscoveryPeriod + 1);
+    }
+};
+
+TEST_F (ZELPAServerTest, AClientGetsNothingBeforeItsHelloAndTheDevicesMessagesAfterIt)
+{
+    auto client = connect ();
+    auto other = connect ();
+    EXPECT_TRUE (sendName (kDevice, 1)) << "the server has clients";
+    EXPECT_TRUE (receiveFrames (*client, 100).empty ());
+
+    hello (*client, kDevice);
+    hello (*other, kDevice + 1);
+    EXPECT_TRUE (sendName (kDevice, 2));
+    EXPECT_TRUE (receivesName (*client, 2));
+    EXPECT_TRUE (receiveFrames (*other, 100).empty ()) << "another device's client";
+    EXPECT_EQ (server->countConnections (), 2);
+}
+
+TEST_F (ZELPAServerTest, SendingWithoutClientsAnswersFalse)
+{
+    EXPECT_FALSE (sendName (kDevice, 0));
+    auto client = connect ();
+    EXPECT_TRUE (sendName (kDevice, 0));
+    Tyx::uint8 tooLong[256] = {};
+    EXPECT_FALSE (server->send (kDevice, tooLong, 256));
+}
+
+TEST_F (ZELPAServerTest, FrameLengthsAndMagicDecideWhetherAClientStays)
+{
+    const struct
+    {
+        const char* name;
+        Tyx::uint32 magic;
+        Tyx::uint32 length;
+        bool stays;
+    } cases[] = {
+        {"length 255 is read", ZELPA::kMagic, 255, true},
+        {"length 0 is read", ZELPA::kMagic, 0, true},
+        {"length 256 closes", ZELPA::kMagic, 256, false},
+        {"bad magic closes", 0x11AA5500, 12, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto client = connect ();
+        hello (*client, kDevice);
+        std::vector<Tyx::uint8> frame (8 + std::min<Tyx::uint32> (c.length, 300), 0);
+        const ZELPAFrameHeader header {c.magic, c.length};
+        std::memcpy (frame.data (), &header, sizeof (header));
+        if (c.length >= 12)
+        {
+            const ZELPAHeader payload = ZELPA::makeHeader (kDevice, ZELPA::kChannelName);   // accepted, no effect
+            std::memcpy (frame.data () + 8, &payload, sizeof (payload));
+        }
+        ASSERT_TRUE (client->send (frame));
+        settle ();
+        if (c.stays)
+        {
+            EXPECT_EQ (server->countConnections (), 1);
+            EXPECT_TRUE (sendName (kDevice, 7));
+            EXPECT_TRUE (receivesName (*client, 7));
+        }
+        else
+        {
+            EXPECT_EQ (server->countConnections (), 0);
+            EXPECT_TRUE (client->isClosedByPeer (1000));
+        }
+        server->removeAllConnections ();
+    }
+}
+
+TEST_F (ZELPAServerTest, AFrameInTwoSegmentsIsReadOnceComplete)
+{
+    auto client = connect ();
+    const std::vector<Tyx::uint8> frame = frameOf (ZELPA::makeHello (kDevice, "split", "id"));
+    ASSERT_TRUE (client->send (frame.data (), 5));
+    settle ();
+    ASSERT_TRUE (client->send (frame.data () + 5, 20));
+    settle ();
+    EXPECT_TRUE (sendName (kDevice, 1));
+    EXPECT_TRUE (receiveFrames (*client, 100).empty ()) << "the hello is not complete yet";
+    ASSERT_TRUE (client->send (frame.data () + 25, frame.size () - 25));
+    settle ();
+    EXPECT_TRUE (sendName (kDevice, 3));
+    EXPECT_TRUE (receivesName (*client, 3));
+}
+
+TEST_F (ZELPAServerTest, AHelloOfTwelveBytesGivesTheDeviceWithEmptyNames)
+{
+    auto client = connect ();
+    ASSERT_TRUE (client->send (frameOf (ZELPA::makeHello (kDevice, "ignored", "ignored"), 12)));
+    settle ();
+    EXPECT_TRUE (sendName (kDevice, 4));
+    EXPECT_TRUE (receivesName (*client, 4));
+}
+
+TEST_F (ZELPAServerTest, AHelloOfAnotherVersionOrTypeIsIgnored)
+{
+    auto client = connect ();
+    ZELPAHello hello = ZELPA::makeHello (kDevice, "old", "id");
+    hello.header.version = 9;
+    ASSERT_TRUE (client->send (frameOf (hello)));
+    hello.header.version = 10;
+    hello.header.type = 7;
+    ASSERT_TRUE (client->send (frameOf (hello)));
+    settle ();
+    EXPECT_TRUE (sendName (kDevice, 1));
+    EXPECT_TRUE (receiveFrames (*client, 100).empty ());
+    EXPECT_EQ (server->countConnections (), 1);
+}
+
+TEST_F (ZELPAServerTest, AtMost32FramesOfAClientAreReadInOneTick)
+{
+    auto client = connect ();
+    std::vector<Tyx::uint8> frames;
+    for (Tyx::uint64 device = 1; device <= 40; device++)
+    {
+        const std::vector<Tyx::uint8> frame = frameOf (ZELPA::makeHello (device, "many", "id"));
+        frames.insert (frames.end (), frame.begin (), frame.end ());
+    }
+    ASSERT_TRUE (client->send (frames));
+    settle ();
+    EXPECT_TRUE (sendName (32, 32));
+    EXPECT_TRUE (receivesName (*client, 32)) << "the 32nd hello was the last one read";
+    tick ();
+    EXPECT_TRUE (sendName (40, 40));
+    EXPECT_TRUE (receivesName (*client, 40));
+}
+
+TEST_F (ZELPAServerTest, AClosedClientIsDroppedOnItsEleventhEmptyRead)
+{
+    auto closing = connect ();
+    auto staying = connect ();
+    closing->close ();
+    std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    for (int i = 0; i < 10; i++)
+        tick ();
+    EXPECT_EQ (server->countConnections (), 2) << "ten empty reads are borne";
+    tick ();
+    EXPECT_EQ (server->countConnections (), 1);
+    for (int i = 0; i < 20; i++)
+        tick ();
+    EXPECT_EQ (server->countConnections (), 1) << "the empty reads were that client's own";
+}
+
+TEST_F (ZELPAServerTest, TheListenerClosesClientsBeyondTheLimitAtOnce)
+{
+    std::vector<std::unique_ptr<LoopbackSocket>> clients;
+    for (int i = 0; i < ZELPAServer::kMaxConnections; i++)
+        clients.push_back (connect ());
+    ASSERT_EQ (server->countConnections (), ZELPAServer::kMaxConnections);
+    LoopbackSocket extra;
+    ASSERT_TRUE (extra.connect (listener->getPort ()));
+    EXPECT_TRUE (extra.isClosedByPeer (2000));
+    EXPECT_EQ (server->countConnections (), ZELPAServer::kMaxConnections);
+
+    clients.front ()->close ();
+    for (int i = 0; i < 11; i++)
+        tick ();
+    ASSERT_EQ (server->countConnections (), ZELPAServer::kMaxConnections - 1);
+    auto another = connect ();
+    EXPECT_EQ (server->countConnections (), ZELPAServer::kMaxConnections);
+}
+
+TEST_F (ZELPAServerTest, AClientThatNeverReadsIsDroppedWhileAnotherGetsEveryFrame)
+{
+    auto stuck = std::make_unique<LoopbackSocket> ();
+    ASSERT_TRUE (stuck->connect (listener->getPort (), 4096));
+    ASSERT_TRUE (waitForConnections (1));
+    auto reader = connect ();
+    hello (*stuck, kDevice);
+    hello (*reader, kDevice);
+    ::fcntl (reader->native (), F_SETFL, ::fcntl (reader->native (), F_GETFL) | O_NONBLOCK);
+
+    Tyx::uint8 payload[ZELPA::kMaxPayload] = {};
+    const ZELPAHeader header = ZELPA::makeHeader (kDevice, ZELPA::kMeters);
+    std::memcpy (payload, &header, sizeof (header));
+    std::vector<Tyx::uint8> received;
+    Tyx::uint32 sent = 0;
+    const auto drain = [&] {
+        Tyx::uint8 block[65536];
+        for (ssize_t got; (got = ::recv (reader->native (), block, sizeof (block), 0)) > 0;)
+            received.insert (received.end (), block, block + got);
+    };
+    // Each payload carries its number, so a lost or repeated frame shows.
+    while (server->countConnections () == 2 && sent < 200000)
+    {
+        std::memcpy (payload + 12, &sent, sizeof (sent));
+        ASSERT_TRUE (server->send (kDevice, payload, sizeof (payload)));
+        sent++;
+        drain ();
+        if (sent % 64 == 0)
+            tick ();
+    }
+    EXPECT_EQ (server->countConnections (), 1) << "the client that never reads is dropped";
+    for (int i = 0; i < 50 && received.size () < sent * size_t (ZELPA::kMaxFrame); i++)
+    {
+        tick ();
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        drain ();
+    }
+    ASSERT_EQ (received.size (), sent * size_t (ZELPA::kMaxFrame));
+    for (Tyx::uint32 i = 0; i < sent; i++)
+    {
+        Tyx::uint32 number = 0;
+        std::memcpy (&number, received.data () + i * ZELPA::kMaxFrame + 8 + 12, sizeof (number));
+        ASSERT_EQ (number, i);
+    }
+    EXPECT_TRUE (stuck->isOpen ());
+}
+
+TEST_F (ZELPAServerTest, DiscoveryTakesRecordsOfExactly138Bytes)
+{
+    const DiscoverMeEvent record = ZELPA::makeDiscoverMe (0x99, "studio-desk");
+    for (size_t size : {size_t (137), size_t (139), size_t (8)})
+    {
+        SCOPED_TRACE (size);
+        discover (datagram (record, size));
+        EXPECT_EQ (server->countDiscoveryEntries (), 0);
+    }
+    ZELPAFrameHeader wrongLength {ZELPA::kMagic, 129};
+    std::vector<Tyx::uint8> bytes = datagram (record, 138);
+    std::memcpy (bytes.data (), &wrongLength, sizeof (wrongLength));
+    discover (bytes);
+    EXPECT_EQ (server->countDiscoveryEntries (), 0);
+
+    Tyx::Testing::MessageRecorder recorder;
+    server->addObserver (&recorder);
+    discover (datagram (record, 138));
+    server->removeObserver (&recorder);
+    ASSERT_EQ (server->countDiscoveryEntries (), 1);
+    EXPECT_EQ (ZELPA::readText (server->getDiscoveryEntry (0)->senderName, 114), "studio-desk");
+    EXPECT_EQ (server->getDiscoveryEntry (0)->lastHeard, Tyx::uint32 (testTime));
+    EXPECT_EQ (recorder.count ("changed"), 1);
+}
+
+TEST_F (ZELPAServerTest, DiscoveryTakesNothingButDiscoveryRecords)
+{
+    // A parameter value padded to a discovery datagram's size.
+    const ZELPAParamValue value = ZELPA::makeParamValue (kDevice, 3, 0.5, "in1,0");
+    std::vector<Tyx::uint8> bytes = frameOf (value);
+    bytes.resize (138, 0);
+    const ZELPAFrameHeader header {ZELPA::kMagic, 130};
+    std::memcpy (bytes.data (), &header, sizeof (header));
+    discover (bytes);
+    EXPECT_EQ (server->countDiscoveryEntries (), 0);
+
+    DiscoverMeEvent oldVersion = ZELPA::makeDiscoverMe (1, "old");
+    oldVersion.header.version = 9;
+    discover (frameOf (oldVersion));
+    EXPECT_EQ (server->countDiscoveryEntries (), 0);
+}
+
+TEST_F (ZELPAServerTest, ARecordHeardAgainIsKeptAndOneNotHeardForTenSecondsGoes)
+{
+    discover (frameOf (ZELPA::makeDiscoverMe (1, "kept")));
+    discover (frameOf (ZELPA::makeDiscoverMe (2, "gone")));
+    ASSERT_EQ (server->countDiscoveryEntries (), 2);
+    const Tyx::int64 goneHeard = testTime;
+
+    Tyx::Testing::MessageRecorder recorder;
+    server->addObserver (&recorder);
+    // Each round is 5001 ms after the last: "kept" is heard in each, "gone" never again.
+    discover (frameOf (ZELPA::makeDiscoverMe (1, "kept")));
+    EXPECT_EQ (server->countDiscoveryEntries (), 2);
+    EXPECT_EQ (testTime - goneHeard, 5001);
+    discover (frameOf (ZELPA::makeDiscoverMe (1, "kept")));
+    EXPECT_EQ (testTime - goneHeard, 10002);
+    server->removeObserver (&recorder);
+    ASSERT_EQ (server->countDiscoveryEntries (), 1);
+    EXPECT_EQ (ZELPA::readText (server->getDiscoveryEntry (0)->senderName, 114), "kept");
+    EXPECT_EQ (recorder.count ("changed"), 1);
+}
+
+TEST_F (ZELPAServerTest, NewSendersBeyondTheLimitAreIgnored)
+{
+    LoopbackSocket peer;
+    ASSERT_TRUE (peer.openDatagram ());
+    for (int round = 0; round * ZELPAServer::kMaxDatagramsPerRound < ZELPAServer::kMaxDiscoveryEntries + 10; round++)
+    {
+        for (int i = 0; i < ZELPAServer::kMaxDatagramsPerRound; i++)
+        {
+            const std::string name = "peer " + std::to_string (round * ZELPAServer::kMaxDatagramsPerRound + i);
+            const std::vector<Tyx::uint8> bytes = frameOf (ZELPA::makeDiscoverMe (1, name.c_str ()));
+            ASSERT_TRUE (peer.sendTo (server->getDiscoveryPort (), bytes.data (), bytes.size ()));
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        tick (1000);       // within the expiry: every record read counts
+        testTime += ZELPAServer::kDiscoveryPeriod;
+        server->idle ();
+    }
+    EXPECT_EQ (server->countDiscoveryEntries (), ZELPAServer::kMaxDiscoveryEntries);
+}
+
+TEST_F (ZELPAServerTest, TheListenerStopsWithinASecond)
+{
+    const auto start = std::chrono::steady_clock::now ();
+    listener->stop ();
+    EXPECT_LT (std::chrono::steady_clock::now () - start, std::chrono::milliseconds (ZELPAListener::kStopWait));
+    EXPECT_EQ (listener->getPort (), 0);
+    listener->stop ();
+    LoopbackSocket late;
+    EXPECT_FALSE (late.connect (listener->getPort ()));
+}
+
+} // namespace
+} // namespace Veltaron::Testing
