@@ -1,6 +1,7 @@
 #include "ChannelView.h"
 
 #include "ChannelComponent.h"
+#include "YVMMixerComponent.h"
 
 namespace Veltaron {
 
@@ -13,6 +14,12 @@ ChannelView::ChannelView (ChannelComponent* strip, const Tyx::Rect& size)
 bool ChannelView::onEditKey (const Tyx::KeyEvent& event, Tyx::IView* editControl)
 {
     return handleEditTabKey (event, editControl);
+}
+
+void ChannelView::onDoubleClick (const Tyx::MouseEvent&)
+{
+    if (ChannelComponent* strip = getStrip ())
+        YVMMixerComponent::toggleDetailPage (strip->getDeviceID ());
 }
 
 ChannelComponent* ChannelView::getStrip () const

@@ -1,6 +1,7 @@
 #include "OXChannelComponent.h"
 
 #include "ChannelParamTable.h"
+#include "OrvantixComponent.h"
 
 #include "app/mixer/MixerComponent.h"
 #include "app/remote/NetworkChannelNameWatcher.h"
@@ -256,11 +257,21 @@ Tyx::tresult OXChannelComponent::paramChanged (IParameter* parameter)
             return Tyx::kResultTrue;
         if (isOutput ())
             return Tyx::kResultTrue;
+        if ((tag == ChannelParamTable::kMute || tag == ChannelParamTable::kSolo) && mixer &&
+            mixer->canCast (OrvantixComponent::metaClass))
+            static_cast<OrvantixComponent*> (mixer)->markSoloChanged (tag == ChannelParamTable::kMute);
         mirrorToPartner (parameter);
         return Tyx::kResultTrue;
     }
     if (tag >= kShowGateKeshArea && tag <= kShowEQKeshArea)
+    {
+        if (mixer && mixer->canCast (YVMMixerComponent::metaClass))
+        {
+            selectInMixer ();
+            static_cast<YVMMixerComponent*> (mixer)->showDetailTab (true, tag - kShowGateKeshArea);
+        }
         return Tyx::kResultTrue;
+    }
     // The item's own selection toggle keeps its list behaviour.
     YVMChannelComponent::paramChanged (parameter);
     return Tyx::kResultTrue;

@@ -13,6 +13,7 @@ void Desktop::end ()
 {
     answer = false;
     offers = 0;
+    monitor = kDefaultMonitor;
 }
 
 bool Desktop::offerQuit (ICommandHandler*)

@@ -19,12 +19,17 @@ public:
 
     // IDesktop
     bool offerQuit (ICommandHandler* handler) override;
+    Rect getMainMonitorRect () override { return monitor; }
     void setOfferQuitAnswer (bool state) override { answer = state; }
     int32 countQuitOffers () override { return offers; }
+    void setMainMonitorRect (const Rect& rect) override { monitor = rect; }
+
+    static constexpr Rect kDefaultMonitor {0, 0, 1440, 900};    ///< a common laptop screen
 
 private:
     bool answer = false;
     int32 offers = 0;
+    Rect monitor = kDefaultMonitor;
 };
 
 } // namespace Tyx::Gui

@@ -8,7 +8,8 @@ Window::Window (WindowManager& manager) : manager (manager) {}
 
 tresult Window::queryInterface (UIDRef iid, void** object)
 {
-    if (answerInterface<IWindow> (this, iid, object) || answerInterface<IWindowFrame> (this, iid, object))
+    if (answerInterface<IWindow> (this, iid, object) || answerInterface<IWindowFrame> (this, iid, object) ||
+        answerInterface<IWindowSizeLimits> (this, iid, object))
         return kResultOk;
     return View::queryInterface (iid, object);
 }

@@ -4,13 +4,14 @@
 #include "views/View.h"
 #include "tyx/gui/IWindow.h"
 #include "tyx/gui/IWindowEvents.h"
+#include "tyx/gui/IWindowSizeLimits.h"
 
 namespace Tyx::Gui {
 
 class WindowManager;
 
 /// A headless window: the top view of its tree, with a title.
-class Window : public View, public IWindow, public IWindowFrame
+class Window : public View, public IWindow, public IWindowFrame, public IWindowSizeLimits
 {
 public:
     explicit Window (WindowManager& manager);
@@ -36,6 +37,10 @@ public:
     bool requestClose () override;
     int32 countActivations () override { return activations; }
 
+    // IWindowSizeLimits
+    void getSizeLimits (WindowSizeLimits& result) override { result = limits; }
+    void setSizeLimits (const WindowSizeLimits& newLimits) override { limits = newLimits; }
+
     /// Makes the view the window's content (the window made around a view).
     void setContent (View* view);
 
@@ -48,6 +53,7 @@ private:
     bool open = true;
     bool shown = true;
     int32 activations = 0;
+    WindowSizeLimits limits;
     AutoPtr<View> content;
     CalloutList<IWindowEventHandler> handlers;
 };

@@ -80,7 +80,11 @@ TEST_F (ConnectDevicesTest, EveryNewDeviceOfASupportedModelGetsItsMixerStartedAn
 TEST_F (ConnectDevicesTest, AModelWithoutACreatorGetsNoMixerAndSaysSo)
 {
     openSimulator ("257:1001");
+    // The interface mixers register themselves: this test takes the model's creator away for its run.
+    const MixerFactory::Creator kept = MixerFactory::findCreator (257);
+    MixerFactory::registerCreator (257, nullptr);
     const std::string console = connect ();
+    MixerFactory::registerCreator (257, kept);
     EXPECT_EQ (MixerComponent::findMixer (0x1001), nullptr);
     EXPECT_NE (console.find ("(model 257, ID 0x1001): no mixer for this model"), std::string::npos) << console;
 }
