@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tyx/base/Types.h"
+#include "veltaron/DeviceInterface.h"
 
 #include <bit>
 #include <cstddef>
@@ -8,26 +9,12 @@
 
 namespace Veltaron {
 
-#pragma pack(push, 1)
-/// One EQ band's biquad as the device runs it, exactly as it travels in the strip-EQ record: little-endian,
-/// packed. H(z) = (b0 + b1 z^-1 + b2 z^-2) / (a0 + a1 z^-1 + a2 z^-2), every term divided by b0, so b0 is 1.
-struct EQBandRecord
-{
-    float a0 = 0.f;                     ///< denominator (feedback) terms first
-    float a1 = 0.f;
-    float a2 = 0.f;
-    float b0 = 0.f;                     ///< 1.0 once normalised
-    float b1 = 0.f;
-    float b2 = 0.f;
-    Tyx::uint8 reserved[16] = {};       ///< zero
-    Tyx::uint8 active = 0;              ///< 1 when the band and the strip's EQ are both on
-    Tyx::uint8 padding = 0;             ///< zero
-};
-#pragma pack(pop)
-
+// EQBandRecord itself is the device interface's: one band's biquad exactly as it travels in the strip-EQ
+// record, little-endian and packed. H(z) = (b0 + b1 z^-1 + b2 z^-2) / (a0 + a1 z^-1 + a2 z^-2), every term
+// divided by b0, so b0 is 1.
 static_assert (sizeof (EQBandRecord) == 42, "a band entry of the strip-EQ record is 42 bytes");
 static_assert (offsetof (EQBandRecord, b0) == 12 && offsetof (EQBandRecord, b2) == 20);
-static_assert (offsetof (EQBandRecord, active) == 40 && offsetof (EQBandRecord, padding) == 41);
+static_assert (offsetof (EQBandRecord, active) == 40 && offsetof (EQBandRecord, zero41) == 41);
 static_assert (std::endian::native == std::endian::little, "the record is copied to the device as it lies in memory");
 
 /// Band types of computeBiquad; any other code is computed as a peak.

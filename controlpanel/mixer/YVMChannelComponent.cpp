@@ -1,5 +1,8 @@
 #include "YVMChannelComponent.h"
 
+#include "CompDisplay.h"
+#include "GateDisplay.h"
+
 #include "ChannelDragHandler.h"
 #include "ChannelParamTable.h"
 #include "DeviceMeter.h"
@@ -199,14 +202,25 @@ Tyx::IUnknown* YVMChannelComponent::getObject (const Tyx::CString& name)
 
 Tyx::IView* YVMChannelComponent::createView (const Tyx::CString& name, const Tyx::Variant& data, const Tyx::Rect& size)
 {
-    // The processing displays, the select and link buttons, the mono/stereo button, the panners and the
-    // background control are views of their own classes; a strip has none of them until those exist.
-    for (const char* notYet :
-         {"EQ", "GATE", "COMP", "SELECT", "MSButton", "PAN2", "AUXPAN12", "AUXPAN34", "BACKGROUND"})
+    auto* controller = static_cast<Tyx::IController*> (this);
+    // The window owns the displays; the strip watches its EQ display for the coefficients of the tick.
+    if (name == "EQ")
+    {
+        auto* display = new EQDisplay (controller, deviceID, size);
+        eqDisplay = display;
+        return display->getView ();
+    }
+    if (name == "GATE")
+        return (new GateDisplay (controller, deviceID, size))->getView ();
+    if (name == "COMP")
+        return (new CompDisplay (controller, deviceID, size))->getView ();
+
+    // The select and link buttons, the mono/stereo button, the panners and the background control are views
+    // of their own classes; a strip has none of them until those exist.
+    for (const char* notYet : {"SELECT", "MSButton", "PAN2", "AUXPAN12", "AUXPAN34", "BACKGROUND"})
         if (name == notYet)
             return nullptr;
 
-    auto* controller = static_cast<Tyx::IController*> (this);
     if (name == "OVERLAY")
     {
         Tyx::ITheme* theme = getTheme ();
@@ -402,6 +416,24 @@ void YVMChannelComponent::loadParams (const Tyx::XmlNode& node, int32_t, bool sc
 Tyx::IDragSession* YVMChannelComponent::draggedItems (Tyx::IUnknown* data, Tyx::IDragSession* session)
 {
     return session ? session : Tyx::UnknownPtr<Tyx::IDragSession> (data).get ();
+}
+
+void YVMChannelComponent::getEQBand (int32_t band, EQBandRecord& entry)
+{
+    EQDisplay* display = eqDisplay;
+    if (!display || !display->hasCoefficients () || band < 0 || band >= EQDisplay::kSlots)
+    {
+        entry = EQBandRecord ();
+        return;
+    }
+    entry = display->getBandSlot (band);
+    entry.active = display->isBandOn (band) && display->isEQOn () ? 1 : 0;
+}
+
+void YVMChannelComponent::setSampleRate (float rate)
+{
+    if (EQDisplay* display = eqDisplay)
+        display->setSampleRate (rate);
 }
 
 bool YVMChannelComponent::canInsertData (Tyx::IUnknown* data, Tyx::IDragSession* session, Tyx::IView* view)
