@@ -2,6 +2,11 @@
 
 #include "CompDisplay.h"
 #include "GateDisplay.h"
+#include "BackgroundControl.h"
+#include "LinkButton.h"
+#include "LinkedPanner.h"
+#include "MonoStereoButton.h"
+#include "SelectButton.h"
 
 #include "ChannelDragHandler.h"
 #include "ChannelParamTable.h"
@@ -215,11 +220,16 @@ Tyx::IView* YVMChannelComponent::createView (const Tyx::CString& name, const Tyx
     if (name == "COMP")
         return (new CompDisplay (controller, deviceID, size))->getView ();
 
-    // The select and link buttons, the mono/stereo button, the panners and the background control are views
-    // of their own classes; a strip has none of them until those exist.
-    for (const char* notYet : {"SELECT", "MSButton", "PAN2", "AUXPAN12", "AUXPAN34", "BACKGROUND"})
-        if (name == notYet)
-            return nullptr;
+    if (name == "SELECT")
+        return (new Devices::SelectButton (deviceID, size, this))->getView ();
+    if (name == "MSButton")
+        return (new Devices::MonoStereoButton (size, findParameter ("link")))->getView ();
+    static constexpr const char* kPanners[][2] = {{"PAN2", "pan2"}, {"AUXPAN12", "auxpan12"}, {"AUXPAN34", "auxpan34"}};
+    for (const auto& panner : kPanners)
+        if (name == panner[0])
+            return (new Devices::LinkedPanner (deviceID, size, findParameter (panner[1]), number))->getView ();
+    if (name == "BACKGROUND")
+        return (new Devices::BackgroundControl (size))->getView ();
 
     if (name == "OVERLAY")
     {
@@ -234,7 +244,7 @@ Tyx::IView* YVMChannelComponent::createView (const Tyx::CString& name, const Tyx
         return theme->createView (form.str (), controller, 0);
     }
     if (name == "LINK")
-        return nullptr; // a link button on input strips comes with its class; returns and outputs have none
+        return isReturnOrOutput () ? nullptr : (new Devices::LinkButton (deviceID, size, this))->getView ();
     if (name == "MONOSTEREO")
     {
         if (!isReturnOrOutput ())
