@@ -9,6 +9,7 @@
 #include "commands/CommandTable.h"
 #include "graphics/GraphicsHelper.h"
 #include "graphics/GraphicsPath.h"
+#include "graphics/OffscreenImage.h"
 #include "graphics/RecordingGraphics.h"
 #include "loop/EventLoop.h"
 #include "services/Clipboard.h"
@@ -82,6 +83,7 @@ const ClassEntry kClasses[] = {
     {Tyx::kListViewClass, "Tyx:ListView", create<Tyx::Gui::ListView, Tyx::IView>},
     {Tyx::kPopupSelectorClass, "Tyx:PopupSelector", create<Tyx::Gui::PopupSelector, Tyx::IPopupSelector>},
     {Tyx::kColumnHeaderListClass, "Tyx:ColumnHeaderList", create<Tyx::Gui::ColumnHeaderList, Tyx::IColumnHeaderList>},
+    {Tyx::kOffscreenImageClass, "Tyx:OffscreenImage", create<Tyx::Gui::OffscreenImage, Tyx::IOffscreenImage>},
     {Tyx::kSpriteClass, "Tyx:Sprite", create<Tyx::Gui::Sprite, Tyx::ISprite>},
     {Tyx::kDragOperationClass, "Tyx:DragOperation", create<Tyx::Gui::DragOperation, Tyx::IDragOperation>},
     {Tyx::kHelpInfoClass, "Tyx:HelpInfo", create<Tyx::Gui::HelpInfo, Tyx::IHelpInfo>},
