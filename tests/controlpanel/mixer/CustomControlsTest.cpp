@@ -9,6 +9,7 @@
 #include "mixer/LinkedPanner.h"
 #include "mixer/MonoStereoButton.h"
 #include "mixer/SelectButton.h"
+#include "mixer/TabDragHoverControl.h"
 
 #include "app/controls/ViewBox.h"
 #include "app/params/FloatParam.h"
@@ -16,7 +17,11 @@
 #include "core/objects/MetaClass.h"
 #include "framework/app/controls/GuiTestSupport.h"
 #include "tyx/gui/Events.h"
+#include "tyx/gui/IDragSession.h"
 #include "tyx/gui/IUserControlHost.h"
+#include "tyx/gui/GuiModule.h"
+#include "tyx/gui/IGUI.h"
+#include "app/params/IntParam.h"
 #include "tyx/gui/ViewClasses.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +41,38 @@ using Tyx::Rect;
 namespace {
 
 constexpr uint64_t kDevice = 0x1001;
+
+Tyx::int64 fakeNow = 1000;
+Tyx::int64 fakeTicks ()
+{
+    return fakeNow;
+}
+
+/// The dragged items of a drag.
+class Session : public Tyx::Unknown, public Tyx::IDragSession
+{
+public:
+    Tyx::tresult queryInterface (Tyx::UIDRef iid, void** object) override
+    {
+        if (Tyx::answerInterface<Tyx::IDragSession> (this, iid, object))
+            return Tyx::kResultOk;
+        return Unknown::queryInterface (iid, object);
+    }
+    Tyx::uint32 retain () override { return Unknown::retain (); }
+    Tyx::uint32 release () override { return Unknown::release (); }
+
+    Tyx::IUnknown* getSource () override { return nullptr; }
+    Tyx::int32 countItems () override { return Tyx::int32 (items.size ()); }
+    Tyx::IUnknown* getItem (Tyx::int32 index) override { return items[size_t (index)]; }
+    bool getAttribute (Tyx::Variant&, const char*) override { return false; }
+    void setAttribute (const char*, const Tyx::Variant&) override {}
+    Tyx::int32 getResult () override { return 0; }
+    void setResult (Tyx::int32) override {}
+    void setDragHandler (Tyx::IDragHandler*) override {}
+    Tyx::IDragHandler* getDragHandler () override { return nullptr; }
+
+    std::vector<Tyx::IUnknown*> items;
+};
 
 std::string ascii (const Tyx::String& value)
 {
@@ -423,6 +460,54 @@ TEST_F (CustomControlsTest, NoNotificationReachesARemovedOrDestroyedControl)
     set (pan, 0.75);
     set (leftLink, 0);
     EXPECT_EQ (pan->getValue ().asDouble (), 0.75);
+}
+
+TEST_F (CustomControlsTest, TabHoverSwitchesAfterHalfASecondOnTheClock)
+{
+    loadImages (R"(<Image name="x" width="1" height="1"/>)", R"(<Metric name="tabvalue" value="2"/>)");
+    const Tyx::IdleClient::TickSource previous = Tyx::IdleClient::setTickSource (fakeTicks);
+    fakeNow = 1000;
+    AutoPtr<IParameter> page = Tyx::makeAuto<Tyx::IntParam> (0, 2, "keshchannelpage");
+    auto* tab = place (new Devices::TabDragHoverControl (Rect (5, 5, 6, 6), page));
+    EXPECT_EQ (tab->getTabValue (), 2);
+    EXPECT_EQ (tab->getSize (), Rect (0, 0, 74, 300));      // the whole view it sits on
+
+    Tyx::Url kesh;
+    kesh.fromPOSIXPath ("/presets/Kesh/Vocal.xml", Tyx::IUrl::kFile);
+    Tyx::Url other;
+    other.fromPOSIXPath ("/presets/kesh/Vocal.xml", Tyx::IUrl::kFile);
+    Session session;
+    Tyx::DragEvent drag;
+    drag.session = &session;
+    auto turnAt = [] (Tyx::int64 ticks) {
+        fakeNow = ticks;
+        ASSERT_TRUE (GetGUI ()->runOnce ());
+    };
+
+    session.items = {static_cast<Tyx::IUrl*> (&other)};
+    drag.eventType = Tyx::kDragEnter;
+    EXPECT_FALSE (tab->getView ()->handleEvent (drag));      // the folder name in another case
+    EXPECT_FALSE (tab->isRegistered ());
+
+    // Leaving before the time is up switches nothing.
+    session.items = {static_cast<Tyx::IUrl*> (&kesh)};
+    EXPECT_TRUE (tab->getView ()->handleEvent (drag));
+    turnAt (1499);
+    drag.eventType = Tyx::kDragLeave;
+    tab->getView ()->handleEvent (drag);
+    turnAt (1600);
+    EXPECT_EQ (page->getValue ().asDouble (), 0);
+
+    drag.eventType = Tyx::kDragEnter;
+    tab->getView ()->handleEvent (drag);
+    drag.eventType = Tyx::kDragOver;
+    turnAt (1800);
+    tab->getView ()->handleEvent (drag);                     // the timer runs on; no restart
+    turnAt (2099);
+    EXPECT_EQ (page->getValue ().asDouble (), 0);
+    turnAt (2100);
+    EXPECT_EQ (page->getValue ().asDouble (), 2);
+    Tyx::IdleClient::setTickSource (previous);
 }
 
 TEST_F (CustomControlsTest, StripsAndMixerMakeTheControls)
