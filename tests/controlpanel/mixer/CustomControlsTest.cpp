@@ -40,16 +40,16 @@ using Tyx::Rect;
 
 namespace {
 
-constexpr uint64_t kDevice = 0x1001;
+constexpr uint64_t kControlsDevice = 0x1001;
 
-Tyx::int64 fakeNow = 1000;
-Tyx::int64 fakeTicks ()
+Tyx::int64 hoverNow = 1000;
+Tyx::int64 hoverTicks ()
 {
-    return fakeNow;
+    return hoverNow;
 }
 
 /// The dragged items of a drag.
-class Session : public Tyx::Unknown, public Tyx::IDragSession
+class HoverDragSession : public Tyx::Unknown, public Tyx::IDragSession
 {
 public:
     Tyx::tresult queryInterface (Tyx::UIDRef iid, void** object) override
@@ -74,7 +74,7 @@ public:
     std::vector<Tyx::IUnknown*> items;
 };
 
-std::string ascii (const Tyx::String& value)
+std::string controlText (const Tyx::String& value)
 {
     char buffer[300] = {};
     value.toASCII (buffer, sizeof (buffer));
@@ -90,7 +90,7 @@ protected:
         StripFixture::SetUp ();
         if (HasFatalFailure ())
             return;
-        ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
+        ASSERT_NE (startMixer ("256:1001", kControlsDevice), nullptr);
         loadImages (R"(<Image name="linkLeft" width="12" height="8" frames="3"/>
 <Image name="linkRight" width="12" height="8" frames="3"/>
 <Image name="buttonimage" width="20" height="10" frames="2"/>
@@ -148,7 +148,7 @@ protected:
         control.getView ()->handleEvent (draw);
         std::vector<std::string> calls;
         for (const Tyx::String& call : Tyx::Testing::callsOf (port))
-            calls.push_back (ascii (call));
+            calls.push_back (controlText (call));
         return calls;
     }
 
@@ -217,7 +217,7 @@ TEST_F (CustomControlsTest, PannerHandleClicksAndWheel)
     {
         SCOPED_TRACE (c.name);
         set (pan, c.value);
-        auto* panner = place (new LinkedPanner (kDevice, Rect (0, 0, 100, 10), pan, c.number));
+        auto* panner = place (new LinkedPanner (kControlsDevice, Rect (0, 0, 100, 10), pan, c.number));
         EXPECT_FALSE (panner->isFullWidth ());
         EXPECT_EQ (panner->getHandlePosition (), c.handle);
         EXPECT_EQ (drawn (*panner), c.calls);
@@ -225,7 +225,7 @@ TEST_F (CustomControlsTest, PannerHandleClicksAndWheel)
     }
 
     set (pan, 0.5);
-    auto* left = place (new LinkedPanner (kDevice, Rect (0, 0, 100, 10), pan, 0));
+    auto* left = place (new LinkedPanner (kControlsDevice, Rect (0, 0, 100, 10), pan, 0));
     drawn (*left);
     EXPECT_TRUE (mouse (*left, Tyx::kMouseDown, 5, 5));
     EXPECT_FLOAT_EQ (float (pan->getValue ().asDouble ()), 1.f);
@@ -260,7 +260,7 @@ TEST_F (CustomControlsTest, PannerWithoutTravelIgnoresPositions)
     loadImages (R"(<Image name="hBack" width="100" height="10" frames="2"/><Image name="hHandle" width="40" height="10"/>)");
     IParameter* pan = param (0, "pan2");
     set (pan, 0.25);
-    auto* panner = place (new LinkedPanner (kDevice, Rect (0, 0, 40, 10), pan, 0));
+    auto* panner = place (new LinkedPanner (kControlsDevice, Rect (0, 0, 40, 10), pan, 0));
     EXPECT_TRUE (mouse (*panner, Tyx::kMouseDown, 3, 3));
     EXPECT_EQ (pan->getValue ().asDouble (), 0.25);
     EXPECT_EQ (panner->getHandlePosition (), 0);
@@ -306,18 +306,18 @@ TEST_F (CustomControlsTest, LinkButtonsFramesTooltipsAndUnlinking)
     IParameter* leftLink = param (0, "link");
     IParameter* rightLink = param (1, "link");
     ASSERT_TRUE (leftLink && rightLink);
-    auto* left = place (new LinkButton (kDevice, Rect (0, 5, 1, 6), strip (kChannelAnalogIn, 0)));
-    auto* right = place (new LinkButton (kDevice, Rect (0, 5, 1, 6), strip (kChannelAnalogIn, 1)));
+    auto* left = place (new LinkButton (kControlsDevice, Rect (0, 5, 1, 6), strip (kChannelAnalogIn, 0)));
+    auto* right = place (new LinkButton (kControlsDevice, Rect (0, 5, 1, 6), strip (kChannelAnalogIn, 1)));
     EXPECT_EQ (left->getSize (), Rect (62, 5, 74, 13));    // at the right edge of the strip
     EXPECT_EQ (right->getSize (), Rect (0, 5, 12, 13));
-    EXPECT_EQ (ascii (left->getTooltip ()), "no link");
+    EXPECT_EQ (controlText (left->getTooltip ()), "no link");
 
-    const std::string leftName = ascii ([&] {
+    const std::string leftName = controlText ([&] {
         Tyx::String name;
         param (0, "shortname")->getValue ().toString (name);
         return name;
     }());
-    const std::string rightName = ascii ([&] {
+    const std::string rightName = controlText ([&] {
         Tyx::String name;
         param (1, "shortname")->getValue ().toString (name);
         return name;
@@ -343,8 +343,8 @@ TEST_F (CustomControlsTest, LinkButtonsFramesTooltipsAndUnlinking)
         EXPECT_EQ (drawn (*left), (std::vector<std::string> {"drawImage linkLeft[" + std::to_string (c.leftFrame) + "] 0 0 0 1.00"}));
         EXPECT_EQ (drawn (*right), (std::vector<std::string> {"drawImage linkRight[" + std::to_string (c.rightFrame) + "] 0 0 0 1.00"}));
         const std::string expected = c.arrow ? "Link Direction, Value: " + leftName + c.arrow + rightName : "no link";
-        EXPECT_EQ (ascii (left->getTooltip ()), expected);
-        EXPECT_EQ (ascii (right->getTooltip ()), expected);
+        EXPECT_EQ (controlText (left->getTooltip ()), expected);
+        EXPECT_EQ (controlText (right->getTooltip ()), expected);
     }
 
     // A click on either button unlinks the pair, whichever switch was on; with neither on it links its own.
@@ -371,9 +371,9 @@ TEST_F (CustomControlsTest, SelectButtonsLightForTheSelectionAndLinkedPairs)
     ASSERT_EQ (four->getChannelType (), five->getChannelType ());
     ASSERT_EQ (four->getNumber () ^ 1, five->getNumber ());
     ASSERT_FALSE (four->isReturnOrOutput ());
-    auto* buttonFour = place (new SelectButton (kDevice, Rect (), four));
-    auto* buttonFive = place (new SelectButton (kDevice, Rect (), five));
-    auto* buttonThree = place (new SelectButton (kDevice, Rect (), stripAt (3)));
+    auto* buttonFour = place (new SelectButton (kControlsDevice, Rect (), four));
+    auto* buttonFive = place (new SelectButton (kControlsDevice, Rect (), five));
+    auto* buttonThree = place (new SelectButton (kControlsDevice, Rect (), stripAt (3)));
     EXPECT_EQ (buttonFour->getSize (), Rect (0, 0, 30, 12));
     IParameter* select = four->findParameter ("select");
     IParameter* linkFour = four->findParameter ("link");
@@ -445,9 +445,9 @@ TEST_F (CustomControlsTest, NoNotificationReachesARemovedOrDestroyedControl)
     IParameter* select = param (0, "select");
     IParameter* pan = param (0, "pan2");
     {
-        auto* link = place (new LinkButton (kDevice, Rect (), strip (kChannelAnalogIn, 0)));
-        auto* selectButton = place (new SelectButton (kDevice, Rect (), strip (kChannelAnalogIn, 0)));
-        place (new LinkedPanner (kDevice, Rect (0, 0, 100, 10), pan, 0));
+        auto* link = place (new LinkButton (kControlsDevice, Rect (), strip (kChannelAnalogIn, 0)));
+        auto* selectButton = place (new SelectButton (kControlsDevice, Rect (), strip (kChannelAnalogIn, 0)));
+        place (new LinkedPanner (kControlsDevice, Rect (0, 0, 100, 10), pan, 0));
         place (new Devices::MonoStereoButton (Rect (), leftLink));
         // Removal ends the buttons' observation; releasing the views destroys all four.
         parent->getChildren ().remove (link->getView ());
@@ -465,8 +465,8 @@ TEST_F (CustomControlsTest, NoNotificationReachesARemovedOrDestroyedControl)
 TEST_F (CustomControlsTest, TabHoverSwitchesAfterHalfASecondOnTheClock)
 {
     loadImages (R"(<Image name="x" width="1" height="1"/>)", R"(<Metric name="tabvalue" value="2"/>)");
-    const Tyx::IdleClient::TickSource previous = Tyx::IdleClient::setTickSource (fakeTicks);
-    fakeNow = 1000;
+    const Tyx::IdleClient::TickSource previous = Tyx::IdleClient::setTickSource (hoverTicks);
+    hoverNow = 1000;
     AutoPtr<IParameter> page = Tyx::makeAuto<Tyx::IntParam> (0, 2, "keshchannelpage");
     auto* tab = place (new Devices::TabDragHoverControl (Rect (5, 5, 6, 6), page));
     EXPECT_EQ (tab->getTabValue (), 2);
@@ -476,11 +476,11 @@ TEST_F (CustomControlsTest, TabHoverSwitchesAfterHalfASecondOnTheClock)
     kesh.fromPOSIXPath ("/presets/Kesh/Vocal.xml", Tyx::IUrl::kFile);
     Tyx::Url other;
     other.fromPOSIXPath ("/presets/kesh/Vocal.xml", Tyx::IUrl::kFile);
-    Session session;
+    HoverDragSession session;
     Tyx::DragEvent drag;
     drag.session = &session;
     auto turnAt = [] (Tyx::int64 ticks) {
-        fakeNow = ticks;
+        hoverNow = ticks;
         ASSERT_TRUE (GetGUI ()->runOnce ());
     };
 
