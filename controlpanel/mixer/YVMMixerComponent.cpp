@@ -37,21 +37,6 @@ Tyx::AutoPtr<Tyx::IView> makeControlView (Control*& control, Args&&... args)
     return Tyx::adopt (control->getView ());
 }
 
-/// The view is the root or one of the descendants of the tree: compared by address only, so a view that went
-/// away is never touched.
-bool holdsView (Tyx::IView* root, const Tyx::IView* wanted)
-{
-    if (!root || !wanted)
-        return false;
-    if (root == wanted)
-        return true;
-    Tyx::IViewChildren& children = root->getChildren ();
-    for (Tyx::int32 i = 0; i < children.count (); i++)
-        if (holdsView (children.getAt (i), wanted))
-            return true;
-    return false;
-}
-
 void addSizeMode (Tyx::IView* view, Tyx::int32 flags)
 {
     Tyx::ViewBox box (view);
@@ -253,18 +238,11 @@ void YVMMixerComponent::updateDisplays ()
 // Views
 //------------------------------------------------------------------------------------------------
 
-ChannelContainer* YVMMixerComponent::getChannelContainer () const
-{
-    Tyx::UserControl* control = container;
-    return control ? static_cast<ChannelContainer*> (control) : nullptr;
-}
-
 Tyx::IView* YVMMixerComponent::getDropTargetView () const
 {
     if (!dropTargetView)
         return nullptr;
-    Tyx::UserControl* area = channelArea;
-    if (holdsView (windowView, dropTargetView) || (area && holdsView (area->getView (), dropTargetView)))
+    if (CMDragHandler::viewHolds (windowView, dropTargetView) || CMDragHandler::viewHolds (channelAreaView, dropTargetView))
         return dropTargetView;
     return nullptr;
 }
@@ -274,9 +252,10 @@ Tyx::IView* YVMMixerComponent::createView (const Tyx::CString& name, const Tyx::
     if (name == "ChannelContainer")
     {
         ChannelContainer* made = nullptr;
-        Tyx::AutoPtr<Tyx::IView> containerView = makeControlView (made, channels.get (), size);
-        if (!containerView)
+        Tyx::AutoPtr<Tyx::IView> madeView = makeControlView (made, channels.get (), size);
+        if (!madeView)
             return nullptr;
+        containerView = madeView;
         container = made;
         made->suspendLayout (true);
         for (Tyx::int32 i = 0; i < channels->count (); i++)
@@ -300,6 +279,7 @@ Tyx::IView* YVMMixerComponent::createView (const Tyx::CString& name, const Tyx::
             return nullptr;
         areaView->getChildren ().add (containerView);
         addSizeMode (areaView, kSizeModeFlag80);
+        channelAreaView = areaView;
         channelArea = area;
         return areaView.detach ();
     }
@@ -309,8 +289,10 @@ Tyx::IView* YVMMixerComponent::createView (const Tyx::CString& name, const Tyx::
     {
         Tyx::UserControl* made = nullptr;
         Tyx::AutoPtr<Tyx::IView> view = makeControlView (made, size);
-        if (view)
-            overlay = made;
+        if (!view)
+            return nullptr;
+        overlayView = view;
+        overlay = made;
         return view.detach ();
     }
     if (name == "KESHCONTAINER")
@@ -364,8 +346,7 @@ bool YVMMixerComponent::canInsertData (Tyx::IUnknown* data, Tyx::IDragSession* s
         session->setResult (Tyx::kDropCopy);
         if (view)
         {
-            Tyx::UserControl* area = channelArea;
-            session->setDragHandler (Tyx::makeAuto<MixerDragHandler> (area ? area->getView () : nullptr, this));
+            session->setDragHandler (Tyx::makeAuto<MixerDragHandler> (channelAreaView.get (), this));
         }
     }
     return true;
