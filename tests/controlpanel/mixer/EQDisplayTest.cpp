@@ -4,6 +4,7 @@
 #include "mixer/EQDisplayBig.h"
 #include "mixer/FrequencyTables.h"
 
+#include "core/kernel/Kernel.h"
 #include "core/url/Url.h"
 #include "support/TempFolder.h"
 
@@ -512,7 +513,7 @@ TEST_F (EQDisplayTest, PresetAppliesOnlyEQValues)
 
 TEST_F (EQDisplayTest, MadeByClassName)
 {
-    AutoPtr<Tyx::Object> made = adopt (EQDisplayBig::metaClass.createObject ());
+    AutoPtr<Tyx::Object> made = adopt (Kernel::instance ().getClassRegistry ().createObject ("EQDisplayBig"));
     ASSERT_TRUE (made);
     auto* display = dynamic_cast<EQDisplayBig*> (made.get ());
     ASSERT_NE (display, nullptr);
