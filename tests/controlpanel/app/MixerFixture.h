@@ -52,7 +52,10 @@ protected:
             dlclose (copy);
         Tyx::setCurrentTheme (nullptr);
         if (theme)
+        {
             ::GetThemeManager ()->unloadTheme (theme);
+            theme->release ();
+        }
         theme = nullptr;
         Tyx::Testing::callGuiModuleMain (2);
         DeviceHostFixture::TearDown ();

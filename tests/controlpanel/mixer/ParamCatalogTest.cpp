@@ -35,7 +35,7 @@ public:
         if (id == kRecordParamCatalog && size == int32_t (sizeof (ParamCatalogRecord)))
         {
             auto* record = static_cast<ParamCatalogRecord*> (buffer);
-            asked.push_back (record->index);
+            asked.push_back (int32_t (record->index));
             record->paramID = uint16_t (record->index);
             // Every third entry has no name; the others share one text.
             record->nameAddress = record->index % 3 == 1 ? 0 : reinterpret_cast<uintptr_t> (name);
@@ -45,7 +45,7 @@ public:
         if (id == kRecordParamInfo && size == int32_t (sizeof (ParamInfoRecord)))
         {
             auto* record = static_cast<ParamInfoRecord*> (buffer);
-            infoAsked.push_back (record->index);
+            infoAsked.push_back (int32_t (record->index));
             // Writes half an answer and refuses: the caller must not keep it.
             record->maximum = 9;
             return refuseInfo ? kStatusFailed : kStatusOk;
@@ -95,9 +95,9 @@ TEST_F (SimulatedDeviceFixture, StripCatalogueListsIdsByIndexWithPresenceAndDesc
         std::vector<int32_t> ids;
         for (const ParamCatalogEntry& e : entries)
         {
-            EXPECT_EQ (e.index, e.paramID);
+            EXPECT_EQ (int32_t (e.index), int32_t (e.paramID));
             EXPECT_EQ (std::string (e.name.str ()), ChannelParamTable::find (e.paramID)->name);
-            EXPECT_FLOAT_EQ (e.info.maximum, 1.0f);
+            EXPECT_FLOAT_EQ (float (e.info.maximum), 1.0f);
             ids.push_back (e.paramID);
         }
         for (int32_t id : c.present)
@@ -121,7 +121,7 @@ TEST_F (SimulatedDeviceFixture, StripCatalogueReportsTheLinkableIdsAndInitialVal
                                      [&] (const ParamCatalogEntry& e) { entries.push_back (e); });
     ASSERT_EQ (entries.size (), 81u);
     EXPECT_FALSE (entries[0].isStereoLinkable ()); // the fader follows the link by the program's own rule
-    EXPECT_FLOAT_EQ (entries[0].info.initialValue, 0.75f);
+    EXPECT_FLOAT_EQ (float (entries[0].info.initialValue), 0.75f);
     EXPECT_TRUE (entries[4].isStereoLinkable ());   // aux2
     EXPECT_FALSE (entries[1].isStereoLinkable ());  // pan
     EXPECT_TRUE (entries[52].isStereoLinkable ());  // mute
@@ -136,8 +136,8 @@ TEST_F (SimulatedDeviceFixture, EffectsCatalogueGivesIdsAndNamesOnlyOnModelsWith
     EXPECT_EQ (ParamCatalog::forEachEntry (
                    device (0), kCatalogEffectsUnit,
                    [&] (const ParamCatalogEntry& e) {
-        EXPECT_EQ (e.index, e.paramID);
-        EXPECT_EQ (e.info.id, kRecordParamInfo); // not asked
+        EXPECT_EQ (int32_t (e.index), int32_t (e.paramID));
+        EXPECT_EQ (int32_t (e.info.id), kRecordParamInfo); // not asked
         names.push_back (e.name.str ());
                    }),
                15);
@@ -181,14 +181,14 @@ TEST (ParamCatalogTest, ARefusedDescriptionLeavesNoHalfAnswer)
     endless.refuseInfo = true;
     ParamInfoRecord info;
     EXPECT_EQ (ParamCatalog::readParamInfo (&endless, 7, info), kStatusFailed);
-    EXPECT_EQ (info.id, kRecordParamInfo);
-    EXPECT_EQ (info.index, 7);
-    EXPECT_EQ (info.maximum, 0.0f);
+    EXPECT_EQ (int32_t (info.id), kRecordParamInfo);
+    EXPECT_EQ (int32_t (info.index), 7);
+    EXPECT_EQ (float (info.maximum), 0.0f);
     EXPECT_EQ (endless.infoAsked, std::vector<int32_t> {7});
 
     endless.refuseInfo = false;
     EXPECT_EQ (ParamCatalog::readParamInfo (&endless, 3, info), kStatusOk);
-    EXPECT_EQ (info.maximum, 9.0f);
+    EXPECT_EQ (float (info.maximum), 9.0f);
     EXPECT_EQ (ParamCatalog::readParamInfo (nullptr, 3, info), kStatusFailed);
     EXPECT_EQ (ParamCatalog::forEachEntry (nullptr, kCatalogChannelStrip, {}), 0);
 }

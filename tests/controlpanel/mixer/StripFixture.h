@@ -49,9 +49,18 @@ protected:
             << "</Forms></Theme>\n";
         Tyx::Url location;
         location.fromPOSIXPath (folder.c_str (), Tyx::IUrl::kFolder);
-        ASSERT_EQ (::GetThemeManager ()->loadTheme (theme, location, Tyx::CString ("Strips"), nullptr, nullptr),
+        Tyx::ITheme* loaded = nullptr;
+        ASSERT_EQ (::GetThemeManager ()->loadTheme (loaded, location, Tyx::CString ("Strips"), nullptr, nullptr),
                    Tyx::kResultOk);
-        Tyx::setCurrentTheme (theme);
+        stripTheme = Tyx::adopt (loaded); // the loader's reference is ours to release
+        Tyx::setCurrentTheme (stripTheme);
+    }
+
+    void TearDown () override
+    {
+        Tyx::setCurrentTheme (nullptr);
+        stripTheme = nullptr;
+        MixerFixture::TearDown ();
     }
 
     /// The sets of record 109 since the last clearLog.
@@ -80,6 +89,7 @@ protected:
     static double value (Tyx::IParameter* parameter) { return parameter ? parameter->getValue ().asDouble () : -1.0; }
 
     StripMixer* mixer = nullptr;
+    Tyx::AutoPtr<Tyx::ITheme> stripTheme;
 };
 
 } // namespace Veltaron::Testing

@@ -1,7 +1,9 @@
 // TYX_THREADED_TEST: the simulator's manager runs its own thread.
 #include "StripFixture.h"
 
+#include "mixer/ChannelContainer.h"
 #include "mixer/ChannelDragHandler.h"
+#include "mixer/ChannelView.h"
 #include "mixer/ChannelParamTable.h"
 #include "mixer/FaderCurve.h"
 #include "mixer/MediaFormatters.h"
@@ -338,6 +340,14 @@ TEST_F (StripFixture, ViewsComeFromTheFormsAndTheAlternateForm)
     ASSERT_EQ (channelView->getChildren ().count (), 1);
     EXPECT_EQ (channelView->getChildren ().getAt (0), analog->getMainView ());
 
+    auto* shown = dynamic_cast<ChannelView*> (Tyx::ListItemContainer::itemViewOf (channelView));
+    ASSERT_NE (shown, nullptr);
+    EXPECT_EQ (shown->getStrip (), analog);
+    auto* container = new ChannelContainer (&mixer->getChannelList (), Tyx::Rect (0, 0, 600, 300));
+    Tyx::AutoPtr<Tyx::IView> containerView = Tyx::adopt (container->getView ());
+    EXPECT_FALSE (container->isVertical ());    // the strips stand side by side
+    EXPECT_EQ (container->getItemList (), &mixer->getChannelList ());
+
     // Without any form of the strip there is no view.
     Tyx::setCurrentTheme (nullptr);
     EXPECT_EQ (item->createChannelView (), nullptr);
@@ -362,14 +372,15 @@ TEST_F (StripFixture, MetersByChannelType)
     IParameter* option = postFader->addParam ("postfader", 1);
     option->setValue (Tyx::Variant (1), false);
     Devices::MeterOptions::publish (nullptr, nullptr, option);
-    Devices::DeviceMeter plain (1);
-    plain.setLevels (0.5f, 0.f);
+    auto* plain = new Devices::DeviceMeter (1);     // its view holds it
+    Tyx::AutoPtr<Tyx::IView> plainView = Tyx::adopt (plain->getView ());
+    plain->setLevels (0.5f, 0.f);
     analog->getLevelMeter ()->setLevels (0.5f, 0.f);
-    EXPECT_FLOAT_EQ (analog->getLevelMeter ()->getShown (0), plain.getShown (0));
+    EXPECT_FLOAT_EQ (analog->getLevelMeter ()->getShown (0), plain->getShown (0));
     analog->findParameter ("level")->setValue (Tyx::Variant (0.375), false);
     Tyx::AutoPtr<Tyx::IView> second = Tyx::adopt (analog->createView ("METER", Tyx::Variant (), size));
     analog->getLevelMeter ()->setLevels (0.5f, 0.f);
-    EXPECT_LT (analog->getLevelMeter ()->getShown (0), plain.getShown (0));
+    EXPECT_LT (analog->getLevelMeter ()->getShown (0), plain->getShown (0));
     Devices::MeterOptions::clear (nullptr, nullptr, option);
 
     // Each gate meter request makes a new one in gain-reduction mode; the strip watches the last one only.

@@ -56,15 +56,15 @@ TEST_F (NetworkWatcherTest, SendsThePositionWithTagAndAddressOnChangeAndOnReques
     ReceivedFrame frame = receiveFrame (*client);
     ASSERT_EQ (frame.type (), ZELPA::kParamValue);
     ZELPAParamValue value = frame.as<ZELPAParamValue> ();
-    EXPECT_EQ (frame.header.length, 54u);
-    EXPECT_EQ (value.header.deviceID, kDevice);
-    EXPECT_EQ (value.tag, 3009);
+    EXPECT_EQ (+frame.header.length, 54u);
+    EXPECT_EQ (+value.header.deviceID, kDevice);
+    EXPECT_EQ (+value.tag, 3009);
     EXPECT_DOUBLE_EQ (value.value, double (float (Tyx::getParameterPosition (parameter))));
     EXPECT_EQ (ZELPA::readText (value.address, 31), "in3,0,2");
     EXPECT_FALSE (parameter->getState (Tyx::IParameter::kRemoteEdit)) << "the remote mark is cleared";
 
     watcher->send ();
-    EXPECT_EQ (receiveFrame (*client).as<ZELPAParamValue> ().tag, 3009);
+    EXPECT_EQ (+receiveFrame (*client).as<ZELPAParamValue> ().tag, 3009);
 }
 
 TEST_F (NetworkWatcherTest, ALongAddressIsCutTo31Characters)
@@ -86,7 +86,7 @@ TEST_F (NetworkWatcherTest, AParameterThatWentAwayLeavesItsLastPosition)
     EXPECT_EQ (watcher->getParameter (), nullptr);
     watcher->send ();
     const ZELPAParamValue value = receiveFrame (*client).as<ZELPAParamValue> ();
-    EXPECT_EQ (value.tag, 7);
+    EXPECT_EQ (+value.tag, 7);
     EXPECT_DOUBLE_EQ (value.value, 0.75);
 }
 
@@ -96,8 +96,8 @@ TEST_F (NetworkWatcherTest, WithoutParameterItSendsTagMinusOneAtPositionZero)
     EXPECT_EQ (watcher->getTag (), -1);
     watcher->send ();
     const ZELPAParamValue value = receiveFrame (*client).as<ZELPAParamValue> ();
-    EXPECT_EQ (value.tag, 0xFFFF);
-    EXPECT_EQ (value.value, 0.0);
+    EXPECT_EQ (+value.tag, 0xFFFF);
+    EXPECT_EQ (+value.value, 0.0);
     EXPECT_EQ (ZELPA::readText (value.address, 31), "");
 }
 
@@ -109,8 +109,8 @@ TEST_F (NetworkWatcherTest, TheChannelNameWatcherSendsTheNameAtItsPosition)
     watcher->send ();
     ReceivedFrame frame = receiveFrame (*client);
     ASSERT_EQ (frame.type (), ZELPA::kChannelName);
-    EXPECT_EQ (frame.header.length, 64u);
-    EXPECT_EQ (frame.as<ZELPAChannelName> ().position, 4);
+    EXPECT_EQ (+frame.header.length, 64u);
+    EXPECT_EQ (+frame.as<ZELPAChannelName> ().position, 4);
     EXPECT_EQ (ZELPA::readText (frame.as<ZELPAChannelName> ().name, 47), "Analog 1");
 
     name->fromString (Tyx::String (std::string (60, 'N').c_str ()), true);

@@ -119,7 +119,7 @@ TEST_F (RemoteMixerTest, AHelloGivesEveryClientOfTheDeviceTheFullState)
         EXPECT_EQ (names, TestMixer::kStripCount);
     }
     const ZELPAParamValue fxtype = firstState[14].as<ZELPAParamValue> ();
-    EXPECT_EQ (fxtype.tag, 1);
+    EXPECT_EQ (+fxtype.tag, 1);
     EXPECT_EQ (ZELPA::readText (fxtype.address, 31), "fx a");
     const ZELPAParamValue output = firstState[6].as<ZELPAParamValue> ();
     EXPECT_EQ (ZELPA::readText (output.address, 31), "in2,0");
@@ -138,7 +138,7 @@ TEST_F (RemoteMixerTest, ASetReachesTheDeviceAndComesBackToEveryClient)
         const auto frames = receiveFrames (*client);
         ASSERT_EQ (frames.size (), 1u);
         const ZELPAParamValue echo = frames[0].as<ZELPAParamValue> ();
-        EXPECT_EQ (echo.tag, 1);
+        EXPECT_EQ (+echo.tag, 1);
         EXPECT_DOUBLE_EQ (echo.value, 0.25);
         EXPECT_EQ (ZELPA::readText (echo.address, 31), "in1,0,2");
     }
@@ -173,7 +173,7 @@ TEST_F (RemoteMixerTest, AnAliasTagMovesTheEntryAndComesBackWithIt)
     EXPECT_FLOAT_EQ (auxTarget->getNormalized (), 0.75f);
     const auto frames = receiveFrames (*client);
     ASSERT_FALSE (frames.empty ());
-    EXPECT_EQ (frames.back ().as<ZELPAParamValue> ().tag, 3005);
+    EXPECT_EQ (+frames.back ().as<ZELPAParamValue> ().tag, 3005);
     EXPECT_DOUBLE_EQ (frames.back ().as<ZELPAParamValue> ().value, 0.75);
 
     set (*client, 5, 0.5, "in1,0,2");
@@ -243,13 +243,13 @@ TEST_F (RemoteMixerTest, TheAnnouncementNamesEveryConnectedDeviceEveryTwoSeconds
     std::vector<Tyx::uint8> datagram = announcements.receiveDatagram (1000);
     ASSERT_EQ (datagram.size (), 154u);
     const ZELPAFrameHeader header = ZELPA::readFrameHeader (datagram.data ());
-    EXPECT_EQ (header.magic, ZELPA::kMagic);
-    EXPECT_EQ (header.length, 146u);
+    EXPECT_EQ (+header.magic, ZELPA::kMagic);
+    EXPECT_EQ (+header.length, 146u);
     const ZELPAAnnouncement message = ZELPA::decodePayload (datagram.data () + 8, 146).as<ZELPAAnnouncement> ();
-    EXPECT_EQ (message.header.deviceID, kDevice);
-    EXPECT_EQ (message.header.type, ZELPA::kAnnouncement);
-    EXPECT_EQ (message.header.version, 10);
-    EXPECT_EQ (message.model, 256);
+    EXPECT_EQ (+message.header.deviceID, kDevice);
+    EXPECT_EQ (+message.header.type, ZELPA::kAnnouncement);
+    EXPECT_EQ (+message.header.version, 10);
+    EXPECT_EQ (+message.model, 256);
     EXPECT_EQ (ZELPA::readText (message.name, 63), ZELPA::readText (mixer->getDeviceInfo ().name, 63));
     EXPECT_FALSE (ZELPA::readText (message.name, 63).empty ());
     EXPECT_EQ (ZELPA::readText (message.address, 31), "127.0.0.1") << "the bound address";

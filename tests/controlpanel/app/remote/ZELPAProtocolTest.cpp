@@ -200,17 +200,17 @@ TEST (ZELPAProtocol, ReadsTextsWithinTheirFieldsAndShortPayloadsAsZeros)
 
     // A hello that ends after the version: the device, empty texts.
     payload = decodePayload (bytes, 12);
-    EXPECT_EQ (payload.length, 12);
+    EXPECT_EQ (+payload.length, 12);
     const ZELPAHello shortHello = payload.as<ZELPAHello> ();
-    EXPECT_EQ (shortHello.header.deviceID, 0x42u);
+    EXPECT_EQ (+shortHello.header.deviceID, 0x42u);
     EXPECT_EQ (readText (shortHello.clientName, 31), "");
     EXPECT_EQ (readText (shortHello.clientID, 31), "");
 
     // More than the copy holds is cut at its size.
     uint8 big[300];
     std::memset (big, 1, sizeof (big));
-    EXPECT_EQ (decodePayload (big, 300).length, kDecodeSize);
-    EXPECT_EQ (decodePayload (nullptr, 10).length, 0);
+    EXPECT_EQ (+decodePayload (big, 300).length, kDecodeSize);
+    EXPECT_EQ (+decodePayload (nullptr, 10).length, 0);
 }
 
 } // namespace

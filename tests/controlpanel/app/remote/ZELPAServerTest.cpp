@@ -277,7 +277,7 @@ TEST_F (ZELPAServerTest, DiscoveryTakesRecordsOfExactly138Bytes)
     server->removeObserver (&recorder);
     ASSERT_EQ (server->countDiscoveryEntries (), 1);
     EXPECT_EQ (ZELPA::readText (server->getDiscoveryEntry (0)->senderName, 114), "studio-desk");
-    EXPECT_EQ (server->getDiscoveryEntry (0)->lastHeard, Tyx::uint32 (testTime));
+    EXPECT_EQ (+server->getDiscoveryEntry (0)->lastHeard, Tyx::uint32 (testTime));
     EXPECT_EQ (recorder.count ("changed"), 1);
 }
 
