@@ -18,7 +18,7 @@ public:
 
     // IEditControlHost
     bool onEditKey (const Tyx::KeyEvent& event, Tyx::IView* editControl) override; ///< tab moves editing on
-    void onDoubleClick (const Tyx::MouseEvent& event) override; ///< the mixer's detail page opens or closes
+    void onDoubleClick (const Tyx::MouseEvent& event) override;                   ///< the mixer's detail page opens or closes
 
     ChannelComponent* getStrip () const; ///< the controller as a strip, or null
 };

@@ -2,11 +2,16 @@
 
 #include "MeterScale.h"
 
+#include "veltaron/DeviceInterface.h"
+
 #include <array>
 #include <cmath>
 #include <cstring>
 
 namespace Veltaron {
+
+static_assert (sizeof (MeterBlockRecord) == MeterTick::kBlockSize);
+static_assert (sizeof (MeterTriple) == sizeof (MeterTick::Triple));
 
 namespace {
 
@@ -43,9 +48,9 @@ void putLE16 (uint8_t* at, uint16_t value)
 
 } // namespace
 
-MeterTriple MeterTick::tripleAt (const MeterBlockRecord& block, int64_t offset)
+MeterTick::Triple MeterTick::tripleAt (const MeterBlockRecord& block, int64_t offset)
 {
-    MeterTriple triple;
+    Triple triple;
     if (offset < kFirstTriple || offset + kTripleSize > kBlockSize)
         return triple;
     std::memcpy (&triple, reinterpret_cast<const uint8_t*> (&block) + offset, sizeof (triple));
@@ -77,7 +82,7 @@ MeterTick::Levels MeterTick::stripLevels (const MeterBlockRecord& block, const D
     const int64_t offset = tripleOffset (info, channelType, number);
     if (offset < 0)
         return levels;
-    const MeterTriple triple = tripleAt (block, offset);
+    const Triple triple = tripleAt (block, offset);
     levels.level = triple.level;
     levels.gateReduction = triple.gateReduction;
     levels.compReduction = triple.compReduction;

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "veltaron/DeviceInterface.h"
-
 #include <cstdint>
 
 namespace Veltaron {
+
+struct DeviceInfoRecord;
+struct MeterBlockRecord;
 
 /// The numbers of the metering tick that need no mixer: where a strip's meters lie in the device's meter block,
 /// the remote meter message built from the block, and the meter byte of a level. Every count of the device
@@ -12,7 +13,7 @@ namespace Veltaron {
 class MeterTick
 {
 public:
-    static constexpr int32_t kBlockSize = int32_t (sizeof (MeterBlockRecord));   ///< 580
+    static constexpr int32_t kBlockSize = 580;
     static constexpr int32_t kFirstTriple = 4;             ///< byte of the first triple
     static constexpr int32_t kTripleSize = 12;
     static constexpr int32_t kComputerReturns = 220;       ///< byte of the first computer return
@@ -21,6 +22,14 @@ public:
     static constexpr int32_t kMessageSize = 140;
     static constexpr int32_t kMaxMeterBytes = 128;         ///< bytes 12 to 139 of the message
     static constexpr int32_t kTableSize = 512;
+
+    /// One triple of the block: linear levels, 1.0 full scale.
+    struct Triple
+    {
+        float level = 0.f;
+        float gateReduction = 0.f;
+        float compReduction = 0.f;
+    };
 
     /// What one strip shows: its triple, and for the stereo return and output strips the right level.
     struct Levels
@@ -32,7 +41,7 @@ public:
     };
 
     /// The triple at a byte offset of the block; zeros when any part of it lies outside the block.
-    static MeterTriple tripleAt (const MeterBlockRecord& block, int64_t offset);
+    static Triple tripleAt (const MeterBlockRecord& block, int64_t offset);
     /// The byte offset of the triple of a strip (its number within its type), or -1 for a type without one.
     static int64_t tripleOffset (const DeviceInfoRecord& info, int32_t channelType, int32_t number);
     /// The levels of a strip; the right level only for effects returns, outputs and the main strip.

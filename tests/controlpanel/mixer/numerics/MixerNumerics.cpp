@@ -8,6 +8,8 @@
 //   fader n|p X / fader d FROM TO X   -> positionToValue, valueToPosition, applyDelta (%.17g)
 //   scale MODE db|amp|pos|curve X     -> toDb, toAmplitude, toPosition (float bits), positionToValue (%.17g)
 //   ticks MODE LEVEL                  -> the tick count, then every tick position 0..count (float bits)
+//   metertable                        -> the 512 entries of the meter byte table (float bits)
+//   meterbyte X                       -> the remote meter byte of a linear level
 //   meter CH REV DECAY PEAK POST GAIN HEIGHT LEVELS...
 //                                     -> per tick "shown hold bar holdpixel" of each channel (float bits for
 //                                        levels) and the view's invalidations so far, ticks joined by ";".
@@ -24,6 +26,7 @@
 #include "mixer/MeterFormatters.h"
 #include "mixer/MeterOptions.h"
 #include "mixer/MeterScale.h"
+#include "mixer/MeterTick.h"
 #include "mixer/StripFormatters.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IView.h"
@@ -233,6 +236,20 @@ std::string answer (const std::string& line)
         if (what == "pos")
             return hexFloat (static_cast<float> (curve->valueToPosition (x)));
         return decimal (curve->positionToValue (x));
+    }
+    if (command == "metertable")
+    {
+        std::string out;
+        const float* table = Veltaron::MeterTick::getTable ();
+        for (int32 i = 0; i < Veltaron::MeterTick::kTableSize; i++)
+            out += (i ? " " : "") + hexFloat (table[i]);
+        return out;
+    }
+    if (command == "meterbyte")
+    {
+        double x = 0;
+        in >> x;
+        return std::to_string (int (Veltaron::MeterTick::meterByte (static_cast<float> (x))));
     }
     if (command == "meter")
         return runMeter (in);

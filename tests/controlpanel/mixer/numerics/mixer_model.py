@@ -475,6 +475,23 @@ def level_meter(mode, x):
     return '%d' % int(sub(d, 0.5) if d < 0 else add(d, 0.5))
 
 
+# ---------------------------------------------------------------------------------------------- meter bytes
+
+def meter_table():
+    """The remote meter byte table: positions on the -60..0 dB scale of the levels i / 511."""
+    five = scale_of(5)
+    return [clamp01(mul(sub(to_db(five, div(float(i), 511.0)), five[1]), five[3])) for i in range(512)]
+
+
+def meter_byte(table, x):
+    x = f32(x)
+    if x != x:
+        return 0
+    scaled = mul(x, 511.0)
+    scaled = 0.0 if not scaled > 0 else min(scaled, 511.0)
+    return int(mul(table[int(scaled)], 255.0))
+
+
 # ---------------------------------------------------------------------------------------------- device meter
 
 FALLS = [f32(0.008), f32(0.015), f32(0.05)]
@@ -764,6 +781,20 @@ def check_meter_scale(c):
         c.fail('the model misses the amplitude examples')
 
 
+def check_meter_bytes(c):
+    table = meter_table()
+    c.ask('metertable', equal_text(' '.join('%08x' % bits(v) for v in table)))
+    examples = {1.0: 255, 0.5: 229, 0.1: 169, 0.01: 84, 0.001: 0, 2.0: 255, -1.0: 0, 1e30: 255}
+    for x, expected in examples.items():
+        if meter_byte(table, x) != expected:
+            c.fail('the model misses the meter byte example %r' % x)
+        c.ask('meterbyte %r' % x, equal_text(str(expected)))
+    for k in range(0, 1101):
+        x = k / 1000.0
+        c.ask('meterbyte %r' % x, equal_text(str(meter_byte(table, x))))
+    c.ask('meterbyte nan', equal_text('0'))
+
+
 def check_device_meter(c):
     rng = random.Random(30)
     scripts = ['steady', 'peak', 'dip', 'ramp', 'random', 'random']
@@ -813,6 +844,7 @@ def main():
     check_tables(c)
     check_fader(c)
     check_meter_scale(c)
+    check_meter_bytes(c)
     check_device_meter(c)
     c.run()
     for failure in c.failures[:40]:
