@@ -100,3 +100,28 @@ inline Line lineOf (const std::string& call)
 }
 
 } // namespace Veltaron::Testing
+
+#include "core/url/Url.h"
+#include "tyx/app/gui/IDragHandler.h"
+#include "tyx/gui/IDragSession.h"
+#include "tyx/gui/ViewClasses.h"
+
+namespace Veltaron::Testing {
+
+/// A drag of one file at a path, as the GUI module hands it to a drag handler.
+struct FileDrag
+{
+    Tyx::AutoPtr<Tyx::IDragOperation> operation;
+    Tyx::DragEvent event;
+
+    explicit FileDrag (const std::string& path)
+    {
+        operation = Tyx::Testing::makeGuiObject<Tyx::IDragOperation> (Tyx::kDragOperationClass);
+        auto url = Tyx::makeAuto<Tyx::Url> ();
+        url->fromPOSIXPath (path.c_str (), Tyx::IUrl::kFile);
+        operation->addItem (static_cast<Tyx::IUrl*> (url.get ()));
+        event.session = Tyx::UnknownPtr<Tyx::IDragSession> (operation).get ();
+    }
+};
+
+} // namespace Veltaron::Testing

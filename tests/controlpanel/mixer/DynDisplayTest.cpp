@@ -278,3 +278,25 @@ TEST_F (DynDisplayTest, MadeByClassName)
 
 } // namespace
 } // namespace Veltaron
+
+namespace Veltaron {
+namespace {
+
+TEST_F (DynDisplayTest, DropsNeedKeshInExactCase)
+{
+    GateDisplay* display = make<GateDisplay> (200, 100);
+    for (const auto& [path, accepted] : {std::pair {"/tmp/presets/Kesh/a.xml", true}, std::pair {"/tmp/MyKeshes.xml", true},
+                                          std::pair {"/tmp/kesh/a.xml", false}})
+    {
+        SCOPED_TRACE (path);
+        Testing::FileDrag drag (path);
+        AutoPtr<IDragHandler> handler = adopt (display->createDragHandler (drag.event));
+        EXPECT_EQ (handler->dragEnter (drag.event), accepted);
+        EXPECT_EQ (display->getDropHighlight (), accepted);
+        handler->dragLeave (drag.event);
+        EXPECT_FALSE (display->getDropHighlight ());
+    }
+}
+
+} // namespace
+} // namespace Veltaron

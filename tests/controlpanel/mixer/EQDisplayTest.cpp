@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <complex>
+#include <filesystem>
 #include <numbers>
 
 namespace Veltaron {
@@ -519,6 +520,65 @@ TEST_F (EQDisplayTest, MadeByClassName)
     ASSERT_NE (display, nullptr);
     EXPECT_TRUE (display->showsBandPoints ());
     EXPECT_EQ (display->getController (), nullptr);
+}
+
+} // namespace
+} // namespace Veltaron
+
+namespace Veltaron {
+namespace {
+
+TEST_F (EQDisplayTest, DropsNeedAKeshFolderInExactCase)
+{
+    Tyx::Testing::TempFolder folder {"tyx-eqdrop"};
+    std::filesystem::create_directories (folder.path ("Kesh"));
+    const std::string preset = folder.write ("Kesh/p.xml", "<?xml version=\"1.0\"?><document><PGROUP>"
+                                                            "<PARAM name=\"eqhg\" value=\"0.125\"/></PGROUP></document>");
+    EQDisplay* display = make (202, 82);
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a Kesh folder", preset, true},
+        {"another letter case", folder.path ("kesh/p.xml"), false},
+        {"Kesh in a file name only", folder.path ("Keshless.xml"), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Testing::FileDrag drag (c.path);
+        AutoPtr<IDragHandler> handler = adopt (display->createDragHandler (drag.event));
+        ASSERT_TRUE (handler);
+        EXPECT_EQ (drag.event.session->getResult (), 2);
+        EXPECT_EQ (handler->dragEnter (drag.event), c.accepted);
+        EXPECT_EQ (display->getDropHighlight (), c.accepted);
+        if (c.accepted)
+        {
+            handler->drop (drag.event);
+            EXPECT_FLOAT_EQ (float (holder->value ("eqhg")), 0.125f);
+            EXPECT_FALSE (display->getDropHighlight ());
+        }
+        handler->dragLeave (drag.event);
+        EXPECT_FALSE (display->getDropHighlight ());
+    }
+}
+
+} // namespace
+} // namespace Veltaron
+
+namespace Veltaron {
+namespace {
+
+TEST_F (EQDisplayTest, ParameterGoneBeforeTheDisplay)
+{
+    EQDisplay* display = make (202, 82);
+    holder->drop ("eqlg");          // released while observed
+    display->setSampleRate (48000.f);
+    EXPECT_DOUBLE_EQ (display->getBandGain (0), 0.);
+    view.release ();                // stops observing what is left
 }
 
 } // namespace
