@@ -8,6 +8,8 @@
 #include "DeviceManagerModule.h"
 #include "app/mixer/MixerComponent.h"
 #include "app/mixer/MixerFactory.h"
+#include "remote/ZELPAListener.h"
+#include "remote/ZELPAServer.h"
 
 #include "app/application/ArgumentList.h"
 #include "app/gui/Alert.h"
@@ -236,6 +238,22 @@ void ControlPanelApp::started ()
     }
     ProcessorCheck::warnWithoutSSE2 ();
     startTimer (kTimerPeriod, true);
+    startRemoteControl ();
+}
+
+void ControlPanelApp::startRemoteControl ()
+{
+    // The server first, on this thread: the listener's thread then only ever finds it made.
+    ZELPAServer* server = ZELPAServer::instance ();
+    ZELPAListener* listener = server ? ZELPAListener::instance () : nullptr;
+    if (!listener)
+        return;
+    listener->start ();
+    const RemoteSettings& settings = server->getSettings ();
+    printConsoleLine ("Remote control: TCP " + RemoteSettings::addressText (settings.bindAddress) + ":" +
+                      std::to_string (listener->getPort ()) + ", announcements to " +
+                      RemoteSettings::addressText (settings.announceAddress) + ":" + std::to_string (settings.announcePort) +
+                      ", discovery on port " + std::to_string (server->getDiscoveryPort ()));
 }
 
 void ControlPanelApp::openDevices ()
@@ -264,6 +282,8 @@ void ControlPanelApp::quitting ()
 {
     quittingFlag.store (true);
     stopTimer ();
+    if (ZELPAListener* listener = ZELPAListener::peekInstance ())
+        listener->stop ();
     Application::quitting ();
 }
 
@@ -376,7 +396,11 @@ int32_t ControlPanelApp::onMixerChanged (int32_t flags)
 
 void ControlPanelApp::onIdle ()
 {
-    if (isQuitting () || changes.peek () == 0)
+    if (isQuitting ())
+        return;
+    if (ZELPAServer* server = ZELPAServer::peekInstance ())
+        server->idle ();
+    if (changes.peek () == 0)
         return;
     const int32_t mask = changes.take (now ());
     if (mask == 0)
