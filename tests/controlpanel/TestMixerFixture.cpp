@@ -1,5 +1,5 @@
 // The test mixer of TestMixer.h (named so the test executable's source pattern takes it in).
-// The threaded remote-control tests drive this mixer too, so it is built for the race detector: TYX_THREADED_TEST
+// TYX_THREADED_TEST: the threaded mixer tests need the test mixer too.
 #include "TestMixer.h"
 
 #include "app/ParamDocument.h"

@@ -51,6 +51,17 @@ TEST_F (Services, TheDesktopKeepsNoQuitUnlessATestSaysSo)
     ASSERT_EQ (callGuiModuleMain (1), 1);
 }
 
+TEST_F (Services, TheMainMonitorIsWhatATestSetUntilTheModuleEnds)
+{
+    IDesktop& desktop = *GetDesktop ();
+    EXPECT_EQ (desktop.getMainMonitorRect (), Rect (0, 0, 1440, 900));
+    desktop.setMainMonitorRect (Rect (0, 0, 1024, 768));
+    EXPECT_EQ (desktop.getMainMonitorRect (), Rect (0, 0, 1024, 768));
+    ASSERT_EQ (callGuiModuleMain (2), 1);
+    EXPECT_EQ (desktop.getMainMonitorRect (), Rect (0, 0, 1440, 900));
+    ASSERT_EQ (callGuiModuleMain (1), 1);
+}
+
 TEST_F (Services, TheShellRecordsAndLogsWhatItWouldOpen)
 {
     ISystemShell& shell = *GetSystemShell ();

@@ -6,6 +6,7 @@
 #include "tyx/gui/Events.h"
 #include "tyx/gui/IWindow.h"
 #include "tyx/gui/IWindowEvents.h"
+#include "tyx/gui/IWindowSizeLimits.h"
 #include "tyx/gui/IWindowManager.h"
 #include "tyx/gui/ViewAttributes.h"
 #include "tyx/gui/ViewClasses.h"
@@ -80,6 +81,28 @@ TEST_F (WindowEvents, AViewBecomesAWindowsContentAndComesBackWhenItCloses)
     EXPECT_EQ (view->getParent (), nullptr);
     EXPECT_EQ (GetWindowManager ()->countWindows (), 0);
     EXPECT_NE (windowAround (view), nullptr);
+}
+
+TEST_F (WindowEvents, AWindowKeepsItsSizeLimits)
+{
+    AutoPtr<IView> view = makeView (kContainerViewClass, Rect (0, 0, 300, 200));
+    IWindow* window = windowAround (view);
+    UnknownPtr<IWindowSizeLimits> limits = window;
+    ASSERT_TRUE (limits);
+    WindowSizeLimits read;
+    limits->getSizeLimits (read);
+    EXPECT_EQ (read.minWidth + read.minHeight + read.maxWidth + read.maxHeight, 0) << "no limit at first";
+    WindowSizeLimits set;
+    set.minWidth = 296;
+    set.maxWidth = 1182;
+    set.maxHeight = 700;
+    limits->setSizeLimits (set);
+    limits->getSizeLimits (read);
+    EXPECT_EQ (read.minWidth, 296);
+    EXPECT_EQ (read.minHeight, 0);
+    EXPECT_EQ (read.maxWidth, 1182);
+    EXPECT_EQ (read.maxHeight, 700);
+    window->close ();
 }
 
 TEST_F (WindowEvents, ACloseRequestAsksTheHandlersAndARefusalKeepsTheWindow)

@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""A remote-control client against the running program with the simulated OX 2 (run by run_mixer_e2e.sh through
+scripts/run --with). It scripts the simulator's meter block, says hello, checks the type-5 meter frames against the
+numerics model, changes a fader, a linkable send (its alias tag) and an effects parameter, and checks that each
+leaves exactly the records it should in the simulator's log and comes back as a type-2 message."""
+
+import os
+import socket
+import struct
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'numerics'))
+import mixer_model  # noqa: E402
+
+MAGIC = 0xAA550011
+DEVICE = 0x1001
+PORT = int(os.environ['VELTARON_REMOTE_PORT'])
+CONTROL = os.environ['VELTARON_SIM_CONTROL']
+LOG = os.environ['VELTARON_SIM_LOG']
+SCRIPTED = {0: 1.0, 2: 0.5, 5: 0.1, 26: 0.01, 30: 1.0, 33: 0.5}     # triple index: level
+
+
+def fail(text):
+    print('mixer_client: FAIL: ' + text, flush=True)
+    sys.exit(1)
+
+
+def control(command):
+    with open(CONTROL, 'w') as fifo:
+        fifo.write(command + '\n')
+
+
+def frame(payload):
+    return struct.pack('<II', MAGIC, len(payload)) + payload
+
+
+class Client:
+    def __init__(self):
+        deadline = time.time() + 20
+        while True:
+            try:
+                self.sock = socket.create_connection(('127.0.0.1', PORT), timeout=5)
+                break
+            except OSError:
+                if time.time() > deadline:
+                    fail('no connection to port %d' % PORT)
+                time.sleep(0.1)
+        self.buffer = b''
+
+    def send(self, payload):
+        self.sock.sendall(frame(payload))
+
+    def next(self, timeout=5.0):
+        """The next payload as (type, bytes)."""
+        self.sock.settimeout(timeout)
+        while True:
+            if len(self.buffer) >= 8:
+                magic, length = struct.unpack_from('<II', self.buffer)
+                if magic != MAGIC:
+                    fail('bad magic %08x' % magic)
+                if len(self.buffer) >= 8 + length:
+                    payload = self.buffer[8:8 + length]
+                    self.buffer = self.buffer[8 + length:]
+                    device, kind, version = struct.unpack_from('<QHH', payload)
+                    if device != DEVICE or version != 10:
+                        fail('a frame of device %x version %d' % (device, version))
+                    return kind, payload
+            chunk = self.sock.recv(65536)
+            if not chunk:
+                fail('the server closed the connection')
+            self.buffer += chunk
+
+
+def param_value(payload):
+    _, _, _, tag, value, address = struct.unpack('<QHHHd32s', payload)
+    return tag, value, address.split(b'\0')[0].decode()
+
+
+def log_sets(mark, record):
+    """The set lines of a record after the first mark lines, as bytes."""
+    with open(LOG) as log:
+        lines = log.read().splitlines()[mark:]
+    result = []
+    for line in lines:
+        words = line.split()
+        if len(words) == 5 and words[0] == 'set' and int(words[2]) == record:
+            result.append(bytes.fromhex(words[4]))
+    return result
+
+
+def log_mark():
+    with open(LOG) as log:
+        return len(log.read().splitlines())
+
+
+def expected_meters():
+    table = mixer_model.meter_table()
+    levels = [SCRIPTED.get(i, 0.0) for i in range(48)]
+    inputs, outputs, effects = 6, 2, 2        # the simulated OX 2: 2A + S + D, two outputs, two units
+    order = list(range(inputs)) + [30 + i for i in range(2 * outputs)] + [26 + i for i in range(2 * effects)]
+    meters = [mixer_model.meter_byte(table, levels[i]) for i in order]
+    return bytes(meters + [0] * (128 - len(meters)))
+
+
+def change(client, tag, value, address, record, check):
+    mark = log_mark()
+    client.send(struct.pack('<QHHHd32s', DEVICE, 2, 10, tag, value, address.encode()))
+    deadline = time.time() + 5
+    while time.time() < deadline:
+        kind, payload = client.next()
+        if kind == 2 and param_value(payload)[0] == tag and param_value(payload)[2] == address:
+            break
+    else:
+        fail('no type-2 echo of tag %d at %s' % (tag, address))
+    time.sleep(0.2)
+    check(log_sets(mark, record))
+
+
+def main():
+    control('meter #0 all 0')
+    for triple, level in SCRIPTED.items():
+        control('meter #0 %d %r' % (triple, level))
+    client = Client()
+    client.send(struct.pack('<QHH32s32s', DEVICE, 3, 10, b'e2e', b'mixer-client'))
+
+    addresses = {}
+    meters_seen = 0
+    want = expected_meters()
+    deadline = time.time() + 10
+    while meters_seen < 3 and time.time() < deadline:
+        kind, payload = client.next()
+        if kind == 2:
+            tag, _, address = param_value(payload)
+            addresses.setdefault((tag, address.split(',')[0]), address)
+        elif kind == 5:
+            if len(payload) != 140:
+                fail('a meter frame of %d bytes' % len(payload))
+            if payload[12:] != want:
+                fail('meter bytes %s, the model says %s' % (payload[12:26].hex(), want[:14].hex()))
+            meters_seen += 1
+    if meters_seen < 3:
+        fail('no meter frames')
+
+    fader = addresses.get((0, 'in0'))
+    send = addresses.get((3003, 'in4'))
+    if not fader or not send:
+        fail('the hello brought no fader of strip 0 or no send of computer return 0: %r' % sorted(addresses)[:8])
+
+    def one_fader(sets):
+        if len(sets) != 1:
+            fail('%d records 109 for the fader' % len(sets))
+        _, number, kind, _, param = struct.unpack('<iiifi', sets[0])
+        if (number, kind, param) != (0, 2, 0):
+            fail('the fader record names %r' % ((number, kind, param),))
+
+    def linked_send(sets):
+        strips = sorted(struct.unpack('<iiifi', s)[1:3] + (struct.unpack('<iiifi', s)[4],) for s in sets)
+        if strips != [(0, 5, 3), (1, 5, 3)]:
+            fail('the linked send gave %r' % strips)
+
+    def effects(sets):
+        if len(sets) != 1:
+            fail('%d records 157' % len(sets))
+        _, unit, value, param = struct.unpack('<iifi', sets[0])
+        if (unit, param) != (0, 2) or value != struct.unpack('<f', struct.pack('<f', 0.12))[0]:
+            fail('record 157 was %r' % ((unit, value, param),))
+
+    change(client, 0, 0.5, fader, 109, one_fader)
+    change(client, 3003, 0.25, send, 109, linked_send)
+    change(client, 2, 0.123, 'fx a', 157, effects)
+    print('mixer_client: ok (%d meter frames, fader, linked send, effects)' % meters_seen, flush=True)
+
+
+if __name__ == '__main__':
+    main()
