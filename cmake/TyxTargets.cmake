@@ -27,12 +27,19 @@ function (tyx_hide_symbols target version_script)
                          "LINKER:--no-undefined")
 endfunction ()
 
+# Test files compiled together: each batch is one translation unit that includes a run of the test files, so the
+# GoogleTest and framework headers are parsed once per batch instead of once per file. The batches name the files
+# relative to tests/ (an include folder of every test executable), so a compiler cache shares them between two
+# checkouts. A new test file joins a batch by itself (the folder is globbed); 0 or 1 compiles every file alone.
+set (TYX_TEST_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one translation unit (0 or 1: each alone)")
+
 # One test executable per subsystem: every *Test.cpp below the folder.
 # Under ThreadSanitizer (TYX_THREADED_TESTS_ONLY) only the test files that start threads are built: the race
 # detector has nothing to find in the others, and CI pays for every file it compiles.
 function (tyx_add_test_executable target folder)
     cmake_parse_arguments (ARG "" "" "LIBRARIES;INCLUDES" ${ARGN})
     file (GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*Test.cpp ${folder}/*Tests.cpp ${folder}/*Fixture.cpp)
+    list (SORT sources)
     if (TYX_THREADED_TESTS_ONLY)
         set (threaded)
         foreach (source ${sources})
@@ -46,20 +53,49 @@ function (tyx_add_test_executable target folder)
     if (NOT sources)
         return ()
     endif ()
-    add_executable (${target} ${sources})
-    target_link_libraries (${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
-    target_include_directories (${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/textlib ${ARG_INCLUDES})
-    # Test code is compiled for compile speed: the code under test keeps the build's own optimisation.
-    target_compile_options (${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og -g1>)
     # Tests find the build's libraries and the tree's fixtures without depending on how they were started.
-    # Only the files that name the folders get them: a folder in every command line would keep a compiler cache
-    # from sharing objects between two checkouts.
+    # Only the files that name the folders get them, each compiled alone: a folder in every command line would
+    # keep a compiler cache from sharing objects between two checkouts.
+    set (alone)
+    set (batched)
     foreach (source ${sources})
         file (STRINGS ${source} names_folders LIMIT_COUNT 1 REGEX "TYX_(SOURCE|BINARY)_DIR")
         if (names_folders)
             set_property (SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS
                           TYX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TYX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+            list (APPEND alone ${source})
+        else ()
+            list (APPEND batched ${source})
         endif ()
     endforeach ()
+    if (TYX_TEST_BATCH_SIZE GREATER 1)
+        set (units)
+        set (content)
+        set (count 0)
+        list (LENGTH batched remaining)
+        foreach (source ${batched})
+            file (RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/tests ${source})
+            string (APPEND content "#include \"${relative}\"\n")
+            math (EXPR count "${count} + 1")
+            math (EXPR remaining "${remaining} - 1")
+            if (count EQUAL TYX_TEST_BATCH_SIZE OR remaining EQUAL 0)
+                list (LENGTH units index)
+                set (unit ${CMAKE_CURRENT_BINARY_DIR}/batches/${target}_${index}.cpp)
+                file (CONFIGURE OUTPUT ${unit} CONTENT "${content}" @ONLY)     # rewritten only when it changes
+                list (APPEND units ${unit})
+                set (content)
+                set (count 0)
+            endif ()
+        endforeach ()
+        set (batched ${units})
+    endif ()
+    add_executable (${target} ${batched} ${alone})
+    target_link_libraries (${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_include_directories (${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/textlib ${ARG_INCLUDES})
+    # Test code is compiled for compile speed: the code under test keeps the build's own optimisation.
+    target_compile_options (${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og -g1>)
+    # A fixture in an anonymous namespace is fine in a test file; in a batch that file is no longer the main file,
+    # and the compiler would take the fixture's tests for classes that may be defined twice.
+    target_compile_options (${target} PRIVATE -Wno-subobject-linkage)
     gtest_discover_tests (${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction ()

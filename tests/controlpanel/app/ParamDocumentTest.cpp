@@ -16,7 +16,7 @@ using namespace Veltaron;
 
 namespace {
 
-std::string text (const Tyx::String& s)
+std::string formattedText (const Tyx::String& s)
 {
     char buffer[256] = {};
     s.toASCII (buffer, sizeof (buffer));
@@ -77,7 +77,7 @@ TEST (ParamDocumentTest, ValuesAreWrittenAsTheFloatWithEveryDigit)
     for (const Case& c : cases)
     {
         SCOPED_TRACE (c.name);
-        EXPECT_EQ (text (ParamDocument::formatValue (c.value)), c.text);
+        EXPECT_EQ (formattedText (ParamDocument::formatValue (c.value)), c.text);
     }
 }
 

@@ -15,7 +15,7 @@ using namespace Tyx::Testing;
 
 namespace {
 
-std::string text (const String& value)
+std::string drawnText (const String& value)
 {
     return MutableCString (value, Encoding::kUTF8).str ();
 }
@@ -67,7 +67,7 @@ TEST_F (Graphics, ThePortRecordsEveryCallWithItsArguments)
     {
         String call;
         ASSERT_TRUE (recorder->getCall (i, call));
-        EXPECT_EQ (text (call), expected[static_cast<size_t> (i)]);
+        EXPECT_EQ (drawnText (call), expected[static_cast<size_t> (i)]);
     }
     recorder->clearCalls ();
     EXPECT_EQ (recorder->countCalls (), 0);
@@ -109,7 +109,7 @@ TEST_F (Graphics, ColourNamesAreReadAndWritten)
         EXPECT_EQ (color, c.color);
         uchar buffer[256] = {};
         helper.colorToName (color, buffer, 256);
-        EXPECT_EQ (text (String (buffer)), c.written);
+        EXPECT_EQ (drawnText (String (buffer)), c.written);
     }
     Color unchanged;
     EXPECT_FALSE (helper.colorFromName (nullptr, unchanged));
@@ -120,7 +120,7 @@ TEST_F (Graphics, TextIsMeasuredByTheDocumentedMetric)
     IGraphicsHelper& helper = *GetGraphicsHelper ();
     FontDescription font;
     helper.getDefaultFont (font);
-    EXPECT_EQ (text (font.face), "Lucida Grande");
+    EXPECT_EQ (drawnText (font.face), "Lucida Grande");
     EXPECT_EQ (font.size, 11.0f);
 
     Rect extent;
@@ -148,6 +148,6 @@ TEST_F (Graphics, TextIsMeasuredByTheDocumentedMetric)
         SCOPED_TRACE (c.width);
         String value (c.text);
         helper.shortenText (value, c.width, font);
-        EXPECT_EQ (text (value), c.shortened);
+        EXPECT_EQ (drawnText (value), c.shortened);
     }
 }

@@ -16,7 +16,7 @@ using namespace Tyx::Testing;
 
 namespace {
 
-std::string text (const String& value)
+std::string serviceText (const String& value)
 {
     return MutableCString (value, Encoding::kUTF8).str ();
 }
@@ -32,7 +32,7 @@ TEST_F (Services, ClipboardKeepsItsTextAndCountsFlushes)
     EXPECT_FALSE (clipboard.getText (value));
     clipboard.setText ("Scene 1");
     ASSERT_TRUE (clipboard.getText (value));
-    EXPECT_EQ (text (value), "Scene 1");
+    EXPECT_EQ (serviceText (value), "Scene 1");
     clipboard.flush ();
     EXPECT_EQ (clipboard.countFlushes (), 1);
     clipboard.clear ();
@@ -74,10 +74,10 @@ TEST_F (Services, TheShellRecordsAndLogsWhatItWouldOpen)
     int32 flags = -1;
     ASSERT_TRUE (shell.getOpened (0, url, flags));
     EXPECT_EQ (flags, 0);
-    EXPECT_NE (log.find ("open " + text (url)), std::string::npos) << log;
+    EXPECT_NE (log.find ("open " + serviceText (url)), std::string::npos) << log;
     ASSERT_TRUE (shell.getOpened (1, url, flags));
     EXPECT_EQ (flags, ISystemShell::kReveal);
-    EXPECT_NE (log.find ("reveal " + text (url)), std::string::npos) << log;
+    EXPECT_NE (log.find ("reveal " + serviceText (url)), std::string::npos) << log;
     EXPECT_FALSE (shell.getOpened (2, url, flags));
 }
 
@@ -92,7 +92,7 @@ TEST_F (Services, HelpTopicsAreRecordedAndKeyHelpIsATestsFlag)
     ASSERT_EQ (help.countTopicsShown (), 2);
     String topic;
     ASSERT_TRUE (help.getTopicShown (0, topic));
-    EXPECT_EQ (text (topic), "Mixer");
+    EXPECT_EQ (serviceText (topic), "Mixer");
     ASSERT_TRUE (help.getTopicShown (1, topic));
     EXPECT_TRUE (topic.isEmpty ());
 }
@@ -125,7 +125,7 @@ TEST_F (Services, KeysBecomeTextsAndBack)
         key.modifiers = c.modifiers;
         String value;
         ASSERT_TRUE (helper.keyToText (value, key, 1));
-        EXPECT_EQ (text (value), c.text);
+        EXPECT_EQ (serviceText (value), c.text);
 
         KeyEvent read;
         ASSERT_TRUE (helper.textToKey (read, value));

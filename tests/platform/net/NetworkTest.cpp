@@ -11,7 +11,7 @@ namespace Tyx::Testing {
 
 namespace {
 
-const SocketAddress kLoopbackAnyPort = SocketAddress::make (SocketAddress::kLoopback, 0);
+const SocketAddress kAnyLoopbackPort = SocketAddress::make (SocketAddress::kLoopback, 0);
 
 AutoPtr<ISocket> makeDatagramSocket ()
 {
@@ -46,7 +46,7 @@ TEST (Network, WaitsOverASetOfSockets)
     AutoPtr<ISocket> sockets[3] = {makeDatagramSocket (), makeDatagramSocket (), makeDatagramSocket ()};
     SocketAddress second;
     for (auto& socket : sockets)
-        ASSERT_EQ (socket->bind (kLoopbackAnyPort), kResultOk);
+        ASSERT_EQ (socket->bind (kAnyLoopbackPort), kResultOk);
     ASSERT_EQ (sockets[1]->getBoundAddress (second), kResultOk);
 
     ISocket* set[4] = {sockets[0], sockets[1], sockets[2], nullptr};

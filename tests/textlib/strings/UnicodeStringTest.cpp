@@ -35,7 +35,7 @@ IString* str (const AutoPtr<UnicodeString>& s)
     return s.get ();
 }
 
-std::string bytesOf (const char* text, size_t length)
+std::string rawBytesOf (const char* text, size_t length)
 {
     return std::string (text, length);
 }
@@ -75,7 +75,7 @@ TEST (UnicodeString, ConvertsInEveryEncodingBothWays)
 
         uint8 pascal[256] = {};
         ASSERT_EQ (text->toPascalString (c.encoding, pascal, sizeof (pascal)), kResultOk);
-        EXPECT_EQ (bytesOf (reinterpret_cast<char*> (pascal + 1), pascal[0]), bytesOf (c.bytes, c.byteCount));
+        EXPECT_EQ (rawBytesOf (reinterpret_cast<char*> (pascal + 1), pascal[0]), rawBytesOf (c.bytes, c.byteCount));
 
         AutoPtr<UnicodeString> back (new UnicodeString);
         EXPECT_EQ (back->appendPascalString (c.encoding, pascal), kResultOk);
@@ -86,7 +86,7 @@ TEST (UnicodeString, ConvertsInEveryEncodingBothWays)
         {
             char bytes[64] = {};
             ASSERT_EQ (text->toCString (c.encoding, bytes, sizeof (bytes)), kResultOk);
-            EXPECT_EQ (std::string (bytes), bytesOf (c.bytes, c.byteCount));
+            EXPECT_EQ (std::string (bytes), rawBytesOf (c.bytes, c.byteCount));
 
             AutoPtr<UnicodeString> decoded (new UnicodeString);
             EXPECT_EQ (decoded->appendCString (c.encoding, c.bytes, static_cast<int32> (c.byteCount)), kResultOk);

@@ -22,7 +22,7 @@ void pause (int milliseconds)
 }
 
 /// Waits (bounded) until the flag is set; answers whether it was.
-bool waitFor (const std::atomic<bool>& flag, int milliseconds = 5000)
+bool waitForFlag (const std::atomic<bool>& flag, int milliseconds = 5000)
 {
     for (int waited = 0; waited < milliseconds && !flag.load (); waited += 5)
         pause (5);
@@ -53,7 +53,7 @@ TEST (CriticalSection, SameThreadLocksAgainAndNeedsAsManyUnlocks)
     pause (50);
     EXPECT_FALSE (acquired.load ()) << "one unlock of two released the section";
     section.unlock ();
-    EXPECT_TRUE (waitFor (acquired));
+    EXPECT_TRUE (waitForFlag (acquired));
     other.join ();
     EXPECT_FALSE (triedWhileHeld.load ()) << "tryLock took a section another thread held";
 }
@@ -288,7 +288,7 @@ TEST (ReadWriteLock, ReadersShareWritersExclude)
             rwlock->unlock ();
         }
     });
-    EXPECT_TRUE (waitFor (secondReader)) << "a second reader was kept out";
+    EXPECT_TRUE (waitForFlag (secondReader)) << "a second reader was kept out";
     reader.join ();
 
     std::atomic<bool> writer {false};
@@ -302,7 +302,7 @@ TEST (ReadWriteLock, ReadersShareWritersExclude)
     pause (50);
     EXPECT_FALSE (writer.load ()) << "a writer entered while a reader held the lock";
     EXPECT_EQ (rwlock->unlock (), kResultOk);
-    EXPECT_TRUE (waitFor (writer));
+    EXPECT_TRUE (waitForFlag (writer));
     writing.join ();
 
     EXPECT_TRUE (rwlock->tryLock ());

@@ -87,10 +87,10 @@ public:
     bool refuse = false;
 };
 
-class ProbeApplication : public Application
+class StartupProbeApplication : public Application
 {
 public:
-    ProbeApplication () : Application (CString ("ProbeApp"), String ("Veltaron"), String ("Probe Panel"), 1, String ("2.0"))
+    StartupProbeApplication () : Application (CString ("ProbeApp"), String ("Veltaron"), String ("Probe Panel"), 1, String ("2.0"))
     {
         refuser = new Refuser;
         addComponent (refuser);
@@ -137,16 +137,16 @@ public:
     }
 
     Refuser* refuser = nullptr;
-    void (*onStarted) (ProbeApplication& application) = nullptr;
+    void (*onStarted) (StartupProbeApplication& application) = nullptr;
 };
 
 /// The module main, as the program's entry runs it: the exit code.
-int runModuleMain (ProbeApplication* (*make) (), const ArgumentList& arguments)
+int runModuleMain (StartupProbeApplication* (*make) (), const ArgumentList& arguments)
 {
     IGUI* gui = GetGUI ();
     if (!gui->startup (nullptr))
         return 0;
-    AutoPtr<ProbeApplication> application = adopt (make ());
+    AutoPtr<StartupProbeApplication> application = adopt (make ());
     application->startupPrepare ();
     int32 code = 0;
     if (Kernel::instance ().initialize ())
@@ -191,9 +191,9 @@ int runModuleMain (ProbeApplication* (*make) (), const ArgumentList& arguments)
     CommandRegistry::add ("Mixer", "Reset Meters", 0);
     const char* argv[] = {"/opt/OXcontrolpanel", "-startup"};
     ArgumentList arguments (2, argv);
-    ProbeApplication* (*make) () = [] () -> ProbeApplication* {
-        auto* application = new ProbeApplication;
-        application->onStarted = [] (ProbeApplication&) {
+    StartupProbeApplication* (*make) () = [] () -> StartupProbeApplication* {
+        auto* application = new StartupProbeApplication;
+        application->onStarted = [] (StartupProbeApplication&) {
             // The command table has the file's command, titled from the catalogue with its variables.
             ICommandTable* table = GetCommandTable ();
             bool found = false;
@@ -239,9 +239,9 @@ int runModuleMain (ProbeApplication* (*make) (), const ArgumentList& arguments)
     Testing::callGuiModuleMain (1);
     const char* argv[] = {"/opt/OXcontrolpanel", "-hide"};
     ArgumentList arguments (2, argv);
-    ProbeApplication* (*make) () = [] () -> ProbeApplication* {
-        auto* application = new ProbeApplication;
-        application->onStarted = [] (ProbeApplication&) {
+    StartupProbeApplication* (*make) () = [] () -> StartupProbeApplication* {
+        auto* application = new StartupProbeApplication;
+        application->onStarted = [] (StartupProbeApplication&) {
             check (text (UserOptionManager::instance ()->getOptionList ().getLastSelected ()) == "MidiOption",
                    "the page selected last was restored");
             auto* job = new Job ([] (Job& self) {
@@ -267,12 +267,12 @@ int runModuleMain (ProbeApplication* (*make) (), const ArgumentList& arguments)
     Testing::callGuiModuleMain (1);
     const char* argv[] = {"/opt/OXcontrolpanel"};
     ArgumentList arguments (1, argv);
-    ProbeApplication* (*make) () = [] () -> ProbeApplication* {
-        auto* application = new ProbeApplication;
+    StartupProbeApplication* (*make) () = [] () -> StartupProbeApplication* {
+        auto* application = new StartupProbeApplication;
         application->refuser->refuse = true;
-        application->onStarted = [] (ProbeApplication&) {
+        application->onStarted = [] (StartupProbeApplication&) {
             auto* job = new Job ([] (Job& self) {
-                auto* application = static_cast<ProbeApplication*> (Application::getInstance ());
+                auto* application = static_cast<StartupProbeApplication*> (Application::getInstance ());
                 if (++self.runs == 1)
                 {
                     check (!application->requestQuit (), "a refused quit answered true");

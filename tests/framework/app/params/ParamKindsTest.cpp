@@ -640,7 +640,7 @@ TEST_F (ParamKinds, AMenuAsksAnObservingControllerToExtendIt)
 }
 
 // An image: reference counted, nothing else.
-class TestImage : public Unknown, public IImage
+class OnePixelImage : public Unknown, public IImage
 {
 public:
     tresult queryInterface (UIDRef iid, void** object) override
@@ -661,7 +661,7 @@ public:
 TEST_F (ParamKinds, AnImageProviderHoldsOnlyImages)
 {
     AutoPtr<ImageProvider> provider = makeAuto<ImageProvider> ();
-    auto image = makeAuto<TestImage> ();
+    auto image = makeAuto<OnePixelImage> ();
     watch (provider);
     provider->setValue (Variant (static_cast<IImage*> (image)), true);
     EXPECT_EQ (provider->getImage (), static_cast<IImage*> (image));

@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kRoot = "Tyx.XmlArchive";
 
-std::string save (Attributes& list, const char* root, bool& saved, int32 flags = 0)
+std::string saveXml (Attributes& list, const char* root, bool& saved, int32 flags = 0)
 {
     AutoPtr<MemoryStream> stream (new MemoryStream);
     XmlArchive archive (stream);
@@ -29,7 +29,7 @@ std::string save (Attributes& list, const char* root, bool& saved, int32 flags =
     return std::string (static_cast<const char*> (stream->getBuffer ()), stream->getSize ());
 }
 
-bool load (const std::string& document, const char* root, Attributes& list, int32 flags = 0)
+bool loadXml (const std::string& document, const char* root, Attributes& list, int32 flags = 0)
 {
     std::string copy (document);
     AutoPtr<MemoryStream> stream (new MemoryStream (copy.data (), static_cast<uint32> (copy.size ())));
@@ -38,7 +38,7 @@ bool load (const std::string& document, const char* root, Attributes& list, int3
     return archive.loadAttributes (root, list);
 }
 
-Variant object (Object* made) { return Variant (made->asUnknown ()); }
+Variant boxedObject (Object* made) { return Variant (made->asUnknown ()); }
 
 std::string ids (const Attributes& list)
 {
@@ -54,8 +54,8 @@ AutoPtr<Attributes> example ()
     AutoPtr<Attributes> list (new Attributes);
     list->setAttribute ("name", Variant (String ("Main"), true), 0);
     list->setAttribute ("gain", Variant (0.5), 0);
-    list->queueAttribute ("items", object (new Boxed::String ("a")), IAttributeList::kAdopt);
-    list->queueAttribute ("items", object (new Boxed::String ("b")), IAttributeList::kAdopt);
+    list->queueAttribute ("items", boxedObject (new Boxed::String ("a")), IAttributeList::kAdopt);
+    list->queueAttribute ("items", boxedObject (new Boxed::String ("b")), IAttributeList::kAdopt);
     DateTime when;
     when.year = 2026;
     when.month = 12;
@@ -64,7 +64,7 @@ AutoPtr<Attributes> example ()
     when.minute = 5;
     when.second = 7;
     when.millisecond = 42;
-    list->setAttribute ("when", object (new Boxed::DateTime (when)), IAttributeList::kAdopt);
+    list->setAttribute ("when", boxedObject (new Boxed::DateTime (when)), IAttributeList::kAdopt);
     return list;
 }
 
@@ -72,7 +72,7 @@ TEST (XmlArchive, WritesTheDocumentedExampleByteForByte)
 {
     AutoPtr<Attributes> list (example ());
     bool saved = false;
-    const std::string written = save (*list, kRoot, saved);
+    const std::string written = saveXml (*list, kRoot, saved);
     ASSERT_TRUE (saved);
     // The writer's UTF-8 declaration (after its byte order mark), one tab a level, a carriage return a line.
     const std::string golden =
@@ -91,11 +91,11 @@ TEST (XmlArchive, ReadsTheDocumentedExampleBack)
 {
     AutoPtr<Attributes> list (example ());
     bool saved = false;
-    const std::string written = save (*list, kRoot, saved);
+    const std::string written = saveXml (*list, kRoot, saved);
     ASSERT_TRUE (saved);
 
     AutoPtr<Attributes> read (new Attributes);
-    ASSERT_TRUE (load (written, kRoot, *read));
+    ASSERT_TRUE (loadXml (written, kRoot, *read));
     EXPECT_EQ (ids (*read), "name,gain,items,when");
     Variant value;
     ASSERT_TRUE (read->getAttribute (value, "name"));
@@ -119,7 +119,7 @@ TEST (XmlArchive, ReadsTheDocumentedExampleBack)
     EXPECT_EQ (when->getValue ().millisecond, 42);
 
     // Written again, the same bytes.
-    EXPECT_EQ (save (*read, kRoot, saved), written);
+    EXPECT_EQ (saveXml (*read, kRoot, saved), written);
 }
 
 struct ValueCase
@@ -149,12 +149,12 @@ TEST (XmlArchive, MarksStringsThatWouldReadBackAsOtherNumbers)
         AutoPtr<Attributes> list (new Attributes);
         list->setAttribute ("s", c.value, 0);
         bool saved = false;
-        const std::string written = save (*list, "R", saved);
+        const std::string written = saveXml (*list, "R", saved);
         EXPECT_TRUE (saved) << c.what;
         EXPECT_NE (written.find (c.attribute), std::string::npos) << c.what << ": " << written;
 
         AutoPtr<Attributes> read (new Attributes);
-        ASSERT_TRUE (load (written, "R", *read)) << c.what;
+        ASSERT_TRUE (loadXml (written, "R", *read)) << c.what;
         Variant value;
         ASSERT_TRUE (read->getAttribute (value, "s")) << c.what;
         EXPECT_EQ (value.getType (), c.readBack.getType ()) << c.what;
@@ -166,13 +166,13 @@ TEST (XmlArchive, WritesEmptyListsAndQueuesWithoutElements)
 {
     AutoPtr<Attributes> empty (new Attributes);
     bool saved = false;
-    std::string written = save (*empty, "R", saved);
+    std::string written = saveXml (*empty, "R", saved);
     EXPECT_TRUE (saved);
     EXPECT_NE (written.find ("<R/>"), std::string::npos) << written;
 
     AutoPtr<Attributes> withQueue (new Attributes);
-    withQueue->setAttribute ("items", object (new AttributeQueue), IAttributeList::kAdopt);
-    written = save (*withQueue, "R", saved);
+    withQueue->setAttribute ("items", boxedObject (new AttributeQueue), IAttributeList::kAdopt);
+    written = saveXml (*withQueue, "R", saved);
     EXPECT_TRUE (saved);
     EXPECT_NE (written.find ("<R>"), std::string::npos) << written;
     EXPECT_NE (written.find ("</R>"), std::string::npos) << written;
@@ -191,7 +191,7 @@ TEST (XmlArchive, ReadsListsIdsAndNestedAttributes)
         "<NoSuchClass x:id=\"dropped\"/>"
         "</R>";
     AutoPtr<Attributes> list (new Attributes);
-    ASSERT_TRUE (load (document, "R", *list));
+    ASSERT_TRUE (loadXml (document, "R", *list));
     EXPECT_EQ (ids (*list), "a,items,,inner");
 
     auto* items = list->getObject<AttributeQueue> ("items");
@@ -212,7 +212,7 @@ TEST (XmlArchive, CollectsAndWritesCDataStreams)
 {
     const std::string document = "<R><Attributes x:id=\"doc\">text <![CDATA[<raw>]]></Attributes></R>";
     AutoPtr<Attributes> list (new Attributes);
-    ASSERT_TRUE (load (document, "R", *list, XmlArchive::kCDataStreams));
+    ASSERT_TRUE (loadXml (document, "R", *list, XmlArchive::kCDataStreams));
     auto* doc = list->getObject<Attributes> ("doc");
     ASSERT_NE (doc, nullptr);
     Variant value;
@@ -225,22 +225,22 @@ TEST (XmlArchive, CollectsAndWritesCDataStreams)
 
     // Without the flag the text is not collected.
     AutoPtr<Attributes> plain (new Attributes);
-    ASSERT_TRUE (load (document, "R", *plain));
+    ASSERT_TRUE (loadXml (document, "R", *plain));
     EXPECT_FALSE (plain->getObject<Attributes> ("doc")->contains ("CDATA"));
 
     // Written with the flag, the stream becomes a CDATA section; without it, the entry is left out.
     bool saved = false;
-    const std::string written = save (*doc, "R", saved, XmlArchive::kCDataStreams);
+    const std::string written = saveXml (*doc, "R", saved, XmlArchive::kCDataStreams);
     EXPECT_TRUE (saved);
     EXPECT_NE (written.find ("<![CDATA[text <raw>]]>"), std::string::npos) << written;
-    const std::string skipped = save (*doc, "R", saved);
+    const std::string skipped = saveXml (*doc, "R", saved);
     EXPECT_TRUE (saved);
     EXPECT_EQ (skipped.find ("CDATA"), std::string::npos) << skipped;
 
     // A "CDATA" object without a stream fails the save, and nothing is written.
     AutoPtr<Attributes> wrong (new Attributes);
-    wrong->setAttribute ("CDATA", object (new Boxed::String ("x")), IAttributeList::kAdopt);
-    EXPECT_TRUE (save (*wrong, "R", saved, XmlArchive::kCDataStreams).empty ());
+    wrong->setAttribute ("CDATA", boxedObject (new Boxed::String ("x")), IAttributeList::kAdopt);
+    EXPECT_TRUE (saveXml (*wrong, "R", saved, XmlArchive::kCDataStreams).empty ());
     EXPECT_FALSE (saved);
 }
 
@@ -250,22 +250,22 @@ TEST (XmlArchive, DeclaresTheNamespaceOnceOnTheRoot)
     list->setAttribute ("a", Variant (int64 (1)), 0);
     auto* inner = new Attributes;
     inner->setAttribute ("b", Variant (int64 (2)), 0);
-    list->setAttribute ("inner", object (inner), IAttributeList::kAdopt);
+    list->setAttribute ("inner", boxedObject (inner), IAttributeList::kAdopt);
     bool saved = false;
-    const std::string written = save (*list, "R", saved, XmlArchive::kDeclareNamespace);
+    const std::string written = saveXml (*list, "R", saved, XmlArchive::kDeclareNamespace);
     ASSERT_TRUE (saved);
     const std::string declaration = std::string ("xmlns:x=\"") + XmlArchive::kNamespaceURI + "\"";
     EXPECT_NE (written.find ("<R " + declaration + " a=\"1\">"), std::string::npos) << written;
 
     // Read back, the declaration is an entry of the list; saving that list again does not repeat it.
     AutoPtr<Attributes> read (new Attributes);
-    ASSERT_TRUE (load (written, "R", *read));
+    ASSERT_TRUE (loadXml (written, "R", *read));
     EXPECT_TRUE (read->contains ("xmlns:x"));
-    const std::string again = save (*read, "R", saved, XmlArchive::kDeclareNamespace);
+    const std::string again = saveXml (*read, "R", saved, XmlArchive::kDeclareNamespace);
     ASSERT_TRUE (saved);
     EXPECT_EQ (again, written);
     AutoPtr<Attributes> third (new Attributes);
-    EXPECT_TRUE (load (again, "R", *third));
+    EXPECT_TRUE (loadXml (again, "R", *third));
 }
 
 TEST (XmlArchive, LeavesOutConditionalSectionsThatDoNotApply)
@@ -274,7 +274,7 @@ TEST (XmlArchive, LeavesOutConditionalSectionsThatDoNotApply)
         "<R a=\"1\"><?platform nosuchplatform?><String x:id=\"skipped\" text=\"x\"/><?platform?>"
         "<String x:id=\"kept\" text=\"y\"/></R>";
     AutoPtr<Attributes> list (new Attributes);
-    ASSERT_TRUE (load (document, "R", *list));
+    ASSERT_TRUE (loadXml (document, "R", *list));
     EXPECT_EQ (ids (*list), "a,kept");
 }
 
@@ -304,7 +304,7 @@ TEST (XmlArchive, FailsCleanlyOnBrokenDocuments)
     {
         AutoPtr<Attributes> list (new Attributes);
         list->setAttribute ("before", Variant (int64 (1)), 0);
-        EXPECT_FALSE (load (c.document, "R", *list)) << c.what;
+        EXPECT_FALSE (loadXml (c.document, "R", *list)) << c.what;
         if (std::string (c.what) == "other root")
         {
             EXPECT_EQ (ids (*list), "before") << "nothing read before the root";
@@ -325,7 +325,7 @@ TEST (XmlArchive, SavesNothingWhenTheListCannotBeWritten)
         AutoPtr<Attributes> list (new Attributes);
         fill (*list);
         bool saved = true;
-        EXPECT_TRUE (save (*list, "R", saved).empty ()) << index;
+        EXPECT_TRUE (saveXml (*list, "R", saved).empty ()) << index;
         EXPECT_FALSE (saved) << index;
         index++;
     }

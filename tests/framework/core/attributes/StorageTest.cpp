@@ -111,7 +111,7 @@ public:
 
 TYX_DEFINE_CLASS_HIDDEN (StorageTestItem, Object);
 
-std::vector<int> valuesOf (const Container& container)
+std::vector<int> storedValuesOf (const Container& container)
 {
     std::vector<int> values;
     for (int32 i = 0; i < container.count (); i++)
@@ -139,7 +139,7 @@ TEST (Storage, ContainersSaveAndLoadThroughTheObjectsOperations)
     Object& target = *loaded;
     ASSERT_TRUE (target.load (Storage (*list)));
     EXPECT_TRUE (loaded->ownsObjects ());
-    EXPECT_EQ (valuesOf (*loaded), (std::vector<int> {1, 2, 3}));
+    EXPECT_EQ (storedValuesOf (*loaded), (std::vector<int> {1, 2, 3}));
 }
 
 TEST (Storage, FileTypeFilterSavesAndLoadsItsTypes)

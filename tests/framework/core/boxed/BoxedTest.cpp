@@ -32,7 +32,7 @@ Variant ownedObject (Object* object)
     return value;
 }
 
-constexpr int32 kBuckets = 1009;
+constexpr int32 kHashBuckets = 1009;
 
 //------------------------------------------------------------------------------------------------------------------
 // Boxed::UID
@@ -47,8 +47,8 @@ TEST (BoxedUID, EqualsHashesAndPrintsItsBytes)
     AutoPtr<Boxed::UID> null (new Boxed::UID);
     EXPECT_TRUE (a->equals (*b));
     EXPECT_FALSE (a->equals (*null));
-    EXPECT_EQ (a->getHashCode (kBuckets), b->getHashCode (kBuckets));
-    EXPECT_EQ (a->getHashCode (kBuckets), int32 ((sampleUID.hash () & 0x7FFFFFFF) % kBuckets));
+    EXPECT_EQ (a->getHashCode (kHashBuckets), b->getHashCode (kHashBuckets));
+    EXPECT_EQ (a->getHashCode (kHashBuckets), int32 ((sampleUID.hash () & 0x7FFFFFFF) % kHashBuckets));
     EXPECT_EQ (a->getHashCode (0), 0);
     EXPECT_EQ (textOf (*a), "{138ED4E7-1786-4A9D-A0EF-D76FBA49B4DA}");
     AutoPtr<Object> copy (a->clone ());
@@ -143,7 +143,7 @@ TEST (BoxedVariant, ComparesValuesAndObjectsByTheirOwnEquals)
         if (c.equal)
         {
             EXPECT_EQ (a->compare (*b), 0);
-            EXPECT_EQ (a->getHashCode (kBuckets), b->getHashCode (kBuckets));
+            EXPECT_EQ (a->getHashCode (kHashBuckets), b->getHashCode (kHashBuckets));
         }
         else if (c.order != 0)
         {
@@ -218,11 +218,11 @@ TEST (BoxedString, ComparesTextsWithLetterCaseSignificant)
         EXPECT_EQ (a->compare (*b), c.order) << c.a << " / " << c.b;
         if (c.equal)
         {
-            EXPECT_EQ (a->getHashCode (kBuckets), b->getHashCode (kBuckets));
+            EXPECT_EQ (a->getHashCode (kHashBuckets), b->getHashCode (kHashBuckets));
         }
     }
     AutoPtr<Boxed::String> text (new Boxed::String ("abc"));
-    EXPECT_EQ (text->getHashCode (kBuckets), int32 ((String ("abc").getHashCode () & 0x7FFFFFFF) % kBuckets));
+    EXPECT_EQ (text->getHashCode (kHashBuckets), int32 ((String ("abc").getHashCode () & 0x7FFFFFFF) % kHashBuckets));
     AutoPtr<Boxed::UID> uid (new Boxed::UID);
     EXPECT_FALSE (text->equals (*uid));
     EXPECT_EQ (text->compare (*uid), uid->compare (*text) * -1);
@@ -277,7 +277,7 @@ TEST (BoxedDateTime, OrdersBySecondsWithoutMilliseconds)
         EXPECT_EQ (a->equals (*b), c.order == 0);
         if (c.order == 0)
         {
-            EXPECT_EQ (a->getHashCode (kBuckets), b->getHashCode (kBuckets));
+            EXPECT_EQ (a->getHashCode (kHashBuckets), b->getHashCode (kHashBuckets));
         }
     }
     EXPECT_EQ (Boxed::DateTime::toSeconds (date (1900, 1, 1)), (1900 * 372 + 31 + 1 - 403) * int64 (86400));

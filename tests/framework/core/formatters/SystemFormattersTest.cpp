@@ -87,7 +87,7 @@ public:
 class PlainObject : public Unknown
 {};
 
-std::string printed (IFormatter& formatter, const Variant& value)
+std::string printedWith (IFormatter& formatter, const Variant& value)
 {
     String text ("untouched");
     return formatter.print (text, value) ? utf8 (text) : "(false) " + utf8 (text);
@@ -119,7 +119,7 @@ TEST (PercentFormatter, RoundsHalfAwayFromZero)
     Format::Percent percent;
     EXPECT_TRUE (percent.isNormalized ());
     for (const auto& c : cases)
-        EXPECT_EQ (printed (percent, c.value), c.expected) << c.value.asDouble ();
+        EXPECT_EQ (printedWith (percent, c.value), c.expected) << c.value.asDouble ();
 }
 
 TEST (PercentFormatter, ReadsPercentagesBack)
@@ -159,10 +159,10 @@ TEST (DurationFormatter, PrintsTheLocaleTextAndReadsSeconds)
 {
     Format::Duration duration;
     EXPECT_FALSE (duration.isNormalized ());
-    EXPECT_EQ (printed (duration, Variant (3723.0)), "1:02:03");
-    EXPECT_EQ (printed (duration, Variant (int64 (65))), "1:05");
-    EXPECT_EQ (printed (duration, Variant (String ("65"), true)), "0:00");
-    EXPECT_EQ (printed (duration, Variant (std::nan (""))), "");       // no text, still printed
+    EXPECT_EQ (printedWith (duration, Variant (3723.0)), "1:02:03");
+    EXPECT_EQ (printedWith (duration, Variant (int64 (65))), "1:05");
+    EXPECT_EQ (printedWith (duration, Variant (String ("65"), true)), "0:00");
+    EXPECT_EQ (printedWith (duration, Variant (std::nan (""))), "");       // no text, still printed
     EXPECT_EQ (utf8 (Format::Duration::printDuration (Variant (754.0))), "12:34");
 
     Variant value;
@@ -176,8 +176,8 @@ TEST (DurationFormatter, PrintsTheLocaleTextAndReadsSeconds)
 TEST (ByteSizeFormatter, PrintsTheLocaleTextAndReadsNothing)
 {
     Format::ByteSize byteSize;
-    EXPECT_EQ (printed (byteSize, Variant (int64 (1536))), "1.5 KB");
-    EXPECT_EQ (printed (byteSize, Variant (1.0)), "1 byte");
+    EXPECT_EQ (printedWith (byteSize, Variant (int64 (1536))), "1.5 KB");
+    EXPECT_EQ (printedWith (byteSize, Variant (1.0)), "1 byte");
     EXPECT_EQ (utf8 (Format::ByteSize::printByteSize (Variant (int64 (3250000000LL)))), "3.3 GB");
     Variant value (int64 (7));
     EXPECT_FALSE (byteSize.scan (value, "1.5 KB"));
@@ -204,18 +204,18 @@ TEST (DateTimeFormatter, PrintsDateTimeObjectsAndNothingElse)
 {
     Format::DateTime formatter;
     AutoPtr<DateTimeObject> object (new DateTimeObject (dateTime (2009, 3, 7, 8, 5, 9, 4)));
-    EXPECT_EQ (printed (formatter, Variant (static_cast<IUnknown*> (static_cast<IDateTime*> (object.get ())))),
+    EXPECT_EQ (printedWith (formatter, Variant (static_cast<IUnknown*> (static_cast<IDateTime*> (object.get ())))),
                "2009-03-07 08:05:09");
 
     // What the object does not fill is midnight.
     AutoPtr<DateTimeObject> dateOnly (new DateTimeObject (dateTime (2010, 12, 24, 18, 30), true));
-    EXPECT_EQ (printed (formatter, Variant (static_cast<IUnknown*> (static_cast<IDateTime*> (dateOnly.get ())))),
+    EXPECT_EQ (printedWith (formatter, Variant (static_cast<IUnknown*> (static_cast<IDateTime*> (dateOnly.get ())))),
                "2010-12-24 00:00:00");
 
     AutoPtr<PlainObject> plain (new PlainObject);
-    EXPECT_EQ (printed (formatter, Variant (static_cast<IUnknown*> (plain.get ()))), "");
-    EXPECT_EQ (printed (formatter, Variant (2.5)), "");
-    EXPECT_EQ (printed (formatter, Variant ()), "");
+    EXPECT_EQ (printedWith (formatter, Variant (static_cast<IUnknown*> (plain.get ()))), "");
+    EXPECT_EQ (printedWith (formatter, Variant (2.5)), "");
+    EXPECT_EQ (printedWith (formatter, Variant ()), "");
     Variant value;
     EXPECT_FALSE (formatter.scan (value, "2009-03-07 08:05:09"));
 }
@@ -295,7 +295,7 @@ TEST (PortableDateTimeFormatter, WorksOnDateTimeObjects)
 
     // As a formatter it has no text of its own.
     Format::PortableDateTime formatter;
-    EXPECT_EQ (printed (formatter, value), "(false) untouched");
+    EXPECT_EQ (printedWith (formatter, value), "(false) untouched");
     Variant scanned;
     EXPECT_FALSE (formatter.scan (scanned, "2011/05/04"));
 }
@@ -319,7 +319,7 @@ TEST (TimeAgoFormatter, TellsHowLongAgoADateTimeWas)
     EXPECT_EQ (utf8 (Format::TimeAgo::print (recent)), "just now");
 
     Format::TimeAgo formatter;
-    EXPECT_EQ (printed (formatter, value), "(false) untouched");
+    EXPECT_EQ (printedWith (formatter, value), "(false) untouched");
 }
 
 TEST (SystemFormatters, AreMadeByTheirRegisteredNames)
@@ -340,7 +340,7 @@ TEST (SystemFormatters, AreMadeByTheirRegisteredNames)
         SCOPED_TRACE (c.name);
         AutoPtr<IFormatter> formatter (FormatterFactory::createFormatter (c.name));
         ASSERT_NE (formatter.get (), nullptr);
-        EXPECT_EQ (printed (*formatter, c.value), c.expected);
+        EXPECT_EQ (printedWith (*formatter, c.value), c.expected);
         EXPECT_EQ (formatter->isNormalized (), c.normalized);
     }
     EXPECT_EQ (FormatterFactory::createFormatter ("system.percent"), nullptr);

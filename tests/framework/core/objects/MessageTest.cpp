@@ -34,11 +34,11 @@ public:
     const Variant& getArg (int32 index) override { return values[index]; }
 };
 
-class Recorder : public Object
+class MessageRecorder : public Object
 {
 public:
     std::vector<std::string> ids;
-    ~Recorder () override { detachSignals (); }
+    ~MessageRecorder () override { detachSignals (); }
     void notify (ISubject*, IMessage& message) override { ids.push_back (message.getID ().str ()); }
 };
 
@@ -229,7 +229,7 @@ TEST (Message, PostedMessageReachesTheObserverOnALaterTurn)
     ISignalHandler* handler = GetSignalHandler ();
     ASSERT_TRUE (handler);
     handler->flush ();
-    AutoPtr<Recorder> observer (new Recorder);
+    AutoPtr<MessageRecorder> observer (new MessageRecorder);
     (new Message (CString ("result"), Variant (1)))->post (observer);
     EXPECT_TRUE (observer->ids.empty ());
     handler->flush ();

@@ -27,7 +27,7 @@ using Testing::utf8;
 
 using Testing::FileTestFolder;
 
-String fromUTF8 (const std::string& bytes)
+String fileNameFromUTF8 (const std::string& bytes)
 {
     String s;
     Utf8Text::decode (s, bytes.data (), static_cast<int64> (bytes.size ()), true);
@@ -203,10 +203,10 @@ TEST_F (UrlFiles, LegalFileNamesHoldNothingAFileSystemRefuses)
         {"caf\xc3\xa9", "caf\xc3\xa9"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ (utf8 (LegalFileName (fromUTF8 (c.input))), c.expected) << c.input;
+        EXPECT_EQ (utf8 (LegalFileName (fileNameFromUTF8 (c.input))), c.expected) << c.input;
 
     // Long names are cut to what a file system takes, at a whole character.
-    const LegalFileName longName (fromUTF8 (std::string (300, 'a')));
+    const LegalFileName longName (fileNameFromUTF8 (std::string (300, 'a')));
     EXPECT_EQ (longName.length (), 255);
 }
 
