@@ -361,10 +361,8 @@ void EQDisplay::notify (Tyx::ISubject* subject, Tyx::IMessage& message)
     const Tyx::CString& id = message.getID ();
     if (id == Tyx::kDestroyed)
     {
-        std::erase_if (observed, [subject] (IParameter* parameter) {
-            return static_cast<Tyx::IUnknown*> (parameter) == static_cast<Tyx::IUnknown*> (subject) ||
-                   Tyx::UnknownPtr<IParameter> (subject).get () == parameter;
-        });
+        Tyx::UnknownPtr<IParameter> parameter (subject);
+        std::erase (observed, parameter.get ());
         return;
     }
     if (id != Tyx::kChanged)

@@ -432,10 +432,7 @@ void YVMChannelComponent::getEQBand (int32_t band, EQBandRecord& entry)
 {
     EQDisplay* display = eqDisplay;
     if (!display || !display->hasCoefficients () || band < 0 || band >= EQDisplay::kSlots)
-    {
-        entry = EQBandRecord ();
-        return;
-    }
+        return ChannelComponent::getEQBand (band, entry);
     entry = display->getBandSlot (band);
     entry.active = display->isBandOn (band) && display->isEQOn () ? 1 : 0;
 }

@@ -58,8 +58,8 @@ public:
     void saveParams (Tyx::XmlNode& node) override; ///< one "PARAM" per persisted, named parameter
     /// Two channels for returns and outputs; the fader (tag 0) as gain source.
     Devices::DeviceMeter* createMeter (const Tyx::Rect& size) override;
-    /// The EQ display's band slot; byte 40 set when the band and the EQ are both on. A band the display never
-    /// computed, or one above 7, goes all zero.
+    /// The EQ display's band slot; byte 40 set when the band and the EQ are both on. Without a display that
+    /// computed, or for a band above 7, only byte 40 is cleared.
     void getEQBand (int32_t band, EQBandRecord& entry) override;
     void setSampleRate (float rate) override;       ///< the EQ display's refresh
     EQDisplay* getEQDisplay () const { return eqDisplay; }     ///< null until its view is made, or once gone

@@ -320,7 +320,9 @@ TEST_F (StripFixture, ViewsComeFromTheFormsAndTheAlternateForm)
     EXPECT_EQ (form (strip (kChannelOutput, 0), "BigLabel"), 60);
     EXPECT_EQ (form (strip (kChannelMain, 0), "BigLabel"), 60);
     EXPECT_EQ (form (analog, "BigLabel"), -1);
-    EXPECT_EQ (form (analog, "FXPANEL"), -1);    // the controls and displays are views of their own classes
+    for (const char* display : {"EQ", "GATE", "COMP"})
+        EXPECT_EQ (form (analog, display), 0) << display;   // the processing displays, at the size asked for
+    EXPECT_EQ (form (analog, "FXPANEL"), -1);    // the custom controls are views of their own classes
 
     // The channel item wraps the main view in a channel view that follows its container on every edge.
     ChannelItem* item = static_cast<ChannelItem*> (mixer->getChannelList ().at (1));
