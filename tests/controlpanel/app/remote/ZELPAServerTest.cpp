@@ -132,6 +132,28 @@ TEST_F (ZELPAServerTest, AFrameInTwoSegmentsIsReadOnceComplete)
     EXPECT_TRUE (receivesName (*client, 3));
 }
 
+TEST_F (ZELPAServerTest, AClientThatClosesMidFrameIsDroppedOnceTheFrameHasWaitedTooLong)
+{
+    auto closing = connect ();
+    auto slow = connect ();
+    const std::vector<Tyx::uint8> frame = frameOf (ZELPA::makeHello (kServerDevice, "part", "id"));
+    ASSERT_TRUE (closing->send (frame.data (), 5));
+    ASSERT_TRUE (slow->send (frame.data (), 25));
+    closing->close ();
+    std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    tick ();
+    tick (NetConnection::kPartialFrameWait);
+    EXPECT_EQ (server->countConnections (), 2) << "an incomplete frame may wait its time";
+    ASSERT_TRUE (slow->send (frame.data () + 25, frame.size () - 25));
+    std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    tick (1);
+    EXPECT_EQ (server->countConnections (), 1) << "the closed client's frame waited too long; the slow one completed";
+    tick (NetConnection::kPartialFrameWait + 1);
+    EXPECT_EQ (server->countConnections (), 1);
+    EXPECT_TRUE (sendName (kServerDevice, 2));
+    EXPECT_TRUE (receivesName (*slow, 2));
+}
+
 TEST_F (ZELPAServerTest, AHelloOfTwelveBytesGivesTheDeviceWithEmptyNames)
 {
     auto client = connect ();
