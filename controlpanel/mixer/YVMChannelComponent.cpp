@@ -1,5 +1,13 @@
 #include "YVMChannelComponent.h"
 
+#include "CompDisplay.h"
+#include "GateDisplay.h"
+#include "BackgroundControl.h"
+#include "LinkButton.h"
+#include "LinkedPanner.h"
+#include "MonoStereoButton.h"
+#include "SelectButton.h"
+
 #include "ChannelDragHandler.h"
 #include "ChannelParamTable.h"
 #include "DeviceMeter.h"
@@ -199,14 +207,30 @@ Tyx::IUnknown* YVMChannelComponent::getObject (const Tyx::CString& name)
 
 Tyx::IView* YVMChannelComponent::createView (const Tyx::CString& name, const Tyx::Variant& data, const Tyx::Rect& size)
 {
-    // The processing displays, the select and link buttons, the mono/stereo button, the panners and the
-    // background control are views of their own classes; a strip has none of them until those exist.
-    for (const char* notYet :
-         {"EQ", "GATE", "COMP", "SELECT", "MSButton", "PAN2", "AUXPAN12", "AUXPAN34", "BACKGROUND"})
-        if (name == notYet)
-            return nullptr;
-
     auto* controller = static_cast<Tyx::IController*> (this);
+    // The window owns the displays; the strip watches its EQ display for the coefficients of the tick.
+    if (name == "EQ")
+    {
+        auto* display = new EQDisplay (controller, deviceID, size);
+        eqDisplay = display;
+        return display->getView ();
+    }
+    if (name == "GATE")
+        return (new GateDisplay (controller, deviceID, size))->getView ();
+    if (name == "COMP")
+        return (new CompDisplay (controller, deviceID, size))->getView ();
+
+    if (name == "SELECT")
+        return (new Devices::SelectButton (deviceID, size, this))->getView ();
+    if (name == "MSButton")
+        return (new Devices::MonoStereoButton (size, findParameter ("link")))->getView ();
+    static constexpr const char* kPanners[][2] = {{"PAN2", "pan2"}, {"AUXPAN12", "auxpan12"}, {"AUXPAN34", "auxpan34"}};
+    for (const auto& panner : kPanners)
+        if (name == panner[0])
+            return (new Devices::LinkedPanner (deviceID, size, findParameter (panner[1]), number))->getView ();
+    if (name == "BACKGROUND")
+        return (new Devices::BackgroundControl (size))->getView ();
+
     if (name == "OVERLAY")
     {
         Tyx::ITheme* theme = getTheme ();
@@ -220,7 +244,7 @@ Tyx::IView* YVMChannelComponent::createView (const Tyx::CString& name, const Tyx
         return theme->createView (form.str (), controller, 0);
     }
     if (name == "LINK")
-        return nullptr; // a link button on input strips comes with its class; returns and outputs have none
+        return isReturnOrOutput () ? nullptr : (new Devices::LinkButton (deviceID, size, this))->getView ();
     if (name == "MONOSTEREO")
     {
         if (!isReturnOrOutput ())
@@ -402,6 +426,21 @@ void YVMChannelComponent::loadParams (const Tyx::XmlNode& node, int32_t, bool sc
 Tyx::IDragSession* YVMChannelComponent::draggedItems (Tyx::IUnknown* data, Tyx::IDragSession* session)
 {
     return session ? session : Tyx::UnknownPtr<Tyx::IDragSession> (data).get ();
+}
+
+void YVMChannelComponent::getEQBand (int32_t band, EQBandRecord& entry)
+{
+    EQDisplay* display = eqDisplay;
+    if (!display || !display->hasCoefficients () || band < 0 || band >= EQDisplay::kSlots)
+        return ChannelComponent::getEQBand (band, entry);
+    entry = display->getBandSlot (band);
+    entry.active = display->isBandOn (band) && display->isEQOn () ? 1 : 0;
+}
+
+void YVMChannelComponent::setSampleRate (float rate)
+{
+    if (EQDisplay* display = eqDisplay)
+        display->setSampleRate (rate);
 }
 
 bool YVMChannelComponent::canInsertData (Tyx::IUnknown* data, Tyx::IDragSession* session, Tyx::IView* view)

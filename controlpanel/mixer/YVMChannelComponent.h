@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChannelComponent.h"
+#include "EQDisplay.h"
 
 #include "veltaron/DeviceInterface.h"
 
@@ -57,6 +58,11 @@ public:
     void saveParams (Tyx::XmlNode& node) override; ///< one "PARAM" per persisted, named parameter
     /// Two channels for returns and outputs; the fader (tag 0) as gain source.
     Devices::DeviceMeter* createMeter (const Tyx::Rect& size) override;
+    /// The EQ display's band slot; byte 40 set when the band and the EQ are both on. Without a display that
+    /// computed, or for a band above 7, only byte 40 is cleared.
+    void getEQBand (int32_t band, EQBandRecord& entry) override;
+    void setSampleRate (float rate) override;       ///< the EQ display's refresh
+    EQDisplay* getEQDisplay () const { return eqDisplay; }     ///< null until its view is made, or once gone
 
     virtual Tyx::IParameter* getChannelNameParam () { return nullptr; }
     virtual void resendParams ();                                    ///< every persisted parameter set to its own value
@@ -83,7 +89,7 @@ public:
     static const char* getTypeFormName (int32_t channelType);
 
 protected:
-    Tyx::IView* eqDisplay = nullptr;         ///< not owned; made by the EQ display's view
+    Tyx::ObservedPtr<EQDisplay> eqDisplay;   ///< the strip's EQ display; owned by its window
     Tyx::AutoPtr<Tyx::IView> dropTargetView; ///< shown while a preset is dragged over the strip
     Tyx::IParameter* selectParam = nullptr;  ///< the mixer's "select"; owned by the mixer
     bool loading = false;

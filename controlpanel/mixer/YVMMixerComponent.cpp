@@ -2,6 +2,7 @@
 
 #include "ChannelContainer.h"
 #include "ChannelList.h"
+#include "DisabledMaskView.h"
 #include "MixerDragHandler.h"
 #include "CMDragHandler.h"
 
@@ -334,7 +335,10 @@ Tyx::IView* YVMMixerComponent::createView (const Tyx::CString& name, const Tyx::
             setupView->retain ();
         return setupView;
     }
-    // "DisabledMask" and "EnabledMask" come with the custom controls; until then the form shows no mask.
+    if (name == "DisabledMask")
+        return (new Devices::DisabledMaskView (size, Devices::DisabledMaskView::kBlocking))->getView ();
+    if (name == "EnabledMask")
+        return (new Devices::DisabledMaskView (size, Devices::DisabledMaskView::kPassing))->getView ();
     return nullptr;
 }
 

@@ -8,6 +8,8 @@
 #include "application/ProgressDialog.h"
 #include "commands/CommandTable.h"
 #include "graphics/GraphicsHelper.h"
+#include "graphics/GraphicsPath.h"
+#include "graphics/OffscreenImage.h"
 #include "graphics/RecordingGraphics.h"
 #include "loop/EventLoop.h"
 #include "services/Clipboard.h"
@@ -76,10 +78,12 @@ const ClassEntry kClasses[] = {
     {Tyx::kContainerViewClass, "Tyx:ContainerView", create<Tyx::Gui::ContainerView, Tyx::IView>},
     {Tyx::kFormControlViewClass, "Tyx:FormControlView", create<Tyx::Gui::FormControlView, Tyx::IView>},
     {Tyx::kRecordingGraphicsClass, "Tyx:RecordingGraphics", create<Tyx::Gui::RecordingGraphics, Tyx::IGraphics>},
+    {Tyx::kGraphicsPathClass, "Tyx:GraphicsPath", create<Tyx::Gui::GraphicsPath, Tyx::IGraphicsPath>},
     {Tyx::kDialogServiceClass, "Tyx:DialogService", create<Tyx::Gui::DialogService, Tyx::IDialogService>},
     {Tyx::kListViewClass, "Tyx:ListView", create<Tyx::Gui::ListView, Tyx::IView>},
     {Tyx::kPopupSelectorClass, "Tyx:PopupSelector", create<Tyx::Gui::PopupSelector, Tyx::IPopupSelector>},
     {Tyx::kColumnHeaderListClass, "Tyx:ColumnHeaderList", create<Tyx::Gui::ColumnHeaderList, Tyx::IColumnHeaderList>},
+    {Tyx::kOffscreenImageClass, "Tyx:OffscreenImage", create<Tyx::Gui::OffscreenImage, Tyx::IOffscreenImage>},
     {Tyx::kSpriteClass, "Tyx:Sprite", create<Tyx::Gui::Sprite, Tyx::ISprite>},
     {Tyx::kDragOperationClass, "Tyx:DragOperation", create<Tyx::Gui::DragOperation, Tyx::IDragOperation>},
     {Tyx::kHelpInfoClass, "Tyx:HelpInfo", create<Tyx::Gui::HelpInfo, Tyx::IHelpInfo>},

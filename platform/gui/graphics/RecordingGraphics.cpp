@@ -2,6 +2,7 @@
 
 #include "graphics/ColorNames.h"
 #include "graphics/TextMetric.h"
+#include "tyx/gui/IGraphicsPath.h"
 #include "tyx/gui/IImage.h"
 
 namespace Tyx::Gui {
@@ -65,6 +66,19 @@ String imageName (IImage* image)
     String name;
     image->getName (name);
     return name.isEmpty () ? String ("(unnamed)") : name;
+}
+
+String& lines (String& text, IGraphicsPath* path)
+{
+    const int32 count = path ? path->countLines () : 0;
+    text << count;
+    for (int32 i = 0; i < count; i++)
+    {
+        Point from, to;
+        path->getLine (i, from, to);
+        text << from << to;
+    }
+    return text << (path && path->isClosed () ? "closed" : "open");
 }
 
 } // namespace
@@ -146,6 +160,30 @@ void RecordingGraphics::drawText (const Rect& rect, const String& text, const Fo
     String call ("drawText");
     call << rect << brush << alignment << font.face << font.size;
     calls.push_back (call.append (" \"").append (text).append ("\""));
+}
+
+void RecordingGraphics::drawEllipse (const Rect& rect, const Pen& pen)
+{
+    String call ("drawEllipse");
+    calls.push_back (call << rect << pen);
+}
+
+void RecordingGraphics::fillEllipse (const Rect& rect, const SolidBrush& brush)
+{
+    String call ("fillEllipse");
+    calls.push_back (call << rect << brush);
+}
+
+void RecordingGraphics::drawPath (IGraphicsPath* path, const Pen& pen)
+{
+    String call ("drawPath");
+    calls.push_back (lines (call, path) << pen);
+}
+
+void RecordingGraphics::fillPath (IGraphicsPath* path, const SolidBrush& brush)
+{
+    String call ("fillPath");
+    calls.push_back (lines (call, path) << brush);
 }
 
 int32 RecordingGraphics::getTextWidth (const String& text, const FontDescription& font)

@@ -29,6 +29,10 @@ public:
                    int32 alignment) override;
     int32 getTextWidth (const String& text, const FontDescription& font) override;
     void drawImageRect (IImage* image, const Rect& source, const Rect& target, const ImageMode* imageMode) override;
+    void drawEllipse (const Rect& rect, const Pen& pen) override;
+    void fillEllipse (const Rect& rect, const SolidBrush& brush) override;
+    void drawPath (IGraphicsPath* path, const Pen& pen) override;       ///< "drawPath <lines> x y x y ... open|closed pen ..."
+    void fillPath (IGraphicsPath* path, const SolidBrush& brush) override;
 
     // IGraphicsRecorder
     int32 countCalls () override { return static_cast<int32> (calls.size ()); }

@@ -320,9 +320,9 @@ TEST_F (StripFixture, ViewsComeFromTheFormsAndTheAlternateForm)
     EXPECT_EQ (form (strip (kChannelOutput, 0), "BigLabel"), 60);
     EXPECT_EQ (form (strip (kChannelMain, 0), "BigLabel"), 60);
     EXPECT_EQ (form (analog, "BigLabel"), -1);
-    for (const char* later :
-         {"EQ", "GATE", "COMP", "SELECT", "LINK", "MSButton", "PAN2", "AUXPAN12", "AUXPAN34", "BACKGROUND", "FXPANEL"})
-        EXPECT_EQ (form (analog, later), -1) << later;
+    for (const char* display : {"EQ", "GATE", "COMP"})
+        EXPECT_EQ (form (analog, display), 0) << display;   // the processing displays, at the size asked for
+    EXPECT_EQ (form (analog, "FXPANEL"), -1);    // the custom controls are views of their own classes
 
     // The channel item wraps the main view in a channel view that follows its container on every edge.
     ChannelItem* item = static_cast<ChannelItem*> (mixer->getChannelList ().at (1));

@@ -6,6 +6,7 @@
 
 namespace Tyx {
 
+class IGraphicsPath;
 class IImage;
 
 /// The drawing port the GUI module hands to drawing code (the draw event of a view).
@@ -26,6 +27,11 @@ public:
     virtual int32 getTextWidth (const String& text, const FontDescription& font) = 0; ///< in pixels
     /// The source part of the image scaled into the target rectangle.
     virtual void drawImageRect (IImage* image, const Rect& source, const Rect& target, const ImageMode* mode) = 0;
+
+    virtual void drawEllipse (const Rect& rect, const Pen& pen) = 0;                   ///< the outline inside the rectangle
+    virtual void fillEllipse (const Rect& rect, const SolidBrush& brush) = 0;          ///< the area inside the rectangle
+    virtual void drawPath (IGraphicsPath* path, const Pen& pen) = 0;                   ///< strokes the path's lines
+    virtual void fillPath (IGraphicsPath* path, const SolidBrush& brush) = 0;          ///< fills the closed figure
 
     static constexpr UIDBytes iid = uidFromText ("{99f41e19-f95a-415a-88dc-7c36aba5a333}");
 };

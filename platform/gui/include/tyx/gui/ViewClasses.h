@@ -16,8 +16,12 @@ inline constexpr UIDBytes kContainerViewClass = uidFromText ("{1528B171-CD36-44D
 inline constexpr UIDBytes kFormControlViewClass = uidFromText ("{4a4cd3f4-b698-4a90-b9da-9522aca53e02}");
 /// A graphics port that records every call (IGraphics, IGraphicsRecorder).
 inline constexpr UIDBytes kRecordingGraphicsClass = uidFromText ("{bb5c443b-b795-48c4-9f86-440f7b56301a}");
+/// A figure of lines for the graphics port (IGraphicsPath).
+inline constexpr UIDBytes kGraphicsPathClass = uidFromText ("{c3a81f52-7e09-4b6d-a2f4-59e1d0b7c386}");
 /// Modal dialogs, one object per dialog (IDialogService, IDialogRecorder).
 inline constexpr UIDBytes kDialogServiceClass = uidFromText ("{352f4422-89bc-437c-9977-82f9fcb06305}");
+/// An offscreen image with its own recording port (IOffscreenImage, IImage).
+inline constexpr UIDBytes kOffscreenImageClass = uidFromText ("{2b6e9d13-7f40-4a8c-b5e1-93c07a6d4f28}");
 /// A drawing floating over a view (ISprite).
 inline constexpr UIDBytes kSpriteClass = uidFromText ("{f52d6352-af38-4b82-a97c-34711922abed}");
 /// A drag started by the program (IDragOperation, IDragSession).
