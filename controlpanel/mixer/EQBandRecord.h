@@ -9,9 +9,7 @@
 
 namespace Veltaron {
 
-// EQBandRecord itself is the device interface's: one band's biquad exactly as it travels in the strip-EQ
-// record, little-endian and packed. H(z) = (b0 + b1 z^-1 + b2 z^-2) / (a0 + a1 z^-1 + a2 z^-2), every term
-// divided by b0, so b0 is 1.
+
 static_assert (sizeof (EQBandRecord) == 42, "a band entry of the strip-EQ record is 42 bytes");
 static_assert (offsetof (EQBandRecord, b0) == 12 && offsetof (EQBandRecord, b2) == 20);
 static_assert (offsetof (EQBandRecord, active) == 40 && offsetof (EQBandRecord, zero41) == 41);
