@@ -127,5 +127,5 @@ TEST_F (StripFixture, StripCopiesTheDisplaysCoefficientsIntoItsBandEntries)
     EQBandRecord entry;
     analog->getEQBand (0, entry);
     EXPECT_EQ (entry.active, 0);
-    EXPECT_EQ (entry.b0, 1.f);
+    EXPECT_EQ (float (entry.b0), 1.f);
 }
