@@ -24,6 +24,7 @@
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -413,13 +414,20 @@ void ControlPanelApp::onIdle ()
     // An observer added by another observer's reaction hears the next batch, not this one.
     const std::vector<IGUIDeviceBusObserver*> observers = busObservers;
     for (IGUIDeviceBusObserver* observer : observers)
-        observer->onBusChange (mask);
+        // One removed by an earlier observer's reaction (a page released with its mixer) is gone.
+        if (std::find (busObservers.begin (), busObservers.end (), observer) != busObservers.end ())
+            observer->onBusChange (mask);
 }
 
 void ControlPanelApp::addBusObserver (IGUIDeviceBusObserver* observer)
 {
     if (observer)
         busObservers.push_back (observer);
+}
+
+void ControlPanelApp::removeBusObserver (IGUIDeviceBusObserver* observer)
+{
+    busObservers.erase (std::remove (busObservers.begin (), busObservers.end (), observer), busObservers.end ());
 }
 
 bool ControlPanelApp::showTipsAtStartup ()

@@ -72,7 +72,8 @@ public:
     // IdleClient
     void onIdleTimer () override { onIdle (); }
 
-    void addBusObserver (IGUIDeviceBusObserver* observer);   ///< null is ignored; never removed
+    void addBusObserver (IGUIDeviceBusObserver* observer);   ///< null is ignored
+    void removeBusObserver (IGUIDeviceBusObserver* observer);///< every entry of it; it hears nothing more
     bool showTipsAtStartup ();                               ///< unless "DontShowTipsAtStartup" is set
     void updateDriverVersion ();                             ///< from the first plug-in's manager
     void showMixerWindows (bool show);                       ///< every mixer's window opened (connected) or closed

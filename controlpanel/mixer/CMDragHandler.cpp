@@ -5,6 +5,7 @@
 #include "tyx/core/url/IUrl.h"
 #include "tyx/gui/Events.h"
 #include "tyx/gui/IDragSession.h"
+#include "tyx/gui/IView.h"
 
 namespace Veltaron {
 
@@ -36,6 +37,19 @@ Tyx::IUrl* CMDragHandler::firstLocation (Tyx::IDragSession* items)
         if (Tyx::IUrl* url = Tyx::UnknownPtr<Tyx::IUrl> (items->getItem (i)).get ())
             return url;
     return nullptr;
+}
+
+bool CMDragHandler::viewHolds (Tyx::IView* root, const Tyx::IView* wanted)
+{
+    if (!root || !wanted)
+        return false;
+    if (root == wanted)
+        return true;
+    Tyx::IViewChildren& children = root->getChildren ();
+    for (Tyx::int32 i = 0; i < children.count (); i++)
+        if (viewHolds (children.getAt (i), wanted))
+            return true;
+    return false;
 }
 
 bool CMDragHandler::pathContains (Tyx::IUrl* location, const char* text)

@@ -163,7 +163,7 @@ Tyx::IView* OrvantixFXComponent::createView (const Tyx::CString& name, const Tyx
         return nullptr;
     const Tyx::MutableCString form = getControlPanelForm (device->getDeviceType ());
     Tyx::IView* view = theme->createView (form.str (), static_cast<Tyx::IController*> (this), 0);
-    panelView.share (view);
+    panelView = view;
     dropHost = view;
     return view;
 }
@@ -187,7 +187,10 @@ bool OrvantixFXComponent::canInsertData (Tyx::IUnknown* data, Tyx::IDragSession*
     {
         session->setResult (Tyx::kDropCopy);
         if (view)
-            session->setDragHandler (Tyx::makeAuto<CMDragHandler> (panelView.get (), this, Tyx::String ("/FX/")));
+        {
+            Tyx::IView* host = CMDragHandler::viewHolds (view, panelView) ? panelView : view;
+            session->setDragHandler (Tyx::makeAuto<CMDragHandler> (host, this, Tyx::String ("/FX/")));
+        }
     }
     return true;
 }

@@ -37,7 +37,7 @@ public:
     Tyx::IView* createPanelView (Tyx::int32 index, const Tyx::Rect& size);
 
     Tyx::int32 getUnitIndex () const { return unitIndex; }     ///< 0 for A, 1 for B
-    Tyx::IView* getPanelView () const { return panelView; }    ///< the last "FXPANEL" view, or null
+    Tyx::IView* getPanelView () const { return panelView; }    ///< the last "FXPANEL" view made (not held), or null
     MixerComponent* getMixer () const { return mixer; }        ///< borrowed; null when none was registered
 
     /// The value the device gets: the whole part of precision × v plus a half away from zero, divided by the
@@ -50,7 +50,9 @@ public:
 private:
     Tyx::int32 unitIndex;
     MixerComponent* mixer = nullptr;
-    Tyx::AutoPtr<Tyx::IView> panelView;
+    /// Not held: the panel has the unit as its controller, so holding it would keep both alive for good. Only
+    /// used once found again inside the view a drop arrives at.
+    Tyx::IView* panelView = nullptr;
 
     void createParameters ();
 };

@@ -6,6 +6,7 @@
 #include "CMDragHandler.h"
 
 #include "app/mixer/MixerDocuments.h"
+#include "app/setup/SetupComponent.h"
 
 #include "app/controls/UserControl.h"
 #include "app/controls/ViewBox.h"
@@ -34,21 +35,6 @@ Tyx::AutoPtr<Tyx::IView> makeControlView (Control*& control, Args&&... args)
 {
     control = new Control (std::forward<Args> (args)...);
     return Tyx::adopt (control->getView ());
-}
-
-/// The view is the root or one of the descendants of the tree: compared by address only, so a view that went
-/// away is never touched.
-bool holdsView (Tyx::IView* root, const Tyx::IView* wanted)
-{
-    if (!root || !wanted)
-        return false;
-    if (root == wanted)
-        return true;
-    Tyx::IViewChildren& children = root->getChildren ();
-    for (Tyx::int32 i = 0; i < children.count (); i++)
-        if (holdsView (children.getAt (i), wanted))
-            return true;
-    return false;
 }
 
 void addSizeMode (Tyx::IView* view, Tyx::int32 flags)
@@ -193,19 +179,36 @@ void YVMMixerComponent::showDetailTab (bool show, Tyx::int32 tab)
 void YVMMixerComponent::startup ()
 {
     createParameters ();
-    // The detail page, the setup page and the library are made here once their components exist; until then
-    // the mixer runs without them and every view or request that needs one answers null or does nothing.
+    // The detail page and the library are made here once their components exist; until then the mixer runs
+    // without them and every view or request that needs one answers null or does nothing.
+
+    // Every device gets its setup page, strips or none; it hears the bus before the mixer does.
+    auto page = Tyx::makeAuto<SetupComponent> (deviceID);
+    Tyx::MutableCString form ("Setup");
+    form += infoText (deviceInfo.formSuffix);
+    Tyx::MutableCString alternate ("Setup");
+    alternate += infoText (deviceInfo.alternateSuffix);
+    page->setFormNames (form, alternate);
+    page->retain ();                        // the child list's reference
+    if (!addComponent (page))
+        page->release ();
+    setupPage.share (page.get ());
+
     MixerComponent::startup ();
 }
 
 void YVMMixerComponent::loadParams (const Tyx::XmlNode& node)
 {
     MixerComponent::loadParams (node);
+    if (setupPage)
+        setupPage->loadParams (node);
 }
 
 void YVMMixerComponent::saveParams (Tyx::XmlNode& node)
 {
     MixerComponent::saveParams (node);
+    if (setupPage)
+        setupPage->saveParams (node);
 }
 
 void YVMMixerComponent::onIdleTimer ()
@@ -252,18 +255,11 @@ void YVMMixerComponent::updateDisplays ()
 // Views
 //------------------------------------------------------------------------------------------------
 
-ChannelContainer* YVMMixerComponent::getChannelContainer () const
-{
-    Tyx::UserControl* control = container;
-    return control ? static_cast<ChannelContainer*> (control) : nullptr;
-}
-
 Tyx::IView* YVMMixerComponent::getDropTargetView () const
 {
     if (!dropTargetView)
         return nullptr;
-    Tyx::UserControl* area = channelArea;
-    if (holdsView (windowView, dropTargetView) || (area && holdsView (area->getView (), dropTargetView)))
+    if (CMDragHandler::viewHolds (windowView, dropTargetView) || CMDragHandler::viewHolds (channelAreaView, dropTargetView))
         return dropTargetView;
     return nullptr;
 }
@@ -273,9 +269,10 @@ Tyx::IView* YVMMixerComponent::createView (const Tyx::CString& name, const Tyx::
     if (name == "ChannelContainer")
     {
         ChannelContainer* made = nullptr;
-        Tyx::AutoPtr<Tyx::IView> containerView = makeControlView (made, channels.get (), size);
-        if (!containerView)
+        Tyx::AutoPtr<Tyx::IView> madeView = makeControlView (made, channels.get (), size);
+        if (!madeView)
             return nullptr;
+        containerView = madeView;
         container = made;
         made->suspendLayout (true);
         for (Tyx::int32 i = 0; i < channels->count (); i++)
@@ -299,6 +296,7 @@ Tyx::IView* YVMMixerComponent::createView (const Tyx::CString& name, const Tyx::
             return nullptr;
         areaView->getChildren ().add (containerView);
         addSizeMode (areaView, kSizeModeFlag80);
+        channelAreaView = areaView;
         channelArea = area;
         return areaView.detach ();
     }
@@ -308,8 +306,10 @@ Tyx::IView* YVMMixerComponent::createView (const Tyx::CString& name, const Tyx::
     {
         Tyx::UserControl* made = nullptr;
         Tyx::AutoPtr<Tyx::IView> view = makeControlView (made, size);
-        if (view)
-            overlay = made;
+        if (!view)
+            return nullptr;
+        overlayView = view;
+        overlay = made;
         return view.detach ();
     }
     if (name == "KESHCONTAINER")
@@ -360,8 +360,7 @@ bool YVMMixerComponent::canInsertData (Tyx::IUnknown* data, Tyx::IDragSession* s
         session->setResult (Tyx::kDropCopy);
         if (view)
         {
-            Tyx::UserControl* area = channelArea;
-            session->setDragHandler (Tyx::makeAuto<MixerDragHandler> (area ? area->getView () : nullptr, this));
+            session->setDragHandler (Tyx::makeAuto<MixerDragHandler> (channelAreaView.get (), this));
         }
     }
     return true;

@@ -2,7 +2,6 @@
 
 #include "app/mixer/MixerComponent.h"
 
-#include "core/objects/ObservedPtr.h"
 
 namespace Tyx {
 class IUrl;
@@ -87,11 +86,11 @@ public:
 
     float getSampleRate () const { return sampleRate; }                    ///< Hz
     FormBasedComponent* getDetailPage () const { return detailPage; }      ///< or null
-    FormBasedComponent* getSetupPage () const { return setupPage; }        ///< or null
+    DeviceComponent* getSetupPage () const { return setupPage; }           ///< the SetupComponent, or null
     FormBasedComponent* getLibrary () const { return library; }            ///< or null
-    Tyx::UserControl* getChannelArea () const { return channelArea; }     ///< the latest, while it lives
-    Tyx::UserControl* getOverlay () const { return overlay; }             ///< the latest, while it lives
-    ChannelContainer* getChannelContainer () const;                        ///< the latest, while it lives
+    Tyx::UserControl* getChannelArea () const { return channelArea; }     ///< the latest, or null
+    Tyx::UserControl* getOverlay () const { return overlay; }             ///< the latest, or null
+    ChannelContainer* getChannelContainer () const { return container; }  ///< the latest, or null
     /// The latest drop-target view while it is inside the mixer's window view or the channel area, else null.
     Tyx::IView* getDropTargetView () const;
     /// Counts of the device information as the mixer uses them: never negative, at most kMaxStrips strips.
@@ -101,13 +100,18 @@ public:
 
 protected:
     Tyx::AutoPtr<FormBasedComponent> detailPage;
-    Tyx::AutoPtr<FormBasedComponent> setupPage;
+    Tyx::AutoPtr<DeviceComponent> setupPage;      ///< a SetupComponent
     Tyx::AutoPtr<FormBasedComponent> library;
     Tyx::AutoPtr<Tyx::IView> detailView;
     Tyx::AutoPtr<Tyx::IView> setupView;
-    Tyx::ObservedPtr<Tyx::UserControl> overlay;
-    Tyx::ObservedPtr<Tyx::UserControl> channelArea;
-    Tyx::ObservedPtr<Tyx::UserControl> container;
+    /// The latest views of the form's areas, held: their controls live as long as their views. None of them has
+    /// the mixer as controller, so holding them keeps nothing alive in a circle.
+    Tyx::AutoPtr<Tyx::IView> overlayView;
+    Tyx::AutoPtr<Tyx::IView> channelAreaView;
+    Tyx::AutoPtr<Tyx::IView> containerView;
+    Tyx::UserControl* overlay = nullptr;        ///< the control of overlayView
+    Tyx::UserControl* channelArea = nullptr;    ///< the control of channelAreaView
+    ChannelContainer* container = nullptr;      ///< the control of containerView
     /// Made with the mixer as controller, so not held: a held view would keep the mixer alive. Only used after
     /// it was found again inside a view the mixer keeps.
     Tyx::IView* dropTargetView = nullptr;

@@ -75,6 +75,13 @@ void EventLog::upgrade (uint64_t deviceID, int32_t image, int32_t status)
         write ("upgrade " + formatID (deviceID) + " " + std::to_string (image) + " " + std::to_string (status));
 }
 
+void EventLog::firmware (uint64_t deviceID, int32_t selector, int32_t status, uint32_t version)
+{
+    if (isOpen ())
+        write ("firmware " + formatID (deviceID) + " " + std::to_string (selector) + " " + std::to_string (status) + " "
+               + std::to_string (version));
+}
+
 void EventLog::write (const std::string& line)
 {
     std::string text = line + "\n";

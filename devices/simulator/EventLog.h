@@ -24,6 +24,8 @@ public:
     void reset (uint64_t deviceID);
     /// "upgrade <device ID> <image> <status>"
     void upgrade (uint64_t deviceID, int32_t image, int32_t status);
+    /// "firmware <device ID> <selector> <status> <version>": a firmware-version read and what it answered
+    void firmware (uint64_t deviceID, int32_t selector, int32_t status, uint32_t version);
 
     bool isOpen () const { return fd >= 0; }        ///< lines are written
 

@@ -96,6 +96,8 @@ int32_t SimDevice::getProperty (void* record, int32_t size)
             status = kStatusBufferTooSmall;
         else if (found != forced.end () && found->second.get != 0)
             status = found->second.get;
+        else if (answerGiven (id, static_cast<unsigned char*> (record), spec->size))
+            status = kStatusOk;
         else
             status = answer (id, static_cast<unsigned char*> (record));
     }
@@ -142,6 +144,21 @@ int32_t SimDevice::setProperty (const void* record, int32_t size)
     if (logged)
         manager.getLog ().set (deviceID, id, record, size);
     return status;
+}
+
+bool SimDevice::answerGiven (int32_t record, unsigned char* buffer, int32_t size)
+{
+    int32_t direction = -1;
+    if (record == kRecordDigitalModeList || record == kRecordDigitalMode)
+        std::memcpy (&direction, buffer + 4, sizeof (direction));
+    auto found = givenAnswers.find ({record, direction});
+    if (found == givenAnswers.end ())
+        found = givenAnswers.find ({record, -1});
+    if (found == givenAnswers.end ())
+        return false;
+    const size_t room = static_cast<size_t> (size) - 4;
+    std::memcpy (buffer + 4, found->second.data (), found->second.size () < room ? found->second.size () : room);
+    return true;
 }
 
 int32_t SimDevice::answer (int32_t record, unsigned char* buffer)
@@ -491,11 +508,15 @@ void SimDevice::clearMixerState ()
 
 int32_t SimDevice::getFirmwareVersion (uint32_t& version, int32_t selector)
 {
-    if (selector != 1)
-        return kStatusNotSupported;
-    std::lock_guard<std::mutex> guard (lock);
-    version = firmwareVersion;
-    return kStatusOk;
+    int32_t status = kStatusNotSupported;
+    if (selector == 1)
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        version = firmwareVersion;
+        status = kStatusOk;
+    }
+    manager.getLog ().firmware (deviceID, selector, status, status == kStatusOk ? version : 0);
+    return status;
 }
 
 bool SimDevice::isFirmwareValid ()
@@ -615,6 +636,26 @@ void SimDevice::setDSPAnswer (int32_t answer)
 {
     std::lock_guard<std::mutex> guard (lock);
     dspAnswer = answer;
+}
+
+void SimDevice::setFirmwareVersion (uint32_t version)
+{
+    std::lock_guard<std::mutex> guard (lock);
+    firmwareVersion = version;
+}
+
+bool SimDevice::setRecordAnswer (int32_t record, int32_t direction, const std::string& bytes)
+{
+    const RecordSpec* spec = findRecordSpec (record);
+    const bool directed = record == kRecordDigitalModeList || record == kRecordDigitalMode;
+    if (!spec || direction < -1 || direction > 1 || (direction != -1 && !directed))
+        return false;
+    std::lock_guard<std::mutex> guard (lock);
+    if (bytes.empty ())
+        givenAnswers.erase ({record, direction});
+    else
+        givenAnswers[{record, direction}] = bytes;
+    return true;
 }
 
 void SimDevice::setUpgrade (int32_t status, int32_t milliseconds, bool ownThread)

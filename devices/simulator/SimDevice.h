@@ -53,6 +53,11 @@ public:
     void setRecordStatus (int32_t record, int32_t directions, int32_t status); ///< 0 ends a forced status
     void setDSPAnswer (int32_t answer);                                     ///< what record 0x1006 answers
     void setUpgrade (int32_t status, int32_t milliseconds, bool ownThread); ///< how the next upgrades go
+    void setFirmwareVersion (uint32_t version);                             ///< what getFirmwareVersion answers
+    /// Gets of the record answer these bytes (from offset 4, after the id; cut to the record) with 0 instead of
+    /// the device's own answer; a direction of 0 or 1 limits it to records 122 and 127 of that direction, -1
+    /// takes every get. Empty bytes end it.
+    [[nodiscard]] bool setRecordAnswer (int32_t record, int32_t direction, const std::string& bytes);
 
 private:
     struct ForcedStatus
@@ -62,6 +67,7 @@ private:
     };
 
     int32_t answer (int32_t record, unsigned char* buffer);            // lock held
+    bool answerGiven (int32_t record, unsigned char* buffer, int32_t size);  // lock held; false: none given
     int32_t keep (int32_t record, const unsigned char* buffer);        // lock held
     bool hasStrip (int32_t channelType, int32_t number) const;
     void clearMixerState ();                                            // lock held
@@ -75,6 +81,7 @@ private:
 
     std::mutex lock;
     std::map<int32_t, ForcedStatus> forced;
+    std::map<std::pair<int32_t, int32_t>, std::string> givenAnswers;  // (record, direction or -1): bytes from 4
     bool connected = true;
     bool firmwareValid = true;
     uint32_t firmwareVersion = 0x0105;

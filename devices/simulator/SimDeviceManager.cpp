@@ -44,6 +44,27 @@ bool parseFloat (const std::string& text, float& value)
     return true;
 }
 
+/// An even number of hexadecimal digits, at least two, into their bytes.
+bool parseHexBytes (const std::string& text, std::string& bytes)
+{
+    if (text.empty () || text.size () % 2 != 0)
+        return false;
+    bytes.clear ();
+    for (size_t i = 0; i < text.size (); i += 2)
+    {
+        int digits[2];
+        for (int k = 0; k < 2; k++)
+        {
+            const char c = text[i + static_cast<size_t> (k)];
+            digits[k] = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            if (digits[k] < 0)
+                return false;
+        }
+        bytes += static_cast<char> (digits[0] * 16 + digits[1]);
+    }
+    return true;
+}
+
 bool parseInt32 (const std::string& text, int32_t& value)
 {
     int64_t parsed = 0;
@@ -508,6 +529,31 @@ int32_t SimDeviceManager::executeTokens (const std::vector<std::string>& words, 
         }
         device->setRecordStatus (record, directions, status);
         return kStatusOk;
+    }
+    if (verb == "firmware" && count == 4 && words[2] == "version")
+    {
+        int64_t version = 0;
+        if (!parseInteger (words[3], version) || version < 0 || version > 0xffffffffLL)
+            return kStatusFailed;
+        device->setFirmwareVersion (static_cast<uint32_t> (version));
+        return kStatusOk;
+    }
+    if (verb == "answer" && (count == 4 || count == 5))
+    {
+        int32_t record = 0;
+        int32_t direction = -1;
+        if (!parseInt32 (words[2], record))
+            return kStatusFailed;
+        if (count == 5)
+        {
+            if (words[3] != "in" && words[3] != "out")
+                return kStatusFailed;
+            direction = words[3] == "in" ? 1 : 0;
+        }
+        std::string bytes;
+        if (words.back () != "off" && !parseHexBytes (words.back (), bytes))
+            return kStatusFailed;
+        return device->setRecordAnswer (record, direction, bytes) ? kStatusOk : kStatusFailed;
     }
     if (verb == "dsp" && count == 3)
     {

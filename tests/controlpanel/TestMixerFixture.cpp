@@ -1,5 +1,5 @@
 // The test mixer of TestMixer.h (named so the test executable's source pattern takes it in).
-// TYX_THREADED_TEST: the threaded mixer tests need the test mixer too.
+// The threaded remote-control tests drive this mixer too, so it is built for the race detector: TYX_THREADED_TEST
 #include "TestMixer.h"
 
 #include "app/ParamDocument.h"

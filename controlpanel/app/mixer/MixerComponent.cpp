@@ -124,6 +124,9 @@ MixerComponent::~MixerComponent ()
     for (MixerComponent*& entry : registry ())
         if (entry == this)
             entry = nullptr;
+    // A released mixer must not hear the next device change.
+    if (ControlPanelApp* application = ControlPanelApp::instance ())
+        application->removeBusObserver (this);
     watchers.clear ();
     // Aliases of the strips and effects units may point at parameters that go with them.
     for (Tyx::int32 i = 0; i < countParameters (); i++)

@@ -26,6 +26,7 @@ public:
 
     static constexpr Tyx::int32 kMaxQueued = 64 * 1024;   ///< bytes that may wait for a client
     static constexpr Tyx::int32 kMaxMisses = 10;          ///< empty reads or untaken sends in a row that are borne
+    static constexpr Tyx::int64 kPartialFrameWait = 2000; ///< milliseconds a frame may stay incomplete
 
     explicit NetConnection (Tyx::AutoPtr<Tyx::ISocket> socket);   ///< takes the socket (may be null)
     ~NetConnection () override;                                     ///< closes the socket
@@ -52,6 +53,17 @@ public:
     bool countEmptyRead () { return ++emptyReads > kMaxMisses; }
     /// A read brought bytes: the empty reads start again from none.
     void readSucceeded () { emptyReads = 0; }
+    /// Notes at the time that the waiting bytes do not make a whole frame yet; true once they have waited longer
+    /// than kPartialFrameWait. A client that closed mid-frame never reads as ended while its bytes wait, so
+    /// without this it would hold its slot for good.
+    bool notePartialFrame (Tyx::int64 time)
+    {
+        if (partialSince < 0)
+            partialSince = time;
+        return time - partialSince > kPartialFrameWait;
+    }
+    /// A whole frame was taken.
+    void frameTaken () { partialSince = -1; }
 
 private:
     Tyx::AutoPtr<Tyx::ISocket> socket;
@@ -63,6 +75,7 @@ private:
     size_t queueStart = 0;
     Tyx::int32 emptyReads = 0;
     Tyx::int32 missedSends = 0;
+    Tyx::int64 partialSince = -1;       ///< when the frame that waits was first seen incomplete, or -1
 
     /// Sends from the queue; the bytes taken, or a negative SocketResult other than kSocketWouldBlock.
     Tyx::int32 sendQueued ();

@@ -221,7 +221,7 @@ void ZELPAServer::readConnection (NetConnection* connection)
         }
         connection->readSucceeded ();
         if (got < ZELPA::kFrameHeaderSize)
-            return;
+            return dropIfStalled (connection);
         const ZELPAFrameHeader header = ZELPA::readFrameHeader (frame);
         if (!ZELPA::isAcceptableFrame (header))
             return removeConnection (connection);
@@ -233,11 +233,18 @@ void ZELPAServer::readConnection (NetConnection* connection)
         if (got < 0)
             return removeConnection (connection);
         if (got < size)
-            return;
+            return dropIfStalled (connection);
         if (socket->receive (frame, size, 0) < size)
             return removeConnection (connection);
+        connection->frameTaken ();
         dispatch (connection, ZELPA::decodePayload (frame + ZELPA::kFrameHeaderSize, Tyx::int32 (header.length)));
     }
+}
+
+void ZELPAServer::dropIfStalled (NetConnection* connection)
+{
+    if (connection->notePartialFrame (now ()))
+        removeConnection (connection);
 }
 
 //------------------------------------------------------------------------------------------------------------------

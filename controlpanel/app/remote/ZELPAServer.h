@@ -64,6 +64,8 @@ public:
 
     /// Reads the complete frames of a client (at most kMaxFramesPerTick) and dispatches them.
     void readConnection (NetConnection* connection);
+    /// Drops a client whose incomplete frame has waited too long (it may have closed mid-frame).
+    void dropIfStalled (NetConnection* connection);
     /// Reads the waiting discovery datagrams.
     void readDiscovery ();
     /// Acts on one payload of a client (or of the discovery socket).

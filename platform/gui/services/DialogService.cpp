@@ -23,11 +23,19 @@ DialogLog& dialogs ()
     return DialogLog::shared<DialogService> ();
 }
 
+/// The test's hook, shared like the record; the GUI thread only.
+IDialogHook*& dialogHook ()
+{
+    static IDialogHook* hook = nullptr;
+    return hook;
+}
+
 } // namespace
 
 void DialogService::end ()
 {
     dialogs ().clear ();
+    dialogHook () = nullptr;
 }
 
 tresult DialogService::queryInterface (UIDRef iid, void** object)
@@ -48,10 +56,12 @@ void DialogService::setStringTable (ITranslationTable* table)
     stringTable = table;
 }
 
-int32 DialogService::run (DialogRecord record, String* text)
+int32 DialogService::run (DialogRecord record, String* text, IView* view)
 {
     record.hadTheme = theme != nullptr;
     record.hadStringTable = stringTable != nullptr;
+    if (IDialogHook* hook = dialogHook ())
+        hook->onDialogOpen (view, record);
     const Answer answer = dialogs ().next ({0, {}});
     record.result = answer.result;
     if (text && answer.result == 1)
@@ -61,13 +71,13 @@ int32 DialogService::run (DialogRecord record, String* text)
     return result;
 }
 
-int32 DialogService::runWithView (IView*, int32 style, int32 flags, int32)
+int32 DialogService::runWithView (IView* view, int32 style, int32 flags, int32)
 {
     DialogRecord record;
     record.kind = DialogRecord::kView;
     record.style = style;
     record.flags = flags;
-    return run (std::move (record), nullptr);
+    return run (std::move (record), nullptr, view);
 }
 
 int32 DialogService::runWithForm (const CString& formName, IUnknown* controller, const String& title, int32 style,
@@ -77,16 +87,17 @@ int32 DialogService::runWithForm (const CString& formName, IUnknown* controller,
     record.kind = DialogRecord::kForm;
     // Built as a screen would build it, so its controls bind to the controller's parameters; the theme reports
     // an unknown form and every name the controller does not resolve.
+    AutoPtr<IView> view;
     if (theme)
     {
-        AutoPtr<IView> view = adopt (theme->createView (formName.str (), controller, 0));
+        view = adopt (theme->createView (formName.str (), controller, 0));
         record.formFound = view != nullptr;
     }
     record.name = formName;
     record.title = title;
     record.style = style;
     record.flags = flags;
-    return run (std::move (record), nullptr);
+    return run (std::move (record), nullptr, view);
 }
 
 bool DialogService::askString (String& text, const CString& parameterName, const String& title,
@@ -98,7 +109,7 @@ bool DialogService::askString (String& text, const CString& parameterName, const
     record.parameter = parameterName;
     record.title = title;
     record.text = text;
-    return run (std::move (record), &text) == 1;
+    return run (std::move (record), &text, nullptr) == 1;
 }
 
 void DialogService::queueAnswer (int32 result, const String& text)
@@ -119,6 +130,11 @@ bool DialogService::getDialog (int32 index, DialogRecord& record)
 void DialogService::clearDialogs ()
 {
     end ();
+}
+
+void DialogService::setDialogHook (IDialogHook* hook)
+{
+    dialogHook () = hook;
 }
 
 } // namespace Tyx::Gui

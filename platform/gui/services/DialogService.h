@@ -35,13 +35,14 @@ public:
     int32 countDialogs () override;
     bool getDialog (int32 index, DialogRecord& record) override;
     void clearDialogs () override;
+    void setDialogHook (IDialogHook* hook) override;
 
 private:
     AutoPtr<ITheme> theme;
     ITranslationTable* stringTable = nullptr;   ///< not retained (the program keeps its current table alive)
 
     /// Records the dialog with the next queued answer (else cancelled); answers the queued text in `text`.
-    int32 run (DialogRecord record, String* text);
+    int32 run (DialogRecord record, String* text, IView* view);
 };
 
 } // namespace Tyx::Gui

@@ -223,6 +223,23 @@ void View::redraw ()
     invalidRect = Rect ();
 }
 
+void View::takeFocus ()
+{
+    View* root = this;
+    while (root->parent)
+        root = root->parent;
+    root->clearFocus ();
+    focused = true;
+    focusCount++;
+}
+
+void View::clearFocus ()
+{
+    focused = false;
+    for (const AutoPtr<View>& child : children)
+        child->clearFocus ();
+}
+
 void View::redrawInvalid ()
 {
     if (!invalidRect.isEmpty ())

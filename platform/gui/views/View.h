@@ -51,6 +51,9 @@ public:
     int32 countInvalidations () override { return invalidations; }
     Rect getInvalidRect () override { return invalidRect; }
     int32 countRedraws () override { return redraws; }
+    void takeFocus () override;
+    bool hasFocus () override { return focused; }
+    int32 countFocus () override { return focusCount; }
 
     // IViewChildren
     bool add (IView* view) override;
@@ -102,6 +105,10 @@ private:
     int32 invalidations = 0;
     int32 redraws = 0;
     Rect invalidRect;
+    int32 focusCount = 0;
+    bool focused = false;
+
+    void clearFocus ();                         ///< of the view and every view below it
 
     bool isAncestorOf (const View* view) const;
     bool dispatchPositional (GUIEvent& event, Point& where);

@@ -84,6 +84,34 @@ TEST_F (ChangePathTest, TheFirstMaskReachesTheObserversOnce200MillisecondsLater)
     EXPECT_EQ (first.changes.size (), 1u);
 }
 
+TEST_F (ChangePathTest, AnObserverTakenOutDuringABatchHearsNothingMore)
+{
+    // The first observer takes the second out as it hears the change, as a mixer releasing its page would.
+    struct Remover : IGUIDeviceBusObserver
+    {
+        void onBusChange (int32_t flags) override
+        {
+            changes.push_back (flags);
+            application->removeBusObserver (victim);
+        }
+        ControlPanelApp* application = nullptr;
+        IGUIDeviceBusObserver* victim = nullptr;
+        std::vector<int32_t> changes;
+    } remover;
+    application->removeBusObserver (&first);
+    application->removeBusObserver (&second);
+    remover.application = application;
+    remover.victim = &second;
+    application->addBusObserver (&remover);
+    application->addBusObserver (&second);
+    application->onMixerChanged (0x8);
+    application->onIdle ();
+    tickUntil (1300);
+    EXPECT_EQ (remover.changes, std::vector<int32_t> {0x8});
+    EXPECT_TRUE (second.changes.empty ());
+    EXPECT_TRUE (first.changes.empty ());
+}
+
 TEST_F (ChangePathTest, ABurstGivesOneChangeCarryingEveryBit)
 {
     application->onMixerChanged (0x1);

@@ -22,10 +22,10 @@ namespace Devices {
 namespace {
 
 using namespace Tyx;
-using Testing::callsOf;
+using Tyx::Testing::callsOf;
 
 /// The GUI module, a theme with the meter images that a test names, and meters made in it.
-class DeviceMeterTest : public Testing::GuiModuleTest
+class DeviceMeterTest : public Tyx::Testing::GuiModuleTest
 {
 protected:
     void TearDown () override
@@ -34,7 +34,7 @@ protected:
         if (theme)
             GetThemeManager ()->unloadTheme (theme);
         theme.release ();
-        Testing::GuiModuleTest::TearDown ();
+        Tyx::Testing::GuiModuleTest::TearDown ();
     }
 
     /// Loads a theme with these <Image> elements.
@@ -76,7 +76,7 @@ protected:
 
     int32 invalidations () { return meterView->countInvalidations (); }
 
-    Testing::TempFolder folder {"tyx-meter"};
+    Tyx::Testing::TempFolder folder {"tyx-meter"};
     AutoPtr<ITheme> theme;
     AutoPtr<IView> meterView;
 };

@@ -14,25 +14,18 @@
 using namespace Veltaron;
 using Tyx::IParameter;
 using Veltaron::Testing::StripFixture;
+using Veltaron::Testing::addParam;
 using Veltaron::Testing::StripMixer;
 
 namespace {
 
-constexpr uint64_t kDevice = 0x1001;
-
-/// One "PARAM" child of a group.
-void addParam (Tyx::XmlNode& group, const char* name, const char* value)
-{
-    Tyx::XmlNode* node = group.addChildNode ("PARAM");
-    node->setAttribute ("name", name);
-    node->setAttribute ("value", value);
-}
+constexpr uint64_t kInterfaceStripDevice = 0x1001;
 
 } // namespace
 
 TEST_F (StripFixture, MovingTheHighPassSwitchesItOnFirst)
 {
-    ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
+    ASSERT_NE (startMixer ("256:1001", kInterfaceStripDevice), nullptr);
     OXChannelComponent* left = strip (kChannelAnalogIn, 0);
     ASSERT_NE (left, nullptr);
     IParameter* hpf = left->findParameter ("hpf");
@@ -41,16 +34,16 @@ TEST_F (StripFixture, MovingTheHighPassSwitchesItOnFirst)
 
     clearLog ();
     hpf->setValue (Tyx::Variant (0.4), true);
-    EXPECT_EQ (paramSets (), (std::vector<std::string> {paramLine (kDevice, 0, kChannelAnalogIn, 1.0f, 80),
-                                                        paramLine (kDevice, 0, kChannelAnalogIn, 0.4f, 21)}));
+    EXPECT_EQ (paramSets (), (std::vector<std::string> {paramLine (kInterfaceStripDevice, 0, kChannelAnalogIn, 1.0f, 80),
+                                                        paramLine (kInterfaceStripDevice, 0, kChannelAnalogIn, 0.4f, 21)}));
     clearLog ();
     hpf->setValue (Tyx::Variant (0.5), true);
-    EXPECT_EQ (paramSets (), std::vector<std::string> {paramLine (kDevice, 0, kChannelAnalogIn, 0.5f, 21)});
+    EXPECT_EQ (paramSets (), std::vector<std::string> {paramLine (kInterfaceStripDevice, 0, kChannelAnalogIn, 0.5f, 21)});
 }
 
 TEST_F (StripFixture, AutomaticCompressorTimingDisablesAttackAndRelease)
 {
-    ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
+    ASSERT_NE (startMixer ("256:1001", kInterfaceStripDevice), nullptr);
     OXChannelComponent* left = strip (kChannelAnalogIn, 0);
     IParameter* attack = left->getParam (ChannelParamTable::kCompAttack);
     IParameter* release = left->getParam (ChannelParamTable::kCompRelease);
@@ -59,7 +52,7 @@ TEST_F (StripFixture, AutomaticCompressorTimingDisablesAttackAndRelease)
     left->findParameter ("cauto")->setValue (Tyx::Variant (1.0), true);
     EXPECT_FALSE (attack->isEnabled ());
     EXPECT_FALSE (release->isEnabled ());
-    EXPECT_EQ (paramSets (), std::vector<std::string> {paramLine (kDevice, 0, kChannelAnalogIn, 1.0f, 74)});
+    EXPECT_EQ (paramSets (), std::vector<std::string> {paramLine (kInterfaceStripDevice, 0, kChannelAnalogIn, 1.0f, 74)});
     left->findParameter ("cauto")->setValue (Tyx::Variant (0.0), true);
     EXPECT_TRUE (attack->isEnabled ());
     EXPECT_TRUE (release->isEnabled ());
@@ -67,7 +60,7 @@ TEST_F (StripFixture, AutomaticCompressorTimingDisablesAttackAndRelease)
 
 TEST_F (StripFixture, LinkingHardPansAndHandsTheLinkablesToThePartner)
 {
-    ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
+    ASSERT_NE (startMixer ("256:1001", kInterfaceStripDevice), nullptr);
     OXChannelComponent* left = strip (kChannelAnalogIn, 0);
     OXChannelComponent* right = strip (kChannelAnalogIn, 1);
     ASSERT_TRUE (left && right);
@@ -86,8 +79,8 @@ TEST_F (StripFixture, LinkingHardPansAndHandsTheLinkablesToThePartner)
     for (const std::string& line : sets)
         EXPECT_NE (line.substr (line.size () - 8), "36000000") << line; // no record for tag 54
     ASSERT_GE (sets.size (), 2u);
-    EXPECT_EQ (sets[0], paramLine (kDevice, 0, kChannelAnalogIn, 0.0f, 1)); // hard left
-    EXPECT_EQ (sets[1], paramLine (kDevice, 1, kChannelAnalogIn, 1.0f, 1)); // mirrored: hard right
+    EXPECT_EQ (sets[0], paramLine (kInterfaceStripDevice, 0, kChannelAnalogIn, 0.0f, 1)); // hard left
+    EXPECT_EQ (sets[1], paramLine (kInterfaceStripDevice, 1, kChannelAnalogIn, 1.0f, 1)); // mirrored: hard right
     EXPECT_EQ (value (left->findParameter ("pan")), 0.0);
     EXPECT_EQ (value (right->findParameter ("pan")), 1.0);
     for (const char* auxPan : {"auxpan12", "auxpan34", "auxpan56", "auxpan78"})
@@ -99,7 +92,7 @@ TEST_F (StripFixture, LinkingHardPansAndHandsTheLinkablesToThePartner)
     EXPECT_EQ (value (left->findParameter ("auxpan910")), 0.5);
     EXPECT_EQ (value (right->findParameter ("aux2")), 0.25); // taken over from the left
     EXPECT_EQ (value (right->findParameter ("pan2")), 0.5);  // not linkable: kept
-    EXPECT_NE (std::find (sets.begin (), sets.end (), paramLine (kDevice, 1, kChannelAnalogIn, 0.25f, 4)), sets.end ());
+    EXPECT_NE (std::find (sets.begin (), sets.end (), paramLine (kInterfaceStripDevice, 1, kChannelAnalogIn, 0.25f, 4)), sets.end ());
 
     // A second "on" is no change of the switch: nothing is panned or copied again.
     left->findParameter ("pan")->setValue (Tyx::Variant (0.5), true);
@@ -111,7 +104,7 @@ TEST_F (StripFixture, LinkingHardPansAndHandsTheLinkablesToThePartner)
 
 TEST_F (StripFixture, LinkingARightStripPansItHardRightButLeavesTheLastAuxPan)
 {
-    ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
+    ASSERT_NE (startMixer ("256:1001", kInterfaceStripDevice), nullptr);
     OXChannelComponent* right = strip (kChannelAnalogIn, 1);
     right->findParameter ("auxpan910")->setValue (Tyx::Variant (0.25), true);
     right->findParameter ("link")->setValue (Tyx::Variant (1.0), true);
@@ -125,7 +118,7 @@ TEST_F (StripFixture, LinkingARightStripPansItHardRightButLeavesTheLastAuxPan)
 
 TEST_F (StripFixture, ALinkedPairMirrorsPansInvertedTheFaderAlwaysAndTheRestWhenLinkable)
 {
-    ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
+    ASSERT_NE (startMixer ("256:1001", kInterfaceStripDevice), nullptr);
     OXChannelComponent* left = strip (kChannelAnalogIn, 0);
     OXChannelComponent* right = strip (kChannelAnalogIn, 1);
     right->findParameter ("link")->setValue (Tyx::Variant (1.0), true);
@@ -135,12 +128,12 @@ TEST_F (StripFixture, ALinkedPairMirrorsPansInvertedTheFaderAlwaysAndTheRestWhen
     left->findParameter ("pan")->setValue (Tyx::Variant (0.3), true);
     const auto sets = paramSets ();
     ASSERT_GE (sets.size (), 2u);
-    EXPECT_EQ (sets[0], paramLine (kDevice, 0, kChannelAnalogIn, 0.3f, 1));
-    EXPECT_EQ (sets[1], paramLine (kDevice, 1, kChannelAnalogIn, 0.7f, 1));
+    EXPECT_EQ (sets[0], paramLine (kInterfaceStripDevice, 0, kChannelAnalogIn, 0.3f, 1));
+    EXPECT_EQ (sets[1], paramLine (kInterfaceStripDevice, 1, kChannelAnalogIn, 0.7f, 1));
     EXPECT_EQ (float (value (right->findParameter ("pan"))), 0.7f);
     EXPECT_EQ (float (value (left->findParameter ("pan"))), 0.3f); // the echo stops at single precision
     for (size_t i = 2; i < sets.size (); i++)
-        EXPECT_EQ (sets[i], paramLine (kDevice, 0, kChannelAnalogIn, 0.3f, 1)) << "echo " << i;
+        EXPECT_EQ (sets[i], paramLine (kInterfaceStripDevice, 0, kChannelAnalogIn, 0.3f, 1)) << "echo " << i;
 
     left->findParameter ("level")->setValue (Tyx::Variant (0.5), true); // the fader: always
     EXPECT_EQ (value (right->findParameter ("level")), 0.5);
@@ -152,12 +145,12 @@ TEST_F (StripFixture, ALinkedPairMirrorsPansInvertedTheFaderAlwaysAndTheRestWhen
 
 TEST_F (StripFixture, TheMainFaderIsSentButNeverMirrored)
 {
-    ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
+    ASSERT_NE (startMixer ("256:1001", kInterfaceStripDevice), nullptr);
     OXChannelComponent* main = strip (kChannelMain, 0);
     ASSERT_NE (main, nullptr);
     clearLog ();
     main->findParameter ("level")->setValue (Tyx::Variant (0.5), true);
-    EXPECT_EQ (paramSets (), std::vector<std::string> {paramLine (kDevice, 0, kChannelMain, 0.5f, 0)});
+    EXPECT_EQ (paramSets (), std::vector<std::string> {paramLine (kInterfaceStripDevice, 0, kChannelMain, 0.5f, 0)});
     const auto gets = logLines ();
     for (const std::string& line : gets)
         EXPECT_EQ (line.find (" 106 "), std::string::npos) << "an output asks for no link: " << line;
@@ -165,7 +158,7 @@ TEST_F (StripFixture, TheMainFaderIsSentButNeverMirrored)
 
 TEST_F (StripFixture, ARefusedRecordStopsMirroring)
 {
-    ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
+    ASSERT_NE (startMixer ("256:1001", kInterfaceStripDevice), nullptr);
     OXChannelComponent* left = strip (kChannelAnalogIn, 0);
     OXChannelComponent* right = strip (kChannelAnalogIn, 1);
     left->findParameter ("link")->setValue (Tyx::Variant (1.0), true);
@@ -183,7 +176,7 @@ TEST_F (StripFixture, ARefusedRecordStopsMirroring)
 
 TEST_F (StripFixture, ALinkLoadedWithAPresetIsOnlyRecorded)
 {
-    ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
+    ASSERT_NE (startMixer ("256:1001", kInterfaceStripDevice), nullptr);
     OXChannelComponent* left = strip (kChannelAnalogIn, 0);
     OXChannelComponent* right = strip (kChannelAnalogIn, 1);
     right->findParameter ("aux2")->setValue (Tyx::Variant (0.75), true);
@@ -200,7 +193,7 @@ TEST_F (StripFixture, ALinkLoadedWithAPresetIsOnlyRecorded)
 
 TEST_F (StripFixture, OutputsSwitchTheEffectsReturnsToTheirBus)
 {
-    ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
+    ASSERT_NE (startMixer ("256:1001", kInterfaceStripDevice), nullptr);
     OXChannelComponent* fxA = strip (kChannelEffectsReturn, 0);
     OXChannelComponent* fxB = strip (kChannelEffectsReturn, 1);
     OXChannelComponent* output = strip (kChannelOutput, 0);
@@ -225,7 +218,7 @@ TEST_F (StripFixture, OutputsSwitchTheEffectsReturnsToTheirBus)
 TEST_F (StripFixture, OutputsWithoutEffectsReturnsBindNothing)
 {
     openSimulator ("256:1001");
-    mixer = StripMixer::create (kDevice, false);
+    mixer = StripMixer::create (kInterfaceStripDevice, false);
     mixer->editDeviceInfo ().effectsUnitCount = 0; // as a device that reports no effects units
     mixer->buildStrips ();
     EXPECT_EQ (strip (kChannelEffectsReturn, 0), nullptr);
@@ -254,7 +247,7 @@ TEST_F (StripFixture, AModelWithoutStripsGetsItemsThatHoldNone)
 
 TEST_F (StripFixture, PositionsFollowTheDeviceCounts)
 {
-    ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
+    ASSERT_NE (startMixer ("256:1001", kInterfaceStripDevice), nullptr);
     // Counts that agree with each other: every position is the strip's index in the list.
     for (Tyx::int32 i = 0; i < mixer->getChannelList ().count (); i++)
     {
@@ -271,7 +264,7 @@ TEST_F (StripFixture, PositionsFollowTheDeviceCounts)
 TEST_F (StripFixture, PositionsOfCountsThatDisagreeAreComputedAllTheSame)
 {
     openSimulator ("256:1001");
-    StripMixer* odd = mixer = StripMixer::create (kDevice, false);
+    StripMixer* odd = mixer = StripMixer::create (kInterfaceStripDevice, false);
     DeviceInfoRecord& info = odd->editDeviceInfo ();
     info.stripsBeforeReturns = 20;
     info.effectsUnitCount = 3;
@@ -290,7 +283,7 @@ TEST_F (StripFixture, PositionsOfCountsThatDisagreeAreComputedAllTheSame)
 
 TEST_F (StripFixture, ChannelNamesAndOneNameWatcherPerStrip)
 {
-    ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
+    ASSERT_NE (startMixer ("256:1001", kInterfaceStripDevice), nullptr);
     const Tyx::int32 valueWatchers = mixer->countNetworkWatchers ();
     const Tyx::int32 strips = mixer->getChannelList ().count ();
     for (int pass = 0; pass < 3; pass++)

@@ -10,6 +10,7 @@
 
 
 #include "tyx/app/params/IParameter.h"
+#include "core/xml/XmlNode.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -91,5 +92,13 @@ protected:
     StripMixer* mixer = nullptr;
     Tyx::AutoPtr<Tyx::ITheme> stripTheme;
 };
+
+/// Adds one "PARAM" child to a document group.
+inline void addParam (Tyx::XmlNode& group, const char* name, const char* value)
+{
+    Tyx::XmlNode* node = group.addChildNode ("PARAM");
+    node->setAttribute ("name", name);
+    node->setAttribute ("value", value);
+}
 
 } // namespace Veltaron::Testing

@@ -34,11 +34,12 @@
 using namespace Veltaron;
 using Tyx::IParameter;
 using Veltaron::Testing::StripFixture;
+using Veltaron::Testing::addParam;
 using Veltaron::Testing::StripMixer;
 
 namespace {
 
-constexpr uint64_t kDevice = 0x1001;
+constexpr uint64_t kMixerStripDevice = 0x1001;
 
 std::string text (IParameter* parameter)
 {
@@ -55,13 +56,6 @@ std::string ascii (const Tyx::String& value)
     char buffer[300] = {};
     value.toASCII (buffer, sizeof (buffer));
     return buffer;
-}
-
-void addParam (Tyx::XmlNode& group, const char* name, const char* value)
-{
-    Tyx::XmlNode* node = group.addChildNode ("PARAM");
-    node->setAttribute ("name", name);
-    node->setAttribute ("value", value);
 }
 
 /// Which formatter a parameter is expected to carry.
@@ -124,7 +118,7 @@ const char* const kPreset = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 TEST_F (StripFixture, EachChannelTypeGetsItsCatalogueParameters)
 {
-    ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
+    ASSERT_NE (startMixer ("256:1001", kMixerStripDevice), nullptr);
     struct Row
     {
         const char* name;
@@ -295,7 +289,7 @@ TEST_F (StripFixture, FormNamesByTypeAndModel)
 
 TEST_F (StripFixture, ViewsComeFromTheFormsAndTheAlternateForm)
 {
-    ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
+    ASSERT_NE (startMixer ("256:1001", kMixerStripDevice), nullptr);
     loadForms (
         R"(<Form name="FullChannelOX" width="60" height="300"><View name="METER" left="40" top="10" width="8" height="100"/></Form>
 <Form name="FullChannelOX2OverlayCh_1" width="60" height="300"/>
@@ -356,7 +350,7 @@ TEST_F (StripFixture, ViewsComeFromTheFormsAndTheAlternateForm)
 
 TEST_F (StripFixture, MetersByChannelType)
 {
-    ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
+    ASSERT_NE (startMixer ("256:1001", kMixerStripDevice), nullptr);
     OXChannelComponent* analog = strip (kChannelAnalogIn, 0);
     OXChannelComponent* fx = strip (kChannelEffectsReturn, 0);
     const Tyx::Rect size (0, 0, 8, 100);
@@ -410,7 +404,7 @@ TEST_F (StripFixture, MetersByChannelType)
 
 TEST_F (StripFixture, OneValueWatcherPerCatalogueParameterUnderTheStripsAddress)
 {
-    ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
+    ASSERT_NE (startMixer ("256:1001", kMixerStripDevice), nullptr);
     std::vector<std::string> addresses;
     for (Tyx::int32 i = 0; i < mixer->countNetworkWatchers (); i++)
     {
@@ -435,7 +429,7 @@ TEST_F (StripFixture, SavedValuesAreEveryDigitOfTheFloatAndTheFileIsWellFormed)
 {
     if (!Tyx::Testing::isInstalled ("xmllint") || !Tyx::Testing::isInstalled ("python3"))
         GTEST_SKIP () << "xmllint and python3 are needed";
-    ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
+    ASSERT_NE (startMixer ("256:1001", kMixerStripDevice), nullptr);
     OXChannelComponent* analog = strip (kChannelAnalogIn, 0);
     analog->findParameter ("level")->setValue (Tyx::Variant (0.1), true);
     analog->findParameter ("aux2")->setValue (Tyx::Variant (1.0 / 3.0), true);
@@ -490,7 +484,7 @@ TEST_F (StripFixture, SavedValuesAreEveryDigitOfTheFloatAndTheFileIsWellFormed)
 
 TEST_F (StripFixture, PresetsSetOnlyKeshParametersAndScenesEverythingNamed)
 {
-    ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
+    ASSERT_NE (startMixer ("256:1001", kMixerStripDevice), nullptr);
     OXChannelComponent* analog = strip (kChannelAnalogIn, 0);
     Tyx::XmlNode group (Tyx::String ("PGROUP"));
     addParam (group, "level", "0.125");
@@ -516,7 +510,7 @@ TEST_F (StripFixture, PresetsSetOnlyKeshParametersAndScenesEverythingNamed)
     EXPECT_EQ (value (analog->findParameter ("eqhmg")), 0.5);
     EXPECT_EQ (text (analog->findParameter ("channelname")), "Analog 1");
     const auto sets = paramSets ();
-    EXPECT_NE (std::find (sets.begin (), sets.end (), paramLine (kDevice, 0, kChannelAnalogIn, 0.375f, 21)),
+    EXPECT_NE (std::find (sets.begin (), sets.end (), paramLine (kMixerStripDevice, 0, kChannelAnalogIn, 0.375f, 21)),
                sets.end ());
 
     // A scene sets every named parameter; the channel name differs only in letter case and is still set.
@@ -529,13 +523,13 @@ TEST_F (StripFixture, PresetsSetOnlyKeshParametersAndScenesEverythingNamed)
     clearLog ();
     analog->loadParams (group, 0, true);
     EXPECT_NE (
-        std::find (paramSets ().begin (), paramSets ().end (), paramLine (kDevice, 0, kChannelAnalogIn, 0.125f, 0)),
+        std::find (paramSets ().begin (), paramSets ().end (), paramLine (kMixerStripDevice, 0, kChannelAnalogIn, 0.125f, 0)),
         paramSets ().end ());
 }
 
 TEST_F (StripFixture, OnlyPresetsFromAKeshFolderAreTakenByADrop)
 {
-    ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
+    ASSERT_NE (startMixer ("256:1001", kMixerStripDevice), nullptr);
     loadForms (
         R"(<Form name="FullChannelOX2" width="60" height="300"/><Form name="droptarget" width="10" height="10"/>)");
     OXChannelComponent* analog = strip (kChannelAnalogIn, 0);
@@ -607,7 +601,7 @@ TEST_F (StripFixture, AStripWithoutAMixerBindsNothingAndSendsOnlyItsOwnRecords)
     EXPECT_EQ (bare->findParameter ("level"), nullptr); // the empty device lists no catalogue
 
     // A strip of a real device but without a mixer.
-    Tyx::AutoPtr<OXChannelComponent> lone = Tyx::makeAuto<OXChannelComponent> (0, kChannelAnalogIn, kDevice);
+    Tyx::AutoPtr<OXChannelComponent> lone = Tyx::makeAuto<OXChannelComponent> (0, kChannelAnalogIn, kMixerStripDevice);
     lone->createParameters ();
     EXPECT_EQ (lone->getMixer (), nullptr);
     EXPECT_EQ (lone->findParameter ("metermode")->getTarget (), nullptr);
@@ -619,12 +613,12 @@ TEST_F (StripFixture, AStripWithoutAMixerBindsNothingAndSendsOnlyItsOwnRecords)
     clearLog ();
     lone->findParameter ("link")->setValue (Tyx::Variant (1.0), true);
     lone->findParameter ("level")->setValue (Tyx::Variant (0.5), true);
-    EXPECT_EQ (paramSets (), (std::vector<std::string> {paramLine (kDevice, 0, kChannelAnalogIn, 0.0f, 1),
-                                                        paramLine (kDevice, 0, kChannelAnalogIn, 0.0f, 15),
-                                                        paramLine (kDevice, 0, kChannelAnalogIn, 0.0f, 16),
-                                                        paramLine (kDevice, 0, kChannelAnalogIn, 0.0f, 17),
-                                                        paramLine (kDevice, 0, kChannelAnalogIn, 0.0f, 18),
-                                                        paramLine (kDevice, 0, kChannelAnalogIn, 0.5f, 0)}));
+    EXPECT_EQ (paramSets (), (std::vector<std::string> {paramLine (kMixerStripDevice, 0, kChannelAnalogIn, 0.0f, 1),
+                                                        paramLine (kMixerStripDevice, 0, kChannelAnalogIn, 0.0f, 15),
+                                                        paramLine (kMixerStripDevice, 0, kChannelAnalogIn, 0.0f, 16),
+                                                        paramLine (kMixerStripDevice, 0, kChannelAnalogIn, 0.0f, 17),
+                                                        paramLine (kMixerStripDevice, 0, kChannelAnalogIn, 0.0f, 18),
+                                                        paramLine (kMixerStripDevice, 0, kChannelAnalogIn, 0.5f, 0)}));
     Tyx::AutoPtr<Tyx::IView> none = Tyx::adopt (lone->createView ("FXPANEL", Tyx::Variant (), Tyx::Rect ()));
     EXPECT_FALSE (none);
 }

@@ -216,13 +216,67 @@ TEST_F (SimulatorControls, ChangeWhatTheDeviceAnswers)
     EXPECT_EQ (refused.value, 0);
 }
 
+TEST_F (SimulatorControls, GetsAnswerGivenBytesPerDirectionAndTheFirmwareVersionIsLogged)
+{
+    setVariable ("VELTARON_SIM_DEVICES", "258:1");
+    ASSERT_NE (makeManager (), nullptr);
+    IDevice* device = manager->getDevice (1);
+
+    // Bytes from offset 4: the count 11 and an entry id 7 for the inputs' list only.
+    ASSERT_EQ (control ("answer 1 122 in 010000000b00000007000000"), kStatusOk);
+    DigitalModeListRecord input;
+    input.direction = 1;
+    ASSERT_EQ (get (device, input), kStatusOk);
+    EXPECT_EQ (input.count, 11);
+    EXPECT_EQ (input.entries[0].modeID, 7);
+    EXPECT_EQ (input.entries[0].name[0], 0);
+    DigitalModeListRecord output;
+    ASSERT_EQ (get (device, output), kStatusOk);
+    EXPECT_NE (output.count, 11);
+    EXPECT_NE (output.entries[0].name[0], 0);
+
+    // Without a direction every get of the record is answered; a forced status still comes first; off ends it.
+    ASSERT_EQ (control ("answer 1 123 10000000"), kStatusOk);
+    ValueRecord mode = makeValueRecord (kRecordStreamingMode);
+    ASSERT_EQ (get (device, mode), kStatusOk);
+    EXPECT_EQ (mode.value, 16);
+    ASSERT_EQ (control ("status 1 123 -1 get"), kStatusOk);
+    EXPECT_EQ (get (device, mode), kStatusFailed);
+    ASSERT_EQ (control ("status 1 123 0"), kStatusOk);
+    ASSERT_EQ (control ("answer 1 123 off"), kStatusOk);
+    ASSERT_EQ (get (device, mode), kStatusOk);
+    EXPECT_EQ (mode.value, 1);
+    ASSERT_EQ (control ("answer 1 122 in off"), kStatusOk);
+    ASSERT_EQ (get (device, input), kStatusOk);
+    EXPECT_NE (input.count, 11);
+
+    uint32_t version = 0;
+    EXPECT_EQ (device->getFirmwareVersion (version, 1), kStatusOk);
+    EXPECT_EQ (version, 0x0105u);
+    ASSERT_EQ (control ("firmware 1 version 0x0200"), kStatusOk);
+    EXPECT_EQ (device->getFirmwareVersion (version, 1), kStatusOk);
+    EXPECT_EQ (version, 0x0200u);
+    uint32_t untouched = 9;
+    EXPECT_EQ (device->getFirmwareVersion (untouched, 2), kStatusNotSupported);
+    EXPECT_EQ (untouched, 9u);
+    std::vector<std::string> firmware;
+    for (const std::string& line : logLines ())
+        if (line.rfind ("firmware ", 0) == 0)
+            firmware.push_back (line);
+    const std::string id = hexID (1);
+    EXPECT_EQ (firmware, (std::vector<std::string> {"firmware " + id + " 1 0 261", "firmware " + id + " 1 0 512",
+                                                    "firmware " + id + " 2 -989 0"}));
+}
+
 TEST_F (SimulatorControls, MalformedCommandsAreRefusedAndChangeNothing)
 {
     ASSERT_NE (firstDevice (), nullptr);
     const char* commands[] = {"jump", "changed", "changed lots", "connect", "connect 99", "meter #0 48 1",
                               "meter #0 0 loud", "meter #0 0 1 2", "status #0 128", "status #0 128 -1 both",
                               "upgrade #0 0 -5", "upgrade #0 0 10 elsewhere", "firmware #0 fine", "dsp #0",
-                              "host", "status manager 128 -1", "#9 connect"};
+                              "host", "status manager 128 -1", "answer #0 123 1", "answer #0 123 zz",
+                              "answer #0 123 in 01", "answer #0 122 both 01", "answer #0 99 01",
+                              "firmware #0 version -1", "firmware #0 version", "#9 connect"};
     for (const char* command : commands)
         EXPECT_EQ (control (command), command[0] == '#' ? kStatusOk : kStatusFailed) << command;
     EXPECT_EQ (controlFunction (nullptr, "changed 1"), kStatusFailed);

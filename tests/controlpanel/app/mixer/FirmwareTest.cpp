@@ -24,7 +24,7 @@ using namespace Veltaron::Testing;
 
 namespace {
 
-constexpr uint64_t kDevice = 0x1001;
+constexpr uint64_t kFirmwareDevice = 0x1001;
 std::atomic<int> sleeps {0};
 
 /// Forwards to the real device and counts the periodic calls.
@@ -111,7 +111,7 @@ protected:
         sleeps = 0;
         FirmwareProgress::setSleeper ([] (Tyx::int32) { sleeps++; });
         openSimulator ("256:1001,16:1002");
-        mixer = new ProbeMixer (kDevice);
+        mixer = new ProbeMixer (kFirmwareDevice);
         mixer->startup ();
     }
     void TearDown () override

@@ -17,7 +17,7 @@ using namespace Veltaron::Testing;
 
 namespace {
 
-constexpr uint64_t kDevice = 0x1001;
+constexpr uint64_t kDocumentDevice = 0x1001;
 
 class MixerDocumentsTest : public MixerFixture
 {
@@ -28,7 +28,7 @@ protected:
         if (HasFatalFailure ())
             return;
         openSimulator ("256:1001");
-        mixer = makeMixer (kDevice);
+        mixer = makeMixer (kDocumentDevice);
     }
 
     std::string settingsPath ()

@@ -16,7 +16,7 @@
 namespace Veltaron::Testing {
 namespace {
 
-constexpr Tyx::uint64 kDevice = 0x77;
+constexpr Tyx::uint64 kWatchedDevice = 0x77;
 
 class NetworkWatcherTest : public RemoteFixture
 {
@@ -27,7 +27,7 @@ protected:
         if (HasFatalFailure ())
             return;
         client = connect ();
-        hello (*client, kDevice);
+        hello (*client, kWatchedDevice);
     }
 
     /// A float parameter 0..1 with the tag.
@@ -46,7 +46,7 @@ TEST_F (NetworkWatcherTest, SendsThePositionWithTagAndAddressOnChangeAndOnReques
     auto parameter = makeFloat (3009);
     parameter->setCurve (Tyx::makeAuto<Tyx::ConcaveCurve> ());
     parameter->setValue (Tyx::Variant (0.25), false);
-    auto watcher = Tyx::makeAuto<NetworkWatcher> (kDevice, parameter, "in3,0,2");
+    auto watcher = Tyx::makeAuto<NetworkWatcher> (kWatchedDevice, parameter, "in3,0,2");
     EXPECT_EQ (watcher->getTag (), 3009);
     EXPECT_FLOAT_EQ (watcher->getPosition (), float (Tyx::getParameterPosition (parameter)));
     EXPECT_TRUE (receiveFrames (*client, 50).empty ()) << "made silently";
@@ -57,7 +57,7 @@ TEST_F (NetworkWatcherTest, SendsThePositionWithTagAndAddressOnChangeAndOnReques
     ASSERT_EQ (frame.type (), ZELPA::kParamValue);
     ZELPAParamValue value = frame.as<ZELPAParamValue> ();
     EXPECT_EQ (+frame.header.length, 54u);
-    EXPECT_EQ (+value.header.deviceID, kDevice);
+    EXPECT_EQ (+value.header.deviceID, kWatchedDevice);
     EXPECT_EQ (+value.tag, 3009);
     EXPECT_DOUBLE_EQ (value.value, double (float (Tyx::getParameterPosition (parameter))));
     EXPECT_EQ (ZELPA::readText (value.address, 31), "in3,0,2");
@@ -71,7 +71,7 @@ TEST_F (NetworkWatcherTest, ALongAddressIsCutTo31Characters)
 {
     auto parameter = makeFloat (5);
     const std::string address (40, 'a');
-    auto watcher = Tyx::makeAuto<NetworkWatcher> (kDevice, parameter, address.c_str ());
+    auto watcher = Tyx::makeAuto<NetworkWatcher> (kWatchedDevice, parameter, address.c_str ());
     watcher->send ();
     const ZELPAParamValue value = receiveFrame (*client).as<ZELPAParamValue> ();
     EXPECT_EQ (std::string (value.address, 32), std::string (31, 'a') + '\0');
@@ -81,7 +81,7 @@ TEST_F (NetworkWatcherTest, AParameterThatWentAwayLeavesItsLastPosition)
 {
     auto parameter = makeFloat (7);
     parameter->setValue (Tyx::Variant (0.75), false);
-    auto watcher = Tyx::makeAuto<NetworkWatcher> (kDevice, parameter, "fx a");
+    auto watcher = Tyx::makeAuto<NetworkWatcher> (kWatchedDevice, parameter, "fx a");
     parameter = nullptr;
     EXPECT_EQ (watcher->getParameter (), nullptr);
     watcher->send ();
@@ -92,7 +92,7 @@ TEST_F (NetworkWatcherTest, AParameterThatWentAwayLeavesItsLastPosition)
 
 TEST_F (NetworkWatcherTest, WithoutParameterItSendsTagMinusOneAtPositionZero)
 {
-    auto watcher = Tyx::makeAuto<NetworkWatcher> (kDevice, nullptr, nullptr);
+    auto watcher = Tyx::makeAuto<NetworkWatcher> (kWatchedDevice, nullptr, nullptr);
     EXPECT_EQ (watcher->getTag (), -1);
     watcher->send ();
     const ZELPAParamValue value = receiveFrame (*client).as<ZELPAParamValue> ();
@@ -105,7 +105,7 @@ TEST_F (NetworkWatcherTest, TheChannelNameWatcherSendsTheNameAtItsPosition)
 {
     auto name = Tyx::makeAuto<Tyx::StringParam> (Tyx::CString ("channelname"));
     name->fromString (Tyx::String ("Analog 1"), false);
-    auto watcher = Tyx::makeAuto<NetworkChannelNameWatcher> (kDevice, name, 4);
+    auto watcher = Tyx::makeAuto<NetworkChannelNameWatcher> (kWatchedDevice, name, 4);
     watcher->send ();
     ReceivedFrame frame = receiveFrame (*client);
     ASSERT_EQ (frame.type (), ZELPA::kChannelName);
@@ -117,7 +117,7 @@ TEST_F (NetworkWatcherTest, TheChannelNameWatcherSendsTheNameAtItsPosition)
     frame = receiveFrame (*client);
     EXPECT_EQ (ZELPA::readText (frame.as<ZELPAChannelName> ().name, 48), std::string (47, 'N'));
 
-    auto silent = Tyx::makeAuto<NetworkChannelNameWatcher> (kDevice, nullptr, 5);
+    auto silent = Tyx::makeAuto<NetworkChannelNameWatcher> (kWatchedDevice, nullptr, 5);
     silent->send ();
     EXPECT_TRUE (receiveFrames (*client, 50).empty ());
 }
@@ -125,9 +125,9 @@ TEST_F (NetworkWatcherTest, TheChannelNameWatcherSendsTheNameAtItsPosition)
 TEST_F (NetworkWatcherTest, ClientsOfOtherDevicesHearNothing)
 {
     auto other = connect ();
-    hello (*other, kDevice + 1);
+    hello (*other, kWatchedDevice + 1);
     auto parameter = makeFloat (1);
-    auto watcher = Tyx::makeAuto<NetworkWatcher> (kDevice, parameter, "in0,0,2");
+    auto watcher = Tyx::makeAuto<NetworkWatcher> (kWatchedDevice, parameter, "in0,0,2");
     parameter->setValue (Tyx::Variant (0.5), true);
     EXPECT_EQ (receiveFrames (*client, 100).size (), 1u);
     EXPECT_TRUE (receiveFrames (*other, 50).empty ());

@@ -26,7 +26,7 @@
 namespace Veltaron::Testing {
 namespace {
 
-constexpr Tyx::uint64 kDevice = 0x1001;
+constexpr Tyx::uint64 kEndToEndDevice = 0x1001;
 
 /// The test mixer with the watchers a real mixer's strips make: every strip's "level" and "mute".
 class WatchedTestMixer : public TestMixer
@@ -43,7 +43,7 @@ public:
         {
             const std::string address = ZELPA::formatStripAddress (i, strip (i)->getChannelType ());
             for (Tyx::int32 tag : {1, 2})
-                addNetworkWatcher (new NetworkWatcher (kDevice, strip (i)->findParameterByTag (tag), address.c_str ()));
+                addNetworkWatcher (new NetworkWatcher (kEndToEndDevice, strip (i)->findParameterByTag (tag), address.c_str ()));
         }
     }
 };
@@ -90,7 +90,7 @@ std::string runClient (const std::string& logPath)
     bool stateCame = false;
     while (!stateCame && steady_clock::now () < deadline)
     {
-        if (!client.send (frame (ZELPA::makeHello (kDevice, "end to end", "e2e"))))
+        if (!client.send (frame (ZELPA::makeHello (kEndToEndDevice, "end to end", "e2e"))))
             return "the hello was not sent";
         stateCame = nextValue (200).header.type == ZELPA::kParamValue;
     }
@@ -99,7 +99,7 @@ std::string runClient (const std::string& logPath)
     while (nextValue (100).header.type == ZELPA::kParamValue)
         ;
 
-    if (!client.send (frame (ZELPA::makeParamValue (kDevice, 1, 0.5, "in0,0,2"))))
+    if (!client.send (frame (ZELPA::makeParamValue (kEndToEndDevice, 1, 0.5, "in0,0,2"))))
         return "the set was not sent";
     const ZELPAParamValue echo = nextValue (2000);
     if (echo.tag != 1 || echo.value != 0.5 || ZELPA::readText (echo.address, 31) != "in0,0,2")

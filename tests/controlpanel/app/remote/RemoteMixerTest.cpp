@@ -17,7 +17,7 @@
 namespace Veltaron::Testing {
 namespace {
 
-constexpr Tyx::uint64 kDevice = 0x1001;
+constexpr Tyx::uint64 kRemoteMixerDevice = 0x1001;
 
 /// The test mixer of a simulated model 256 with the watchers its strips and effects unit would make: "level"
 /// and "mute" of every strip, the strips' "label" as channel names, both effects parameters, and on strip 1
@@ -33,7 +33,7 @@ protected:
         openSimulator ("256:1001");
         if (HasFatalFailure ())
             return;
-        mixer = makeMixer (kDevice);
+        mixer = makeMixer (kRemoteMixerDevice);
 
         Tyx::ParamContainer& list = mixer->strip (1)->getParameters ();
         auxTarget = list.addFloat ("", 5, 0.0, 1.0);
@@ -47,7 +47,7 @@ protected:
             const std::string address = ZELPA::formatStripAddress (i, strip->getChannelType ());
             for (Tyx::int32 tag : {1, 2})
                 watch (strip->findParameterByTag (tag), address);
-            mixer->addNetworkWatcher (new NetworkChannelNameWatcher (kDevice, strip->findParameterByTag (3), i));
+            mixer->addNetworkWatcher (new NetworkChannelNameWatcher (kRemoteMixerDevice, strip->findParameterByTag (3), i));
         }
         watch (aux, ZELPA::formatStripAddress (1, kChannelAnalogIn));
         for (Tyx::int32 tag : {0, 1})
@@ -58,14 +58,14 @@ protected:
     void watch (Tyx::IParameter* parameter, const std::string& address)
     {
         ASSERT_NE (parameter, nullptr);
-        mixer->addNetworkWatcher (new NetworkWatcher (kDevice, parameter, address.c_str ()));
+        mixer->addNetworkWatcher (new NetworkWatcher (kRemoteMixerDevice, parameter, address.c_str ()));
     }
 
     /// A client after its hello.
     std::unique_ptr<LoopbackSocket> follower ()
     {
         auto client = connect ();
-        hello (*client, kDevice);
+        hello (*client, kRemoteMixerDevice);
         return client;
     }
 
@@ -78,7 +78,7 @@ protected:
 
     void set (LoopbackSocket& client, Tyx::uint16 tag, double value, const char* address, Tyx::uint16 version = 10)
     {
-        ZELPAParamValue message = ZELPA::makeParamValue (kDevice, tag, value, address);
+        ZELPAParamValue message = ZELPA::makeParamValue (kRemoteMixerDevice, tag, value, address);
         message.header.version = version;
         ASSERT_TRUE (client.send (frameOf (message)));
         settle ();
@@ -96,11 +96,11 @@ TEST_F (RemoteMixerTest, AHelloGivesEveryClientOfTheDeviceTheFullState)
     auto first = connect ();
     auto second = connect ();
     auto stranger = connect ();
-    hello (*first, kDevice);
-    hello (*stranger, kDevice + 1);
+    hello (*first, kRemoteMixerDevice);
+    hello (*stranger, kRemoteMixerDevice + 1);
     const auto firstState = receiveFrames (*first);
     // A hello that ends after the version is a hello too.
-    ASSERT_TRUE (second->send (frameOf (ZELPA::makeHello (kDevice, "", ""), 12)));
+    ASSERT_TRUE (second->send (frameOf (ZELPA::makeHello (kRemoteMixerDevice, "", ""), 12)));
     settle ();
     const auto secondState = receiveFrames (*second);
     const auto again = receiveFrames (*first);
@@ -225,7 +225,7 @@ TEST_F (RemoteMixerTest, MessagesThatMayNotChangeAParameterChangeNothing)
 TEST_F (RemoteMixerTest, ADiscoveryDatagramNeverSetsAParameter)
 {
     level (0)->setNormalized (0.5f, false);
-    std::vector<Tyx::uint8> bytes = frameOf (ZELPA::makeParamValue (kDevice, 1, 0.9, "in0,0,2"));
+    std::vector<Tyx::uint8> bytes = frameOf (ZELPA::makeParamValue (kRemoteMixerDevice, 1, 0.9, "in0,0,2"));
     bytes.resize (138, 0);
     const ZELPAFrameHeader header {ZELPA::kMagic, 130};
     std::memcpy (bytes.data (), &header, sizeof (header));
@@ -246,7 +246,7 @@ TEST_F (RemoteMixerTest, TheAnnouncementNamesEveryConnectedDeviceEveryTwoSeconds
     EXPECT_EQ (+header.magic, ZELPA::kMagic);
     EXPECT_EQ (+header.length, 146u);
     const ZELPAAnnouncement message = ZELPA::decodePayload (datagram.data () + 8, 146).as<ZELPAAnnouncement> ();
-    EXPECT_EQ (+message.header.deviceID, kDevice);
+    EXPECT_EQ (+message.header.deviceID, kRemoteMixerDevice);
     EXPECT_EQ (+message.header.type, ZELPA::kAnnouncement);
     EXPECT_EQ (+message.header.version, 10);
     EXPECT_EQ (+message.model, 256);

@@ -10,7 +10,7 @@
 namespace Veltaron::Testing {
 namespace {
 
-constexpr Tyx::uint64 kDevice = 0x4F58010000000001;
+constexpr Tyx::uint64 kServerDevice = 0x4F58010000000001;
 
 class ZELPAServerTest : public RemoteFixture
 {
@@ -52,12 +52,12 @@ TEST_F (ZELPAServerTest, AClientGetsNothingBeforeItsHelloAndTheDevicesMessagesAf
 {
     auto client = connect ();
     auto other = connect ();
-    EXPECT_TRUE (sendName (kDevice, 1)) << "the server has clients";
+    EXPECT_TRUE (sendName (kServerDevice, 1)) << "the server has clients";
     EXPECT_TRUE (receiveFrames (*client, 100).empty ());
 
-    hello (*client, kDevice);
-    hello (*other, kDevice + 1);
-    EXPECT_TRUE (sendName (kDevice, 2));
+    hello (*client, kServerDevice);
+    hello (*other, kServerDevice + 1);
+    EXPECT_TRUE (sendName (kServerDevice, 2));
     EXPECT_TRUE (receivesName (*client, 2));
     EXPECT_TRUE (receiveFrames (*other, 100).empty ()) << "another device's client";
     EXPECT_EQ (server->countConnections (), 2);
@@ -65,11 +65,11 @@ TEST_F (ZELPAServerTest, AClientGetsNothingBeforeItsHelloAndTheDevicesMessagesAf
 
 TEST_F (ZELPAServerTest, SendingWithoutClientsAnswersFalse)
 {
-    EXPECT_FALSE (sendName (kDevice, 0));
+    EXPECT_FALSE (sendName (kServerDevice, 0));
     auto client = connect ();
-    EXPECT_TRUE (sendName (kDevice, 0));
+    EXPECT_TRUE (sendName (kServerDevice, 0));
     Tyx::uint8 tooLong[256] = {};
-    EXPECT_FALSE (server->send (kDevice, tooLong, 256));
+    EXPECT_FALSE (server->send (kServerDevice, tooLong, 256));
 }
 
 TEST_F (ZELPAServerTest, FrameLengthsAndMagicDecideWhetherAClientStays)
@@ -90,13 +90,13 @@ TEST_F (ZELPAServerTest, FrameLengthsAndMagicDecideWhetherAClientStays)
     {
         SCOPED_TRACE (c.name);
         auto client = connect ();
-        hello (*client, kDevice);
+        hello (*client, kServerDevice);
         std::vector<Tyx::uint8> frame (8 + std::min<Tyx::uint32> (c.length, 300), 0);
         const ZELPAFrameHeader header {c.magic, c.length};
         std::memcpy (frame.data (), &header, sizeof (header));
         if (c.length >= 12)
         {
-            const ZELPAHeader payload = ZELPA::makeHeader (kDevice, ZELPA::kChannelName);   // accepted, no effect
+            const ZELPAHeader payload = ZELPA::makeHeader (kServerDevice, ZELPA::kChannelName);   // accepted, no effect
             std::memcpy (frame.data () + 8, &payload, sizeof (payload));
         }
         ASSERT_TRUE (client->send (frame));
@@ -104,7 +104,7 @@ TEST_F (ZELPAServerTest, FrameLengthsAndMagicDecideWhetherAClientStays)
         if (c.stays)
         {
             EXPECT_EQ (server->countConnections (), 1);
-            EXPECT_TRUE (sendName (kDevice, 7));
+            EXPECT_TRUE (sendName (kServerDevice, 7));
             EXPECT_TRUE (receivesName (*client, 7));
         }
         else
@@ -119,39 +119,61 @@ TEST_F (ZELPAServerTest, FrameLengthsAndMagicDecideWhetherAClientStays)
 TEST_F (ZELPAServerTest, AFrameInTwoSegmentsIsReadOnceComplete)
 {
     auto client = connect ();
-    const std::vector<Tyx::uint8> frame = frameOf (ZELPA::makeHello (kDevice, "split", "id"));
+    const std::vector<Tyx::uint8> frame = frameOf (ZELPA::makeHello (kServerDevice, "split", "id"));
     ASSERT_TRUE (client->send (frame.data (), 5));
     settle ();
     ASSERT_TRUE (client->send (frame.data () + 5, 20));
     settle ();
-    EXPECT_TRUE (sendName (kDevice, 1));
+    EXPECT_TRUE (sendName (kServerDevice, 1));
     EXPECT_TRUE (receiveFrames (*client, 100).empty ()) << "the hello is not complete yet";
     ASSERT_TRUE (client->send (frame.data () + 25, frame.size () - 25));
     settle ();
-    EXPECT_TRUE (sendName (kDevice, 3));
+    EXPECT_TRUE (sendName (kServerDevice, 3));
     EXPECT_TRUE (receivesName (*client, 3));
+}
+
+TEST_F (ZELPAServerTest, AClientThatClosesMidFrameIsDroppedOnceTheFrameHasWaitedTooLong)
+{
+    auto closing = connect ();
+    auto slow = connect ();
+    const std::vector<Tyx::uint8> frame = frameOf (ZELPA::makeHello (kServerDevice, "part", "id"));
+    ASSERT_TRUE (closing->send (frame.data (), 5));
+    ASSERT_TRUE (slow->send (frame.data (), 25));
+    closing->close ();
+    std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    tick ();
+    tick (NetConnection::kPartialFrameWait);
+    EXPECT_EQ (server->countConnections (), 2) << "an incomplete frame may wait its time";
+    ASSERT_TRUE (slow->send (frame.data () + 25, frame.size () - 25));
+    std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    tick (1);
+    EXPECT_EQ (server->countConnections (), 1) << "the closed client's frame waited too long; the slow one completed";
+    tick (NetConnection::kPartialFrameWait + 1);
+    EXPECT_EQ (server->countConnections (), 1);
+    EXPECT_TRUE (sendName (kServerDevice, 2));
+    EXPECT_TRUE (receivesName (*slow, 2));
 }
 
 TEST_F (ZELPAServerTest, AHelloOfTwelveBytesGivesTheDeviceWithEmptyNames)
 {
     auto client = connect ();
-    ASSERT_TRUE (client->send (frameOf (ZELPA::makeHello (kDevice, "ignored", "ignored"), 12)));
+    ASSERT_TRUE (client->send (frameOf (ZELPA::makeHello (kServerDevice, "ignored", "ignored"), 12)));
     settle ();
-    EXPECT_TRUE (sendName (kDevice, 4));
+    EXPECT_TRUE (sendName (kServerDevice, 4));
     EXPECT_TRUE (receivesName (*client, 4));
 }
 
 TEST_F (ZELPAServerTest, AHelloOfAnotherVersionOrTypeIsIgnored)
 {
     auto client = connect ();
-    ZELPAHello hello = ZELPA::makeHello (kDevice, "old", "id");
+    ZELPAHello hello = ZELPA::makeHello (kServerDevice, "old", "id");
     hello.header.version = 9;
     ASSERT_TRUE (client->send (frameOf (hello)));
     hello.header.version = 10;
     hello.header.type = 7;
     ASSERT_TRUE (client->send (frameOf (hello)));
     settle ();
-    EXPECT_TRUE (sendName (kDevice, 1));
+    EXPECT_TRUE (sendName (kServerDevice, 1));
     EXPECT_TRUE (receiveFrames (*client, 100).empty ());
     EXPECT_EQ (server->countConnections (), 1);
 }
@@ -215,12 +237,12 @@ TEST_F (ZELPAServerTest, AClientThatNeverReadsIsDroppedWhileAnotherGetsEveryFram
     ASSERT_TRUE (stuck->connect (listener->getPort (), 4096));
     ASSERT_TRUE (waitForConnections (1));
     auto reader = connect ();
-    hello (*stuck, kDevice);
-    hello (*reader, kDevice);
+    hello (*stuck, kServerDevice);
+    hello (*reader, kServerDevice);
     ::fcntl (reader->native (), F_SETFL, ::fcntl (reader->native (), F_GETFL) | O_NONBLOCK);
 
     Tyx::uint8 payload[ZELPA::kMaxPayload] = {};
-    const ZELPAHeader header = ZELPA::makeHeader (kDevice, ZELPA::kMeters);
+    const ZELPAHeader header = ZELPA::makeHeader (kServerDevice, ZELPA::kMeters);
     std::memcpy (payload, &header, sizeof (header));
     std::vector<Tyx::uint8> received;
     Tyx::uint32 sent = 0;
@@ -233,7 +255,7 @@ TEST_F (ZELPAServerTest, AClientThatNeverReadsIsDroppedWhileAnotherGetsEveryFram
     while (server->countConnections () == 2 && sent < 200000)
     {
         std::memcpy (payload + 12, &sent, sizeof (sent));
-        ASSERT_TRUE (server->send (kDevice, payload, sizeof (payload)));
+        ASSERT_TRUE (server->send (kServerDevice, payload, sizeof (payload)));
         sent++;
         drain ();
         if (sent % 64 == 0)
@@ -284,7 +306,7 @@ TEST_F (ZELPAServerTest, DiscoveryTakesRecordsOfExactly138Bytes)
 TEST_F (ZELPAServerTest, DiscoveryTakesNothingButDiscoveryRecords)
 {
     // A parameter value padded to a discovery datagram's size.
-    const ZELPAParamValue value = ZELPA::makeParamValue (kDevice, 3, 0.5, "in1,0");
+    const ZELPAParamValue value = ZELPA::makeParamValue (kServerDevice, 3, 0.5, "in1,0");
     std::vector<Tyx::uint8> bytes = frameOf (value);
     bytes.resize (138, 0);
     const ZELPAFrameHeader header {ZELPA::kMagic, 130};

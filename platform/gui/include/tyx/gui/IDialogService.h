@@ -46,6 +46,18 @@ struct DialogRecord
     int32 result = 0;           ///< what the dialog answered
 };
 
+/// What a test does while a headless dialog is open, standing for the user acting in it (typing, pressing a
+/// button of the dialog's view); not reference counted.
+class IDialogHook
+{
+public:
+    /// The dialog is open: its view (null for a question, or a form the theme lacks) and its record so far.
+    virtual void onDialogOpen (IView* view, const DialogRecord& record) = 0;
+
+protected:
+    ~IDialogHook () = default;
+};
+
 /// The headless dialog service's record, shared by every instance; a dialog takes the next queued answer,
 /// else it is cancelled at once.
 class IDialogRecorder : public IUnknown
@@ -55,7 +67,9 @@ public:
     virtual void queueAnswer (int32 result, const String& text) = 0;
     virtual int32 countDialogs () = 0;                                  ///< recorded since the last clear
     virtual bool getDialog (int32 index, DialogRecord& record) = 0;     ///< false outside 0..count-1
-    virtual void clearDialogs () = 0;                                   ///< forgets the record and the queue
+    virtual void clearDialogs () = 0;                                   ///< forgets the record, the queue and the hook
+    /// Called by every dialog while it is open, before it takes its answer; not retained; null: none.
+    virtual void setDialogHook (IDialogHook* hook) = 0;
 
     static constexpr UIDBytes iid = uidFromText ("{4f7d0c1e-2b8a-4e55-9c61-d3a0f2b7e948}");
 };

@@ -78,6 +78,11 @@ public:
     virtual Rect getInvalidRect () = 0;                             ///< the union of what was invalidated since the last redraw
     virtual int32 countRedraws () = 0;                              ///< redraws since the view was made
 
+    /// The view takes the keyboard focus of its view tree from whichever view of the tree held it.
+    virtual void takeFocus () = 0;
+    virtual bool hasFocus () = 0;                                   ///< the view holds its tree's focus now
+    virtual int32 countFocus () = 0;                                ///< takeFocus calls since the view was made
+
     static constexpr UIDBytes iid = uidFromText ("{F5B09F71-6F3F-4F03-A54A-B249B82962D6}");
 };
 
