@@ -270,9 +270,11 @@ TEST_F (DynDisplayTest, MadeByClassName)
     for (const char* name : {"DynDisplay", "GateDisplay", "CompDisplay"})
     {
         SCOPED_TRACE (name);
-        AutoPtr<Object> made = adopt (Kernel::instance ().getClassRegistry ().createObject (name));
-        ASSERT_TRUE (made);
-        EXPECT_TRUE (made->canCast (DynDisplay::metaClass));
+        // The view holds the control; its first reference is ours.
+        auto* made = dynamic_cast<DynDisplay*> (Kernel::instance ().getClassRegistry ().createObject (name));
+        ASSERT_NE (made, nullptr);
+        AutoPtr<IView> madeView = adopt (made->getView ());
+        EXPECT_EQ (made->getController (), nullptr);
     }
 }
 

@@ -193,26 +193,26 @@ TEST_F (EQDisplayTest, RefreshTiming)
     EQDisplay* display = make (202, 82);
     EXPECT_FALSE (display->setSampleRate (48000.f));       // every band starts dirty: computed now
     EXPECT_TRUE (display->hasCoefficients ());
-    EXPECT_EQ (display->getBandSlot (1).b0, 1.f);
-    EXPECT_EQ (display->getBandSlot (1).a0, 1.f);          // a flat peak
+    EXPECT_EQ (float (display->getBandSlot (1).b0), 1.f);
+    EXPECT_EQ (float (display->getBandSlot (1).a0), 1.f);          // a flat peak
     const int32 redraws = view->countInvalidations ();
 
     // A parameter change marks the band; nothing moves before the next refresh.
     holder->set ("eqlmg", 1.0);
     EXPECT_TRUE (display->isBandDirty (1));
-    EXPECT_EQ (display->getBandSlot (1).a0, 1.f);
+    EXPECT_EQ (float (display->getBandSlot (1).a0), 1.f);
     EXPECT_EQ (view->countInvalidations (), redraws);
     display->setSampleRate (48000.f);
-    EXPECT_NE (display->getBandSlot (1).a0, 1.f);
+    EXPECT_NE (float (display->getBandSlot (1).a0), 1.f);
     EXPECT_LT (display->getCurve ()[100], 0);              // a boost is drawn upwards
     EXPECT_GT (view->countInvalidations (), redraws);
 
     // A new rate is stored at once and computed one refresh later.
     const EQBandRecord at48 = display->getBandSlot (1);
     EXPECT_TRUE (display->setSampleRate (96000.f));
-    EXPECT_EQ (display->getBandSlot (1).a1, at48.a1);
+    EXPECT_EQ (float (display->getBandSlot (1).a1), float (at48.a1));
     EXPECT_FALSE (display->setSampleRate (96000.f));
-    EXPECT_NE (display->getBandSlot (1).a1, at48.a1);
+    EXPECT_NE (float (display->getBandSlot (1).a1), float (at48.a1));
 
     // Rates that are no rate count as the unknown one.
     EXPECT_TRUE (display->setSampleRate (std::nanf ("")));
@@ -229,7 +229,7 @@ TEST_F (EQDisplayTest, RefreshTiming)
 
     // Slots at or above the count stay zero.
     for (int32 band = 4; band < EQDisplay::kSlots; band++)
-        EXPECT_EQ (display->getBandSlot (band).a0, 0.f);
+        EXPECT_EQ (float (display->getBandSlot (band).a0), 0.f);
     EXPECT_FALSE (display->computeBandCoefficients (5));
 }
 
@@ -237,9 +237,9 @@ TEST_F (EQDisplayTest, ThreeBandDisplayLeavesSlotThreeZero)
 {
     EQDisplay* display = make<ThreeBands<EQDisplay>> (202, 82);
     display->setSampleRate (48000.f);
-    EXPECT_EQ (display->getBandSlot (2).b0, 1.f);
-    EXPECT_EQ (display->getBandSlot (3).b0, 0.f);
-    EXPECT_EQ (display->getBandSlot (3).a1, 0.f);
+    EXPECT_EQ (float (display->getBandSlot (2).b0), 1.f);
+    EXPECT_EQ (float (display->getBandSlot (3).b0), 0.f);
+    EXPECT_EQ (float (display->getBandSlot (3).a1), 0.f);
 }
 
 /// The response of the slots at a column, in pixels, as a reference: complex arithmetic in long double.
@@ -384,7 +384,7 @@ TEST_F (EQDisplayTest, TinyViewComputesCoefficientsButNoResponse)
     EQDisplay* display = make<EQDisplayBig> (2, 2);
     holder->set ("eqlg", 1.);
     display->setSampleRate (48000.f);
-    EXPECT_NE (display->getBandSlot (0).a0, 0.f);
+    EXPECT_NE (float (display->getBandSlot (0).a0), 0.f);
     EXPECT_EQ (display->getResponse (0)[0], 0);
     EXPECT_EQ (display->hitTestBand (Point (0, 0)), -1);
     const double gain = holder->value ("eqlg");
@@ -514,10 +514,10 @@ TEST_F (EQDisplayTest, PresetAppliesOnlyEQValues)
 
 TEST_F (EQDisplayTest, MadeByClassName)
 {
-    AutoPtr<Tyx::Object> made = adopt (Kernel::instance ().getClassRegistry ().createObject ("EQDisplayBig"));
-    ASSERT_TRUE (made);
-    auto* display = dynamic_cast<EQDisplayBig*> (made.get ());
+    // The view holds the control; its first reference is ours.
+    auto* display = dynamic_cast<EQDisplayBig*> (Kernel::instance ().getClassRegistry ().createObject ("EQDisplayBig"));
     ASSERT_NE (display, nullptr);
+    AutoPtr<IView> madeView = adopt (display->getView ());
     EXPECT_TRUE (display->showsBandPoints ());
     EXPECT_EQ (display->getController (), nullptr);
 }

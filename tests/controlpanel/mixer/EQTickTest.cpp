@@ -14,7 +14,7 @@
 namespace Veltaron {
 namespace {
 
-std::string hexOf (const void* data, size_t size)
+std::string eqTickHex (const void* data, size_t size)
 {
     std::string text;
     char pair[3];
@@ -57,7 +57,7 @@ TEST_F (EQTickTest, RecordsCarryTheDisplaysCoefficientsAndOnBytes)
         strip->getEQBand (band, entry);
         someCoefficients = someCoefficients || entry.b0 == 1.f;
         EXPECT_EQ (entry.active, band == 1 ? 0 : 1) << band;
-        expected += hexOf (&entry, sizeof (entry));
+        expected += eqTickHex (&entry, sizeof (entry));
     }
     EXPECT_TRUE (someCoefficients);
     EXPECT_EQ (records[0].substr (12 * 2, 4 * 42 * 2), expected);

@@ -15,34 +15,36 @@
 using namespace Veltaron;
 using Veltaron::Testing::StripFixture;
 
-namespace {
+namespace StripDisplaysTest {
 
-constexpr uint64_t kDevice = 0x1001;
+constexpr uint64_t kDisplayStrip = 0x1001;
 
-void attach (Tyx::IView* view)
+void attachDisplay (Tyx::IView* view)
 {
     Tyx::ViewEvent attached;
     attached.eventType = Tyx::kViewAttached;
     view->handleEvent (attached);
 }
 
-void setValue (ChannelComponent* strip, const char* name, double value)
+void setStripValue (ChannelComponent* strip, const char* name, double value)
 {
     Tyx::IParameter* parameter = strip->findParameter (Tyx::CString (name));
     ASSERT_NE (parameter, nullptr) << name;
     parameter->setValue (Tyx::Variant (value), true);
 }
 
-double valueOf (ChannelComponent* strip, const char* name)
+double stripValue (ChannelComponent* strip, const char* name)
 {
     return strip->findParameter (Tyx::CString (name))->getValue ().asDouble ();
 }
 
-} // namespace
+} // namespace StripDisplaysTest
+
+using namespace StripDisplaysTest;
 
 TEST_F (StripFixture, StripMakesItsProcessingDisplays)
 {
-    ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
+    ASSERT_NE (startMixer ("256:1001", kDisplayStrip), nullptr);
     OXChannelComponent* analog = strip (kChannelAnalogIn, 0);
     ASSERT_NE (analog, nullptr);
     const Tyx::Rect size (0, 0, 60, 40);
@@ -66,26 +68,26 @@ TEST_F (StripFixture, StripMakesItsProcessingDisplays)
 
 TEST_F (StripFixture, StripCopiesTheDisplaysCoefficientsIntoItsBandEntries)
 {
-    ASSERT_NE (startMixer ("256:1001", kDevice), nullptr);
+    ASSERT_NE (startMixer ("256:1001", kDisplayStrip), nullptr);
     OXChannelComponent* analog = strip (kChannelAnalogIn, 0);
     ASSERT_NE (analog, nullptr);
     Tyx::AutoPtr<Tyx::IView> eq = Tyx::adopt (analog->createView ("EQ", Tyx::Variant (), Tyx::Rect (0, 0, 202, 82)));
     ASSERT_TRUE (eq);
-    attach (eq);
+    attachDisplay (eq);
     EQDisplay* display = analog->getEQDisplay ();
     ASSERT_NE (display, nullptr);
 
-    setValue (analog, "eqOn", 1.);
-    setValue (analog, "eqlOn", 1.);
-    setValue (analog, "eqlmOn", 0.);
-    setValue (analog, "eqhmdOn", 1.);
-    setValue (analog, "eqhOn", 1.);
-    setValue (analog, "eqlg", 0.8);
-    setValue (analog, "eqlf", 0.3);
-    setValue (analog, "eqls", 1.);
-    setValue (analog, "eqhmg", 0.2);
-    setValue (analog, "eqhmf", 0.6);
-    setValue (analog, "eqhmhq", 1.);
+    setStripValue (analog, "eqOn", 1.);
+    setStripValue (analog, "eqlOn", 1.);
+    setStripValue (analog, "eqlmOn", 0.);
+    setStripValue (analog, "eqhmdOn", 1.);
+    setStripValue (analog, "eqhOn", 1.);
+    setStripValue (analog, "eqlg", 0.8);
+    setStripValue (analog, "eqlf", 0.3);
+    setStripValue (analog, "eqls", 1.);
+    setStripValue (analog, "eqhmg", 0.2);
+    setStripValue (analog, "eqhmf", 0.6);
+    setStripValue (analog, "eqhmhq", 1.);
     analog->setSampleRate (44100.f);        // stored now, computed on the next refresh
     analog->setSampleRate (44100.f);
 
@@ -103,9 +105,9 @@ TEST_F (StripFixture, StripCopiesTheDisplaysCoefficientsIntoItsBandEntries)
             const char* gain = EQDisplay::getParameterName (EQDisplay::kGainRow, column);
             const char* frequency = EQDisplay::getParameterName (EQDisplay::kFrequencyRow, column);
             EQBandSettings settings;
-            settings.gain = float (valueOf (analog, gain) * 30. - 15.);
+            settings.gain = float (stripValue (analog, gain) * 30. - 15.);
             settings.frequency = float (FrequencyTables::lookupFrequency (FrequencyTables::getEQColumnTable (bands, column),
-                                                                          float (valueOf (analog, frequency))));
+                                                                          float (stripValue (analog, frequency))));
             settings.type = band == 0 ? kLowShelf : kPeak;
             settings.q = band == 0 || band == 3 ? 0.8f : column == 2 ? 2.f : 1.f;
             settings.sampleRate = 44100.f;
@@ -121,9 +123,9 @@ TEST_F (StripFixture, StripCopiesTheDisplaysCoefficientsIntoItsBandEntries)
     }
 
     // The EQ switch clears every "on" byte.
-    setValue (analog, "eqOn", 0.);
+    setStripValue (analog, "eqOn", 0.);
     EQBandRecord entry;
     analog->getEQBand (0, entry);
     EXPECT_EQ (entry.active, 0);
-    EXPECT_EQ (entry.b0, 1.f);
+    EXPECT_EQ (float (entry.b0), 1.f);
 }
