@@ -1,6 +1,7 @@
 #include "mixer/CustomControlSupport.h"
 
 #include "app/controls/UserControl.h"
+#include "core/messages/SignalSink.h"
 #include "tyx/gui/IImageFrames.h"
 
 namespace Devices {
@@ -39,6 +40,19 @@ void switchControlParameterOn (Tyx::IParameter* parameter)
     // Marks the switch as set by a link button; nothing reads the bit back, but stored documents may carry it.
     parameter->setState (0x10000000, true);
     parameter->setValue (Tyx::Variant (Tyx::int64 (1)), true);
+}
+
+void observeControlParameters (std::initializer_list<Tyx::IParameter*> parameters, Tyx::IObserver* observer, bool start)
+{
+    for (Tyx::IParameter* parameter : parameters)
+    {
+        if (!parameter)
+            continue;
+        if (start)
+            Tyx::addObserverTo (parameter, observer);
+        else
+            Tyx::removeObserverFrom (parameter, observer);
+    }
 }
 
 } // namespace Devices

@@ -4,8 +4,11 @@
 #include "tyx/gui/IGraphics.h"
 #include "tyx/gui/IImage.h"
 
+#include <initializer_list>
+
 namespace Tyx {
 class UserControl;
+class IObserver;
 }
 
 namespace Devices {
@@ -32,5 +35,8 @@ void sizeControlToImage (Tyx::UserControl& control, Tyx::IImage* image);
 /// Sets a switch on the way the link and mono/stereo buttons do: state bit 0x10000000, then 1 with
 /// notification.
 void switchControlParameterOn (Tyx::IParameter* parameter);
+
+/// Starts or stops the observer's observation of each parameter that is there (null ones are skipped).
+void observeControlParameters (std::initializer_list<Tyx::IParameter*> parameters, Tyx::IObserver* observer, bool start);
 
 } // namespace Devices

@@ -47,14 +47,7 @@ void LinkButton::observe (bool start)
 {
     if (start == observing)
         return;
-    for (IParameter* parameter : {link, partnerLink})
-        if (parameter)
-        {
-            if (start)
-                Tyx::addObserverTo (parameter, this);
-            else
-                Tyx::removeObserverFrom (parameter, this);
-        }
+    observeControlParameters ({link, partnerLink}, this, start);
     observing = start;
 }
 

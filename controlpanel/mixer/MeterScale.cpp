@@ -74,6 +74,12 @@ void MeterScale::setMode (int32 newMode)
         break;
     }
     low = high - range;
+    takeRange ();
+    offset = newOffset;
+}
+
+void MeterScale::takeRange ()
+{
     span = std::fabs (high - low);
     inverseSpan = 1.f / span;
     if (mode == kSecondCustom)
@@ -86,25 +92,13 @@ void MeterScale::setMode (int32 newMode)
         customLow = low;
         customHigh = high;
     }
-    offset = newOffset;
 }
 
 void MeterScale::setRange (float newLow, float newHigh)
 {
     low = newLow;
     high = newHigh;
-    span = std::fabs (high - low);
-    inverseSpan = 1.f / span;
-    if (mode == kSecondCustom)
-    {
-        secondCustomLow = low;
-        secondCustomHigh = high;
-    }
-    else if (mode == kCustom)
-    {
-        customLow = low;
-        customHigh = high;
-    }
+    takeRange ();
 }
 
 float MeterScale::toDb (float x) const

@@ -55,6 +55,8 @@ public:
     float getSpan () const { return span; }
 
 private:
+    /// Takes low and high as the range in use: its span, and the custom range of the mode when it has one.
+    void takeRange ();
     Tyx::int32 kind = 0;
     float offset = 0.f;
     Tyx::int32 mode = kNone;

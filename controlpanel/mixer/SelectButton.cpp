@@ -70,14 +70,7 @@ void SelectButton::observe (bool start)
 {
     if (start == observing)
         return;
-    for (IParameter* parameter : parameters)
-        if (parameter)
-        {
-            if (start)
-                Tyx::addObserverTo (parameter, this);
-            else
-                Tyx::removeObserverFrom (parameter, this);
-        }
+    observeControlParameters ({parameters[0], parameters[1], parameters[2], parameters[3]}, this, start);
     observing = start;
 }
 
