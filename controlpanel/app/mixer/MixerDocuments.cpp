@@ -156,16 +156,20 @@ void MixerDocuments::loadSettingsChain (const Tyx::XmlNode& root, MixerComponent
 
 Tyx::int32 MixerDocuments::parseStripIndex (const Tyx::String& groupName)
 {
+    // Read as the C library reads an integer, from the third character on: stored scenes were written by code that
+    // did, so a group whose number cannot be read belongs to the first strip. Nine digits already name a position
+    // far past any list, and keep the sum from overflowing.
+    const Tyx::int32 length = groupName.length ();
+    Tyx::int32 i = 2;
+    while (i < length && (groupName[i] == ' ' || (groupName[i] >= '\t' && groupName[i] <= '\r')))
+        i++;
+    Tyx::int64 sign = 1;
+    if (i < length && (groupName[i] == '+' || groupName[i] == '-'))
+        sign = groupName[i++] == '-' ? -1 : 1;
     Tyx::int64 value = 0;
-    Tyx::int32 digits = 0;
-    for (Tyx::int32 i = 2; i < groupName.length () && digits < 9; i++, digits++)
-    {
-        const Tyx::uchar c = groupName[i];
-        if (c < '0' || c > '9')
-            break;
-        value = value * 10 + (c - '0');
-    }
-    return digits > 0 ? Tyx::int32 (value) : -1;
+    for (Tyx::int32 digits = 0; i < length && digits < 9 && groupName[i] >= '0' && groupName[i] <= '9'; i++, digits++)
+        value = value * 10 + (groupName[i] - '0');
+    return Tyx::int32 (sign * value);
 }
 
 bool MixerDocuments::readSceneBody (const Tyx::XmlNode& node, MixerComponent& mixer)

@@ -72,8 +72,8 @@ public:
     /// Reads the mixer's "PARAM" children of the root, then every "SETUP_PREFS", then the first "ORVANTIX_SNAPSHOT".
     static void loadSettingsChain (const Tyx::XmlNode& root, MixerComponent& mixer, const SettingsChain& chain);
 
-    /// The channel-list index of a strip group's name: the leading digits from its third character ("in12,0"
-    /// gives 12); -1 when there are none.
+    /// The channel-list index of a strip group's name: the integer from its third character on, after white space
+    /// and a sign ("in12,0" gives 12, "in -3" gives -3); 0 when no number can be read there.
     static Tyx::int32 parseStripIndex (const Tyx::String& groupName);
 };
 

@@ -248,8 +248,9 @@ TEST_F (MixerDocumentsTest, SceneGroupsFindTheirStripsAndUnitsByName)
     EXPECT_EQ (level (0), 0);
     EXPECT_EQ (mixer->getFXComponent (0)->findParameter ("fxtype")->getValue ().asDouble (), 2);
 
-    const std::pair<const char*, Tyx::int32> names[] = {{"in0,0", 0}, {"in12,0", 12}, {"in7", 7}, {"in", -1},
-                                                        {"inx,0", -1}, {"fx a", -1}};
+    const std::pair<const char*, Tyx::int32> names[] = {{"in0,0", 0}, {"in12,0", 12}, {"in7", 7}, {"in", 0},
+                                                        {"inx,0", 0}, {"in -3,0", -3}, {"in\t+4", 4},
+                                                        {"in1234567890", 123456789}};
     for (const auto& [name, index] : names)
     {
         SCOPED_TRACE (name);
