@@ -19,10 +19,10 @@ namespace Veltaron::Testing {
 class SimulatedDeviceFixture : public DeviceHostFixture
 {
 protected:
-    /// Loads a copy of the simulator with the devices of the spec ("256", "258:ABCD", ...) and opens it.
-    void startDevices (const std::string& spec)
+    /// Loads a copy of the simulator with the listed devices ("256", "258:ABCD", ...) and opens it.
+    void startDevices (const std::string& devices)
     {
-        setVariable ("VELTARON_SIM_DEVICES", spec);
+        setVariable ("VELTARON_SIM_DEVICES", devices);
         logPath = root + "/records.log";
         setVariable ("VELTARON_SIM_LOG", logPath);
         module = std::make_unique<DeviceManagerModule> (Tyx::String ("orvantix-simulator"),
