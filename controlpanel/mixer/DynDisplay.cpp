@@ -349,16 +349,14 @@ void DynDisplay::setDropHighlight (bool state)
 bool DynDisplay::loadPresetFile (const Tyx::IUrl& file)
 {
     Tyx::AutoPtr<Tyx::XmlNode> root;
-    const MixerDocuments::ReadResult result = MixerDocuments::readDocument (file, root);
+    Tyx::XmlNode* group = nullptr;
+    const MixerDocuments::ReadResult result = MixerDocuments::readPresetGroup (file, root, group);
     if (result == MixerDocuments::kMissing)
     {
         setDropHighlight (false);
         return false;
     }
-    if (result != MixerDocuments::kRead || !root)
-        return false;
-    Tyx::XmlNode* group = MixerDocuments::firstChild (*root, MixerDocuments::kGroup);
-    if (!group)
+    if (result != MixerDocuments::kRead)
         return false;
     applyPresetGroup (*group);
     setDropHighlight (false);

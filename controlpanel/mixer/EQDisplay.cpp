@@ -762,17 +762,15 @@ void EQDisplay::setDropHighlight (bool state)
 bool EQDisplay::loadPresetFile (const Tyx::IUrl& file)
 {
     Tyx::AutoPtr<Tyx::XmlNode> root;
-    const MixerDocuments::ReadResult result = MixerDocuments::readDocument (file, root);
+    Tyx::XmlNode* group = nullptr;
+    const MixerDocuments::ReadResult result = MixerDocuments::readPresetGroup (file, root, group);
     if (result == MixerDocuments::kMissing)
     {
         // The drop is over either way: the highlight goes, and the caller learns nothing was applied.
         setDropHighlight (false);
         return false;
     }
-    if (result != MixerDocuments::kRead || !root)
-        return false;
-    Tyx::XmlNode* group = MixerDocuments::firstChild (*root, MixerDocuments::kGroup);
-    if (!group)
+    if (result != MixerDocuments::kRead)
         return false;
     applyPresetGroup (*group);
     setDropHighlight (false);

@@ -478,10 +478,8 @@ bool YVMChannelComponent::loadPresetFile (const Tyx::IUrl& file)
 {
     // A file that cannot be opened is refused like one that does not parse: the drop did nothing.
     AutoPtr<Tyx::XmlNode> root;
-    if (MixerDocuments::readDocument (file, root) != MixerDocuments::kRead || !root)
-        return false;
-    Tyx::XmlNode* group = MixerDocuments::firstChild (*root, MixerDocuments::kGroup);
-    if (!group)
+    Tyx::XmlNode* group = nullptr;
+    if (MixerDocuments::readPresetGroup (file, root, group) != MixerDocuments::kRead)
         return false;
     loadParams (*group, 0, false);
     return true;

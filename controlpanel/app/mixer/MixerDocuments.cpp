@@ -37,6 +37,17 @@ MixerDocuments::ReadResult MixerDocuments::readDocument (const Tyx::IUrl& file, 
     return kRead;
 }
 
+MixerDocuments::ReadResult MixerDocuments::readPresetGroup (const Tyx::IUrl& file, Tyx::AutoPtr<Tyx::XmlNode>& root,
+                                                            Tyx::XmlNode*& group)
+{
+    group = nullptr;
+    const ReadResult result = readDocument (file, root);
+    if (result != kRead)
+        return result;
+    group = firstChild (*root, kGroup);
+    return group ? kRead : kInvalid;
+}
+
 bool MixerDocuments::writeDocument (const Tyx::IUrl& file, Tyx::XmlNode& root)
 {
     // Every missing folder on the way: the first run makes them.

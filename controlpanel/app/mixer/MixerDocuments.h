@@ -39,6 +39,9 @@ public:
 
     /// Parses the file into root (retained); a byte-order mark and any line ends are accepted.
     static ReadResult readDocument (const Tyx::IUrl& file, Tyx::AutoPtr<Tyx::XmlNode>& root);
+    /// Reads a preset file and finds its first "PGROUP" (borrowed from root, which keeps it); kInvalid when the
+    /// document has none.
+    static ReadResult readPresetGroup (const Tyx::IUrl& file, Tyx::AutoPtr<Tyx::XmlNode>& root, Tyx::XmlNode*& group);
     /// Writes the tree as UTF-8 XML, replacing the file atomically and making its folders when missing; a
     /// failed write keeps the old file. False when nothing was written.
     static bool writeDocument (const Tyx::IUrl& file, Tyx::XmlNode& root);
