@@ -24,6 +24,7 @@ public:
     const Tyx::String& getName () const { return name; }        ///< the bundle's file name less 7 characters
     const std::string& getPath () const { return path; }         ///< the bundle's location
 
+    using Tyx::Object::load;     // the storage overload stays reachable beside the bundle's
     /// Loads the bundle (the first time) and makes its manager; true when the module has a manager.
     [[nodiscard]] bool load ();
     /// The reverse of one load: the last one releases the manager, then closes the image.

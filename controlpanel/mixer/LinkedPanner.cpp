@@ -31,7 +31,6 @@ int32 truncatedPixel (double value)
 LinkedPanner::LinkedPanner (uint64_t deviceID, const Tyx::Rect& size, Tyx::IParameter* parameter, int32 number)
 : UserControl (size),
   parameter (parameter),
-  deviceID (deviceID),
   number (number)
 {
     if (Veltaron::MixerComponent* mixer = Veltaron::MixerComponent::findMixer (deviceID))

@@ -41,7 +41,6 @@ public:
 
 private:
     Tyx::IParameter* parameter = nullptr;   ///< borrowed; observed while set
-    uint64_t deviceID = 0;
     Tyx::int32 number = 0;
     bool fullWidth = false;
     Tyx::int32 handlePosition = -1;

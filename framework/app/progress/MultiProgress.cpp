@@ -99,7 +99,7 @@ void MultiProgress::StepProxy::updateProgress (const ProgressState& state)
 // Step
 //------------------------------------------------------------------------------------------------------------------
 
-MultiProgress::Step::Step (MultiProgress& owner, double weight) : owner (owner), progress (owner.nextStep (weight))
+MultiProgress::Step::Step (MultiProgress& owner, double weight) : progress (owner.nextStep (weight))
 {
     if (progress)
         progress->beginProgress ();

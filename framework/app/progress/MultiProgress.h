@@ -41,7 +41,6 @@ public:
         IProgressNotify* getProgress () const { return progress.get (); } ///< the step's notifier, or null
 
     private:
-        MultiProgress& owner;
         AutoPtr<IProgressNotify> progress;
     };
 

@@ -33,7 +33,7 @@ public:
 /// The static descriptor of a framework class: parent, names, create function, script tables, category,
 /// class identifier and class attributes. Unless hidden, it registers itself by name in the kernel's class
 /// registry when constructed. It is never reference counted.
-class MetaClass : public AbstractTypeInfo
+class MetaClass final : public AbstractTypeInfo
 {
 public:
     using CreateFunction = Object* (*) (MetaClass&);

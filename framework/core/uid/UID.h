@@ -31,8 +31,6 @@ public:
     uint32 hash () const;
 
     bool isNull () const { return *this == UIDBytes {}; }
-    bool operator== (const UIDBytes& other) const { return UIDBytes::operator== (other); }
-    bool operator!= (const UIDBytes& other) const { return !(*this == other); }
 
     /// Writes the text form into the buffer, cut to its size; nothing for a null buffer or a size of 0.
     void toCString (char* buffer, int32 size, int32 form = kBraced) const;

@@ -212,7 +212,7 @@ TEST_F (ChangePathTest, CloseWindowClosesTheTipsWindowOnlyWhenItIsTheLastOne)
     Tyx::AutoPtr<Tyx::IWindow> keptTips;
     keptTips.share (tips);              // the window manager lets go of a closed window
     Tyx::IWindow* other = windows->openApplicationWindow (application.get (), 0, false);
-    const Tyx::CommandMsg close (Tyx::CString ("filemenu"), Tyx::CString ("Close Window"));
+    const Tyx::CommandMsg close {Tyx::CString ("filemenu"), Tyx::CString ("Close Window")};
 
     EXPECT_TRUE (application->interpretCommand (close));      // the tips window is not frontmost
     EXPECT_TRUE (tips->isOpen ());

@@ -235,7 +235,8 @@ TEST (ChannelParamTableTest, FormattersFollowTheModelCode)
         else
         {
             ASSERT_TRUE (formatter);
-            EXPECT_TRUE (typeid (*formatter) == *c.type);
+            const auto& made = *formatter;
+            EXPECT_TRUE (typeid (made) == *c.type);
         }
     }
     // The band count picks the frequency table: the same value reads differently with three bands.

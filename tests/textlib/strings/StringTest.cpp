@@ -146,7 +146,8 @@ TEST (String, CopiesAndMovesKeepCountsRight)
         EXPECT_EQ (countOf (text), 3);
     }
     EXPECT_EQ (countOf (text), 1);
-    a = a;
+    const String& same = a;
+    a = same;
     EXPECT_EQ (countOf (text), 1);
 }
 

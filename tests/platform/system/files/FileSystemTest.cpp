@@ -406,7 +406,7 @@ TEST_F (FileSystem, AFolderMovedAcrossFileSystemsReplacesAFullOneWholeOrNotAtAll
     if (shm.path.empty ())
         GTEST_SKIP () << "no second writable file system";
     const std::string target = shm.path + "/tree";
-    auto fill = [this] (const std::string& folder, char content) {
+    auto fill = [] (const std::string& folder, char content) {
         std::filesystem::create_directories (folder + "/sub");
         for (int i = 0; i < 4; i++)
             writeFile (folder + "/sub/f" + std::to_string (i), std::string (400000, content));
