@@ -14,8 +14,10 @@ class IUrl;
 class XmlTreeParser : public XmlContentParser
 {
 public:
-    /// Deeper documents are refused: every level costs stack when the tree is released or written.
-    static constexpr int32 kMaxDepth = 4096;
+    /// Deeper documents are refused: every level costs a dozen stack frames when the tree is released or
+    /// written, and 4096 levels overflowed an 8 MB stack in a sanitizer build. No document of ours nests
+    /// beyond a few dozen levels.
+    static constexpr int32 kMaxDepth = 1024;
 
     XmlTreeParser ();
     ~XmlTreeParser () override;
