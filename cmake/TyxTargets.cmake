@@ -96,6 +96,26 @@ function (tyx_add_test_executable target folder)
     target_compile_options (${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og -g1>)
     # A fixture in an anonymous namespace is fine in a test file; in a batch that file is no longer the main file,
     # and the compiler would take the fixture's tests for classes that may be defined twice.
-    target_compile_options (${target} PRIVATE -Wno-subobject-linkage)
-    gtest_discover_tests (${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    target_compile_options (${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    tyx_add_test_suites (${target})
+endfunction ()
+
+# ctest runs each GoogleTest suite of a test executable as one test (one process), listed after every link.
+# Until the executable is built, ctest shows a test that says so.
+set (TYX_LIST_TEST_SUITES ${CMAKE_CURRENT_LIST_DIR}/TyxListTestSuites.cmake)
+function (tyx_add_test_suites target)
+    set (listed ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+    set (include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+    add_custom_command (TARGET ${target} POST_BUILD
+                        COMMAND ${CMAKE_COMMAND} -D EXECUTABLE=$<TARGET_FILE:${target}> -D OUTPUT=${listed}
+                                -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=600
+                                -P ${TYX_LIST_TEST_SUITES}
+                        BYPRODUCTS ${listed} VERBATIM)
+    file (WRITE ${include}
+          "if (EXISTS [==[${listed}]==])\n"
+          "    include ([==[${listed}]==])\n"
+          "else ()\n"
+          "    add_test (${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+          "endif ()\n")
+    set_property (DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction ()

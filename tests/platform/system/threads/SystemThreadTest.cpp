@@ -48,7 +48,7 @@ int32 returnAtOnce (void*)
     return 3;
 }
 
-TEST (NativeThread, RunsNamedAndStopsWhenAsked)
+TEST (SystemThread, RunsNamedAndStopsWhenAsked)
 {
     Shared shared;
     AutoPtr<IThread> thread (CreateNativeThread (runUntilStopped, "NetParamListener", &shared));
@@ -71,7 +71,7 @@ TEST (NativeThread, RunsNamedAndStopsWhenAsked)
     EXPECT_TRUE (thread->join (0));                 // joining an ended thread again is harmless
 }
 
-TEST (NativeThread, JoinTimesOutAndNothingIsKilled)
+TEST (SystemThread, JoinTimesOutAndNothingIsKilled)
 {
     Shared* shared = new Shared;
     AutoPtr<IThread> thread (CreateNativeThread (ignoreStop, "Search", shared));
@@ -96,7 +96,7 @@ TEST (NativeThread, JoinTimesOutAndNothingIsKilled)
     delete shared;
 }
 
-TEST (NativeThread, ReleasedWhileRunningEndsCleanly)
+TEST (SystemThread, ReleasedWhileRunningEndsCleanly)
 {
     // The last reference goes on the thread itself; the sanitizers check that nothing leaks or is reused.
     static std::atomic<bool> done {false};
@@ -115,7 +115,7 @@ TEST (NativeThread, ReleasedWhileRunningEndsCleanly)
     std::this_thread::sleep_for (std::chrono::milliseconds (20));
 }
 
-TEST (NativeThread, FinishedWorkLeavesTheThreadEndedUntilJoined)
+TEST (SystemThread, FinishedWorkLeavesTheThreadEndedUntilJoined)
 {
     AutoPtr<IThread> thread (CreateNativeThread (returnAtOnce, "Quick", nullptr));
     ASSERT_EQ (thread->start (), kResultOk);
@@ -127,7 +127,7 @@ TEST (NativeThread, FinishedWorkLeavesTheThreadEndedUntilJoined)
     EXPECT_TRUE (thread->join (0));
 }
 
-TEST (NativeThread, NeverStartedThreadJoinsAtOnce)
+TEST (SystemThread, NeverStartedThreadJoinsAtOnce)
 {
     AutoPtr<IThread> thread (CreateNativeThread (returnAtOnce, "Idle", nullptr));
     EXPECT_TRUE (thread->join (0));
@@ -135,7 +135,7 @@ TEST (NativeThread, NeverStartedThreadJoinsAtOnce)
     EXPECT_EQ (CreateNativeThread (nullptr, "NoEntry", nullptr), nullptr);
 }
 
-TEST (NativeThread, PrioritiesAndAffinityAreBestEffort)
+TEST (SystemThread, PrioritiesAndAffinityAreBestEffort)
 {
     Shared shared;
     AutoPtr<IThread> thread (CreateNativeThread (runUntilStopped, "Tuned", &shared));
@@ -162,7 +162,7 @@ TEST (NativeThread, PrioritiesAndAffinityAreBestEffort)
     EXPECT_TRUE (thread->join (5000));
 }
 
-TEST (NativeThread, ThreadCannotJoinItself)
+TEST (SystemThread, ThreadCannotJoinItself)
 {
     struct Self
     {
