@@ -4,6 +4,8 @@
 #include "app/mixer/MixerComponent.h"
 #include "app/mixer/MixerDocuments.h"
 #include "app/ParamDocument.h"
+#include "mixer/BackgroundControl.h"
+#include "mixer/GridHoverControl.h"
 #include "mixer/MediaFormatters.h"
 #include "mixer/MeterOptions.h"
 
@@ -437,6 +439,16 @@ Tyx::tresult SetupComponent::paramChanged (Tyx::IParameter* parameter)
     default: return DeviceComponent::paramChanged (parameter);
     }
     return Tyx::kResultTrue;
+}
+
+Tyx::IView* SetupComponent::createView (const Tyx::CString& name, const Tyx::Variant& data, const Tyx::Rect& size)
+{
+    // The control's view holds the control; its first reference goes to the form that asked.
+    if (name == "BACKGROUND")
+        return (new Devices::BackgroundControl (size))->getView ();
+    if (name == "GridHoverView")
+        return (new Devices::GridHoverControl (size))->getView ();
+    return DeviceComponent::createView (name, data, size);
 }
 
 void SetupComponent::changeSampleRate ()

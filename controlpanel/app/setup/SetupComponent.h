@@ -68,6 +68,8 @@ public:
     Tyx::Object* clone () const override;           ///< a new page on the same device
     void notify (Tyx::ISubject* subject, Tyx::IMessage& message) override;   ///< "extendMenu" of "actionsmenu"
     Tyx::tresult paramChanged (Tyx::IParameter* parameter) override;
+    /// "BACKGROUND" a background control, "GridHoverView" a grid hover control; other names the base's.
+    Tyx::IView* createView (const Tyx::CString& name, const Tyx::Variant& data, const Tyx::Rect& size) override;
     bool checkCommandCategory (const Tyx::CString& category) override;      ///< "setupactionsmenu" too
     bool interpretCommand (const Tyx::CommandMsg& message) override;        ///< the page's table, then the base
     /// Applies the persisted parameters of every "SETUP_PREFS" child of the node, each like a user's change.

@@ -2,7 +2,12 @@
 #include "SetupFixture.h"
 
 #include "mixer/MeterOptions.h"
+#include "mixer/OrvantixComponent.h"
 #include "mixer/YVMMixerComponent.h"
+
+#include "app/controls/UserControl.h"
+#include "core/objects/MetaClass.h"
+#include "tyx/gui/IUserControlHost.h"
 
 #include "core/kernel/Kernel.h"
 #include "core/xml/XmlNode.h"
@@ -11,6 +16,7 @@
 #include "tyx/gui/IView.h"
 #include "tyx/gui/ViewAttributes.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "tyx/app/commands/CommandMsg.h"
@@ -823,6 +829,113 @@ TEST_F (SetupPageTest, TheInterfaceMixerMakesItsPageShowsItsViewAndKeepsItsSetti
         if (row.rfind ("set 155", 0) == 0 || row.rfind ("set 156", 0) == 0)
             mixSets.push_back (row);
     EXPECT_EQ (mixSets, (Rows {"set 155 0", "set 156 1"}));
+}
+
+//------------------------------------------------------------------------------------------------
+// The page's own views
+//------------------------------------------------------------------------------------------------
+
+/// The class of the program-drawn control behind a view: "none" without a view, "other" for a plain view.
+std::string setupControlClass (Tyx::IView* view)
+{
+    if (!view)
+        return "none";
+    Tyx::UnknownPtr<Tyx::IUserControlHost> host (view);
+    auto* control = host ? Tyx::unknownCast<Tyx::UserControl> (host->getUserControl ()) : nullptr;
+    return control ? const_cast<Tyx::MetaClass&> (control->myClass ()).getClassName () : "other";
+}
+
+TEST_F (SetupPageTest, TheFormsBackgroundAndHoverGridAreThePagesControls)
+{
+    SetupComponent& made = makePage ();
+    struct ViewCase
+    {
+        const char* name;
+        std::string expected;
+    };
+    const Tyx::Rect size (5, 6, 45, 26);
+    for (const ViewCase& c : {ViewCase {"BACKGROUND", "BackgroundControl"}, ViewCase {"GridHoverView", "GridHoverControl"},
+                              ViewCase {"background", "none"}, ViewCase {"GridHover", "none"}, ViewCase {"SETUPVIEW", "none"},
+                              ViewCase {"", "none"}})
+    {
+        SCOPED_TRACE (c.name);
+        Tyx::AutoPtr<Tyx::IView> view = Tyx::adopt (made.createView (c.name, Tyx::Variant (), size));
+        EXPECT_EQ (setupControlClass (view), c.expected);
+        if (view)
+        {
+            const Tyx::Rect shown = view->getSize ();
+            EXPECT_EQ (std::vector<Tyx::int32> ({shown.left, shown.top, shown.right, shown.bottom}),
+                       std::vector<Tyx::int32> ({5, 6, 45, 26}));
+        }
+    }
+
+    // The page's form places both where its theme says, and the theme misses no view.
+    made.setFormNames ("SetupOX8", "SetupOX");
+    const Tyx::int32 reportsBefore = theme->countReports ();
+    Tyx::AutoPtr<Tyx::IView> form = Tyx::adopt (made.createFormView ());
+    ASSERT_TRUE (form);
+    std::vector<std::string> placed;
+    for (Tyx::int32 i = 0; i < form->getChildren ().count (); i++)
+        if (const std::string kind = setupControlClass (form->getChildren ().getAt (i)); kind != "other")
+            placed.push_back (kind);
+    EXPECT_EQ (placed, (std::vector<std::string> {"BackgroundControl", "GridHoverControl"}));
+    EXPECT_EQ (theme->countReports (), reportsBefore);
+}
+
+//------------------------------------------------------------------------------------------------
+// A device without strips
+//------------------------------------------------------------------------------------------------
+
+TEST_F (SetupPageTest, AnInterfaceWithoutStripsStillGetsAWorkingPage)
+{
+    // The OX 8 whose device information reports no strip of any kind.
+    DeviceInfoRecord info;
+    std::strcpy (info.name, "Empty OX 8");
+    info.modelCode = 258;
+    std::strcpy (info.formSuffix, "OX8");
+    std::strcpy (info.alternateSuffix, "OX");
+    control ("answer 1001 117 " + answerBytes (info));
+    connectOnce ();
+    auto* mixer = static_cast<OrvantixComponent*> (MixerComponent::findMixer (kSetupDevice));
+    ASSERT_NE (mixer, nullptr);
+    ASSERT_TRUE (mixer->canCast (OrvantixComponent::metaClass));
+    EXPECT_EQ (mixer->getChannelList ().count (), 0);
+    EXPECT_EQ (mixer->getDetailPage (), nullptr);
+    EXPECT_EQ (mixer->getLibrary (), nullptr);
+    ASSERT_NE (mixer->getSetupPage (), nullptr);
+    ASSERT_TRUE (mixer->getSetupPage ()->canCast (SetupComponent::metaClass));
+    page.share (static_cast<SetupComponent*> (mixer->getSetupPage ()));
+
+    for (const char* name : {"KESHCONTAINER", "BrowserFrame"})
+    {
+        SCOPED_TRACE (name);
+        Tyx::AutoPtr<Tyx::IView> view = Tyx::adopt (mixer->createView (name, Tyx::Variant (), Tyx::Rect ()));
+        EXPECT_FALSE (view);
+    }
+    Tyx::AutoPtr<Tyx::IView> setupView = Tyx::adopt (mixer->createView ("SETUPVIEW", Tyx::Variant (), Tyx::Rect ()));
+    EXPECT_TRUE (setupView);
+
+    // The mixer shows the page, and the page drives the device and hears its changes.
+    mixer->findParameter ("showTab")->setValue (Tyx::Variant (Tyx::int64 (2)), true);
+    EXPECT_EQ (mixer->findParameter ("showKeshAreaView")->getValue ().asDouble (), 1.0);
+    clearLog ();
+    select ("streamingmode", 2);
+    EXPECT_EQ (sets (), (Rows {"set 123 4"}));
+    clearLog ();
+    busChange (0x1);
+    const Rows heard = rows ();
+    EXPECT_NE (std::find (heard.begin (), heard.end (), "firmware"), heard.end ());
+
+    // Its settings travel in the mixer's file as on any other interface.
+    Tyx::XmlNode root ("document");
+    mixer->saveParams (root);
+    EXPECT_NE (MixerDocuments::firstChild (root, MixerDocuments::kSetupPrefs), nullptr);
+    page->findParameter ("streamingmode")->setValue (Tyx::Variant (Tyx::int64 (0)), true);
+    clearLog ();
+    mixer->loadParams (root);
+    const Rows loaded = sets ();
+    EXPECT_NE (std::find (loaded.begin (), loaded.end (), "set 123 4"), loaded.end ());
+    control ("answer 1001 117 off");
 }
 
 } // namespace

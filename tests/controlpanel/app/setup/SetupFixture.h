@@ -98,7 +98,9 @@ protected:
     <Form name="TestMixer" width="400" height="300" title="Mixer"/>
     <Form name="droptarget" width="10" height="10" title="Drop"/>
     <Form name="SetupOX8" width="600" height="400" title="Setup">
+      <View name="BACKGROUND" left="0" top="0" width="600" height="400"/>
       <Control class="selectbox" name="samplerate" left="10" top="10" width="100" height="20"/>
+      <View name="GridHoverView" left="10" top="40" width="200" height="100"/>
     </Form>)" << (withLockout ? R"(
     <Form name="LockoutWindow" width="300" height="120" title="Lock">
       <Control class="checkbox" name="lockable" left="10" top="10" width="100" height="20"/>
