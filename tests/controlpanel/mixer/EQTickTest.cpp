@@ -1,8 +1,10 @@
 // TYX_THREADED_TEST: the simulator's manager runs its own thread.
+#include "DisplayTestSupport.h"
 #include "InterfaceMixerFixture.h"
 
 #include "mixer/EQDisplay.h"
 #include "mixer/YVMChannelComponent.h"
+#include "mixer/YVMMixerComponent.h"
 
 #include "tyx/gui/Events.h"
 #include "tyx/gui/IView.h"
@@ -65,6 +67,41 @@ TEST_F (EQTickTest, RecordsCarryTheDisplaysCoefficientsAndOnBytes)
     }
     EXPECT_TRUE (someCoefficients);
     EXPECT_EQ (records[0].substr (12 * 2, 4 * 42 * 2), expected);
+}
+
+TEST_F (EQTickTest, DoubleClickOnAStripsSmallDisplayTogglesTheDetailPage)
+{
+    openSimulator ("256:1001");
+    OrvantixComponent* mixer = makeModelMixer (256, 0x1001);
+    ASSERT_NE (mixer, nullptr);
+    ChannelComponent* strip = mixer->getChannel (0);
+    ASSERT_NE (strip, nullptr);
+    Tyx::IParameter* showTab = mixer->findParameterByTag (YVMMixerComponent::kShowTab);
+    ASSERT_NE (showTab, nullptr);
+    struct Case
+    {
+        int32_t before;
+        int32_t clicks;
+        int32_t after;
+    };
+    // 1 (the detail page) goes to 0, anything else to 1; a single click changes nothing.
+    const Case cases[] = {{1, 2, 0}, {0, 2, 1}, {2, 2, 1}, {0, 1, 0}};
+    for (const char* name : {"EQ", "GATE", "COMP"})
+    {
+        Tyx::AutoPtr<Tyx::IView> view = Tyx::adopt (strip->createView (name, Tyx::Variant (), Tyx::Rect (0, 0, 60, 40)));
+        ASSERT_TRUE (view) << name;
+        Testing::attach (view);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE (std::string (name) + " from " + std::to_string (c.before) + ", clicks " + std::to_string (c.clicks));
+            showTab->setValue (Tyx::Variant (Tyx::int64 (c.before)), true);
+            Tyx::MouseEvent press = Testing::mouseAt (20, 20, Tyx::kMouseDown, c.clicks);
+            view->handleEvent (press);
+            Tyx::MouseEvent release = Testing::mouseAt (20, 20, Tyx::kMouseUp);
+            view->handleEvent (release);
+            EXPECT_EQ (showTab->getValue ().asDouble (), double (c.after));
+        }
+    }
 }
 
 // The interfaces by their EQ. No simulated model with strips has three bands (the OXU has no strips), so the
