@@ -88,12 +88,14 @@ TEST_F (EQTickTest, DoubleClickOnAStripsSmallDisplayTogglesTheDetailPage)
     const Case cases[] = {{1, 2, 0}, {0, 2, 1}, {2, 2, 1}, {0, 1, 0}};
     for (const char* name : {"EQ", "GATE", "COMP"})
     {
-        Tyx::AutoPtr<Tyx::IView> view = Tyx::adopt (strip->createView (name, Tyx::Variant (), Tyx::Rect (0, 0, 60, 40)));
+        Tyx::AutoPtr<Tyx::IView> view =
+            Tyx::adopt (strip->createView (name, Tyx::Variant (), Tyx::Rect (0, 0, 60, 40)));
         ASSERT_TRUE (view) << name;
         Testing::attach (view);
         for (const Case& c : cases)
         {
-            SCOPED_TRACE (std::string (name) + " from " + std::to_string (c.before) + ", clicks " + std::to_string (c.clicks));
+            SCOPED_TRACE (std::string (name) + " from " + std::to_string (c.before) + ", clicks "
+                          + std::to_string (c.clicks));
             showTab->setValue (Tyx::Variant (Tyx::int64 (c.before)), true);
             Tyx::MouseEvent press = Testing::mouseAt (20, 20, Tyx::kMouseDown, c.clicks);
             view->handleEvent (press);

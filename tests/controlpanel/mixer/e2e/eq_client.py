@@ -8,7 +8,7 @@ import struct
 import sys
 import time
 
-import mixer_client as mc
+import mixer_client as mc      # puts the numerics folder on the module path
 import mixer_model as model
 
 STRIP = (0, 2)          # the first analog strip: number 0 within channel type 2, remote address "in0"

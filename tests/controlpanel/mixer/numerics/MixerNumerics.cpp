@@ -252,7 +252,8 @@ std::string readParameters (std::istringstream& in, NamedParameters& parameters)
     for (std::string word; in >> word;)
     {
         const size_t equals = word.find ('=');
-        if (equals == std::string::npos || !parameters.put (word.substr (0, equals), std::strtod (word.c_str () + equals + 1, nullptr)))
+        if (equals == std::string::npos
+            || !parameters.put (word.substr (0, equals), std::strtod (word.c_str () + equals + 1, nullptr)))
             return "unknown parameter " + word;
     }
     return {};

@@ -923,7 +923,8 @@ def eq_drawing(big, bands, w, h, rate, drop, values):
         while f <= 20000:
             x = (math.log2(f // 10) - 1) * (w - 2) / math.log2(1000)
             if 6 < x < w - 6:
-                calls.append(('drawLine', (int(x), h - 2, int(x), 1), BOLD_GRID if f in (100, 1000, 10000) else GRID, 0))
+                pen = BOLD_GRID if f in (100, 1000, 10000) else GRID
+                calls.append(('drawLine', (int(x), h - 2, int(x), 1), pen, 0))
             f += 10 if f < 100 else 100 if f < 1000 else 1000 if f < 10000 else 10000
     curve = [0] * 1026
     on = [eq_value(values, 'on', b, bands, 0.0) > 0 for b in range(bands)]
