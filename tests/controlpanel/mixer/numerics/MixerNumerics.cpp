@@ -14,13 +14,25 @@
 //                                     -> per tick "shown hold bar holdpixel" of each channel (float bits for
 //                                        levels) and the view's invalidations so far, ticks joined by ";".
 //                                        DECAY, PEAK, POST, GAIN below 0: no option / no gain source.
+//   eqdraw small|big BANDS W H RATE DROP NAME=VALUE...
+//                                     -> the recorded draw calls of an EQ display of W x H on a BANDS-band device
+//                                        after one refresh at RATE, joined by "|"; every parameter named is a
+//                                        float 0..1, the others are missing. DROP 1 sets the drop highlight.
+//   dyndraw gate|comp W H DROP NAME=VALUE...
+//                                     -> the recorded draw calls of a gate or compressor display, as eqdraw.
+// The displays draw with the pens and brushes of kPalette (no theme is loaded), so the calls name what drew them.
 
+#include "app/components/Component.h"
 #include "app/params/FloatParam.h"
 #include "app/params/IntParam.h"
+#include "app/params/ParamList.h"
+#include "mixer/CompDisplay.h"
 #include "mixer/DeviceMeter.h"
 #include "mixer/EQBandRecord.h"
+#include "mixer/EQDisplayBig.h"
 #include "mixer/FaderCurve.h"
 #include "mixer/FrequencyTables.h"
+#include "mixer/GateDisplay.h"
 #include "mixer/MediaFormatters.h"
 #include "mixer/MeterCurve.h"
 #include "mixer/MeterFormatters.h"
@@ -28,8 +40,14 @@
 #include "mixer/MeterScale.h"
 #include "mixer/MeterTick.h"
 #include "mixer/StripFormatters.h"
+#include "tyx/app/params/IParameter.h"
+#include "tyx/gui/Events.h"
 #include "tyx/gui/GuiModule.h"
+#include "tyx/gui/IGraphics.h"
 #include "tyx/gui/IView.h"
+#include "tyx/gui/ViewClasses.h"
+#include "tyx/system/IPlugInManager.h"
+#include "tyx/system/SystemModule.h"
 
 #include <bit>
 #include <cstdio>
@@ -136,6 +154,184 @@ std::string runMeter (std::istringstream& in)
     }
     Devices::MeterOptions::clear (decayOption, peakOption, postOption);
     return out;
+}
+
+// The colours the displays draw with, one per pen or brush, so a recorded call says which one drew it.
+const Color kGrid (1, 0, 0), kBoldGrid (2, 0, 0), kCurve (3, 0, 0), kShade (4, 0, 0), kPointPen (5, 0, 0);
+const Color kShadeBrush (6, 0, 0), kDrop (7, 0, 0), kDiagonal (8, 0, 0), kThreshold (9, 0, 0), kRatio (10, 0, 0);
+Color pointColor (int32 band)
+{
+    return Color (uint8 (20 + band), 0, 0, 200);
+}
+
+/// The parameters a display finds by name: floats 0..1 with the names the displays ask for.
+class NamedParameters : public Component
+{
+public:
+    NamedParameters () : Component (String ("numerics")) {}
+
+    /// Adds or sets the parameter of a known name; false for a name no display asks for.
+    bool put (const std::string& name, double value)
+    {
+        const char* known = knownName (name);
+        if (!known)
+            return false;
+        IParameter* parameter = findParameter (CString (known));
+        if (!parameter)
+            parameter = getParameters ().addFloat (CString (known), nextTag++, 0., 1.);
+        parameter->setValue (Variant (value), false);
+        return true;
+    }
+    IController* controller () { return static_cast<IController*> (this); }
+
+private:
+    int32 nextTag = 1;
+
+    static const char* knownName (const std::string& name)
+    {
+        for (int32 row = 0; row < Veltaron::EQDisplay::kRowCount; row++)
+            for (int32 column = 0; column < 4; column++)
+                if (name == Veltaron::EQDisplay::getParameterName (row, column))
+                    return Veltaron::EQDisplay::getParameterName (row, column);
+        static const char* const kOthers[] = {"eqOn", "gthresh", "gOn", "cthresh", "cratio", "cOn", "csoft"};
+        for (const char* other : kOthers)
+            if (name == other)
+                return other;
+        return nullptr;
+    }
+};
+
+template <class Base>
+class PaletteEQ : public Base
+{
+public:
+    PaletteEQ (IController* controller, const Rect& size, int32 bands) : Base (controller, 0, size), bands (bands) {}
+
+    int32 countBands () override { return bands; }
+    void onAttached (int64 value) override
+    {
+        Base::onAttached (value);
+        this->gridPen.color = kGrid;
+        this->boldGridPen.color = kBoldGrid;
+        this->curvePen.color = kCurve;
+        this->shadePen.color = kShade;
+        this->pointPen.color = kPointPen;
+        this->shadeBrush.color = kShadeBrush;
+        this->dropBrush.color = kDrop;
+        for (int32 band = 0; band < Veltaron::EQDisplay::kSlots; band++)
+            this->pointBrushes[band].color = pointColor (band);
+    }
+
+private:
+    int32 bands;
+};
+
+template <class Base>
+class PaletteDyn : public Base
+{
+public:
+    PaletteDyn (IController* controller, const Rect& size) : Base (controller, 0, size) {}
+
+    void onAttached (int64 value) override
+    {
+        Base::onAttached (value);
+        this->curvePen.color = kCurve;
+        this->diagonalPen.color = kDiagonal;
+        this->pointPen.color = kPointPen;
+        this->gridPen.color = kGrid;
+        this->shadeBrush.color = kShadeBrush;
+        this->thresholdBrush.color = kThreshold;
+        this->ratioBrush.color = kRatio;
+        this->dropBrush.color = kDrop;
+    }
+};
+
+/// Reads NAME=VALUE words into the parameters; the first word that is neither gives an error text.
+std::string readParameters (std::istringstream& in, NamedParameters& parameters)
+{
+    for (std::string word; in >> word;)
+    {
+        const size_t equals = word.find ('=');
+        if (equals == std::string::npos
+            || !parameters.put (word.substr (0, equals), std::strtod (word.c_str () + equals + 1, nullptr)))
+            return "unknown parameter " + word;
+    }
+    return {};
+}
+
+/// The calls of one draw of the view into a recording port, joined by "|".
+std::string drawCalls (IView* view)
+{
+    void* object = nullptr;
+    if (GetPlugInManager ()->createInstance (kRecordingGraphicsClass, IGraphics::iid, &object) != kResultOk)
+        return "no recording port";
+    AutoPtr<IGraphics> port = adopt (static_cast<IGraphics*> (object));
+    ViewEvent draw;
+    draw.eventType = kViewDraw;
+    draw.graphics = port;
+    view->handleEvent (draw);
+    UnknownPtr<IGraphicsRecorder> recorder (port);
+    std::string out;
+    for (int32 i = 0; recorder && i < recorder->countCalls (); i++)
+    {
+        String call;
+        recorder->getCall (i, call);
+        out += (i ? "|" : "") + ascii (call);
+    }
+    return out;
+}
+
+void attachView (IView* view)
+{
+    ViewEvent attached;
+    attached.eventType = kViewAttached;
+    view->handleEvent (attached);
+}
+
+std::string runEQDraw (std::istringstream& in)
+{
+    std::string kind;
+    int32 bands = 4, w = 0, h = 0, drop = 0;
+    double rate = 48000;
+    in >> kind >> bands >> w >> h >> rate >> drop;
+    auto parameters = makeAuto<NamedParameters> ();
+    if (std::string error = readParameters (in, *parameters); !error.empty ())
+        return error;
+    const Rect size (0, 0, w, h);
+    Veltaron::EQDisplay* display = nullptr;
+    if (kind == "big")
+        display = new PaletteEQ<Veltaron::EQDisplayBig> (parameters->controller (), size, bands);
+    else
+        display = new PaletteEQ<Veltaron::EQDisplay> (parameters->controller (), size, bands);
+    AutoPtr<IView> view = adopt (display->getView ());
+    if (!view)
+        return "no view";
+    attachView (view);
+    display->setSampleRate (static_cast<float> (rate));
+    display->setDropHighlight (drop != 0);
+    return drawCalls (view);
+}
+
+std::string runDynDraw (std::istringstream& in)
+{
+    std::string kind;
+    int32 w = 0, h = 0, drop = 0;
+    in >> kind >> w >> h >> drop;
+    auto parameters = makeAuto<NamedParameters> ();
+    if (std::string error = readParameters (in, *parameters); !error.empty ())
+        return error;
+    const Rect size (0, 0, w, h);
+    Veltaron::DynDisplay* display = nullptr;
+    if (kind == "gate")
+        display = new PaletteDyn<Veltaron::GateDisplay> (parameters->controller (), size);
+    else
+        display = new PaletteDyn<Veltaron::CompDisplay> (parameters->controller (), size);
+    AutoPtr<IView> view = adopt (display->getView ());
+    if (!view)
+        return "no view";
+    attachView (view);
+    display->setDropHighlight (drop != 0);
+    return drawCalls (view);
 }
 
 std::string answer (const std::string& line)
@@ -253,6 +449,10 @@ std::string answer (const std::string& line)
     }
     if (command == "meter")
         return runMeter (in);
+    if (command == "eqdraw")
+        return runEQDraw (in);
+    if (command == "dyndraw")
+        return runDynDraw (in);
     return "unknown request " + command;
 }
 

@@ -834,6 +834,254 @@ def meter_check(expected):
     return check
 
 
+# ---------------------------------------------------------------------------------------------- EQ and dynamics drawing
+# The displays draw with one colour per pen or brush (the tool's palette), so each recorded call names its pen.
+
+GRID, BOLD_GRID, CURVE, SHADE, POINT_PEN = '#010000', '#020000', '#030000', '#040000', '#050000'
+SHADE_BRUSH, DROP, DIAGONAL, THRESHOLD_BALL, RATIO_BALL = '#060000', '#070000', '#080000', '#090000', '#0A0000'
+
+EQ_NAMES = {'on': ['eqlOn', 'eqlmOn', 'eqhmdOn', 'eqhOn'], 'gain': ['eqlg', 'eqlmg', 'eqhmg', 'eqhg'],
+            'freq': ['eqlf', 'eqlmf', 'eqhmf', 'eqhhf'], 'q': ['eqlQ', 'eqlmQ', 'eqhmQ', 'eqhQ'],
+            'hq': [None, 'eqlmhq', 'eqhmhq', None], 'shelf': ['eqls', None, None, 'eqhs']}
+LN_1000_F = f32(math.log(1000.0))
+
+
+def point_colour(band, on):
+    return '#%02X0000%02X' % (20 + band, 200 if on else 76)
+
+
+def eq_column(band, bands):
+    return 0 if band == 0 else min(band + (1 if bands == 3 else 0), 3)
+
+
+def eq_value(values, row, band, bands, missing):
+    name = EQ_NAMES[row][eq_column(band, bands)]
+    return values[name] if name in values else missing
+
+
+def eq_band(values, band, bands, rate):
+    """The band's biquad from the parameter values by the display's getters."""
+    gain = f32(eq_value(values, 'gain', band, bands, 0.5) * 30.0 - 15.0)
+    table_index = EQ_COLUMNS[3 if bands == 3 else 4][eq_column(band, bands)]
+    table = None if table_index is None else EQ_TABLES[table_index]
+    freq = eq_frequency(table, f32(eq_value(values, 'freq', band, bands, -1.0)))
+    freq = f32(freq if freq > 0 else 1000.0)
+    if band in (1, 2):
+        q = 2.0 if eq_value(values, 'hq', band, bands, 0.0) > 0 else 1.0
+    else:
+        q = 0.8
+    shelf = eq_value(values, 'shelf', band, bands, 0.0) > 0
+    kind = 0 if band == 0 and shelf else 1 if band == bands - 1 and shelf else 2
+    return biquad(kind, gain, freq, f32(q), f32(rate))
+
+
+def eq_position(values, band, bands):
+    table = EQ_TABLES[EQ_COLUMNS[3 if bands == 3 else 4][eq_column(band, bands)]]
+    lo = math.log(table[0] / 20) / LN_1000_F
+    hi = math.log(table[255] / 20) / LN_1000_F
+    return lo + (hi - lo) * eq_value(values, 'freq', band, bands, 0.5)
+
+
+def eq_response(co, w, h, rate):
+    """A band's pixel row: the magnitude in dB by cmath over the geometric column ladder, 0 from Fs/2 on."""
+    n = w - 2
+    r = math.exp(math.log(1000.0) / n)
+    row, gain = [0] * 1026, 0.0
+    a0, a1, a2, b0, b1, b2 = co
+    for i in range(min(n, 1026)):
+        f = 20.0 * r ** i
+        if f >= rate / 2:
+            break
+        z1 = cmath.exp(-2j * math.pi * f / rate)
+        num, den = abs(b0 + b1 * z1 + b2 * z1 * z1), abs(a0 + a1 * z1 + a2 * z1 * z1)
+        if num != 0 and den != 0:
+            gain = 20 * math.log10(num / den)
+        row[i] = int((gain - 0.0005) * (h - 2) / 40)
+    return row
+
+
+def eq_drawing(big, bands, w, h, rate, drop, values):
+    """The calls an EQ display of w x h draws after a refresh: (kind, coordinates, colour, tolerance in px)."""
+    mid = (h - 2) // 2
+    lit = values.get('eqOn', 1.0) != 0
+    calls = [('drawLine', (1, mid + 1, w - 2, mid + 1), CURVE, 0)]
+    if big:
+        step = mid // int(20.0 / 6)
+        y = mid + step
+        while True:
+            calls.append(('drawLine', (1, y, w - 2, y), GRID, 0))
+            if y >= h - 7:
+                break
+            y += step
+        y = mid - step
+        while True:
+            calls.append(('drawLine', (1, y, w - 2, y), GRID, 0))
+            if y <= 5:
+                break
+            y -= step
+        f = 20
+        while f <= 20000:
+            x = (math.log2(f // 10) - 1) * (w - 2) / math.log2(1000)
+            if 6 < x < w - 6:
+                pen = BOLD_GRID if f in (100, 1000, 10000) else GRID
+                calls.append(('drawLine', (int(x), h - 2, int(x), 1), pen, 0))
+            f += 10 if f < 100 else 100 if f < 1000 else 1000 if f < 10000 else 10000
+    curve = [0] * 1026
+    on = [eq_value(values, 'on', b, bands, 0.0) > 0 for b in range(bands)]
+    for band in range(bands):
+        if on[band]:
+            row = eq_response(eq_band(values, band, bands, rate), w, h, rate)
+            curve = [c + v for c, v in zip(curve, row)]
+    curve = [-c for c in curve]
+    last = min(w - 3, 1025)
+    if w > 3:
+        for x in range(1, last + 1):
+            calls.append(('drawLine', (x, curve[x - 1] + mid + 2, x + 1, curve[x] + mid + 2), CURVE, 1))
+    if lit:
+        for x in range(1, last + 1):
+            calls.append(('drawLine', (x, curve[x - 1] + mid + 1, x, mid + 1), SHADE, 1))
+    if big:
+        for band in range(bands):
+            cx = int((w - 2) * eq_position(values, band, bands)) + 1
+            g = eq_value(values, 'gain', band, bands, 0.5)
+            cy = int((h - 2) * (1 - ((g - 0.5) * 0.75 + 0.5))) + 1
+            calls.append(('drawEllipse', (cx - 4, cy - 4, cx + 4, cy + 4), POINT_PEN, 1))
+            if lit:
+                calls.append(('fillEllipse', (cx - 3, cy - 3, cx + 3, cy + 3), point_colour(band, on[band]), 1))
+    if drop:
+        calls.append(('fillRect', (0, 0, w, h), DROP, 0))
+    return calls
+
+
+def dyn_drawing(gate, w, h, drop, values):
+    """The calls a gate or compressor display draws, as eq_drawing."""
+    on = values.get('gOn' if gate else 'cOn')
+    lit = on is None or on != 0
+    t = values.get('gthresh' if gate else 'cthresh', 0.0)
+    r = 0.0 if gate else values.get('cratio', 0.0)
+    soft = 0.0 if gate else values.get('csoft', 0.0)
+    shows = w > 80
+    calls = []
+    if shows:
+        cells = (84.0 if gate else 56.0) / 12
+        k = 1
+        while (w - 2) - k * (w - 2) / cells > 0:
+            x = int((w - 2) - k * (w - 2) / cells)
+            calls.append(('drawLine', (x, h - 2, x, 1), GRID, 0))
+            k += 1
+        k = 0
+        while (k - 1) * (h - 2) / cells < h - 2:
+            y = int((k - 1) * (h - 2) / cells)
+            calls.append(('drawLine', (1, y, w - 2, y), GRID, 0))
+            k += 1
+    calls.append(('drawLine', (1, h - 1, w - 1, 1), DIAGONAL, 0))
+    if gate:
+        x, y = int(w * t), h - int(h * t)
+        corners = [(x, h), (x, y), (w, 0), (w, h)]
+    else:
+        xt, yt = w * t, h - h * t
+        ye = r * yt
+        if soft == 0:
+            corners = [(0, h), (xt, yt)]
+        else:
+            k1 = (0.85 * xt, h - 0.85 * t * h)
+            k2 = (xt + 0.15 * (w - xt), yt - 0.15 * (yt - ye))
+            knee = ((((k2[0] - k1[0]) / 2 + k1[0]) + xt) / 2, (((k1[1] - k2[1]) / 2 + k2[1]) + yt) / 2)
+            corners = [(0, h), k1, knee, k2]
+        corners = [(int(a), int(b)) for a, b in corners] + [(w, int(ye)), (w, h)]
+    path = tuple(v for i in range(len(corners) - 1) for v in corners[i] + corners[i + 1])
+    calls.append(('drawPath', path, CURVE, 1))
+    if lit:
+        calls.append(('fillPath', path, SHADE_BRUSH, 1))
+    if shows:
+        yt = h - h * t
+        centres = [(int(t * w), int(yt))] + ([] if gate else [(int(w - 2), int(r * yt))])
+        for i, (cx, cy) in enumerate(centres):
+            calls.append(('drawEllipse', (cx - 4, cy - 4, cx + 4, cy + 4), POINT_PEN, 1))
+            if lit:
+                calls.append(('fillEllipse', (cx - 3, cy - 3, cx + 3, cy + 3),
+                              THRESHOLD_BALL if i == 0 else RATIO_BALL, 1))
+    if drop:
+        calls.append(('fillRect', (1, 1, w - 1, h - 1), DROP, 0))
+    return calls
+
+
+def parse_call(text):
+    words = text.split()
+    kind = words[0]
+    if kind in ('drawPath', 'fillPath'):
+        n = int(words[1])
+        return kind, tuple(int(v) for v in words[2:2 + 4 * n]), words[2 + 4 * n + 3]
+    if kind in ('drawLine', 'drawEllipse', 'fillEllipse', 'fillRect'):
+        return kind, tuple(int(v) for v in words[1:5]), words[7]
+    return kind, (), ''
+
+
+def drawing_check(expected):
+    def check(answer):
+        got = [parse_call(call) for call in answer.split('|') if call]
+        if len(got) != len(expected):
+            return '%d calls, the model draws %d' % (len(got), len(expected))
+        for n, ((kind, coords, colour), (want_kind, want, want_colour, tolerance)) in enumerate(zip(got, expected)):
+            if kind != want_kind or colour != want_colour or len(coords) != len(want) or any(
+                    abs(a - b) > tolerance for a, b in zip(coords, want)):
+                return 'call %d is %s %s %s, the model draws %s %s %s (+-%d)' % (
+                    n, kind, coords, colour, want_kind, want, want_colour, tolerance)
+        return None
+    return check
+
+
+def check_eq_drawing(c):
+    # Low shelf boost, high-mid cut with high Q, high shelf cut, the low-mid band off: every branch of the getters.
+    settings = {'eqOn': 1, 'eqlOn': 1, 'eqlmOn': 0, 'eqhmdOn': 1, 'eqhOn': 1, 'eqlg': 0.9, 'eqlmg': 0.2,
+                'eqhmg': 0.15, 'eqhg': 0.3, 'eqlf': 0.4, 'eqlmf': 0.6, 'eqhmf': 0.55, 'eqhhf': 0.7, 'eqlQ': 0.5,
+                'eqlmQ': 0.5, 'eqhmQ': 0.5, 'eqhQ': 0.5, 'eqlmhq': 0, 'eqhmhq': 1, 'eqls': 1, 'eqhs': 1}
+    variants = [
+        ('big', 4, 202, 82, 48000, 0, {}),
+        ('big', 4, 1028, 120, 48000, 0, {}),
+        ('big', 4, 1028, 120, 44100, 1, {}),
+        ('big', 3, 202, 82, 96000, 0, {}),
+        ('big', 3, 1028, 120, 48000, 0, {'eqlmhq': 1, 'eqhs': 0}),
+        ('big', 4, 202, 82, 48000, 0, {'eqOn': 0}),                 # dim: no shade, hollow points
+        ('big', 4, 1028, 120, 22050, 0, {'eqhg': 1, 'eqhs': 0}),    # the top columns above Fs/2 show 0 dB
+        ('small', 4, 202, 82, 48000, 0, {}),
+        ('small', 4, 60, 40, 48000, 1, {'eqlmOn': 1, 'eqlmg': 1}),
+    ]
+    for kind, bands, w, h, rate, drop, changes in variants:
+        values = dict(settings, **changes)
+        values = {name: f32(v) for name, v in values.items()}
+        expected = eq_drawing(kind == 'big', bands, w, h, rate, drop, values)
+        bold = [e[1][0] for e in expected if e[2] == BOLD_GRID]
+        if kind == 'big' and len(bold) != 3:
+            c.fail('the model draws %d bold grid lines at %dx%d' % (len(bold), w, h))
+        c.ask('eqdraw %s %d %d %d %r %d %s' % (kind, bands, w, h, rate, drop,
+                                               ' '.join('%s=%r' % item for item in sorted(values.items()))),
+              drawing_check(expected))
+
+
+def check_dyn_drawing(c):
+    cases = [
+        (True, 60, 40, 0, {'gthresh': 0.5, 'gOn': 1}),
+        (True, 200, 150, 0, {'gthresh': 0.3, 'gOn': 1}),
+        (True, 200, 150, 1, {'gthresh': 0.7, 'gOn': 0}),            # dim: no fill, hollow points
+        (True, 81, 60, 0, {'gthresh': 0.45, 'gOn': 1}),             # just wide enough for points and grid
+        (True, 80, 60, 0, {'gthresh': 0.45, 'gOn': 1}),
+        (False, 200, 150, 0, {'cthresh': 0.6, 'cratio': 0.5, 'cOn': 1, 'csoft': 0}),
+        (False, 200, 150, 0, {'cthresh': 0.6, 'cratio': 0.5, 'cOn': 1, 'csoft': 1}),
+        (False, 200, 150, 0, {'cthresh': 0.4, 'cratio': 0.0, 'cOn': 1, 'csoft': 0}),
+        (False, 200, 150, 0, {'cthresh': 0.4, 'cratio': 1.0, 'cOn': 1, 'csoft': 0}),
+        (False, 200, 150, 0, {'cthresh': 0.4, 'cratio': 1.0, 'cOn': 1, 'csoft': 0.3}),
+        (False, 70, 50, 1, {'cthresh': 0.7, 'cratio': 0.25, 'cOn': 1, 'csoft': 1}),
+        (False, 320, 97, 0, {'cthresh': 0.33, 'cratio': 0.8, 'cOn': 0, 'csoft': 0}),
+    ]
+    for gate, w, h, drop, values in cases:
+        values = {name: f32(v) for name, v in values.items()}
+        expected = dyn_drawing(gate, w, h, drop, values)
+        c.ask('dyndraw %s %d %d %d %s' % ('gate' if gate else 'comp', w, h, drop,
+                                          ' '.join('%s=%r' % item for item in sorted(values.items()))),
+              drawing_check(expected))
+
+
 def main():
     if len(sys.argv) != 2:
         print('usage: mixer_model.py PATH-TO-mixer_numerics', file=sys.stderr)
@@ -846,6 +1094,8 @@ def main():
     check_meter_scale(c)
     check_meter_bytes(c)
     check_device_meter(c)
+    check_eq_drawing(c)
+    check_dyn_drawing(c)
     c.run()
     for failure in c.failures[:40]:
         print(failure)
