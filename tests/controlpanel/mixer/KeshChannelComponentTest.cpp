@@ -14,6 +14,7 @@
 #include "support/Text.h"
 #include "tyx/gui/DragTypes.h"
 #include "tyx/gui/Events.h"
+#include "tyx/gui/IFormControl.h"
 #include "tyx/gui/IGUI.h"
 #include "tyx/gui/IUserControlHost.h"
 #include "tyx/gui/IView.h"
@@ -127,6 +128,29 @@ protected:
         Tyx::IViewChildren& children = view->getChildren ();
         for (Tyx::int32 i = 0; i < children.count (); i++)
             collect (children.getAt (i), found);
+    }
+
+    /// The parameter of the form control of that name below the view whose form has the controller, or null.
+    static Tyx::IParameter* formControl (Tyx::IView* view, const char* name, Tyx::IUnknown* controller)
+    {
+        if (!view)
+            return nullptr;
+        Tyx::Variant owner;
+        const bool owned = view->getAttribute (owner, Tyx::kAttrController) && owner.getObject () == controller;
+        Tyx::IViewChildren& children = view->getChildren ();
+        for (Tyx::int32 i = 0; i < children.count (); i++)
+        {
+            Tyx::IView* child = children.getAt (i);
+            Tyx::UnknownPtr<Tyx::IFormControl> control (child);
+            Tyx::String bound;
+            if (owned && control)
+                control->getParameterName (bound);
+            if (owned && control && Tyx::Testing::utf8 (bound) == name)
+                return control->getParameter ();
+            if (Tyx::IParameter* found = formControl (child, name, controller))
+                return found;
+        }
+        return nullptr;
     }
 
     KeshChannelComponent* page = nullptr;
@@ -548,6 +572,55 @@ TEST_F (KeshChannelComponentTest, ThePageMetersShowTheSelectedStripsReductionsOn
     meters.pop_back ();
     EXPECT_EQ (page->getGateMeter (), nullptr);
     mixer->updateDisplays ();
+}
+
+TEST_F (KeshChannelComponentTest, EditsInTheWindowsPageAndStripReachTheDeviceAsTheStripsRecords)
+{
+    OrvantixComponent* mixer = makeKeshMixer (256);
+    ASSERT_NE (page, nullptr);
+    loadProductTheme ();
+    mixer->prepareWindow ();
+    mixer->openWindow ();
+    Tyx::IView* window = mixer->getWindowView ();
+    ASSERT_NE (window, nullptr);
+    ChannelComponent* analog1 = mixer->findChannel (kChannelAnalogIn, 1);
+    Tyx::IUnknown* pageController = static_cast<Tyx::IController*> (page);
+    Tyx::IUnknown* stripController = static_cast<Tyx::IController*> (analog1);
+
+    // Selecting the second strip (as its select button does) points the page's controls at it.
+    analog1->selectInMixer ();
+    EXPECT_EQ (value (param (mixer, "select")), 1);
+
+    struct Case
+    {
+        const char* name;
+        Tyx::IUnknown* controller;
+        const char* parameter;
+        double v;
+        std::vector<std::string> records;
+    };
+    const Case cases[] = {
+        {"page: the high-pass off", pageController, "hpOn", 0, {keshRecordLine (0x1001, 1, kChannelAnalogIn, 0.f, 80)}},
+        {"page: the high-pass switches itself on first", pageController, "hpf", 0.5,
+         {keshRecordLine (0x1001, 1, kChannelAnalogIn, 1.f, 80), keshRecordLine (0x1001, 1, kChannelAnalogIn, 0.5f, 21)}},
+        {"page: an EQ gain", pageController, "eqlmg", 0.75, {keshRecordLine (0x1001, 1, kChannelAnalogIn, 0.75f, 31)}},
+        {"strip: a send", stripController, "aux1", 0.25, {keshRecordLine (0x1001, 1, kChannelAnalogIn, 0.25f, 3)}},
+        {"page: the compressor's automatic timing", pageController, "cauto", 1,
+         {keshRecordLine (0x1001, 1, kChannelAnalogIn, 1.f, 74)}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Tyx::IParameter* control = formControl (window, c.parameter, c.controller);
+        ASSERT_NE (control, nullptr);
+        clearLog ();
+        set (control, c.v);
+        EXPECT_EQ (setsOf (kRecordChannelParam), c.records);
+        EXPECT_EQ (value (analog1->findParameter (c.parameter)), c.v);
+        EXPECT_EQ (value (pageParam (c.parameter)), c.v) << "the page shows the strip's value";
+    }
+    EXPECT_FALSE (analog1->findParameter ("cattack")->isEnabled ()) << "the page's edit ran the strip's rules";
+    EXPECT_EQ (text (pageParam ("eqinfo")).substr (0, 15), "band: 2  freq: ");
 }
 
 } // namespace
