@@ -84,6 +84,13 @@ KeshChannelComponent::~KeshChannelComponent ()
             alias->setTarget (nullptr);
 }
 
+Tyx::Object* KeshChannelComponent::clone () const
+{
+    auto* copy = new KeshChannelComponent (deviceID);
+    copy->setFormNames (formName, alternateFormName);
+    return copy;
+}
+
 void KeshChannelComponent::createParameters ()
 {
     Tyx::ParamContainer& list = getParameters ();

@@ -60,6 +60,8 @@ public:
 
     // Object
     void notify (Tyx::ISubject* subject, Tyx::IMessage& message) override;   ///< "changed" of an EQ alias
+    /// A new page for the same device and forms, showing no strip: the aliases' targets are the mixer's to set.
+    Tyx::Object* clone () const override;
     // Component
     Tyx::tresult paramChanged (Tyx::IParameter* parameter) override;         ///< "closeKeshCh" closes the page
     /// "EQ", "COMP", "GATE", "GATEMETER", "COMPMETER", "TabHoverControl"; null for other names.

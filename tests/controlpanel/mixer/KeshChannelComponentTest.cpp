@@ -167,6 +167,11 @@ TEST_F (KeshChannelComponentTest, StartupMakesThePageOnlyForDevicesWithStrips)
     EXPECT_EQ (made->getFormName (), Tyx::CString ("KeshChannelOX2"));
     EXPECT_EQ (made->getAlternateFormName (), Tyx::CString ("KeshChannelOX"));
     EXPECT_EQ (ox2->findChildComponent (Tyx::String ("KeshChannel")), static_cast<Tyx::Component*> (made));
+    Tyx::AutoPtr<Tyx::Object> copy = Tyx::adopt (made->clone ());
+    auto* copied = Tyx::unknownCast<KeshChannelComponent> (copy->asUnknown ());
+    ASSERT_NE (copied, nullptr);
+    EXPECT_EQ (copied->getFormName (), made->getFormName ());
+    EXPECT_EQ (copied->countParameters (), made->countParameters ());
 
     // A device without strips: no page, and no view for it.
     OrvantixComponent* patched = makePatchedMixer (0x1002, [] (DeviceInfoRecord& info) { info.totalStrips = 0; });
@@ -458,6 +463,22 @@ TEST_F (KeshChannelComponentTest, OnlyTheKeshFolderIsTakenAndTheFormViewShowsThe
         handler->dragLeave (event);
         EXPECT_EQ (page->getDropOverlay (), nullptr);
     }
+
+    // A drop through the handler hides the overlay and loads the file into the selected strip.
+    const std::string folder = root + "/Library/Kesh";
+    std::filesystem::create_directories (folder);
+    std::ofstream (folder + "/Gate.xml") << "<?xml version=\"1.0\"?><document><PGROUP><PARAM name=\"gthresh\" value=\"0.5\"/>"
+                                            "</PGROUP></document>";
+    Tyx::AutoPtr<Tyx::IDragOperation> drag = Tyx::Testing::dragOfFiles ({folder + "/Gate.xml"});
+    ASSERT_TRUE (page->canInsertData (drag, drag, form));
+    Tyx::DragEvent event;
+    event.session = drag;
+    drag->getDragHandler ()->dragEnter (event);
+    clearLog ();
+    EXPECT_TRUE (drag->getDragHandler ()->drop (event));
+    EXPECT_EQ (page->getDropOverlay (), nullptr);
+    EXPECT_EQ (value (mixer->getSelectedChannel ()->findParameter ("gthresh")), 0.5);
+    EXPECT_EQ (setsOf (kRecordChannelParam), std::vector<std::string> {keshRecordLine (0x1001, 0, kChannelAnalogIn, 0.5f, 41)});
 }
 
 TEST_F (KeshChannelComponentTest, TheShippedFormsMakeEveryViewAndFindEveryParameter)
@@ -542,6 +563,18 @@ TEST_F (KeshChannelComponentTest, HoveringAPresetOverATabForHalfASecondSwitchesT
     turnAt (6100);
     EXPECT_EQ (value (tab), 2);
     Tyx::IdleClient::setTickSource (previous);
+
+    // Dropped on the tab, the preset loads into the page: the EQ's values of the selected strip only.
+    const std::string folder = root + "/Library/Kesh";
+    std::filesystem::create_directories (folder);
+    std::ofstream (folder + "/Voice.xml") << "<?xml version=\"1.0\"?><document><PGROUP><PARAM name=\"eqlg\" value=\"0.75\"/>"
+                                             "<PARAM name=\"gthresh\" value=\"0.25\"/></PGROUP></document>";
+    ChannelComponent* selected = mixer->getSelectedChannel ();
+    ASSERT_NE (selected, nullptr);
+    drag.eventType = Tyx::kDrop;
+    EXPECT_TRUE (eqTab->getView ()->handleEvent (drag));
+    EXPECT_EQ (value (selected->findParameter ("eqlg")), 0.75);
+    EXPECT_EQ (value (selected->findParameter ("gthresh")), 0.);
 }
 
 TEST_F (KeshChannelComponentTest, ThePageMetersShowTheSelectedStripsReductionsOnly)
