@@ -34,26 +34,6 @@ Tyx::int64 keshTicks ()
     return keshClock;
 }
 
-/// The log line of a channel-parameter record.
-std::string keshRecordLine (uint64_t deviceID, int32_t number, int32_t channelType, float v, int32_t paramID)
-{
-    ChannelParamRecord record;
-    record.number = number;
-    record.channelType = channelType;
-    record.value = v;
-    record.paramID = paramID;
-    char head[64];
-    std::snprintf (head, sizeof (head), "set %016llx 109 20 ", static_cast<unsigned long long> (deviceID));
-    std::string line = head;
-    for (size_t i = 0; i < sizeof (record); i++)
-    {
-        char hex[3];
-        std::snprintf (hex, sizeof (hex), "%02x", reinterpret_cast<const unsigned char*> (&record)[i]);
-        line += hex;
-    }
-    return line;
-}
-
 class KeshChannelComponentTest : public InterfaceMixerFixture
 {
 protected:
@@ -223,7 +203,7 @@ TEST_F (KeshChannelComponentTest, AliasesFollowTheSelectedStripAndEditsReachTheS
     set (select, 1);
     clearLog ();
     set (pageParam ("gthresh"), 0.25);
-    EXPECT_EQ (setsOf (kRecordChannelParam), std::vector<std::string> {keshRecordLine (0x1001, 1, kChannelAnalogIn, 0.25f, 41)});
+    EXPECT_EQ (setsOf (kRecordChannelParam), std::vector<std::string> {paramLine (0x1001, 1, kChannelAnalogIn, 0.25f, 41)});
     EXPECT_EQ (value (analog1->findParameter ("gthresh")), 0.25);
 
     // A selection without a strip leaves the page where it is.
@@ -478,7 +458,7 @@ TEST_F (KeshChannelComponentTest, OnlyTheKeshFolderIsTakenAndTheFormViewShowsThe
     EXPECT_TRUE (drag->getDragHandler ()->drop (event));
     EXPECT_EQ (page->getDropOverlay (), nullptr);
     EXPECT_EQ (value (mixer->getSelectedChannel ()->findParameter ("gthresh")), 0.5);
-    EXPECT_EQ (setsOf (kRecordChannelParam), std::vector<std::string> {keshRecordLine (0x1001, 0, kChannelAnalogIn, 0.5f, 41)});
+    EXPECT_EQ (setsOf (kRecordChannelParam), std::vector<std::string> {paramLine (0x1001, 0, kChannelAnalogIn, 0.5f, 41)});
 }
 
 TEST_F (KeshChannelComponentTest, TheShippedFormsMakeEveryViewAndFindEveryParameter)
@@ -633,13 +613,13 @@ TEST_F (KeshChannelComponentTest, EditsInTheWindowsPageAndStripReachTheDeviceAsT
         std::vector<std::string> records;
     };
     const Case cases[] = {
-        {"page: the high-pass off", pageController, "hpOn", 0, {keshRecordLine (0x1001, 1, kChannelAnalogIn, 0.f, 80)}},
+        {"page: the high-pass off", pageController, "hpOn", 0, {paramLine (0x1001, 1, kChannelAnalogIn, 0.f, 80)}},
         {"page: the high-pass switches itself on first", pageController, "hpf", 0.5,
-         {keshRecordLine (0x1001, 1, kChannelAnalogIn, 1.f, 80), keshRecordLine (0x1001, 1, kChannelAnalogIn, 0.5f, 21)}},
-        {"page: an EQ gain", pageController, "eqlmg", 0.75, {keshRecordLine (0x1001, 1, kChannelAnalogIn, 0.75f, 31)}},
-        {"strip: a send", stripController, "aux1", 0.25, {keshRecordLine (0x1001, 1, kChannelAnalogIn, 0.25f, 3)}},
+         {paramLine (0x1001, 1, kChannelAnalogIn, 1.f, 80), paramLine (0x1001, 1, kChannelAnalogIn, 0.5f, 21)}},
+        {"page: an EQ gain", pageController, "eqlmg", 0.75, {paramLine (0x1001, 1, kChannelAnalogIn, 0.75f, 31)}},
+        {"strip: a send", stripController, "aux1", 0.25, {paramLine (0x1001, 1, kChannelAnalogIn, 0.25f, 3)}},
         {"page: the compressor's automatic timing", pageController, "cauto", 1,
-         {keshRecordLine (0x1001, 1, kChannelAnalogIn, 1.f, 74)}},
+         {paramLine (0x1001, 1, kChannelAnalogIn, 1.f, 74)}},
     };
     for (const Case& c : cases)
     {
