@@ -2,6 +2,7 @@
 
 #include "ChannelContainer.h"
 #include "ChannelList.h"
+#include "KeshChannelComponent.h"
 #include "MeterTick.h"
 #include "OrvantixFXComponent.h"
 #include "YVMChannelComponent.h"
@@ -573,7 +574,10 @@ void OrvantixComponent::updateDisplays ()
     device->getProperty (&block, sizeof (block));
 
     ChannelComponent* selected = getSelectedChannel ();
-    (void) selected;    // the detail page's meters follow the selected strip once the page exists
+    KeshChannelComponent* page = getDetailPage ();
+    // The page shows the reductions of the selected strip only.
+    Devices::DeviceMeter* pageGate = page ? page->getGateMeter () : nullptr;
+    Devices::DeviceMeter* pageComp = page ? page->getCompMeter () : nullptr;
     for (Tyx::int32 i = 0; i < channels->count (); i++)
     {
         ChannelComponent* strip = channels->getStrip (i);
@@ -591,9 +595,17 @@ void OrvantixComponent::updateDisplays ()
         device->setProperty (&coefficients, sizeof (coefficients));
 
         if (Devices::DeviceMeter* gate = strip->getGateMeter ())
+        {
             gate->setLevels (levels.gateReduction, 0.f);
+            if (strip == selected && pageGate)
+                pageGate->setLevels (levels.gateReduction, 0.f);
+        }
         if (Devices::DeviceMeter* comp = strip->getCompMeter ())
+        {
             comp->setLevels (levels.compReduction, 0.f);
+            if (strip == selected && pageComp)
+                pageComp->setLevels (levels.compReduction, 0.f);
+        }
         if (Devices::DeviceMeter* meter = strip->getLevelMeter ())
             meter->setLevels (levels.level, strip->isReturnOrOutput () ? levels.secondLevel : 0.f);
     }

@@ -3,6 +3,7 @@
 #include "ChannelContainer.h"
 #include "ChannelList.h"
 #include "DisabledMaskView.h"
+#include "KeshChannelComponent.h"
 #include "MixerDragHandler.h"
 #include "CMDragHandler.h"
 
@@ -134,7 +135,10 @@ Tyx::tresult YVMMixerComponent::paramChanged (Tyx::IParameter* parameter)
         break;
     }
     case kSelect:
-        // The detail page shows the selected strip once it exists; nothing else follows the selection here.
+        // A value without a strip leaves the page on the strip it shows.
+        if (detailPage)
+            if (ChannelComponent* strip = getChannel (intValue (parameter)))
+                detailPage->setChannel (strip);
         break;
     default:
         break;
@@ -180,8 +184,23 @@ void YVMMixerComponent::showDetailTab (bool show, Tyx::int32 tab)
 void YVMMixerComponent::startup ()
 {
     createParameters ();
-    // The detail page and the library are made here once their components exist; until then the mixer runs
-    // without them and every view or request that needs one answers null or does nothing.
+
+    // Only a device with strips has a strip to detail.
+    if (getStripCount () > 0)
+    {
+        auto page = Tyx::makeAuto<KeshChannelComponent> (deviceID);
+        Tyx::MutableCString form ("KeshChannel");
+        form += infoText (deviceInfo.formSuffix);
+        Tyx::MutableCString alternate ("KeshChannel");
+        alternate += infoText (deviceInfo.alternateSuffix);
+        page->setFormNames (form, alternate);
+        page->retain ();                    // the child list's reference
+        if (!addComponent (page))
+            page->release ();
+        detailPage.share (page.get ());
+    }
+    // The library is made here once its component exists; until then the mixer runs without it and every view
+    // or request that needs one answers null or does nothing.
 
     // Every device gets its setup page, strips or none; it hears the bus before the mixer does.
     auto page = Tyx::makeAuto<SetupComponent> (deviceID);
@@ -242,11 +261,15 @@ Tyx::String YVMMixerComponent::getIconName ()
 
 bool YVMMixerComponent::onKeyDown (const Tyx::KeyEvent& event)
 {
+    if (detailPage && detailPage->onKeyDown (event))
+        return true;
     return MixerComponent::onKeyDown (event);
 }
 
 void YVMMixerComponent::updateDisplays ()
 {
+    if (detailPage)
+        detailPage->refresh (sampleRate);
     for (Tyx::int32 i = 0; i < channels->count (); i++)
         if (ChannelComponent* strip = channels->getStrip (i))
             strip->setSampleRate (sampleRate);

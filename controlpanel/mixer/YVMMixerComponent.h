@@ -12,9 +12,10 @@ namespace Veltaron {
 
 class ChannelContainer;
 class ChannelItem;
+class KeshChannelComponent;
 
 /// The window controller of a DSP-mixer device around its channel strips: the detail page, the setup page and
-/// the library as children (each made only once its class exists), the view switches and the channel selection,
+/// the library as children (the library only once its class exists), the view switches and the channel selection,
 /// the views the mixer's form asks for by name, the meter mode of every strip, the sample rate handed to the
 /// strips on every tick, and scenes loaded from files, drops and the per-model settings. Without strips and
 /// metering of its own: the interface mixers derive from it.
@@ -85,7 +86,7 @@ public:
     void hideSceneDropTarget ();                      ///< zero height
 
     float getSampleRate () const { return sampleRate; }                    ///< Hz
-    FormBasedComponent* getDetailPage () const { return detailPage; }      ///< or null
+    KeshChannelComponent* getDetailPage () const { return detailPage; }    ///< or null
     DeviceComponent* getSetupPage () const { return setupPage; }           ///< the SetupComponent, or null
     FormBasedComponent* getLibrary () const { return library; }            ///< or null
     Tyx::UserControl* getChannelArea () const { return channelArea; }     ///< the latest, or null
@@ -99,7 +100,7 @@ public:
     static constexpr Tyx::int32 kMaxStrips = 128;
 
 protected:
-    Tyx::AutoPtr<FormBasedComponent> detailPage;
+    Tyx::AutoPtr<KeshChannelComponent> detailPage;
     Tyx::AutoPtr<DeviceComponent> setupPage;      ///< a SetupComponent
     Tyx::AutoPtr<FormBasedComponent> library;
     Tyx::AutoPtr<Tyx::IView> detailView;

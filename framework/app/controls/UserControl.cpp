@@ -5,6 +5,11 @@
 #include "tyx/gui/ITheme.h"
 #include "tyx/gui/IView.h"
 #include "tyx/gui/IVisualStyle.h"
+#include "tyx/strings/CString.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace Tyx {
 
@@ -56,6 +61,16 @@ Color UserControl::getThemeColor (const char* name, const Color& defaultColor) c
 
 int32 UserControl::getThemeMetric (const char* name, int32 defaultValue) const
 {
+    // A view placed by a form may name a visual style of its own; what it holds comes before the theme's.
+    Variant styleName;
+    String styleText;
+    if (view && view->getProperty (styleName, "style") && styleName.toString (styleText) && !styleText.isEmpty ())
+        if (IVisualStyle* style = getVisualStyle (MutableCString (styleText, Encoding::kUTF8).str ()))
+        {
+            const float value = style->getMetric (name, std::numeric_limits<float>::quiet_NaN ());
+            if (!std::isnan (value))
+                return int32 (std::clamp (value, -2147483648.f, 2147483520.f));
+        }
     ITheme* theme = getTheme ();
     return theme ? theme->getMetricByName (name, defaultValue) : defaultValue;
 }

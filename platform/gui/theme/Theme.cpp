@@ -130,13 +130,28 @@ void Theme::addFactoryView (IView& form, const String& formText, const FormContr
     UnknownPtr<IViewFactory> factory (controller);
     const MutableCString name (control.name, Encoding::kUTF8);
     AutoPtr<IView> made;
-    if (factory)
+    if (!control.form.isEmpty ())
+    {
+        // A form that holds itself, directly or through others, would nest for ever.
+        static thread_local int32 nesting = 0;
+        constexpr int32 kMaxNesting = 16;
+        if (nesting < kMaxNesting)
+        {
+            nesting++;
+            made = adopt (createView (MutableCString (control.form, Encoding::kUTF8).str (), controller, 0));
+            nesting--;
+        }
+    }
+    else if (factory)
         made = adopt (factory->createView (name, Variant (), control.size));
     if (!made)
     {
         report (String ("Form \"").append (formText).append ("\": no view \"").append (control.name).append ("\""));
         return;
     }
+    // Set before the view joins the form: a control reads its style when it is attached.
+    if (!control.style.isEmpty ())
+        made->setProperty ("style", Variant (control.style, true));
     Rect size = made->getSize ();
     if (size.getWidth () <= 0 || size.getHeight () <= 0)
         size = control.size;

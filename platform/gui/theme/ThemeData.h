@@ -19,6 +19,8 @@ struct FormControlData
     String title;
     Rect size;
     bool isView = false;    ///< a <View>: the form's controller makes it by name (IViewFactory)
+    String style;           ///< a <View>'s own visual style: its property "style" names it
+    String form;            ///< a <View> made by the theme from this form (same controller), not by the controller
 };
 
 /// A form: a container of controls.

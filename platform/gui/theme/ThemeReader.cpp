@@ -302,6 +302,8 @@ tresult ThemeReader::readControl (const IStringDictionary& attributes, bool isVi
     if (!isView && control.controlClass.isEmpty ())
         return fail ("a <Control> needs a class");
     control.title = attribute (attributes, "title");
+    control.style = attribute (attributes, "style");
+    control.form = attribute (attributes, "form");
     int32 left = 0;
     int32 top = 0;
     int32 width = 0;

@@ -310,6 +310,50 @@ TEST_F (Theme, AViewElementIsMadeByTheControllerAndPlacedInTheForm)
     EXPECT_EQ (bare->getChildren ().count (), 1);
 }
 
+TEST_F (Theme, AViewMayBeANestedFormAndNameItsOwnStyle)
+{
+    const std::string folder = writeTheme (
+        "<Theme><Styles><Style name=\"Tab\"><Metric name=\"tabvalue\" value=\"2.75\"/></Style></Styles><Forms>"
+        "<Form name=\"Page\" width=\"300\" height=\"200\">"
+        "<View name=\"tab\" form=\"Tab\" left=\"10\" top=\"20\" width=\"100\" height=\"20\"/>"
+        "<View name=\"loop\" form=\"Loop\" left=\"0\" top=\"0\" width=\"10\" height=\"10\"/></Form>"
+        "<Form name=\"Tab\" width=\"100\" height=\"20\">"
+        "<View name=\"METER\" style=\"Tab\" left=\"0\" top=\"0\" width=\"100\" height=\"20\"/></Form>"
+        "<Form name=\"Loop\" width=\"10\" height=\"10\">"
+        "<View name=\"again\" form=\"Loop\" left=\"0\" top=\"0\" width=\"10\" height=\"10\"/></Form>"
+        "</Forms></Theme>");
+    AutoPtr<ITheme> theme = load (folder);
+    ASSERT_TRUE (theme);
+    auto controller = makeAuto<FactoryController> ();
+    ::testing::internal::CaptureStderr ();
+    AutoPtr<IView> view = adopt (theme->createView ("Page", static_cast<IController*> (controller), 0));
+    ::testing::internal::GetCapturedStderr ();
+    ASSERT_TRUE (view);
+
+    // The nested form is placed like any view and asks the same controller for its own views.
+    ASSERT_GE (view->getChildren ().count (), 1);
+    IView* tab = view->getChildren ().getAt (0);
+    EXPECT_EQ (tab->getSize (), Rect (10, 20, 110, 40));
+    ASSERT_EQ (controller->requests.size (), 1u);
+    EXPECT_EQ (controller->requests[0].first, "METER");
+    ASSERT_EQ (tab->getChildren ().count (), 1);
+    Variant style;
+    ASSERT_TRUE (tab->getChildren ().getAt (0)->getProperty (style, "style"));
+    String styleName;
+    ASSERT_TRUE (style.toString (styleName));
+    EXPECT_EQ (text (styleName), "Tab");
+    EXPECT_FALSE (tab->getProperty (style, "style")) << "only the view that names one";
+
+    // A form that holds itself ends after a bounded depth instead of nesting for ever.
+    ASSERT_EQ (view->getChildren ().count (), 2);
+    int32 depth = 0;
+    for (IView* inner = view->getChildren ().getAt (1); inner && inner->getChildren ().count () > 0;
+         inner = inner->getChildren ().getAt (0))
+        depth++;
+    EXPECT_GT (depth, 0);
+    EXPECT_LT (depth, 64);
+}
+
 TEST_F (Theme, AnUnknownFormGivesNoViewAndIsReported)
 {
     AutoPtr<ITheme> theme = loadFixture ();

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """A remote-control client against the running program with the simulated OX 2 (run by run_mixer_e2e.sh through
 scripts/run --with). It scripts the simulator's meter block, says hello, checks the type-5 meter frames against the
-numerics model, changes a fader, a linkable send (its alias tag) and an effects parameter, and checks that each
-leaves exactly the records it should in the simulator's log and comes back as a type-2 message."""
+numerics model, changes a fader, a linkable send (its alias tag), the processing values the Kesh page shows for the
+selected strip (an EQ gain and the compressor's threshold) and an effects parameter, and
+checks that each leaves exactly the records it should in the simulator's log and comes back as a type-2 message;
+meanwhile the 30 ms tick, which also feeds the page's meters, keeps the meter frames coming unchanged."""
 
 import os
 import socket
@@ -144,8 +146,11 @@ def main():
 
     fader = addresses.get((0, 'in0'))
     send = addresses.get((3003, 'in4'))
-    if not fader or not send:
-        fail('the hello brought no fader of strip 0 or no send of computer return 0: %r' % sorted(addresses)[:8])
+    eq_gain = addresses.get((3031, 'in0'))     # "eqlmg": linkable, so its alias tag
+    threshold = addresses.get((3034, 'in0'))     # "cthresh"
+    if not fader or not send or not eq_gain or not threshold:
+        fail('the hello brought no fader, EQ gain or compressor threshold of strip 0 or no send of computer return 0: %r'
+             % sorted(addresses)[:8])
 
     def one_fader(sets):
         if len(sets) != 1:
@@ -166,10 +171,36 @@ def main():
         if (unit, param) != (0, 2) or value != struct.unpack('<f', struct.pack('<f', 0.12))[0]:
             fail('record 157 was %r' % ((unit, value, param),))
 
+    def records(expected):
+        """Exactly these (number, channel type, value, id) records 109, in order."""
+        def check(sets):
+            got = [struct.unpack('<iiifi', s)[1:] for s in sets]
+            want = [(n, k, struct.unpack('<f', struct.pack('<f', v))[0], i) for n, k, v, i in expected]
+            if got != want:
+                fail('records 109 %r, expected %r' % (got, want))
+        return check
+
     change(client, 0, 0.5, fader, 109, one_fader)
     change(client, 3003, 0.25, send, 109, linked_send)
+    # The page's aliases stand for strip 0 (the selection): what they show is the strip's, and a change of it
+    # reaches the device once, from the strip.
+    change(client, 3031, 0.75, eq_gain, 109, records([(0, 2, 0.75, 31)]))
+    change(client, 3034, 0.25, threshold, 109, records([(0, 2, 0.25, 34)]))
     change(client, 2, 0.123, 'fx a', 157, effects)
-    print('mixer_client: ok (%d meter frames, fader, linked send, effects)' % meters_seen, flush=True)
+
+    # The tick goes on with the page in the window: the meter frames still carry the simulator's block.
+    frames = 0
+    deadline = time.time() + 5
+    while frames < 2 and time.time() < deadline:
+        kind, payload = client.next()
+        if kind == 5:
+            if payload[12:] != want:
+                fail('a later meter frame differs from the model')
+            frames += 1
+    if frames < 2:
+        fail('the meter frames stopped')
+    print('mixer_client: ok (%d meter frames, fader, linked send, EQ gain, compressor threshold, effects)' % meters_seen,
+          flush=True)
 
 
 if __name__ == '__main__':

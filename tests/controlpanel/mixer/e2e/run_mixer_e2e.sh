@@ -19,4 +19,13 @@ export VELTARON_SIM_LOG="$tree/sim.log"
 export VELTARON_SIM_CONTROL="$tree/control"
 export VELTARON_REMOTE_PORT="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 export VELTARON_ANNOUNCE_PORT=0 VELTARON_DISCOVERY_PORT=0
-exec "$root/scripts/run" --with python3 "$here/mixer_client.py"
+# The program's diagnostics (standard error) are kept: the Kesh page's forms, made with the window, say there
+# when they cannot make a view or find a parameter.
+status=0
+"$root/scripts/run" --with python3 "$here/mixer_client.py" 2> >(tee "$tree/stderr.log" >&2) || status=$?
+wait
+if grep -E 'Form "(KeshChannel|KeshTab)[^"]*"' "$tree/stderr.log" >&2; then
+    echo "run_mixer_e2e: the Kesh page's forms reported problems" >&2
+    status=1
+fi
+exit "$status"
