@@ -23,8 +23,11 @@ endfunction ()
 function (tyx_hide_symbols target version_script)
     set_target_properties (${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
                            LINK_DEPENDS ${version_script})
-    target_link_options (${target} PRIVATE "LINKER:--version-script=${version_script}" "LINKER:-Bsymbolic"
-                         "LINKER:--no-undefined")
+    target_link_options (${target} PRIVATE "LINKER:--version-script=${version_script}" "LINKER:-Bsymbolic")
+    # clang's ThreadSanitizer runtime lives in the executable only, so a module cannot resolve it on its own.
+    if (NOT (TYX_SANITIZER STREQUAL "thread" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+        target_link_options (${target} PRIVATE "LINKER:--no-undefined")
+    endif ()
 endfunction ()
 
 # Test files compiled together: each batch is one translation unit that includes a run of the test files, so the

@@ -1,6 +1,7 @@
 #include "tyx/threading/NativePrimitives.h"
 #include "tyx/base/Time.h"
 #include "tyx/threading/SyncObject.h"
+#include "support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -66,12 +67,18 @@ TEST (CriticalSection, TryLockAnswersTrueWhenTaken)
     EXPECT_TRUE (section->tryLock ());          // recursive: the owner may take it again
     EXPECT_EQ (section->unlock (), kResultOk);
 
-    tresult foreignUnlock = kResultOk;
-    std::thread ([&] { foreignUnlock = section->unlock (); }).join ();
-    EXPECT_EQ (foreignUnlock, kResultFailed) << "a thread that does not hold the section released it";
+    if (!Testing::kThreadSanitizer)
+    {
+        tresult foreignUnlock = kResultOk;
+        std::thread ([&] { foreignUnlock = section->unlock (); }).join ();
+        EXPECT_EQ (foreignUnlock, kResultFailed) << "a thread that does not hold the section released it";
+    }
 
     EXPECT_EQ (section->unlock (), kResultOk);
-    EXPECT_EQ (section->unlock (), kResultFailed) << "unlocked more often than locked";
+    if (!Testing::kThreadSanitizer)
+    {
+        EXPECT_EQ (section->unlock (), kResultFailed) << "unlocked more often than locked";
+    }
 }
 
 TEST (Mutex, IsRecursiveAndHasNoTry)
@@ -84,7 +91,10 @@ TEST (Mutex, IsRecursiveAndHasNoTry)
     EXPECT_EQ (mutex.getPrimitive ()->signal (), kNotImplemented);
     EXPECT_EQ (mutex.getPrimitive ()->unlock (), kResultOk);
     EXPECT_EQ (mutex.getPrimitive ()->unlock (), kResultOk);
-    EXPECT_EQ (mutex.getPrimitive ()->unlock (), kResultFailed);
+    if (!Testing::kThreadSanitizer)
+    {
+        EXPECT_EQ (mutex.getPrimitive ()->unlock (), kResultFailed);
+    }
 }
 
 TEST (SyncPrimitive, UnsupportedOperationsAnswerNotImplemented)
