@@ -11,6 +11,8 @@
 #include "tyx/gui/ITheme.h"
 #include "veltaron/DeviceInterface.h"
 
+#include <utility>
+
 namespace Veltaron {
 
 TYX_DEFINE_CLASS (ChannelComponent, Tyx::ListItemComponent);
@@ -144,10 +146,13 @@ bool ChannelComponent::insertData (Tyx::IUnknown* data, Tyx::IDragSession* sessi
 
 void ChannelComponent::updateParams ()
 {
+    // A re-announced value is no user's change: reactions that change other parameters must stay out of it.
+    const bool wasResending = std::exchange (resending, true);
     for (Tyx::int32 i = 0; i < countParameters (); i++)
         if (Tyx::IParameter* parameter = getParameterAt (i))
             if (parameter->getState (Tyx::IParameter::kPersisted))
                 parameter->performUpdate ();
+    resending = wasResending;
 }
 
 void ChannelComponent::getEQBand (int32_t, EQBandRecord& entry)

@@ -58,6 +58,7 @@ public:
     virtual void loadParams (const Tyx::XmlNode&, int32_t /*reserved*/, bool /*sceneMode*/) {}   ///< nothing here
     virtual void saveParams (Tyx::XmlNode&) {}                      ///< nothing here
     virtual void updateParams ();                                   ///< every persisted parameter re-announced
+    bool isResending () const { return resending; }                 ///< while updateParams re-announces
     virtual Tyx::String getFormName () const { return formName; }
     virtual Tyx::String getAlternateFormName () const { return alternateFormName; }
     virtual void getEQBand (int32_t band, EQBandRecord& entry);    ///< clears the entry's "on" byte only
@@ -98,6 +99,7 @@ protected:
     Tyx::String alternateFormName;
     MixerComponent* mixer;
     ParamCache cache;
+    bool resending = false;
 };
 
 } // namespace Veltaron

@@ -235,8 +235,9 @@ Tyx::tresult OXChannelComponent::paramChanged (IParameter* parameter)
     {
         if (tag == ChannelParamTable::kHighPass)
         {
+            // Moving the frequency switches the filter on; bringing the device up to date must not.
             IParameter* on = getCachedParam (ChannelParamTable::kHighPassOn);
-            if (on && on->getValue ().asDouble () != 1.0)
+            if (on && !isResending () && on->getValue ().asDouble () != 1.0)
                 on->setValue (Tyx::Variant (1.0), true);
         }
         else if (tag == ChannelParamTable::kCompAuto)

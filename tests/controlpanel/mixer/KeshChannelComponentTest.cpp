@@ -603,6 +603,7 @@ TEST_F (KeshChannelComponentTest, EditsInTheWindowsPageAndStripReachTheDeviceAsT
     // Selecting the second strip (as its select button does) points the page's controls at it.
     analog1->selectInMixer ();
     EXPECT_EQ (value (param (mixer, "select")), 1);
+    EXPECT_EQ (value (analog1->findParameter ("hpOn")), 0) << "bringing the device up to date kept the filter off";
 
     struct Case
     {
@@ -613,7 +614,6 @@ TEST_F (KeshChannelComponentTest, EditsInTheWindowsPageAndStripReachTheDeviceAsT
         std::vector<std::string> records;
     };
     const Case cases[] = {
-        {"page: the high-pass off", pageController, "hpOn", 0, {paramLine (0x1001, 1, kChannelAnalogIn, 0.f, 80)}},
         {"page: the high-pass switches itself on first", pageController, "hpf", 0.5,
          {paramLine (0x1001, 1, kChannelAnalogIn, 1.f, 80), paramLine (0x1001, 1, kChannelAnalogIn, 0.5f, 21)}},
         {"page: an EQ gain", pageController, "eqlmg", 0.75, {paramLine (0x1001, 1, kChannelAnalogIn, 0.75f, 31)}},

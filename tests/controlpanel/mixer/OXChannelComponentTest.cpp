@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,24 @@ TEST_F (StripFixture, MovingTheHighPassSwitchesItOnFirst)
     clearLog ();
     hpf->setValue (Tyx::Variant (0.5), true);
     EXPECT_EQ (paramSets (), std::vector<std::string> {paramLine (kInterfaceStripDevice, 0, kChannelAnalogIn, 0.5f, 21)});
+}
+
+TEST_F (StripFixture, BringingTheDeviceUpToDateKeepsTheHighPassOff)
+{
+    ASSERT_NE (startMixer ("256:1001", kInterfaceStripDevice), nullptr);
+    OXChannelComponent* left = strip (kChannelAnalogIn, 0);
+    ASSERT_NE (left, nullptr);
+    IParameter* on = left->getParam (ChannelParamTable::kHighPassOn);
+    left->findParameter ("hpf")->setValue (Tyx::Variant (0.4), false);
+    ASSERT_EQ (value (on), 0.0);
+
+    clearLog ();
+    left->updateParams ();
+    EXPECT_EQ (value (on), 0.0);
+    const std::vector<std::string> sets = paramSets ();
+    EXPECT_NE (std::find (sets.begin (), sets.end (), paramLine (kInterfaceStripDevice, 0, kChannelAnalogIn, 0.4f, 21)), sets.end ());
+    EXPECT_NE (std::find (sets.begin (), sets.end (), paramLine (kInterfaceStripDevice, 0, kChannelAnalogIn, 0.0f, 80)), sets.end ());
+    EXPECT_EQ (std::find (sets.begin (), sets.end (), paramLine (kInterfaceStripDevice, 0, kChannelAnalogIn, 1.0f, 80)), sets.end ());
 }
 
 TEST_F (StripFixture, AutomaticCompressorTimingDisablesAttackAndRelease)
