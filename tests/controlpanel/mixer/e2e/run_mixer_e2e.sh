@@ -6,19 +6,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../../../.." && pwd)"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-if [[ -z "${VELTARON_E2E_INSIDE:-}" ]] && unshare -rn true 2>/dev/null && command -v ip >/dev/null; then
-    exec unshare -rn env VELTARON_E2E_INSIDE=1 bash -c 'ip link set lo up && exec "$0" "$@"' "$0" "$@"
-fi
-
-tree="$(mktemp -d "${TMPDIR:-/tmp}/mixer-e2e.XXXXXX")"
-trap 'rm -rf "$tree"' EXIT
-export HOME="$tree/home" XDG_CONFIG_HOME="$tree/config" XDG_DATA_HOME="$tree/data" XDG_CACHE_HOME="$tree/cache"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-export VELTARON_SIM_DEVICES="256:1001"
-export VELTARON_SIM_LOG="$tree/sim.log"
-export VELTARON_SIM_CONTROL="$tree/control"
-export VELTARON_REMOTE_PORT="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-export VELTARON_ANNOUNCE_PORT=0 VELTARON_DISCOVERY_PORT=0
+source "$root/tests/support/e2e_tree.sh"
+e2e_enter_tree mixer-e2e "$@"
 # The program's diagnostics (standard error) are kept: the Kesh page's forms, made with the window, say there
 # when they cannot make a view or find a parameter.
 status=0

@@ -7,18 +7,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../../../../.." && pwd)"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-if [[ -z "${VELTARON_E2E_INSIDE:-}" ]] && unshare -rn true 2>/dev/null && command -v ip >/dev/null; then
-    exec unshare -rn env VELTARON_E2E_INSIDE=1 bash -c 'ip link set lo up && exec "$0" "$@"' "$0" "$@"
-fi
-
-tree="$(mktemp -d "${TMPDIR:-/tmp}/setup-e2e.XXXXXX")"
-trap 'rm -rf "$tree"' EXIT
-export HOME="$tree/home" XDG_CONFIG_HOME="$tree/config" XDG_DATA_HOME="$tree/data" XDG_CACHE_HOME="$tree/cache"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-export VELTARON_SIM_DEVICES="256:1001"
-export VELTARON_SIM_LOG="$tree/sim.log"
-export VELTARON_SIM_CONTROL="$tree/control"
-export VELTARON_REMOTE_PORT=0 VELTARON_ANNOUNCE_PORT=0 VELTARON_DISCOVERY_PORT=0
+source "$root/tests/support/e2e_tree.sh"
+e2e_enter_tree setup-e2e "$@"
 # The OX 2's per-model settings, beside the folder of the application's own ('Apps').
 export VELTARON_E2E_SETTINGS="$XDG_CONFIG_HOME/Veltaron/Orvantix YVM/OX 2.xml"
 # The program's alerts go to its standard error: the client reads them there while the program runs.
