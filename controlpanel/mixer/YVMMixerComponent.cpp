@@ -185,34 +185,27 @@ void YVMMixerComponent::startup ()
 {
     createParameters ();
 
-    // Only a device with strips has a strip to detail.
-    if (getStripCount () > 0)
-    {
-        auto page = Tyx::makeAuto<KeshChannelComponent> (deviceID);
-        Tyx::MutableCString form ("KeshChannel");
+    // A page takes the form named by its prefix and the device's suffixes; the child list holds it.
+    auto addPage = [this] (auto page, const char* prefix) {
+        Tyx::MutableCString form (prefix);
         form += infoText (deviceInfo.formSuffix);
-        Tyx::MutableCString alternate ("KeshChannel");
+        Tyx::MutableCString alternate (prefix);
         alternate += infoText (deviceInfo.alternateSuffix);
         page->setFormNames (form, alternate);
         page->retain ();                    // the child list's reference
         if (!addComponent (page))
             page->release ();
-        detailPage.share (page.get ());
-    }
+        return page;
+    };
+
+    // Only a device with strips has a strip to detail.
+    if (getStripCount () > 0)
+        detailPage.share (addPage (Tyx::makeAuto<KeshChannelComponent> (deviceID), "KeshChannel").get ());
     // The library is made here once its component exists; until then the mixer runs without it and every view
     // or request that needs one answers null or does nothing.
 
     // Every device gets its setup page, strips or none; it hears the bus before the mixer does.
-    auto page = Tyx::makeAuto<SetupComponent> (deviceID);
-    Tyx::MutableCString form ("Setup");
-    form += infoText (deviceInfo.formSuffix);
-    Tyx::MutableCString alternate ("Setup");
-    alternate += infoText (deviceInfo.alternateSuffix);
-    page->setFormNames (form, alternate);
-    page->retain ();                        // the child list's reference
-    if (!addComponent (page))
-        page->release ();
-    setupPage.share (page.get ());
+    setupPage.share (addPage (Tyx::makeAuto<SetupComponent> (deviceID), "Setup").get ());
 
     MixerComponent::startup ();
 }

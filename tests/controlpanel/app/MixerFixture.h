@@ -21,6 +21,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -144,6 +145,26 @@ protected:
         return {lines.begin () + std::min (lines.size (), logMark), lines.end ()};
     }
     void clearLog () { logMark += logLines ().size (); }
+
+    /// The log line of a record 109 ("<iiifi": id, number, channel type, value, parameter id).
+    static std::string paramLine (uint64_t deviceID, int32_t number, int32_t channelType, float value, int32_t paramID)
+    {
+        ChannelParamRecord record;
+        record.number = number;
+        record.channelType = channelType;
+        record.value = value;
+        record.paramID = paramID;
+        char head[64];
+        std::snprintf (head, sizeof (head), "set %016llx 109 20 ", static_cast<unsigned long long> (deviceID));
+        std::string line = head;
+        for (size_t i = 0; i < sizeof (record); i++)
+        {
+            char hex[3];
+            std::snprintf (hex, sizeof (hex), "%02x", reinterpret_cast<const unsigned char*> (&record)[i]);
+            line += hex;
+        }
+        return line;
+    }
 
     /// The log lines of sets of one record.
     std::vector<std::string> setsOf (int32_t record)

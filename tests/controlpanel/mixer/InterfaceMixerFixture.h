@@ -126,27 +126,6 @@ protected:
         return result;
     }
 
-    /// The log line of a channel-parameter record (109) the device was sent.
-    static std::string paramLine (uint64_t deviceID, int32_t number, int32_t channelType, float v, int32_t paramID)
-    {
-        ChannelParamRecord record;
-        record.number = number;
-        record.channelType = channelType;
-        record.value = v;
-        record.paramID = paramID;
-        char head[64];
-        std::snprintf (head, sizeof (head), "set %016llx %d %zu ", static_cast<unsigned long long> (deviceID),
-                       int (kRecordChannelParam), sizeof (record));
-        std::string line = head;
-        for (size_t i = 0; i < sizeof (record); i++)
-        {
-            char hex[3];
-            std::snprintf (hex, sizeof (hex), "%02x", reinterpret_cast<const unsigned char*> (&record)[i]);
-            line += hex;
-        }
-        return line;
-    }
-
     static Tyx::IParameter* param (Tyx::Component* component, const char* name)
     {
         return component ? component->findParameter (name) : nullptr;

@@ -8,7 +8,6 @@
 
 #include "mixer/OXChannelComponent.h"
 
-
 #include "tyx/app/params/IParameter.h"
 #include "core/xml/XmlNode.h"
 
@@ -66,26 +65,6 @@ protected:
 
     /// The sets of record 109 since the last clearLog.
     std::vector<std::string> paramSets () { return setsOf (kRecordChannelParam); }
-
-    /// The log line of a record 109 ("<iiifi": id, number, channel type, value, parameter id).
-    static std::string paramLine (uint64_t deviceID, int32_t number, int32_t channelType, float value, int32_t paramID)
-    {
-        ChannelParamRecord record;
-        record.number = number;
-        record.channelType = channelType;
-        record.value = value;
-        record.paramID = paramID;
-        char head[64];
-        std::snprintf (head, sizeof (head), "set %016llx 109 20 ", static_cast<unsigned long long> (deviceID));
-        std::string line = head;
-        for (size_t i = 0; i < sizeof (record); i++)
-        {
-            char hex[3];
-            std::snprintf (hex, sizeof (hex), "%02x", reinterpret_cast<const unsigned char*> (&record)[i]);
-            line += hex;
-        }
-        return line;
-    }
 
     static double value (Tyx::IParameter* parameter) { return parameter ? parameter->getValue ().asDouble () : -1.0; }
 
