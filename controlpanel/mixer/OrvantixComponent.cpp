@@ -595,17 +595,14 @@ void OrvantixComponent::updateDisplays ()
         device->setProperty (&coefficients, sizeof (coefficients));
 
         if (Devices::DeviceMeter* gate = strip->getGateMeter ())
-        {
             gate->setLevels (levels.gateReduction, 0.f);
-            if (strip == selected && pageGate)
-                pageGate->setLevels (levels.gateReduction, 0.f);
-        }
         if (Devices::DeviceMeter* comp = strip->getCompMeter ())
-        {
             comp->setLevels (levels.compReduction, 0.f);
-            if (strip == selected && pageComp)
-                pageComp->setLevels (levels.compReduction, 0.f);
-        }
+        // The page's meters follow the selected strip whether or not its own meters are shown.
+        if (strip == selected && pageGate)
+            pageGate->setLevels (levels.gateReduction, 0.f);
+        if (strip == selected && pageComp)
+            pageComp->setLevels (levels.compReduction, 0.f);
         if (Devices::DeviceMeter* meter = strip->getLevelMeter ())
             meter->setLevels (levels.level, strip->isReturnOrOutput () ? levels.secondLevel : 0.f);
     }
