@@ -7,7 +7,7 @@ namespace Veltaron {
 TYX_DEFINE_CLASS (OX2Component, OrvantixComponent);
 
 namespace {
-const bool registered = MixerFactory::registerCreator (256, &OX2Component::create);
+const bool registeredOX2 = MixerFactory::registerCreator (256, &OX2Component::create);
 }
 
 OX2Component::OX2Component (uint64_t deviceID)

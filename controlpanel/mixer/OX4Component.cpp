@@ -7,7 +7,7 @@ namespace Veltaron {
 TYX_DEFINE_CLASS (OX4Component, OrvantixComponent);
 
 namespace {
-const bool registered = MixerFactory::registerCreator (257, &OX4Component::create);
+const bool registeredOX4 = MixerFactory::registerCreator (257, &OX4Component::create);
 }
 
 OX4Component::OX4Component (uint64_t deviceID)

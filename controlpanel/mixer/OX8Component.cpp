@@ -21,7 +21,7 @@ TYX_DEFINE_CLASS (OX8Component, OrvantixComponent);
 
 namespace {
 
-const bool registered = MixerFactory::registerCreator (kModelOX8, &OX8Component::create);
+const bool registeredOX8 = MixerFactory::registerCreator (kModelOX8, &OX8Component::create);
 
 constexpr Tyx::int32 kShowLayoutSwitch = 15032;     ///< a switch of the window's form: it only asks for a new layout
 constexpr Tyx::int32 kBrowserHidden = 94;

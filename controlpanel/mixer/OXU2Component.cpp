@@ -8,7 +8,7 @@ TYX_DEFINE_CLASS (OXU2Component, OrvantixComponent);
 
 namespace {
 // The factory makes 261 with the creator of 260.
-const bool registered = MixerFactory::registerCreator (260, &OXU2Component::create);
+const bool registeredOXU2 = MixerFactory::registerCreator (260, &OXU2Component::create);
 }
 
 OXU2Component::OXU2Component (uint64_t deviceID)

@@ -7,7 +7,7 @@ namespace Veltaron {
 TYX_DEFINE_CLASS (OXUComponent, OrvantixComponent);
 
 namespace {
-const bool registered = MixerFactory::registerCreator (kModelOXU, &OXUComponent::create);
+const bool registeredOXU = MixerFactory::registerCreator (kModelOXU, &OXUComponent::create);
 }
 
 OXUComponent::OXUComponent (uint64_t deviceID)

@@ -44,11 +44,11 @@ TYX_DEFINE_CLASS (Application, Component);
 
 namespace {
 
-const TranslationScope scope ("Application");
+const TranslationScope applicationScope ("Application");
 const TranslatedString kWelcome ("Welcome to %(1)!");
 const TranslatedString kThemeFailed ("Failed to load Application Theme!");
 const TranslatedString kAlreadyRunning ("An instance of %(1) is already running!");
-const TranslationScopeEnd scopeEnd;
+const TranslationScopeEnd applicationScopeEnd;
 
 Application* currentApplication = nullptr;
 

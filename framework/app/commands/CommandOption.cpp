@@ -31,9 +31,9 @@ namespace Tyx {
 
 namespace {
 
-const TranslationScope scope ("UserOption");
+const TranslationScope commandOptionScope ("UserOption");
 const TranslatedString kKeyboardShortcuts ("Keyboard Shortcuts");
-const TranslationScopeEnd scopeEnd;
+const TranslationScopeEnd commandOptionScopeEnd;
 
 constexpr char kStyleSheet[] =
     "body { color: #313131; font: 8pt \"Lucida Grande\", Lucida, Verdana, sans-serif; }"

@@ -16,12 +16,12 @@ namespace Tyx {
 
 namespace {
 
-const TranslationScope scope ("UserOption");
+const TranslationScope userOptionManagerScope ("UserOption");
 const TranslatedString kOptionsTitle ("Options");
 const TranslatedString kGeneralTitle ("General");
 const TranslatedString kLocationsTitle ("Locations");
 const TranslatedString kAdvancedTitle ("Advanced");
-const TranslationScopeEnd scopeEnd;
+const TranslationScopeEnd userOptionManagerScopeEnd;
 
 /// Saves the last selected page before the component tree ends (the runtime's terminator has the order 900),
 /// when the manager was made at all.

@@ -8,9 +8,9 @@
 namespace Tyx {
 
 namespace {
-const TranslationScope scope ("MultiProgress");
+const TranslationScope multiProgressScope ("MultiProgress");
 const TranslatedString kStepText ("Step %(1) of %(2)");
-const TranslationScopeEnd scopeEnd;
+const TranslationScopeEnd multiProgressScopeEnd;
 } // namespace
 
 //------------------------------------------------------------------------------------------------------------------

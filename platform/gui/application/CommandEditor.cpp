@@ -7,18 +7,18 @@ namespace Tyx::Gui {
 namespace {
 
 /// The answers queued and the result of each run.
-using Record = RecordedAnswers<int32, int32>;
+using EditorLog = RecordedAnswers<int32, int32>;
 
-Record& record ()
+EditorLog& editorLog ()
 {
-    return Record::shared<CommandEditor> ();
+    return EditorLog::shared<CommandEditor> ();
 }
 
 } // namespace
 
 void CommandEditor::end ()
 {
-    record ().clear ();
+    editorLog ().clear ();
 }
 
 tresult CommandEditor::queryInterface (UIDRef iid, void** object)
@@ -31,19 +31,19 @@ tresult CommandEditor::queryInterface (UIDRef iid, void** object)
 
 int32 CommandEditor::run ()
 {
-    const int32 answer = record ().next (1);
-    record ().record (answer);
+    const int32 answer = editorLog ().next (1);
+    editorLog ().record (answer);
     return answer;
 }
 
 void CommandEditor::queueAnswer (int32 result)
 {
-    record ().queue (result);
+    editorLog ().queue (result);
 }
 
 int32 CommandEditor::countRuns ()
 {
-    return record ().count ();
+    return editorLog ().count ();
 }
 
 } // namespace Tyx::Gui

@@ -11,18 +11,18 @@ namespace Tyx::Gui {
 namespace {
 
 /// The answers queued and every run.
-using Record = RecordedAnswers<int32, OptionsDialogRecord>;
+using OptionsLog = RecordedAnswers<int32, OptionsDialogRecord>;
 
-Record& record ()
+OptionsLog& optionsLog ()
 {
-    return Record::shared<OptionsDialog> ();
+    return OptionsLog::shared<OptionsDialog> ();
 }
 
 } // namespace
 
 void OptionsDialog::end ()
 {
-    record ().clear ();
+    optionsLog ().clear ();
 }
 
 tresult OptionsDialog::queryInterface (UIDRef iid, void** object)
@@ -51,7 +51,7 @@ int32 OptionsDialog::run (IUnknown** lists, int32 count, int32 index)
         run.listName = shown->getName ();
         run.selectedPage = shown->getLastSelected ();
     }
-    run.result = record ().next (run.result);
+    run.result = optionsLog ().next (run.result);
     if (shown)
     {
         // The pages are asked outside the lock: they may call back into the dialog's record.
@@ -67,23 +67,23 @@ int32 OptionsDialog::run (IUnknown** lists, int32 count, int32 index)
             if (IUserOption* page = shown->getOption (i))
                 page->onClose ();
     }
-    record ().record (run);
+    optionsLog ().record (run);
     return run.result;
 }
 
 void OptionsDialog::queueAnswer (int32 result)
 {
-    record ().queue (result);
+    optionsLog ().queue (result);
 }
 
 int32 OptionsDialog::countRuns ()
 {
-    return record ().count ();
+    return optionsLog ().count ();
 }
 
 bool OptionsDialog::getRun (int32 index, OptionsDialogRecord& run)
 {
-    return record ().get (index, run);
+    return optionsLog ().get (index, run);
 }
 
 void OptionsDialog::clearRuns ()
