@@ -1,5 +1,6 @@
 #include "ChannelDragHandler.h"
 
+#include "CMDragHandler.h"
 #include "YVMChannelComponent.h"
 
 #include "tyx/core/url/IUrl.h"
@@ -11,21 +12,6 @@ namespace Veltaron {
 
 TYX_DEFINE_CLASS (ChannelDragHandler, Tyx::DragHandler);
 
-namespace {
-
-/// The first dragged item that is a file location, or null.
-Tyx::IUrl* firstLocation (Tyx::IDragSession* session)
-{
-    if (!session)
-        return nullptr;
-    for (Tyx::int32 i = 0; i < session->countItems (); i++)
-        if (Tyx::UnknownPtr<Tyx::IUrl> url = Tyx::UnknownPtr<Tyx::IUrl> (session->getItem (i)))
-            return url.get ();
-    return nullptr;
-}
-
-} // namespace
-
 ChannelDragHandler::ChannelDragHandler (Tyx::IView* view, YVMChannelComponent* strip) : DragHandler (view)
 {
     this->strip.share (strip);
@@ -35,7 +21,7 @@ ChannelDragHandler::~ChannelDragHandler () = default;
 
 bool ChannelDragHandler::dragEnter (const Tyx::DragEvent& event)
 {
-    Tyx::IUrl* url = firstLocation (event.session);
+    Tyx::IUrl* url = CMDragHandler::firstLocation (event.session);
     if (!strip || !url || !url->getPath ().contains (Tyx::String ("Kesh"), true))
     {
         if (event.session)
@@ -62,7 +48,7 @@ bool ChannelDragHandler::drop (const Tyx::DragEvent& event)
     Tyx::AutoPtr<YVMChannelComponent> target = strip;
     target->hideDropTarget ();
     DragHandler::drop (event);
-    Tyx::IUrl* url = firstLocation (event.session);
+    Tyx::IUrl* url = CMDragHandler::firstLocation (event.session);
     return url && target->loadPresetFile (*url);
 }
 

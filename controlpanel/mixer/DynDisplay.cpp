@@ -348,32 +348,19 @@ void DynDisplay::setDropHighlight (bool state)
 
 bool DynDisplay::loadPresetFile (const Tyx::IUrl& file)
 {
-    Tyx::AutoPtr<Tyx::XmlNode> root;
-    Tyx::XmlNode* group = nullptr;
-    const MixerDocuments::ReadResult result = MixerDocuments::readPresetGroup (file, root, group);
-    if (result == MixerDocuments::kMissing)
-    {
+    const MixerDocuments::ReadResult result =
+        MixerDocuments::applyPresetFile (file, [this] (const Tyx::XmlNode& group) { applyPresetGroup (group); });
+    // The drop is over unless the file was no preset at all.
+    if (result != MixerDocuments::kInvalid)
         setDropHighlight (false);
-        return false;
-    }
-    if (result != MixerDocuments::kRead)
-        return false;
-    applyPresetGroup (*group);
-    setDropHighlight (false);
-    return true;
+    return result == MixerDocuments::kRead;
 }
 
 void DynDisplay::applyPresetGroup (const Tyx::XmlNode& group)
 {
-    MixerDocuments::forEachChild (group, MixerDocuments::kParam, [this] (const Tyx::XmlNode& child) {
-        IParameter* parameter = findParameter (child.getAttributeCString ("name").str ());
-        if (!parameter || !acceptsPresetParameter (parameter))
-            return;
-        double value = 0.;
-        if (!child.getAttribute ("value").getFloatValue (value) || !std::isfinite (value))
-            return;
-        if (float (value) != float (parameter->getValue ().asDouble ()))
-            parameter->setValue (Tyx::Variant (value), true);
+    MixerDocuments::applyChangedValues (group, [this] (const Tyx::CString& name) -> IParameter* {
+        IParameter* parameter = findParameter (name.str ());
+        return parameter && acceptsPresetParameter (parameter) ? parameter : nullptr;
     });
 }
 

@@ -1,7 +1,7 @@
 #include "DynDragHandler.h"
 
+#include "CMDragHandler.h"
 #include "DynDisplay.h"
-#include "EQDragHandler.h"
 
 #include "tyx/core/url/IUrl.h"
 
@@ -18,8 +18,7 @@ DynDragHandler::DynDragHandler (DynDisplay* display) : DragHandler (display), di
 
 bool DynDragHandler::dragEnter (const Tyx::DragEvent& event)
 {
-    Tyx::IUrl* url = EQDragHandler::firstUrl (event);
-    if (!display || !url || !url->getPath ().contains (Tyx::String ("Kesh"), true))
+    if (!display || !CMDragHandler::pathContains (CMDragHandler::firstLocation (event.session), "Kesh"))
         return false;
     DragHandler::dragEnter (event);
     display->setDropHighlight (true);
@@ -37,7 +36,7 @@ bool DynDragHandler::dragLeave (const Tyx::DragEvent& event)
 bool DynDragHandler::drop (const Tyx::DragEvent& event)
 {
     DragHandler::drop (event);
-    Tyx::IUrl* url = EQDragHandler::firstUrl (event);
+    Tyx::IUrl* url = CMDragHandler::firstLocation (event.session);
     if (display && url)
         display->loadPresetFile (*url);
     return true;

@@ -761,20 +761,12 @@ void EQDisplay::setDropHighlight (bool state)
 
 bool EQDisplay::loadPresetFile (const Tyx::IUrl& file)
 {
-    Tyx::AutoPtr<Tyx::XmlNode> root;
-    Tyx::XmlNode* group = nullptr;
-    const MixerDocuments::ReadResult result = MixerDocuments::readPresetGroup (file, root, group);
-    if (result == MixerDocuments::kMissing)
-    {
-        // The drop is over either way: the highlight goes, and the caller learns nothing was applied.
+    const MixerDocuments::ReadResult result =
+        MixerDocuments::applyPresetFile (file, [this] (const Tyx::XmlNode& group) { applyPresetGroup (group); });
+    // The drop is over unless the file was no preset at all; the caller learns whether anything was applied.
+    if (result != MixerDocuments::kInvalid)
         setDropHighlight (false);
-        return false;
-    }
-    if (result != MixerDocuments::kRead)
-        return false;
-    applyPresetGroup (*group);
-    setDropHighlight (false);
-    return true;
+    return result == MixerDocuments::kRead;
 }
 
 bool EQDisplay::acceptsPresetParameter (IParameter* parameter)
@@ -788,15 +780,9 @@ void EQDisplay::applyPresetGroup (const Tyx::XmlNode& group)
 {
     if (!controller)
         return;
-    MixerDocuments::forEachChild (group, MixerDocuments::kParam, [this] (const Tyx::XmlNode& child) {
-        IParameter* parameter = controller->findParameter (child.getAttributeCString ("name"));
-        if (!acceptsPresetParameter (parameter))
-            return;
-        double value = 0.;
-        if (!child.getAttribute ("value").getFloatValue (value) || !std::isfinite (value))
-            return;
-        if (float (value) != float (valueOf (parameter)))
-            parameter->setValue (Tyx::Variant (value), true);
+    MixerDocuments::applyChangedValues (group, [this] (const Tyx::CString& name) -> IParameter* {
+        IParameter* parameter = controller->findParameter (name);
+        return acceptsPresetParameter (parameter) ? parameter : nullptr;
     });
 }
 

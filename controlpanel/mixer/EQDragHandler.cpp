@@ -1,5 +1,6 @@
 #include "EQDragHandler.h"
 
+#include "CMDragHandler.h"
 #include "EQDisplay.h"
 
 #include "tyx/core/url/IUrl.h"
@@ -17,20 +18,9 @@ Tyx::MetaClass EQDragHandler::metaClass (&Tyx::UserControl::DragHandler::metaCla
 
 EQDragHandler::EQDragHandler (EQDisplay* display) : DragHandler (display), display (display) {}
 
-Tyx::IUrl* EQDragHandler::firstUrl (const Tyx::DragEvent& event)
-{
-    if (!event.session)
-        return nullptr;
-    for (Tyx::int32 i = 0; i < event.session->countItems (); i++)
-        if (Tyx::UnknownPtr<Tyx::IUrl> url = Tyx::UnknownPtr<Tyx::IUrl> (event.session->getItem (i)))
-            return url.get ();
-    return nullptr;
-}
-
 bool EQDragHandler::dragEnter (const Tyx::DragEvent& event)
 {
-    Tyx::IUrl* url = firstUrl (event);
-    if (!display || !url || !url->getPath ().contains (Tyx::String ("/Kesh/"), true))
+    if (!display || !CMDragHandler::pathContains (CMDragHandler::firstLocation (event.session), "/Kesh/"))
         return false;
     DragHandler::dragEnter (event);
     display->setDropHighlight (true);
@@ -48,7 +38,7 @@ bool EQDragHandler::dragLeave (const Tyx::DragEvent& event)
 bool EQDragHandler::drop (const Tyx::DragEvent& event)
 {
     DragHandler::drop (event);
-    Tyx::IUrl* url = firstUrl (event);
+    Tyx::IUrl* url = CMDragHandler::firstLocation (event.session);
     if (display && url)
         display->loadPresetFile (*url);
     return true;

@@ -23,9 +23,6 @@ public:
     bool dragLeave (const Tyx::DragEvent& event) override;
     bool drop (const Tyx::DragEvent& event) override;         ///< loads the first dragged file
 
-    /// The first dragged item that is a URL, or null.
-    static Tyx::IUrl* firstUrl (const Tyx::DragEvent& event);
-
 protected:
     EQDisplay* display;
 };

@@ -1,7 +1,7 @@
 #include "mixer/TabDragHoverControl.h"
 
 #include "app/components/DeviceComponent.h"
-#include "mixer/EQDragHandler.h"
+#include "mixer/CMDragHandler.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/core/url/IUrl.h"
 #include "tyx/gui/Events.h"
@@ -38,8 +38,7 @@ void TabDragHoverControl::onAttached (Tyx::int64 value)
 
 bool TabDragHoverControl::onDragEnter (Tyx::DragEvent& event)
 {
-    Tyx::IUrl* url = Veltaron::EQDragHandler::firstUrl (event);
-    if (!url || !url->getPath ().contains (Tyx::String ("/Kesh/"), true))
+    if (!Veltaron::CMDragHandler::pathContains (Veltaron::CMDragHandler::firstLocation (event.session), "/Kesh/"))
         return false;
     if (!isRegistered ())
         startTimer (kHoverTime, false);
@@ -61,7 +60,7 @@ bool TabDragHoverControl::onDragLeave (Tyx::DragEvent&)
 
 bool TabDragHoverControl::onDrop (Tyx::DragEvent& event)
 {
-    Tyx::IUrl* url = Veltaron::EQDragHandler::firstUrl (event);
+    Tyx::IUrl* url = Veltaron::CMDragHandler::firstLocation (event.session);
     if (url && page)
         page->loadPresetFile (*url);
     return true;

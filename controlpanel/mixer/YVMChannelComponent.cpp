@@ -477,12 +477,8 @@ bool YVMChannelComponent::insertData (Tyx::IUnknown* data, Tyx::IDragSession* se
 bool YVMChannelComponent::loadPresetFile (const Tyx::IUrl& file)
 {
     // A file that cannot be opened is refused like one that does not parse: the drop did nothing.
-    AutoPtr<Tyx::XmlNode> root;
-    Tyx::XmlNode* group = nullptr;
-    if (MixerDocuments::readPresetGroup (file, root, group) != MixerDocuments::kRead)
-        return false;
-    loadParams (*group, 0, false);
-    return true;
+    return MixerDocuments::applyPresetFile (file, [this] (const Tyx::XmlNode& group) { loadParams (group, 0, false); })
+           == MixerDocuments::kRead;
 }
 
 void YVMChannelComponent::showDropTarget ()

@@ -14,6 +14,7 @@
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/SystemModule.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -46,6 +47,32 @@ MixerDocuments::ReadResult MixerDocuments::readPresetGroup (const Tyx::IUrl& fil
         return result;
     group = firstChild (*root, kGroup);
     return group ? kRead : kInvalid;
+}
+
+MixerDocuments::ReadResult MixerDocuments::applyPresetFile (const Tyx::IUrl& file,
+                                                            const std::function<void (const Tyx::XmlNode& group)>& apply)
+{
+    Tyx::AutoPtr<Tyx::XmlNode> root;
+    Tyx::XmlNode* group = nullptr;
+    const ReadResult result = readPresetGroup (file, root, group);
+    if (result == kRead)
+        apply (*group);
+    return result;
+}
+
+void MixerDocuments::applyChangedValues (const Tyx::XmlNode& group,
+                                         const std::function<Tyx::IParameter* (const Tyx::CString& name)>& find)
+{
+    forEachChild (group, kParam, [&find] (const Tyx::XmlNode& child) {
+        Tyx::IParameter* parameter = find (child.getAttributeCString ("name"));
+        if (!parameter)
+            return;
+        double value = 0.;
+        if (!child.getAttribute ("value").getFloatValue (value) || !std::isfinite (value))
+            return;
+        if (float (value) != float (parameter->getValue ().asDouble ()))
+            parameter->setValue (Tyx::Variant (value), true);
+    });
 }
 
 bool MixerDocuments::writeDocument (const Tyx::IUrl& file, Tyx::XmlNode& root)

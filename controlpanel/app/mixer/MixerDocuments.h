@@ -42,6 +42,12 @@ public:
     /// Reads a preset file and finds its first "PGROUP" (borrowed from root, which keeps it); kInvalid when the
     /// document has none.
     static ReadResult readPresetGroup (const Tyx::IUrl& file, Tyx::AutoPtr<Tyx::XmlNode>& root, Tyx::XmlNode*& group);
+    /// Reads a preset file and hands its first "PGROUP" to apply; apply is not called unless the answer is kRead.
+    static ReadResult applyPresetFile (const Tyx::IUrl& file, const std::function<void (const Tyx::XmlNode& group)>& apply);
+    /// Each "PARAM" of the group whose name find answers with a parameter (null: passed over) and whose value is
+    /// a finite number that differs from the parameter's as a float goes to that parameter, with notification.
+    static void applyChangedValues (const Tyx::XmlNode& group,
+                                    const std::function<Tyx::IParameter* (const Tyx::CString& name)>& find);
     /// Writes the tree as UTF-8 XML, replacing the file atomically and making its folders when missing; a
     /// failed write keeps the old file. False when nothing was written.
     static bool writeDocument (const Tyx::IUrl& file, Tyx::XmlNode& root);
