@@ -1,5 +1,6 @@
 // TYX_THREADED_TEST: the simulator's manager runs its own thread.
 #include "StripFixture.h"
+#include "support/DraggedFiles.h"
 
 #include "mixer/BackgroundControl.h"
 #include "mixer/DisabledMaskView.h"
@@ -47,32 +48,6 @@ Tyx::int64 hoverTicks ()
 {
     return hoverNow;
 }
-
-/// The dragged items of a drag.
-class HoverDragSession : public Tyx::Unknown, public Tyx::IDragSession
-{
-public:
-    Tyx::tresult queryInterface (Tyx::UIDRef iid, void** object) override
-    {
-        if (Tyx::answerInterface<Tyx::IDragSession> (this, iid, object))
-            return Tyx::kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    Tyx::uint32 retain () override { return Unknown::retain (); }
-    Tyx::uint32 release () override { return Unknown::release (); }
-
-    Tyx::IUnknown* getSource () override { return nullptr; }
-    Tyx::int32 countItems () override { return Tyx::int32 (items.size ()); }
-    Tyx::IUnknown* getItem (Tyx::int32 index) override { return items[size_t (index)]; }
-    bool getAttribute (Tyx::Variant&, const char*) override { return false; }
-    void setAttribute (const char*, const Tyx::Variant&) override {}
-    Tyx::int32 getResult () override { return 0; }
-    void setResult (Tyx::int32) override {}
-    void setDragHandler (Tyx::IDragHandler*) override {}
-    Tyx::IDragHandler* getDragHandler () override { return nullptr; }
-
-    std::vector<Tyx::IUnknown*> items;
-};
 
 std::string controlText (const Tyx::String& value)
 {
@@ -472,25 +447,21 @@ TEST_F (CustomControlsTest, TabHoverSwitchesAfterHalfASecondOnTheClock)
     EXPECT_EQ (tab->getTabValue (), 2);
     EXPECT_EQ (tab->getSize (), Rect (0, 0, 74, 300));      // the whole view it sits on
 
-    Tyx::Url kesh;
-    kesh.fromPOSIXPath ("/presets/Kesh/Vocal.xml", Tyx::IUrl::kFile);
-    Tyx::Url other;
-    other.fromPOSIXPath ("/presets/kesh/Vocal.xml", Tyx::IUrl::kFile);
-    HoverDragSession session;
+    AutoPtr<Tyx::IDragOperation> kesh = Tyx::Testing::dragOfFiles ({"/presets/Kesh/Vocal.xml"});
+    AutoPtr<Tyx::IDragOperation> other = Tyx::Testing::dragOfFiles ({"/presets/kesh/Vocal.xml"});
     Tyx::DragEvent drag;
-    drag.session = &session;
     auto turnAt = [] (Tyx::int64 ticks) {
         hoverNow = ticks;
         ASSERT_TRUE (GetGUI ()->runOnce ());
     };
 
-    session.items = {static_cast<Tyx::IUrl*> (&other)};
+    drag.session = other;
     drag.eventType = Tyx::kDragEnter;
     EXPECT_FALSE (tab->getView ()->handleEvent (drag));      // the folder name in another case
     EXPECT_FALSE (tab->isRegistered ());
 
     // Leaving before the time is up switches nothing.
-    session.items = {static_cast<Tyx::IUrl*> (&kesh)};
+    drag.session = kesh;
     EXPECT_TRUE (tab->getView ()->handleEvent (drag));
     turnAt (1499);
     drag.eventType = Tyx::kDragLeave;
