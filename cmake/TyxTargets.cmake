@@ -31,11 +31,36 @@ function (tyx_hide_symbols target version_script)
     endif ()
 endfunction ()
 
+# Writes the files into translation units of size files each, batches/<name>_<n>.cpp below the current binary
+# folder, and sets out to the units. A unit names its files relative to its own folder, which is the same in
+# every checkout whose build folders sit inside it, so a compiler cache shares the objects between checkouts.
+function (tyx_write_batches out name size)
+    set (folder ${CMAKE_CURRENT_BINARY_DIR}/batches)
+    set (units)
+    set (content)
+    set (count 0)
+    list (LENGTH ARGN remaining)
+    foreach (source ${ARGN})
+        file (RELATIVE_PATH relative ${folder} ${source})
+        string (APPEND content "#include \"${relative}\"\n")
+        math (EXPR count "${count} + 1")
+        math (EXPR remaining "${remaining} - 1")
+        if (count EQUAL size OR remaining EQUAL 0)
+            list (LENGTH units index)
+            set (unit ${folder}/${name}_${index}.cpp)
+            file (CONFIGURE OUTPUT ${unit} CONTENT "${content}" @ONLY)     # rewritten only when it changes
+            list (APPEND units ${unit})
+            set (content)
+            set (count 0)
+        endif ()
+    endforeach ()
+    set (${out} ${units} PARENT_SCOPE)
+endfunction ()
+
 # Library sources compiled together, as the test files are: each batch is one translation unit that includes a
-# run of the library's implementation files, so the headers they share are parsed once per batch. A batch names
-# its files relative to its own folder, which is the same in every checkout whose build folders sit inside it, so
-# a compiler cache still shares the objects between two checkouts. Files named in the target's property
-# TYX_COMPILE_ALONE (file names) keep a translation unit of their own; 0 or 1 compiles every file alone.
+# run of the library's implementation files, so the headers they share are parsed once per batch. Files named in
+# the target's property TYX_COMPILE_ALONE (file names) keep a translation unit of their own; 0 or 1 compiles
+# every file alone.
 set (TYX_LIBRARY_BATCH_SIZE 8 CACHE STRING "Library files compiled together in one translation unit (0 or 1: each alone)")
 function (tyx_batch_sources target)
     if (NOT TYX_LIBRARY_BATCH_SIZE GREATER 1)
@@ -58,34 +83,14 @@ function (tyx_batch_sources target)
         endif ()
     endforeach ()
     list (SORT batched)
-    set (folder ${CMAKE_CURRENT_BINARY_DIR}/batches)
-    set (units)
-    set (content)
-    set (count 0)
-    list (LENGTH batched remaining)
-    foreach (source ${batched})
-        file (RELATIVE_PATH relative ${folder} ${source})
-        string (APPEND content "#include \"${relative}\"\n")
-        math (EXPR count "${count} + 1")
-        math (EXPR remaining "${remaining} - 1")
-        if (count EQUAL TYX_LIBRARY_BATCH_SIZE OR remaining EQUAL 0)
-            list (LENGTH units index)
-            set (unit ${folder}/${target}_${index}.cpp)
-            file (CONFIGURE OUTPUT ${unit} CONTENT "${content}" @ONLY)     # rewritten only when it changes
-            list (APPEND units ${unit})
-            set (content)
-            set (count 0)
-        endif ()
-    endforeach ()
+    tyx_write_batches (units ${target} ${TYX_LIBRARY_BATCH_SIZE} ${batched})
     set_property (TARGET ${target} PROPERTY SOURCES ${units} ${alone})
     # A type in an anonymous namespace of one file is no longer in the main file of its translation unit.
     target_compile_options (${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction ()
 
 # Test files compiled together: each batch is one translation unit that includes a run of the test files, so the
-# GoogleTest and framework headers are parsed once per batch instead of once per file. The batches name the files
-# relative to tests/ (an include folder of every test executable), so a compiler cache shares them between two
-# checkouts. A new test file joins a batch by itself (the folder is globbed); 0 or 1 compiles every file alone.
+# GoogleTest and framework headers are parsed once per batch instead of once per file. A new test file joins a batch by itself (the folder is globbed); 0 or 1 compiles every file alone.
 set (TYX_TEST_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one translation unit (0 or 1: each alone)")
 
 # One test executable per subsystem: every *Test.cpp below the folder.
@@ -124,25 +129,7 @@ function (tyx_add_test_executable target folder)
         endif ()
     endforeach ()
     if (TYX_TEST_BATCH_SIZE GREATER 1)
-        set (units)
-        set (content)
-        set (count 0)
-        list (LENGTH batched remaining)
-        foreach (source ${batched})
-            file (RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/tests ${source})
-            string (APPEND content "#include \"${relative}\"\n")
-            math (EXPR count "${count} + 1")
-            math (EXPR remaining "${remaining} - 1")
-            if (count EQUAL TYX_TEST_BATCH_SIZE OR remaining EQUAL 0)
-                list (LENGTH units index)
-                set (unit ${CMAKE_CURRENT_BINARY_DIR}/batches/${target}_${index}.cpp)
-                file (CONFIGURE OUTPUT ${unit} CONTENT "${content}" @ONLY)     # rewritten only when it changes
-                list (APPEND units ${unit})
-                set (content)
-                set (count 0)
-            endif ()
-        endforeach ()
-        set (batched ${units})
+        tyx_write_batches (batched ${target} ${TYX_TEST_BATCH_SIZE} ${batched})
     endif ()
     add_executable (${target} ${batched} ${alone})
     target_link_libraries (${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
