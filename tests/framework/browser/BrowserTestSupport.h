@@ -3,6 +3,7 @@
 // What the browser's tests share: the temporary-folder fixture with the modules started, recorded alerts and
 // dialogs, the "Tyx.FileSystem" channel recorded, and file URLs of paths.
 
+#include "app/components/CurrentTheme.h"
 #include "core/messages/SignalSource.h"
 #include "core/objects/Object.h"
 #include "core/url/Url.h"
@@ -11,12 +12,15 @@
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IAlertService.h"
 #include "tyx/gui/IDialogService.h"
+#include "tyx/gui/ITheme.h"
+#include "tyx/gui/IThemeManager.h"
 #include "tyx/gui/DialogStyles.h"
 #include "tyx/gui/ViewClasses.h"
 #include "tyx/system/IErrorHandler.h"
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/SystemModule.h"
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +72,12 @@ protected:
 
     void TearDown () override
     {
+        if (theme)
+        {
+            setCurrentTheme (nullptr);
+            GetThemeManager ()->unloadTheme (theme);
+            theme = nullptr;
+        }
         if (channel)
             channel->removeObserver (announcements);
         if (dialogs)
@@ -85,6 +95,19 @@ protected:
         return url;
     }
 
+    /// Writes a theme of the description's body (sections inside <Theme>) and makes it current until the end.
+    void useTheme (const std::string& body)
+    {
+        const std::string folder = root + "/tmp/Test.tyxtheme";
+        std::filesystem::create_directories (folder);
+        writeFile (folder + "/theme.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Theme name=\"Test\">" + body + "</Theme>\n");
+        Url location = fileUrl (folder, IUrl::kFolder);
+        ITheme* loaded = nullptr;
+        ASSERT_EQ (GetThemeManager ()->loadTheme (loaded, location, CString ("Test"), nullptr, nullptr), kResultOk);
+        theme = adopt (loaded);
+        setCurrentTheme (theme);
+    }
+
     static AlertRecord alert (int32 index)
     {
         AlertRecord record;
@@ -93,6 +116,7 @@ protected:
     }
 
     AutoPtr<IDialogRecorder> dialogs;
+    AutoPtr<ITheme> theme;
     AutoPtr<ISubject> channel;
     AutoPtr<FileSystemRecorder> announcements;
 };
