@@ -4,6 +4,7 @@
 #include "core/containers/UnknownList.h"
 #include "core/converters/ObjectConverter.h"
 #include "core/files/File.h"
+#include "core/objects/Message.h"
 #include "core/url/LegalFileName.h"
 #include "tyx/core/filetypes/FileType.h"
 #include "tyx/streams/IStream.h"
@@ -74,7 +75,7 @@ bool FileExporter::ExportTask::run (IProgressNotify* progress)
 void FileExporter::ExportTask::finish ()
 {
     if (state == kDone && promise && !promise->isDownload ())
-        File::signalFileSystem (CString ("FileCreated"), destination);
+        File::signalFileSystem (Signals::kFileCreated, destination);
 }
 
 void FileExporter::ExportTask::cancel ()

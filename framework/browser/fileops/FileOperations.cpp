@@ -3,6 +3,7 @@
 #include "app/gui/Alert.h"
 #include "app/gui/DialogBox.h"
 #include "core/files/File.h"
+#include "core/objects/Message.h"
 #include "core/url/LegalFileName.h"
 #include "core/url/Url.h"
 #include "tyx/strings/CString.h"
@@ -112,7 +113,7 @@ bool FileOperations::createNewFolder (const IUrl& parent)
         Alert::showError (reason);
         return false;
     }
-    File::signalFileSystem (CString ("FileCreated"), folder);
+    File::signalFileSystem (Signals::kFileCreated, folder);
     return true;
 }
 

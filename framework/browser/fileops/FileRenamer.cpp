@@ -3,6 +3,7 @@
 #include "app/gui/Alert.h"
 #include "core/diagnostics/ErrorReporting.h"
 #include "core/files/File.h"
+#include "core/objects/Message.h"
 #include "core/url/LegalFileName.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/strings/CString.h"
@@ -81,7 +82,7 @@ bool FileRenamer::performRename (const String& name)
 {
     Url target;
     buildUrl (target, name);
-    File::signalFileSystem (CString ("ReleaseFile"), url);
+    File::signalFileSystem (Signals::kReleaseFile, url);
     ErrorContextScope scope;
     IFileSystem& files = File::getFileSystem ();
     // A name taken meanwhile fails: the rename never replaces.

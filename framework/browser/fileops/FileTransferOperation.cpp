@@ -5,6 +5,7 @@
 #include "core/diagnostics/ErrorReporting.h"
 #include "core/diagnostics/LineListBuilder.h"
 #include "core/files/File.h"
+#include "core/objects/Message.h"
 #include "tyx/strings/CString.h"
 
 namespace Tyx {
@@ -128,7 +129,7 @@ bool FileCopyTask::run (IProgressNotify* progress)
 void FileCopyTask::finish ()
 {
     if (state == kDone)
-        File::signalFileSystem (CString ("FileCreated"), destination);
+        File::signalFileSystem (Signals::kFileCreated, destination);
 }
 
 void FileCopyTask::cancel ()
@@ -151,14 +152,14 @@ bool FileMoveTask::prepare ()
 
 bool FileMoveTask::run (IProgressNotify* progress)
 {
-    File::signalFileSystem (CString ("ReleaseFile"), source);
+    File::signalFileSystem (Signals::kReleaseFile, source);
     if (!File::getFileSystem ().move (destination, source, 0, progress))
     {
         reportFileError (source);
         return false;
     }
-    File::signalFileSystem (CString ("FileRemoved"), source);
-    File::signalFileSystem (CString ("FileCreated"), destination);
+    File::signalFileSystem (Signals::kFileRemoved, source);
+    File::signalFileSystem (Signals::kFileCreated, destination);
     return true;
 }
 
@@ -178,7 +179,7 @@ bool FileDeleteTask::run (IProgressNotify*)
         reportError (text, kResultFailed);
         return false;
     }
-    File::signalFileSystem (CString ("ReleaseFile"), source);
+    File::signalFileSystem (Signals::kReleaseFile, source);
     auto remove = [&] (int32 flags) {
         return source.getType () == IUrl::kFolder ? files.removeFolder (source, flags) : files.removeFile (source, flags);
     };
@@ -198,7 +199,7 @@ bool FileDeleteTask::run (IProgressNotify*)
             reportFileError (source);
     }
     if (removed)
-        File::signalFileSystem (CString ("FileRemoved"), source);
+        File::signalFileSystem (Signals::kFileRemoved, source);
     return removed;
 }
 

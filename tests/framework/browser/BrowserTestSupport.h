@@ -98,6 +98,12 @@ protected:
     /// Writes a theme of the description's body (sections inside <Theme>) and makes it current until the end.
     void useTheme (const std::string& body)
     {
+        if (theme)
+        {
+            setCurrentTheme (nullptr);
+            GetThemeManager ()->unloadTheme (theme);
+            theme = nullptr;
+        }
         const std::string folder = root + "/tmp/Test.tyxtheme";
         std::filesystem::create_directories (folder);
         writeFile (folder + "/theme.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Theme name=\"Test\">" + body + "</Theme>\n");
