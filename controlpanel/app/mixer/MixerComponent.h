@@ -1,9 +1,9 @@
 #pragma once
 
-#include "INetworkWatcher.h"
+#include "controlpanel/app/mixer/INetworkWatcher.h"
 
-#include "app/components/FormBasedComponent.h"
-#include "mixer/ChannelList.h"
+#include "controlpanel/app/components/FormBasedComponent.h"
+#include "controlpanel/app/mixer/ChannelList.h"
 
 #include "app/dragdrop/IDataTarget.h"
 #include "app/gui/IdleClient.h"
@@ -110,6 +110,7 @@ public:
     virtual bool onKeyDown (const Tyx::KeyEvent& event);            ///< previous and next channel
     virtual void selectAdjacentChannel (bool next);
     virtual bool canSelectChannel (Tyx::int32) { return true; }
+    virtual void toggleDetailPage () {}             ///< a strip's double click: the detail page opens or closes; nothing here
 
     // Registry
     static Tyx::int32 countMixers ();                       ///< entries, the null ones included
