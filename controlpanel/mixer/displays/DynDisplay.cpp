@@ -2,10 +2,10 @@
 
 #include "controlpanel/mixer/displays/DynDragHandler.h"
 #include "controlpanel/mixer/displays/DynMouseHandler.h"
-#include "controlpanel/mixer/mixers/YVMMixerComponent.h"
 
 #include "app/gui/GraphicsHelper.h"
 #include "controlpanel/app/DeviceManagerFactory.h"
+#include "controlpanel/app/mixer/MixerComponent.h"
 #include "controlpanel/app/mixer/MixerDocuments.h"
 #include "core/messages/SignalSink.h"
 #include "core/objects/Message.h"
@@ -278,7 +278,8 @@ bool DynDisplay::onMouseDown (Tyx::MouseEvent& event)
     if (!isEditable ())
     {
         if (doubleClick)
-            YVMMixerComponent::toggleDetailPage (deviceID);
+            if (MixerComponent* mixer = MixerComponent::findMixer (deviceID))
+                mixer->toggleDetailPage ();
         selectedPoint = -1;
         return true;
     }

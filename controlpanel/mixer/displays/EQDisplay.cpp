@@ -2,10 +2,10 @@
 
 #include "controlpanel/mixer/displays/EQDragHandler.h"
 #include "controlpanel/mixer/displays/EQMouseHandler.h"
-#include "controlpanel/mixer/mixers/YVMMixerComponent.h"
 #include "controlpanel/mixer/numerics/FrequencyTables.h"
 
 #include "controlpanel/app/DeviceManagerFactory.h"
+#include "controlpanel/app/mixer/MixerComponent.h"
 #include "controlpanel/app/mixer/MixerDocuments.h"
 #include "core/messages/SignalSink.h"
 #include "core/objects/Message.h"
@@ -668,7 +668,8 @@ bool EQDisplay::onMouseDown (Tyx::MouseEvent& event)
     if (!isEditable ())
     {
         if (doubleClick)
-            YVMMixerComponent::toggleDetailPage (deviceID);
+            if (MixerComponent* mixer = MixerComponent::findMixer (deviceID))
+                mixer->toggleDetailPage ();
         selectedBand = -1;
         return true;
     }

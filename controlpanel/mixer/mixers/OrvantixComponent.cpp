@@ -457,7 +457,7 @@ Tyx::IView* OrvantixComponent::makeStripRow (int32_t channelType, Tyx::int32 cou
 // Solo, mute and the actions
 //------------------------------------------------------------------------------------------------
 
-void OrvantixComponent::markSoloChanged (bool muteOnly)
+void OrvantixComponent::stripSoloChanged (bool muteOnly)
 {
     muteSummaryPending = true;
     if (!muteOnly)

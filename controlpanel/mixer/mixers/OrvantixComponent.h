@@ -63,7 +63,7 @@ public:
     virtual Tyx::int32 getChannelAreaWidth () { return 0; }    ///< pixels; 0 here
 
     /// A strip's mute (mute only) or solo changed on the device: the next tick updates the indicators.
-    void markSoloChanged (bool muteOnly);
+    void stripSoloChanged (bool muteOnly) override;
     /// Every strip's solo off, then one tick.
     void clearSolo ();
     /// Every strip's first aux send takes its fader level (0 when muted).

@@ -152,16 +152,17 @@ ChannelComponent* YVMMixerComponent::getSelectedChannel ()
     return select ? getChannel (intValue (select)) : nullptr;
 }
 
-void YVMMixerComponent::toggleDetailPage (uint64_t deviceID)
-{
-    if (MixerComponent* mixer = findMixer (deviceID))
-        mixer->toggleDetailPage ();
-}
-
 void YVMMixerComponent::toggleDetailPage ()
 {
     if (Tyx::IParameter* showTab = getCachedParam (kShowTab))
         showTab->setValue (Tyx::Variant (Tyx::int64 (intValue (showTab) == kTabDetail ? kTabNone : kTabDetail)), true);
+}
+
+void YVMMixerComponent::showStripDetail (ChannelComponent* strip, Tyx::int32 tab)
+{
+    if (strip)
+        strip->selectInMixer ();
+    showDetailTab (true, tab);
 }
 
 void YVMMixerComponent::showDetailTab (bool show, Tyx::int32 tab)

@@ -78,9 +78,9 @@ public:
 
     /// The strip at the index "select" holds, or null.
     ChannelComponent* getSelectedChannel ();
-    /// The detail page of the device's mixer opens, or closes when it is open.
-    static void toggleDetailPage (uint64_t deviceID);
+    /// The detail page opens, or closes when it is open.
     void toggleDetailPage () override;
+    void showStripDetail (ChannelComponent* strip, Tyx::int32 tab) override;
     /// Opens the detail page at a tab, or closes it when it is open.
     void showDetailTab (bool show, Tyx::int32 tab);
     void showSceneDropTarget ();                      ///< the drop-target view covers the strips

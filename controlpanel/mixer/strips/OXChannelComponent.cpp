@@ -1,6 +1,5 @@
 #include "controlpanel/mixer/strips/OXChannelComponent.h"
 
-#include "controlpanel/mixer/mixers/OrvantixComponent.h"
 #include "controlpanel/mixer/strips/ChannelParamTable.h"
 
 #include "controlpanel/app/mixer/ChannelList.h"
@@ -211,14 +210,6 @@ Tyx::IView* OXChannelComponent::createView (const Tyx::CString& name, const Tyx:
     return YVMChannelComponent::createView (name, data, size);
 }
 
-void OXChannelComponent::selectInMixer ()
-{
-    IParameter* select = getSelectParam ();
-    if (!select || !mixer)
-        return;
-    select->setValue (Tyx::Variant (int32 (mixer->indexOfChannel (this))), true);
-}
-
 //------------------------------------------------------------------------------------------------
 // Changes
 //------------------------------------------------------------------------------------------------
@@ -269,19 +260,15 @@ Tyx::tresult OXChannelComponent::paramChanged (IParameter* parameter)
             return Tyx::kResultTrue;
         if (isOutput ())
             return Tyx::kResultTrue;
-        if ((tag == ChannelParamTable::kMute || tag == ChannelParamTable::kSolo) && mixer &&
-            mixer->canCast (OrvantixComponent::metaClass))
-            static_cast<OrvantixComponent*> (mixer)->markSoloChanged (tag == ChannelParamTable::kMute);
+        if ((tag == ChannelParamTable::kMute || tag == ChannelParamTable::kSolo) && mixer)
+            mixer->stripSoloChanged (tag == ChannelParamTable::kMute);
         mirrorToPartner (parameter);
         return Tyx::kResultTrue;
     }
     if (tag >= kShowGateKeshArea && tag <= kShowEQKeshArea)
     {
-        if (mixer && mixer->canCast (YVMMixerComponent::metaClass))
-        {
-            selectInMixer ();
-            static_cast<YVMMixerComponent*> (mixer)->showDetailTab (true, tag - kShowGateKeshArea);
-        }
+        if (mixer)
+            mixer->showStripDetail (this, tag - kShowGateKeshArea);
         return Tyx::kResultTrue;
     }
     // The item's own selection toggle keeps its list behaviour.

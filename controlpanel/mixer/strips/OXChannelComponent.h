@@ -42,9 +42,6 @@ public:
     Tyx::MutableCString getNetworkAddress () override; ///< "in<position>,0[,<type>]"
     virtual Tyx::IParameter* getSavedMuteParam ();     ///< the cached "savedmute"
 
-    /// Sets the strip's select parameter to its index in the mixer's channel list.
-    void selectInMixer ();
-
     /// The strip's index in its mixer's channel list, computed from the device information's counts.
     Tyx::int32 getChannelPosition ();
     bool getLinkState () const { return linkState; } ///< the link switch as last seen

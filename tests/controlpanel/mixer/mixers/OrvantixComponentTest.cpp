@@ -256,9 +256,9 @@ TEST_F (OrvantixComponentTest, TheSetupPageSwitchAndTheTabFollowEachOther)
     EXPECT_EQ (value (param (mixer, "showOverview")), 1.);
     EXPECT_EQ (value (param (mixer, "showKeshAreaView")), 0.);
 
-    YVMMixerComponent::toggleDetailPage (0x1001);
+    mixer->toggleDetailPage ();
     EXPECT_EQ (value (showTab), 1.);
-    YVMMixerComponent::toggleDetailPage (0x1001);
+    mixer->toggleDetailPage ();
     EXPECT_EQ (value (showTab), 0.);
     mixer->showDetailTab (true, 2);
     EXPECT_EQ (value (showTab), 1.);
