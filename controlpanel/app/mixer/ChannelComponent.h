@@ -44,6 +44,12 @@ public:
     /// go to the component.
     Tyx::IView* createView (const Tyx::CString& name, const Tyx::Variant& data, const Tyx::Rect& size) override;
 
+    /// A linkable channel parameter has a named alias in front of it, tagged this plus its id.
+    static constexpr Tyx::int32 kAliasTagOffset = 3000;
+    /// The channel parameter id a strip tag stands for: the tag itself below the alias offset, less the offset
+    /// from there up.
+    static Tyx::int32 channelParamId (Tyx::int32 tag) { return tag < kAliasTagOffset ? tag : tag - kAliasTagOffset; }
+
     virtual void createParameters () {}                             ///< the strips make theirs
     virtual bool isReturnOrOutput () const;                         ///< channel types 6, 7 and 8
     virtual bool isOutput () const;                                 ///< channel types 7 and 8

@@ -1,5 +1,7 @@
 #include "controlpanel/mixer/displays/CompDisplay.h"
 
+#include "controlpanel/app/mixer/ChannelComponent.h"
+
 #include "tyx/app/params/IParameter.h"
 
 namespace Veltaron {
@@ -35,8 +37,8 @@ void CompDisplay::observeParameters (bool stop)
 
 bool CompDisplay::acceptsPresetParameter (Tyx::IParameter* parameter)
 {
-    // The stereo-link aliases (3000 + id) count as their channel parameter.
-    const Tyx::int32 id = parameter->getTag () % 3000;
+    // The stereo-link aliases count as their channel parameter.
+    const Tyx::int32 id = ChannelComponent::channelParamId (parameter->getTag ());
     return (id >= 34 && id <= 39) || (id >= 73 && id <= 76);
 }
 

@@ -1,5 +1,7 @@
 #include "controlpanel/mixer/displays/GateDisplay.h"
 
+#include "controlpanel/app/mixer/ChannelComponent.h"
+
 #include "tyx/app/params/IParameter.h"
 
 namespace Veltaron {
@@ -30,8 +32,8 @@ void GateDisplay::observeParameters (bool stop)
 
 bool GateDisplay::acceptsPresetParameter (Tyx::IParameter* parameter)
 {
-    // The stereo-link aliases (3000 + id) count as their channel parameter.
-    const Tyx::int32 id = parameter->getTag () % 3000;
+    // The stereo-link aliases count as their channel parameter.
+    const Tyx::int32 id = ChannelComponent::channelParamId (parameter->getTag ());
     return (id >= 40 && id <= 44) || (id >= 77 && id <= 79);
 }
 

@@ -402,10 +402,7 @@ bool KeshChannelComponent::shouldLoadParam (IParameter* parameter)
         return false;
     if (!pageParam)
         return true;
-    int32 id = parameter->getTag ();
-    if (id >= kAliasTagOffset)
-        id -= kAliasTagOffset;
-    return isOnPage (int32 (pageParam->getValue ().asDouble ()), id);
+    return isOnPage (int32 (pageParam->getValue ().asDouble ()), ChannelComponent::channelParamId (parameter->getTag ()));
 }
 
 } // namespace Veltaron

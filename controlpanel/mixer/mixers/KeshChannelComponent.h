@@ -53,7 +53,6 @@ public:
     static constexpr Tyx::int32 kInfoCountdown = 50;
     static constexpr Tyx::int32 kKeyOpen = 13;              ///< the mixer steps strips with 12 and 14
     static constexpr Tyx::int32 kKeyClose = 15;
-    static constexpr Tyx::int32 kAliasTagOffset = 3000;     ///< a strip's linkable alias tag, less the id
 
     explicit KeshChannelComponent (uint64_t deviceID = 0);
     ~KeshChannelComponent () override;      ///< lets go of the EQ aliases and of every alias's target

@@ -17,8 +17,6 @@ class ChannelParamTable
 public:
     static constexpr Tyx::int32 kFirstID = 0;
     static constexpr Tyx::int32 kLastID = 80; ///< ids above are no channel parameters
-    static constexpr Tyx::int32 kAliasTagOffset =
-        3000; ///< the tag of a linkable parameter's named alias is this plus its id
 
     /// Which value formatter the program gives a parameter.
     enum class FormatterKind
@@ -73,8 +71,6 @@ public:
     static bool isKesh (Tyx::int32 id) { return (id >= 21 && id <= 44) || (id >= 62 && id <= 80); }
     /// 100 for ids up to 51, 1 from 52 up.
     static Tyx::int32 precisionOf (Tyx::int32 id) { return id <= 51 ? 100 : 1; }
-    /// The id a strip tag stands for: the tag itself below 3000, the tag less 3000 from 3000 up.
-    static Tyx::int32 channelParamId (Tyx::int32 tag) { return tag < kAliasTagOffset ? tag : tag - kAliasTagOffset; }
 
     /// Ids with a meaning of their own in the strips' code.
     enum IDs : Tyx::int32

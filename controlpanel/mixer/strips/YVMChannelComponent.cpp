@@ -156,7 +156,7 @@ void YVMChannelComponent::createParameters ()
         const double initial = finiteOrZero (entry.info.initialValue, true);
         Tyx::IAliasParameter* alias = nullptr;
         if (entry.isStereoLinkable ())
-            alias = list.addAlias (entry.name, ChannelParamTable::kAliasTagOffset + id);
+            alias = list.addAlias (entry.name, kAliasTagOffset + id);
         IParameter* value = list.addFloat (alias ? Tyx::CString () : Tyx::CString (entry.name), id, 0.0, maximum);
         if (!value)
             return;
@@ -313,11 +313,6 @@ IParameter* YVMChannelComponent::getParam (int32 tag)
     if (IParameter* cached = getCachedParam (tag))
         return cached;
     return findParameterByTag (tag);
-}
-
-int32 YVMChannelComponent::channelParamId (int32 tag)
-{
-    return ChannelParamTable::channelParamId (tag);
 }
 
 bool YVMChannelComponent::isLinkable (int32 tag)

@@ -72,9 +72,8 @@ public:
     virtual bool shouldLoadParam (Tyx::IParameter*) { return true; } ///< the scene filter
     virtual Tyx::MutableCString getNetworkAddress ();                ///< "in<number>,0"
 
-    /// The parameter of a tag: the id-tagged parameters from the cache, the rest (the 3000 + id aliases) from the list.
+    /// The parameter of a tag: the id-tagged parameters from the cache, the rest (the alias-offset aliases) from the list.
     Tyx::IParameter* getParam (Tyx::int32 tag);
-    static Tyx::int32 channelParamId (Tyx::int32 tag);    ///< the tag, less 3000 from 3000 up
     bool isLinkable (Tyx::int32 tag);                     ///< record 106 asked with the id
     static bool isKeshParam (Tyx::IParameter* parameter); ///< ids 21..44 and 62..80
     /// Loads a channel-strip preset file; false when it cannot be read, does not parse or holds no group.

@@ -1,6 +1,7 @@
 // TYX_THREADED_TEST: the simulator's manager runs its own thread.
 #include "tests/controlpanel/mixer/SimulatedDeviceFixture.h"
 
+#include "controlpanel/app/mixer/ChannelComponent.h"
 #include "controlpanel/mixer/strips/ChannelParamTable.h"
 #include "controlpanel/mixer/strips/ParamCatalog.h"
 
@@ -195,9 +196,9 @@ TEST (ParamCatalogTest, ARefusedDescriptionLeavesNoHalfAnswer)
 
 TEST (ChannelParamTableTest, TagsIdsAndKeshRange)
 {
-    EXPECT_EQ (ChannelParamTable::channelParamId (2999), 2999);
-    EXPECT_EQ (ChannelParamTable::channelParamId (3000), 0);
-    EXPECT_EQ (ChannelParamTable::channelParamId (3054), 54);
+    EXPECT_EQ (ChannelComponent::channelParamId (2999), 2999);
+    EXPECT_EQ (ChannelComponent::channelParamId (3000), 0);
+    EXPECT_EQ (ChannelComponent::channelParamId (3054), 54);
     for (int32_t id = -1; id <= 82; id++)
     {
         const bool kesh = (id >= 21 && id <= 44) || (id >= 62 && id <= 80);

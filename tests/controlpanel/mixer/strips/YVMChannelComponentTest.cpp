@@ -171,7 +171,7 @@ TEST_F (StripFixture, EachChannelTypeGetsItsCatalogueParameters)
         }
         ASSERT_NE (named, nullptr);
         EXPECT_EQ (named->getTag (), row.tag);
-        const int32_t id = ChannelParamTable::channelParamId (row.tag);
+        const int32_t id = ChannelComponent::channelParamId (row.tag);
         IParameter* target = s->getParam (id);
         ASSERT_NE (target, nullptr);
         EXPECT_EQ (named->getTarget (), target);
