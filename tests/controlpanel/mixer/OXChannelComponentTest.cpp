@@ -60,6 +60,29 @@ TEST_F (StripFixture, BringingTheDeviceUpToDateKeepsTheHighPassOff)
     EXPECT_EQ (std::find (sets.begin (), sets.end (), paramLine (kInterfaceStripDevice, 0, kChannelAnalogIn, 1.0f, 80)), sets.end ());
 }
 
+TEST_F (StripFixture, ANewSampleRateSendsTheHighPassAgainAndKeepsItOff)
+{
+    ASSERT_NE (startMixer ("256:1001", kInterfaceStripDevice), nullptr);
+    OXChannelComponent* left = strip (kChannelAnalogIn, 0);
+    ASSERT_NE (left, nullptr);
+    Tyx::AutoPtr<Tyx::IView> eq = Tyx::adopt (left->createView ("EQ", Tyx::Variant (), Tyx::Rect (0, 0, 60, 36)));
+    ASSERT_TRUE (eq);
+    IParameter* on = left->getParam (ChannelParamTable::kHighPassOn);
+    left->findParameter ("hpf")->setValue (Tyx::Variant (0.4), false);
+    left->setSampleRate (48000.f);
+    ASSERT_EQ (value (on), 0.0);
+
+    clearLog ();
+    left->setSampleRate (96000.f);
+    EXPECT_EQ (paramSets (), std::vector<std::string> {paramLine (kInterfaceStripDevice, 0, kChannelAnalogIn, 0.4f, 21)});
+    EXPECT_EQ (value (on), 0.0) << "a new rate is no user's move of the frequency";
+    EXPECT_FLOAT_EQ (float (value (left->findParameter ("hpf"))), 0.4f) << "re-sent, not moved";
+
+    clearLog ();
+    left->setSampleRate (96000.f);
+    EXPECT_TRUE (paramSets ().empty ()) << "the same rate changes no curve";
+}
+
 TEST_F (StripFixture, AutomaticCompressorTimingDisablesAttackAndRelease)
 {
     ASSERT_NE (startMixer ("256:1001", kInterfaceStripDevice), nullptr);
