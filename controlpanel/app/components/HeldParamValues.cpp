@@ -1,4 +1,4 @@
-#include "HeldParamValues.h"
+#include "controlpanel/app/components/HeldParamValues.h"
 
 #include "tyx/app/params/IParameter.h"
 #include "tyx/strings/CString.h"
