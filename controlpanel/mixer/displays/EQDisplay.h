@@ -160,7 +160,8 @@ protected:
     bool observing = false;
     std::vector<Tyx::IParameter*> observed;     ///< borrowed; dropped when one announces "destroyed"
     /// The controller's parameters of the table and "eqOn", found by name once: the tick reads them on every
-    /// refresh. Each becomes null when its parameter goes; the next read then finds them again.
+    /// refresh. Each becomes null when its parameter goes; an attached display, which hears of that, finds them
+    /// by name again on its next read, so a parameter that took the name is read instead.
     Tyx::ObservedPtr<Tyx::IParameter> cells[kRowCount][4];
     Tyx::ObservedPtr<Tyx::IParameter> eqOnParameter;
     bool resolved = false;

@@ -2,7 +2,7 @@
 
 #include "controlpanel/mixer/strips/YVMChannelComponent.h"
 
-#include "app/components/HeldParamValues.h"
+#include "controlpanel/app/components/HeldParamValues.h"
 
 namespace Veltaron {
 
