@@ -53,8 +53,9 @@ protected:
             if (frame.type () == ZELPA::kParamValue)
             {
                 const ZELPAParamValue message = frame.as<ZELPAParamValue> ();
+                const double value = message.value;     // a packed field: copied before it is bound
                 if (message.tag == tag && ZELPA::readText (message.address, 31) == address)
-                    found = message.value;
+                    found = value;
             }
         return found;
     }
