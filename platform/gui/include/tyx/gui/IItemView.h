@@ -45,6 +45,23 @@ public:
     static constexpr UIDBytes iid = uidFromText ("{2E0176F9-47D7-4046-9DDB-D5256C572FCF}");
 };
 
+/// The set-up of an item view: the item style and the zoom (list and tree views).
+class IItemViewOptions : public IUnknown
+{
+public:
+    /// Bits of the second style word of a tree view that the module reads; the others are kept.
+    enum TreeStyle : int32
+    {
+        kColumns = 0x1,         ///< the rows have columns (the model's)
+        kShowRoot = 0x2         ///< the root item is a row; without it the rows start below it
+    };
+
+    virtual void setItemStyle (int64 style) = 0;    ///< the two style words, the first in the low half
+    virtual int64 getItemStyle () = 0;
+    virtual void setZoom (float factor) = 0;        ///< IItemView::getZoomFactor answers it
+    static constexpr UIDBytes iid = uidFromText ("{0a5d8e72-3b6c-49f1-b7e4-c2f19d6a8035}");
+};
+
 /// The headless item view's record and what a user does to it (asked of a list view with queryInterface).
 class IItemViewRecorder : public IUnknown
 {
