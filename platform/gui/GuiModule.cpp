@@ -13,6 +13,7 @@
 #include "graphics/RecordingGraphics.h"
 #include "layout/BoxLayout.h"
 #include "layout/Divider.h"
+#include "layout/FrameContainerView.h"
 #include "layout/ScrollView.h"
 #include "loop/EventLoop.h"
 #include "services/Clipboard.h"
@@ -90,6 +91,7 @@ const ClassEntry kClasses[] = {
     {Tyx::kBoxLayoutClass, "Tyx:BoxLayout", create<Tyx::Gui::BoxLayout, Tyx::IView>},
     {Tyx::kDividerClass, "Tyx:Divider", create<Tyx::Gui::Divider, Tyx::IView>},
     {Tyx::kScrollViewClass, "Tyx:ScrollView", create<Tyx::Gui::ScrollView, Tyx::IView>},
+    {Tyx::kFrameContainerClass, "Tyx:FrameContainer", create<Tyx::Gui::FrameContainerView, Tyx::IView>},
     {Tyx::kItemTreeClass, "Tyx:ItemTree", create<Tyx::Gui::ItemTree, Tyx::IItemTree>},
     {Tyx::kPopupSelectorClass, "Tyx:PopupSelector", create<Tyx::Gui::PopupSelector, Tyx::IPopupSelector>},
     {Tyx::kColumnHeaderListClass, "Tyx:ColumnHeaderList", create<Tyx::Gui::ColumnHeaderList, Tyx::IColumnHeaderList>},

@@ -12,6 +12,7 @@
 #include "tyx/strings/CString.h"
 #include "loop/Message.h"
 #include "views/ColumnHeaderList.h"
+#include "views/ItemDragHandler.h"
 #include "views/ItemIndexIterator.h"
 
 #include <algorithm>
@@ -119,11 +120,13 @@ IItemIterator* ListView::newSelectedItems ()
     return new ItemIndexIterator (selection);
 }
 
-IDragHandler* ListView::createDragHandler (int32 mode, IUnknown*)
+IDragHandler* ListView::createDragHandler (int32 mode, IUnknown* verifier)
 {
-    // Item drags are not simulated: the mode is recorded and no handler is made.
     lastDragMode = mode;
-    return nullptr;
+    UnknownPtr<IItemDragVerifier> itemVerifier (verifier);
+    if (mode != 2 || !itemVerifier)
+        return nullptr;
+    return new ItemDragHandler (*this, *this, *itemVerifier);
 }
 
 bool ListView::getInvalidatedItem (int32 index, ItemIndex& item)

@@ -13,6 +13,7 @@
 #include "tyx/system/SystemModule.h"
 #include "loop/Message.h"
 #include "views/ColumnHeaderList.h"
+#include "views/ItemDragHandler.h"
 #include "views/ItemIndexIterator.h"
 
 #include <algorithm>
@@ -272,10 +273,13 @@ IItemIterator* TreeView::newSelectedItems ()
     return new ItemIndexIterator (std::move (selected));
 }
 
-IDragHandler* TreeView::createDragHandler (int32 mode, IUnknown*)
+IDragHandler* TreeView::createDragHandler (int32 mode, IUnknown* verifier)
 {
     lastDragMode = mode;
-    return nullptr;
+    UnknownPtr<IItemDragVerifier> itemVerifier (verifier);
+    if (mode != 2 || !itemVerifier)
+        return nullptr;
+    return new ItemDragHandler (*this, *this, *itemVerifier);
 }
 
 bool TreeView::getInvalidatedItem (int32 index, ItemIndex& item)

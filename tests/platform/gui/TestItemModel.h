@@ -54,10 +54,14 @@ public:
     uint32 retain () override { return Object::retain (); }
     uint32 release () override { return Object::release (); }
 
-    /// The node behind an item: an object item (kind 1) or a tree item (kind 2) showing a node.
+    /// The node behind an item: a row of the root's nodes (kind 0), an object item (kind 1) or a tree item (kind
+    /// 2) showing a node.
     TestNode* nodeOf (const ItemIndex& item)
     {
         auto* object = reinterpret_cast<IUnknown*> (static_cast<intptr_t> (item.value));
+        if (item.kind == 0)
+            return item.value >= 0 && item.value < countItems () ? root->subNodes[static_cast<size_t> (item.value)].get ()
+                                                                 : nullptr;
         if (item.kind == 2)
         {
             UnknownPtr<ITreeItem> treeItem (object);
@@ -85,7 +89,7 @@ public:
         if (view == attached)
             attached = nullptr;
     }
-    int32 countItems () override { return 0; }
+    int32 countItems () override { return static_cast<int32> (root->subNodes.size ()); }    ///< a list: the root's nodes
     bool getRootItem (ItemIndex& item) override
     {
         item = ItemIndex {1, static_cast<int64> (reinterpret_cast<intptr_t> (root->asUnknown ()))};

@@ -53,9 +53,8 @@ inline constexpr UIDBytes kDividerClass = uidFromText ("{15ad32aa-cd1f-4c4a-a0eb
 inline constexpr UIDBytes kScrollViewClass = uidFromText ("{7c2e4a19-b8d3-4f60-95a1-3e6d0c8f2b47}");
 /// The items of a tree view (IItemTree).
 inline constexpr UIDBytes kItemTreeClass = uidFromText ("{d1f08b6e-27a4-4c93-8e5d-a94b36c1f702}");
-
-// Not made by the headless module yet.
-inline constexpr UIDBytes kFrameContainerClass = uidFromText ("{a0dddf9e-5c9a-4c02-b55a-b0119ef7999f}"); ///< IView
+/// A frame for one view that the program fills (IView, IContainerView, ISubject: "destroyed" when it goes).
+inline constexpr UIDBytes kFrameContainerClass = uidFromText ("{a0dddf9e-5c9a-4c02-b55a-b0119ef7999f}");
 
 inline constexpr UIDBytes kPopupSelectorClass = uidFromText ("{82e16bc5-070f-4529-96ee-ac6a7c05d20d}");  ///< IPopupSelector (made)
 inline constexpr UIDBytes kColumnHeaderListClass = uidFromText ("{1028c0cd-b64c-4368-a5f8-ab5b7a97d7a9}"); ///< IColumnHeaderList (made)
