@@ -44,6 +44,8 @@ std::vector<std::string> splitPath (const char* path)
 TreeItem::TreeItem (ItemTree* tree, TreeItem* parent, IUnknown* object) : tree (tree), parent (parent)
 {
     this->object.share (object);
+    UnknownPtr<IUnknown> canonical (object);
+    identity = canonical.get ();
 }
 
 TreeItem::~TreeItem ()
@@ -144,21 +146,23 @@ void TreeItem::leaveTree ()
 
 ITreeItem* TreeItem::findItem (IUnknown* wanted, int32 search)
 {
-    if (!wanted)
+    if (!wanted || (search != kSearchSubItems && search != kSearchSubtree))
+        return nullptr;
+    // The object is asked for its identity once; the items know their own.
+    UnknownPtr<IUnknown> canonical (wanted);
+    if (!canonical)
         return nullptr;
     if (search == kSearchSubItems)
     {
         for (auto& item : subItems)
-            if (UnknownArray::isSameObject (item->object, wanted))
+            if (item->shows (wanted, canonical))
                 return item;
         return nullptr;
     }
-    if (search != kSearchSubtree)
-        return nullptr;
     std::vector<TreeItem*> items;
     collect (items);
     for (TreeItem* item : items)
-        if (UnknownArray::isSameObject (item->object, wanted))
+        if (item->shows (wanted, canonical))
             return item;
     return nullptr;
 }

@@ -32,6 +32,8 @@ public:
     const std::vector<AutoPtr<TreeItem>>& getSubItems () const { return subItems; }
     bool isExpanded () const { return (state & kExpanded) != 0; }
     bool isSelected () const { return (state & kSelected) != 0; }
+    /// Whether the item shows the object: the same pointer or the same canonical IUnknown (given).
+    bool shows (IUnknown* object, IUnknown* canonical) const { return object == this->object.get () || canonical == identity; }
     void setSelected (bool selected);
 
     /// The item and its built subtree, in tree order (the item first).
@@ -71,6 +73,7 @@ private:
     ItemTree* tree;                 ///< not retained: the tree tells its items when it goes
     TreeItem* parent;               ///< not retained: a parent holds its sub items
     AutoPtr<IUnknown> object;
+    IUnknown* identity = nullptr;   ///< the object's canonical IUnknown (the object keeps it alive)
     int32 state = 0;
     bool built = false;
     std::vector<AutoPtr<TreeItem>> subItems;
