@@ -30,6 +30,7 @@
 #include "views/ContainerView.h"
 #include "views/FormControlView.h"
 #include "views/ListView.h"
+#include "views/FolderSelector.h"
 #include "views/PopupSelector.h"
 #include "views/Sprite.h"
 #include "views/TreeView.h"
@@ -94,6 +95,7 @@ const ClassEntry kClasses[] = {
     {Tyx::kFrameContainerClass, "Tyx:FrameContainer", create<Tyx::Gui::FrameContainerView, Tyx::IView>},
     {Tyx::kItemTreeClass, "Tyx:ItemTree", create<Tyx::Gui::ItemTree, Tyx::IItemTree>},
     {Tyx::kPopupSelectorClass, "Tyx:PopupSelector", create<Tyx::Gui::PopupSelector, Tyx::IPopupSelector>},
+    {Tyx::kFolderSelectorClass, "Tyx:FolderSelector", create<Tyx::Gui::FolderSelector, Tyx::IFolderSelector>},
     {Tyx::kColumnHeaderListClass, "Tyx:ColumnHeaderList", create<Tyx::Gui::ColumnHeaderList, Tyx::IColumnHeaderList>},
     {Tyx::kOffscreenImageClass, "Tyx:OffscreenImage", create<Tyx::Gui::OffscreenImage, Tyx::IOffscreenImage>},
     {Tyx::kSpriteClass, "Tyx:Sprite", create<Tyx::Gui::Sprite, Tyx::ISprite>},
@@ -150,6 +152,7 @@ int TyxModuleMain (void*, int reason)
         services.helpManager.end ();
         Tyx::Gui::DialogService::end ();
         Tyx::Gui::PopupSelector::end ();
+        Tyx::Gui::FolderSelector::end ();
         Tyx::Gui::OptionsDialog::end ();
         Tyx::Gui::CommandEditor::end ();
     }

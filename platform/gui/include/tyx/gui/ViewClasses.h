@@ -56,6 +56,8 @@ inline constexpr UIDBytes kItemTreeClass = uidFromText ("{d1f08b6e-27a4-4c93-8e5
 /// A frame for one view that the program fills (IView, IContainerView, ISubject: "destroyed" when it goes).
 inline constexpr UIDBytes kFrameContainerClass = uidFromText ("{a0dddf9e-5c9a-4c02-b55a-b0119ef7999f}");
 
+/// The folder chooser (IFolderSelector, IFolderSelectorRecorder; made).
+inline constexpr UIDBytes kFolderSelectorClass = uidFromText ("{898fbf4d-015d-4754-930a-f17aa70082fc}");
 inline constexpr UIDBytes kPopupSelectorClass = uidFromText ("{82e16bc5-070f-4529-96ee-ac6a7c05d20d}");  ///< IPopupSelector (made)
 inline constexpr UIDBytes kColumnHeaderListClass = uidFromText ("{1028c0cd-b64c-4368-a5f8-ab5b7a97d7a9}"); ///< IColumnHeaderList (made)
 
