@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tyx/core/containers/IArrayObject.h"
 #include "core/containers/IContainer.h"
 #include "core/containers/LinkedList.h"
 #include "tyx/base/Unknown.h"
@@ -21,16 +22,6 @@ public:
     virtual void removeAll () = 0;                          ///< releases every element
 
     static constexpr UIDBytes iid = uidFromText ("{462f2bf1-256f-402f-a575-f62c55615f71}");
-};
-
-/// An indexed collection of Variants.
-class IArrayObject : public IUnknown
-{
-public:
-    virtual int32 count () = 0;
-    virtual void getValue (Variant& value, int32 index) = 0;   ///< empty outside 0..count-1
-
-    static constexpr UIDBytes iid = uidFromText ("{929f632d-0b8f-4594-a50f-d33db19fa4c5}");
 };
 
 class UnknownIterator;
