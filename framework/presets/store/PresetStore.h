@@ -2,6 +2,7 @@
 
 #include "core/storables/StringList.h"
 #include "presets/datastore/DataStore.h"
+#include "tyx/system/ISearcher.h"
 
 namespace Tyx {
 
@@ -13,6 +14,31 @@ class PresetDescriptor;
 class PresetStore
 {
 public:
+    /// Finds the descriptors of a category (the start point's path) whose titles hold the words of the search
+    /// terms in order ("a*b": a, then b). Runs on a search worker; every store step takes the data store's lock.
+    class PresetSearcher : public Object, public ISearcher
+    {
+    public:
+        /// Retains the description; borrows the data store (process-wide, it outlives every search).
+        PresetSearcher (ISearchDescription* description, DataStore& dataStore);
+
+        // IUnknown
+        tresult queryInterface (UIDRef iid, void** object) override;
+        uint32 retain () override { return Object::retain (); }
+        uint32 release () override { return Object::release (); }
+
+        // ISearcher
+        /// Hands a new Url of each found descriptor to the sink; kResultOk, or 0x80004004 when cancelled.
+        tresult find (ISearchResultSink& sink, IProgressNotify* progress) override;
+
+        /// The title pattern of search terms: "%", then each piece between "*" followed by "%".
+        static String makeTitlePattern (const String& terms);
+
+    private:
+        AutoPtr<ISearchDescription> description;
+        DataStore& dataStore;
+    };
+
     PresetStore ();                                 ///< on the process-wide data store
     explicit PresetStore (DataStore& dataStore);    ///< on another one (borrowed)
     PresetStore (const PresetStore& other);         ///< the same data store, a copy of the categories
