@@ -63,14 +63,17 @@ PresetStore& PresetStore::operator= (const PresetStore& other)
 
 bool PresetStore::initialize ()
 {
-    DataStore* store = DataStore::instance ();
-    if (!store)
-        return true;
-    store->registerClass (PresetDescriptor::metaClass);
-    store->addIndex (PresetDescriptor::metaClass, "category", DataStore::kIndexFlags);
-    store->addIndex (PresetDescriptor::metaClass, "classID", DataStore::kIndexFlags);
-    store->registerClass (PresetLocation::metaClass);
+    if (DataStore* store = DataStore::instance ())
+        registerClasses (*store);
     return true;
+}
+
+void PresetStore::registerClasses (DataStore& store)
+{
+    store.registerClass (PresetDescriptor::metaClass);
+    store.addIndex (PresetDescriptor::metaClass, "category", DataStore::kIndexFlags);
+    store.addIndex (PresetDescriptor::metaClass, "classID", DataStore::kIndexFlags);
+    store.registerClass (PresetLocation::metaClass);
 }
 
 void PresetStore::loadCategories ()

@@ -66,6 +66,8 @@ public:
     /// The kernel initialiser "PresetStore": registers the preset classes and their indexes with the data store
     /// (which makes the object store and opens its database); always true, so start-up goes on.
     static bool initialize ();
+    /// What initialize does, on any data store.
+    static void registerClasses (DataStore& dataStore);
 
     /// The pattern of the store's Like that matches exactly the texts beginning with the text.
     static String makePrefixPattern (const String& text);

@@ -35,6 +35,8 @@ public:
     bool writeDescriptor (IPresetDescriptor& descriptor) override
     {
         writes++;
+        if (!writeEnabled)
+            return false;
         IMemoryStream* stream = descriptor.getData ();
         if (!meta || !stream)
             return false;
@@ -55,6 +57,7 @@ public:
 
     AutoPtr<Attributes> meta;
     int writes = 0;
+    bool writeEnabled = true;       ///< false: writeDescriptor writes nothing
 };
 
 } // namespace Tyx::Testing
