@@ -30,8 +30,7 @@ const char* const kSchema[] = {
     "CREATE TABLE tyx_classes (name TEXT PRIMARY KEY, parent TEXT, mode INTEGER)",
     "CREATE TABLE tyx_indexes (class TEXT, member TEXT, flags INTEGER, PRIMARY KEY (class, member))",
     "CREATE TABLE tyx_objects (id INTEGER PRIMARY KEY, class TEXT NOT NULL)",
-    "CREATE TABLE tyx_members (object INTEGER NOT NULL REFERENCES tyx_objects (id) ON DELETE CASCADE, "
-    "name TEXT NOT NULL, value)",
+    "CREATE TABLE tyx_members (object INTEGER NOT NULL REFERENCES tyx_objects (id) ON DELETE CASCADE, name TEXT NOT NULL, value)",
     "CREATE INDEX tyx_members_object ON tyx_members (object)",
     "CREATE INDEX tyx_members_name_value ON tyx_members (name, value)",
 };
@@ -146,7 +145,7 @@ tresult ObjectStore::open (const IUrl& url)
         connection = Sqlite::SqliteConnection::open (path);
         if (!connection)
             reason = exists && !fresh ? "is not a database" : "cannot be made";
-        else if (!initialize (fileName, fresh, reason))
+        else if (!initialize (fresh, reason))
         {
             connection->release ();
             connection = nullptr;
@@ -160,7 +159,7 @@ tresult ObjectStore::open (const IUrl& url)
     return kResultOk;
 }
 
-bool ObjectStore::initialize (const std::string&, bool fresh, std::string& reason)
+bool ObjectStore::initialize (bool fresh, std::string& reason)
 {
     sqlite3* db = connection->getHandle ();
     if (!fresh)

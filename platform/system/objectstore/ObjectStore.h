@@ -86,7 +86,8 @@ private:
     bool inTransaction = false;
     bool transactionFailed = false;                     ///< a write of the transaction failed
 
-    bool initialize (const std::string& path, bool fresh, std::string& reason);
+    /// Checks a file that holds something, or makes the schema in a fresh one; false with the reason.
+    bool initialize (bool fresh, std::string& reason);
     AutoPtr<Sqlite::SqliteStatement> prepare (const char* sql);
     bool run (const char* sql, const std::vector<Variant>& values);
     bool writeMembers (int64 id, MemberState& state);

@@ -14,6 +14,9 @@ namespace {
 class Setting : public Object, public IStorable
 {
 public:
+    using Object::load;
+    using Object::save;
+
     std::string text;
 
     tresult queryInterface (UIDRef iid, void** object) override

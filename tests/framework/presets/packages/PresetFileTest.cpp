@@ -30,6 +30,9 @@ namespace {
 class TextStorable : public Object, public IStorable
 {
 public:
+    using Object::load;
+    using Object::save;
+
     std::string text;
     bool named = true;
     bool failing = false;
