@@ -156,9 +156,20 @@ bool PresetFile::store (IUnknown* data)
         }
     }
     finishProgress (progress);
-    // Only a package that was written whole is closed: a close would write what is still pending, while
-    // letting the package go drops it and leaves the old file as it was.
-    return written && package->close ();
+    if (written)
+        return package->close ();
+    // A close would try the pending items again, so the package is let go unclosed, which drops it and leaves the
+    // old file as it was. Its pending items go first: their writers hold the archive handler, which holds the
+    // package.
+    if (IFileSystem* items = package->getFileSystem ())
+        for (const String& entry : {String ("metainfo.xml"), meta ? PresetMetaAttributes (*meta).getDataFile () : String ()})
+            if (!entry.isEmpty ())
+            {
+                Url item;
+                item.setPath (entry, IUrl::kFile);
+                items->removeFile (item, 0);
+            }
+    return false;
 }
 
 bool PresetFile::restore (IUnknown* data)
