@@ -46,7 +46,7 @@ int32 sign (int64 difference)
 }
 
 /// The framework object an object Variant holds, or null.
-Object* objectOf (const Variant& value)
+Object* boxedObjectOf (const Variant& value)
 {
     return value.isObject () ? Object::unknownCast (value.getObject ()) : nullptr;
 }
@@ -105,7 +105,7 @@ bool UID::invokeMethod (Tyx::Variant& result, Message& call)
         }
         if (argument.isObject ())
         {
-            Object* object = objectOf (argument);
+            Object* object = boxedObjectOf (argument);
             result = Tyx::Variant (object && equals (*object) ? 1 : 0);
             return true;
         }
@@ -120,8 +120,8 @@ bool UID::invokeMethod (Tyx::Variant& result, Message& call)
 namespace {
 bool sameValues (const Tyx::Variant& a, const Tyx::Variant& b)
 {
-    Object* first = objectOf (a);
-    Object* second = objectOf (b);
+    Object* first = boxedObjectOf (a);
+    Object* second = boxedObjectOf (b);
     if (first && second)
         return first->equals (*second);
     return a == b;
@@ -154,7 +154,7 @@ int32 Variant::compare (const Object& other) const
 
 int32 Variant::getHashCode (int32 size) const
 {
-    if (Object* object = objectOf (value))
+    if (Object* object = boxedObjectOf (value))
         return object->getHashCode (size);
     switch (value.getType ())
     {
@@ -180,7 +180,7 @@ int32 Variant::getHashCode (int32 size) const
 
 bool Variant::toString (Tyx::String& text, int32 flags) const
 {
-    if (Object* object = objectOf (value))
+    if (Object* object = boxedObjectOf (value))
         return object->toString (text, flags);
     return value.toString (text);
 }
