@@ -34,6 +34,7 @@ sigset_t quitSignals ()
     sigemptyset (&set);
     sigaddset (&set, SIGINT);
     sigaddset (&set, SIGTERM);
+    sigaddset (&set, SIGHUP);       // a closed terminal or a logout
     return set;
 }
 

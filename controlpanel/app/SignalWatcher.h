@@ -5,7 +5,7 @@
 
 namespace Veltaron {
 
-/// SIGINT and SIGTERM, taken by one thread instead of a handler: the first one posts a message whose delivery on
+/// SIGINT, SIGTERM and SIGHUP, taken by one thread instead of a handler: the first one posts a message whose delivery on
 /// the GUI thread asks the application to quit as the quit command does, so the shut-down runs in order and
 /// writes the settings. Later signals are ignored.
 class SignalWatcher
@@ -13,7 +13,7 @@ class SignalWatcher
 public:
     static SignalWatcher& instance ();  ///< process-wide, never freed
 
-    /// Blocks both signals in the calling thread and every thread it starts later; call first in main.
+    /// Blocks the three signals in the calling thread and every thread it starts later; call first in main.
     static void blockSignals ();
     /// Starts the waiting thread (once).
     void start ();

@@ -23,18 +23,25 @@ extern char** environ;
 
 namespace {
 
-std::string programPath ()
+/// A file the build made, from its path relative to this test executable's folder.
+std::string builtPath (const char* relative)
 {
     std::error_code error;
     std::filesystem::path executable = std::filesystem::read_symlink ("/proc/self/exe", error);
-    return (executable.parent_path () / OXCONTROLPANEL_RELATIVE_PATH).lexically_normal ().string ();
+    return (executable.parent_path () / relative).lexically_normal ().string ();
+}
+
+std::string programPath ()
+{
+    return builtPath (OXCONTROLPANEL_RELATIVE_PATH);
 }
 
 /// The program started with its output streams on pipes.
 class Program
 {
 public:
-    explicit Program (const std::vector<std::string>& arguments)
+    /// With interruptIgnored the program inherits SIGINT ignored, as a job started in the background does.
+    explicit Program (const std::vector<std::string>& arguments, bool interruptIgnored = false)
     {
         int out[2], err[2];
         if (pipe (out) != 0 || pipe (err) != 0)
@@ -51,8 +58,17 @@ public:
         for (auto& argument : all)
             argv.push_back (argument.data ());
         argv.push_back (nullptr);
+        struct sigaction previous {};
+        if (interruptIgnored)
+        {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            sigaction (SIGINT, &ignore, &previous);
+        }
         if (posix_spawn (&pid, argv[0], &actions, nullptr, argv.data (), environ) != 0)
             pid = -1;
+        if (interruptIgnored)
+            sigaction (SIGINT, &previous, nullptr);
         posix_spawn_file_actions_destroy (&actions);
         close (out[1]);
         close (err[1]);
@@ -89,14 +105,27 @@ public:
         while (readSome (100) && std::chrono::steady_clock::now () < end)
         {
         }
+        // A program that did not end in time is ended here, so a test that waits for its end never hangs.
         int status = 0;
-        if (waitpid (pid, &status, 0) != pid)
+        pid_t waited = 0;
+        while ((waited = waitpid (pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now () < end)
+            readSome (10);
+        if (waited == 0)
+        {
+            kill (pid, SIGKILL);
+            waitpid (pid, &status, 0);
+            ended = true;
             return -1;
-        ended = true;
+        }
+        ended = waited == pid;
+        if (!ended)
+            return -1;
+        signalled = WIFSIGNALED (status) ? WTERMSIG (status) : 0;
         return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
     }
 
     pid_t pid = -1;
+    int signalled = 0;      ///< the signal that ended it
     std::string out;
     std::string err;
 
@@ -178,15 +207,22 @@ TEST_F (ProgramTest, RunsUntilSigtermAndSavesItsPreferences)
     }
 }
 
-TEST_F (ProgramTest, ASecondSignalDuringTheQuitChangesNothing)
+TEST_F (ProgramTest, EveryQuitSignalQuitsInOrderAndLaterOnesChangeNothing)
 {
     addBundle ("orvantix-simulator.bundle");
-    Program program ({});
-    ASSERT_TRUE (program.waitForOutput ("Running."));
-    kill (program.pid, SIGINT);
-    kill (program.pid, SIGTERM);
-    EXPECT_EQ (program.wait (), 0) << program.err;
-    EXPECT_NE (program.out.find ("Stopped; preferences saved to"), std::string::npos);
+    // The first signal begins the orderly quit; the others come while it runs.
+    const std::vector<std::vector<int>> cases = {
+        {SIGINT}, {SIGTERM}, {SIGHUP}, {SIGINT, SIGTERM}, {SIGINT, SIGHUP}, {SIGTERM, SIGHUP, SIGINT}};
+    for (const std::vector<int>& signals : cases)
+    {
+        SCOPED_TRACE (::testing::PrintToString (signals));
+        Program program ({});
+        ASSERT_TRUE (program.waitForOutput ("Running.")) << program.err;
+        for (int signal : signals)
+            kill (program.pid, signal);
+        EXPECT_EQ (program.wait (), 0) << "ended by signal " << program.signalled << "\n" << program.err;
+        EXPECT_NE (program.out.find ("Stopped; preferences saved to"), std::string::npos) << program.out;
+    }
 }
 
 TEST_F (ProgramTest, WithoutPlugInsItAlertsAndEnds)
