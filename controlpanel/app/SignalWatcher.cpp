@@ -4,12 +4,18 @@
 #include "core/objects/Message.h"
 #include "core/objects/Object.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 
 namespace Veltaron {
 
 namespace {
+
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 /// Receives the posted message on the GUI thread.
 class QuitRequester : public Tyx::Object
@@ -28,16 +34,6 @@ QuitRequester& requester ()
     return *theRequester;
 }
 
-sigset_t quitSignals ()
-{
-    sigset_t set;
-    sigemptyset (&set);
-    sigaddset (&set, SIGINT);
-    sigaddset (&set, SIGTERM);
-    sigaddset (&set, SIGHUP);       // a closed terminal or a logout
-    return set;
-}
-
 } // namespace
 
 SignalWatcher& SignalWatcher::instance ()
@@ -46,10 +42,23 @@ SignalWatcher& SignalWatcher::instance ()
     return *theWatcher;
 }
 
+sigset_t SignalWatcher::quitSignals ()
+{
+    sigset_t set;
+    sigemptyset (&set);
+    for (int signal : kQuitSignals)
+        sigaddset (&set, signal);
+    return set;
+}
+
 void SignalWatcher::blockSignals ()
 {
-    const sigset_t set = quitSignals ();
-    pthread_sigmask (SIG_BLOCK, &set, nullptr);
+    // The kernel's own call with the kernel's mask: no library wrapper, which a sanitizer runtime that has not
+    // started yet would intercept.
+    std::uint64_t mask = 0;
+    for (int signal : kQuitSignals)
+        mask |= std::uint64_t (1) << (signal - 1);
+    syscall (SYS_rt_sigprocmask, SIG_BLOCK, &mask, nullptr, sizeof (mask));
 }
 
 void SignalWatcher::start ()

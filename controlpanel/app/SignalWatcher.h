@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <atomic>
 #include <thread>
 
@@ -13,7 +14,11 @@ class SignalWatcher
 public:
     static SignalWatcher& instance ();  ///< process-wide, never freed
 
-    /// Blocks the three signals in the calling thread and every thread it starts later; call first in main.
+    /// The signals that ask the program to quit.
+    static sigset_t quitSignals ();
+    /// Blocks the quit signals in the calling thread and every thread it starts later, so they wait for the
+    /// watcher instead of ending the process, also when their disposition was inherited as ignored. Safe before
+    /// the sanitizer runtimes and the static initialisers ran: the program calls it from its pre-initialisers.
     static void blockSignals ();
     /// Starts the waiting thread (once).
     void start ();

@@ -225,6 +225,31 @@ TEST_F (ProgramTest, EveryQuitSignalQuitsInOrderAndLaterOnesChangeNothing)
     }
 }
 
+TEST_F (ProgramTest, ASignalWhileItStartsQuitsOnceTheLoopRuns)
+{
+    addBundle ("orvantix-simulator.bundle");
+    // The preloaded library sends the signals from its initialiser, before the program's own initialisers and
+    // main; a SIGINT that the program inherited as ignored counts as well.
+    setVariable ("LD_PRELOAD", builtPath (EARLY_SIGNAL_SENDER_RELATIVE_PATH));
+    struct Case
+    {
+        const char* signals;
+        bool interruptIgnored;
+    };
+    const Case cases[] = {{"15", false}, {"1", false}, {"2", true}, {"2,15", true}};
+    for (const Case& early : cases)
+    {
+        SCOPED_TRACE (std::string ("signals ") + early.signals + (early.interruptIgnored ? ", SIGINT ignored" : ""));
+        setVariable ("VELTARON_TEST_EARLY_SIGNALS", early.signals);
+        Program program ({}, early.interruptIgnored);
+        ASSERT_GT (program.pid, 0);
+        EXPECT_EQ (program.wait (), 0) << "ended by signal " << program.signalled << "\n" << program.err;
+        EXPECT_NE (program.out.find ("Running."), std::string::npos) << program.out;
+        EXPECT_NE (program.out.find ("Stopped; preferences saved to"), std::string::npos) << program.out;
+        EXPECT_TRUE (present (preferences ()));
+    }
+}
+
 TEST_F (ProgramTest, WithoutPlugInsItAlertsAndEnds)
 {
     Program program ({});
