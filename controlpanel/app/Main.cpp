@@ -7,8 +7,6 @@
 
 #include <sys/resource.h>
 
-#include <iterator>
-
 namespace {
 
 /// The program's bundle reference: an address inside the program stands for the program.
@@ -52,15 +50,13 @@ int main (int argc, char* argv[])
     Veltaron::SignalWatcher::instance ().start ();
     raiseOpenFileLimit ();
 
-    for (const char* module : Veltaron::kFrameworkModules)
-        Veltaron::callModuleEntry (Veltaron::getBundleIdentifier (module), 1);
+    Veltaron::callModuleEntries (1);
     int result = 0;
     {
         Tyx::ArgumentList arguments (argc, argv);
         result = Veltaron::runApplication (&programBundle, arguments);
     }
     Veltaron::SignalWatcher::instance ().stop ();
-    for (auto module = std::rbegin (Veltaron::kFrameworkModules); module != std::rend (Veltaron::kFrameworkModules); ++module)
-        Veltaron::callModuleEntry (Veltaron::getBundleIdentifier (*module), 2);
+    Veltaron::callModuleEntries (2);
     return result;
 }

@@ -1,6 +1,7 @@
-// The built program run as a process, in temporary folders, with the build's simulated plug-in.
+// The built program run as a process, in temporary folders, with the build's simulated plug-in; its module entries.
 
 #include "DeviceHostFixture.h"
+#include "app/ProgramEntry.h"
 #include "platform/gui/GuiTestSupport.h"
 #include "support/DynamicSymbols.h"
 #include "support/OutsideTool.h"
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -29,6 +31,13 @@ std::string builtPath (const char* relative)
     std::error_code error;
     std::filesystem::path executable = std::filesystem::read_symlink ("/proc/self/exe", error);
     return (executable.parent_path () / relative).lexically_normal ().string ();
+}
+
+using ModuleCalls = std::vector<std::pair<std::string, int>>;
+
+std::string moduleIdentifier (const char* module)
+{
+    return Veltaron::getBundleIdentifier (module);
 }
 
 std::string programPath ()
@@ -290,6 +299,49 @@ TEST_F (ProgramTest, QuitOnTheCommandLineOpensNothing)
         EXPECT_EQ (program.out.find ("device plug-ins from"), std::string::npos) << program.out;
         EXPECT_TRUE (program.err.find ("[alert]") == std::string::npos) << program.err;
     }
+}
+
+TEST (ProgramModulesTest, ModuleEntriesStartInListOrderAndEndInReverse)
+{
+    ModuleCalls calls;
+    const auto record = [&calls] (const std::string& bundle, int reason) {
+        calls.emplace_back (bundle, reason);
+        return true;
+    };
+    Veltaron::callModuleEntries (1, record);
+    Veltaron::callModuleEntries (2, record);
+    ModuleCalls expected;
+    for (const char* module : {"tyxtext", "tyxsystem", "tyxsecurity", "tyxgui", "tyxnet"})
+        expected.emplace_back (moduleIdentifier (module), 1);
+    for (const char* module : {"tyxnet", "tyxgui", "tyxsecurity", "tyxsystem", "tyxtext"})
+        expected.emplace_back (moduleIdentifier (module), 2);
+    EXPECT_EQ (calls, expected);
+    // A reverse-domain prefix, a dot and the module's name.
+    EXPECT_NE (moduleIdentifier ("tyxnet").find ('.'), 0u);
+    EXPECT_EQ (moduleIdentifier ("tyxnet").substr (moduleIdentifier ("tyxnet").size () - 7), ".tyxnet");
+}
+
+TEST (ProgramModulesTest, AMissingModuleIsSkippedAndTheOthersStillStart)
+{
+    ModuleCalls calls;
+    Veltaron::callModuleEntries (1, [&calls] (const std::string& bundle, int reason) {
+        calls.emplace_back (bundle, reason);
+        return bundle != moduleIdentifier ("tyxsecurity");     // as when its library is not installed
+    });
+    ASSERT_EQ (calls.size (), 5u);
+    EXPECT_EQ (calls.back (), (std::pair<std::string, int> {moduleIdentifier ("tyxnet"), 1}));
+
+    EXPECT_FALSE (Veltaron::callModuleEntry (moduleIdentifier ("tyxnosuchmodule"), 1));
+    EXPECT_FALSE (Veltaron::callModuleEntry (moduleIdentifier ("tyxnosuchmodule"), 2));
+}
+
+TEST (ProgramModulesTest, TheSecurityModuleIsFoundInTheLibraryFolderAndExportsOnlyItsEntry)
+{
+    // Not linked by anything: the lookup finds it beside the other modules, and its entry runs for both reasons.
+    EXPECT_TRUE (Veltaron::callModuleEntry (Veltaron::getBundleIdentifier ("tyxsecurity"), 1));
+    EXPECT_TRUE (Veltaron::callModuleEntry (Veltaron::getBundleIdentifier ("tyxsecurity"), 2));
+
+    EXPECT_EQ (Tyx::Testing::definedDynamicSymbols (builtPath (TYXSECURITY_RELATIVE_PATH)), (std::set<std::string> {"TyxModuleMain"}));
 }
 
 TEST (ProgramExportsTest, TheProgramExportsTheModuleReferenceAndTheHash)
