@@ -1,4 +1,5 @@
 // TYX_THREADED_TEST: the simulator's manager runs its own thread.
+#include "support/TreeFolders.h"
 #include "InterfaceMixerFixture.h"
 
 #include "mixer/CMDragHandler.h"
@@ -60,7 +61,7 @@ protected:
     void loadProductTheme ()
     {
         Tyx::Url location;
-        location.fromPOSIXPath (TYX_SOURCE_DIR "/controlpanel/resources/skin", Tyx::IUrl::kFolder);
+        location.fromPOSIXPath ((Tyx::Testing::sourceFolder () + "/controlpanel/resources/skin").c_str (), Tyx::IUrl::kFolder);
         Tyx::ITheme* loaded = nullptr;
         ASSERT_EQ (::GetThemeManager ()->loadTheme (loaded, location, Tyx::CString ("OXcontrolpanel"), nullptr, nullptr),
                    Tyx::kResultOk);

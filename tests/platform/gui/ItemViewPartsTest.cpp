@@ -1,3 +1,4 @@
+#include "support/TreeFolders.h"
 #include "platform/gui/GuiTestSupport.h"
 #include "platform/gui/TestViews.h"
 #include "platform/system/files/TestUrl.h"
@@ -38,7 +39,7 @@ protected:
         ASSERT_EQ (callGuiModuleMain (1), 1);
         ITheme* loaded = nullptr;
         GetThemeManager ()->loadTheme (
-            loaded, TestUrl::file (TYX_SOURCE_DIR "/tests/platform/gui/fixtures/Test.tyxtheme", IUrl::kFolder),
+            loaded, TestUrl::file (Tyx::Testing::sourceFolder () + "/tests/platform/gui/fixtures/Test.tyxtheme", IUrl::kFolder),
             "OXcontrolpanel", nullptr, nullptr);
         theme = adopt (loaded);
         ASSERT_TRUE (theme);

@@ -1,3 +1,4 @@
+#include "support/TreeFolders.h"
 #include "platform/gui/GuiTestSupport.h"
 #include "platform/gui/TestViews.h"
 #include "tyx/app/components/IViewFactory.h"
@@ -35,7 +36,7 @@ namespace {
 /// The path of a file below tests/platform/gui/fixtures.
 std::string fixturePath (const std::string& name)
 {
-    return TYX_SOURCE_DIR "/tests/platform/gui/fixtures/" + name;
+    return Tyx::Testing::sourceFolder () + "/tests/platform/gui/fixtures/" + name;
 }
 
 /// A component's parameters as forms see them. Parameters are the program's; the module only hands them on,

@@ -1,3 +1,4 @@
+#include "support/TreeFolders.h"
 #include "app/commands/CommandOption.h"
 
 #include "app/components/RuntimeEnvironment.h"
@@ -159,7 +160,7 @@ TEST_F (CommandOptionTest, TheExportReadsBackAsHeadingsAndTables)
     ASSERT_FALSE (content.empty ());
 
     std::string output;
-    ASSERT_EQ (Testing::runCommand ("python3 " TYX_SOURCE_DIR "/tests/framework/app/commands/shortcut_export_check.py '"
+    ASSERT_EQ (Testing::runCommand ("python3 " + Tyx::Testing::sourceFolder () + "/tests/framework/app/commands/shortcut_export_check.py '"
                                         + path + "'",
                                     output),
                0)

@@ -1,3 +1,4 @@
+#include "support/TreeFolders.h"
 #include "app/graphics/ScaleDrawer.h"
 
 #include "app/params/FloatParam.h"
@@ -159,7 +160,7 @@ std::map<std::string, std::vector<std::string>> referenceDrawing ()
 {
     std::string output;
     std::map<std::string, std::vector<std::string>> calls;
-    const std::string script = std::string (TYX_SOURCE_DIR) + "/tests/framework/app/graphics/scale_reference.py";
+    const std::string script = Tyx::Testing::sourceFolder () + "/tests/framework/app/graphics/scale_reference.py";
     if (Testing::runCommand ("python3 '" + script + "'", output) != 0)
         return calls;
     std::istringstream lines (output);

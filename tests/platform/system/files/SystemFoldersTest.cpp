@@ -1,3 +1,4 @@
+#include "support/TreeFolders.h"
 #include "support/FileTestFolder.h"
 #include "platform/system/files/TestUrl.h"
 
@@ -140,7 +141,7 @@ TEST_F (SystemFolders, TheProgramsImageIsItsResourceFolder)
     EXPECT_EQ (bundle.getType (), IUrl::kFolder);
     setVariable ("VELTARON_RESOURCE_FOLDER", std::nullopt);
     ASSERT_TRUE (GetExecutableLoader ()->getImage (bundle, nullptr));
-    EXPECT_EQ (bundle.posix (), std::string (TYX_BINARY_DIR) + "/share/OXcontrolpanel");
+    EXPECT_EQ (bundle.posix (), Tyx::Testing::buildFolder () + "/share/OXcontrolpanel");
 }
 
 } // namespace
