@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <utility>
@@ -240,6 +241,9 @@ TEST_F (ProgramTest, ASignalWhileItStartsQuitsOnceTheLoopRuns)
     // The preloaded library sends the signals from its initialiser, before the program's own initialisers and
     // main; a SIGINT that the program inherited as ignored counts as well.
     setVariable ("LD_PRELOAD", builtPath (EARLY_SIGNAL_SENDER_RELATIVE_PATH));
+    // A sanitizer build's runtime is a shared library that wants to come first; it still does its work second.
+    const char* sanitizerOptions = std::getenv ("ASAN_OPTIONS");
+    setVariable ("ASAN_OPTIONS", std::string (sanitizerOptions ? sanitizerOptions : "") + ":verify_asan_link_order=0");
     struct Case
     {
         const char* signals;
