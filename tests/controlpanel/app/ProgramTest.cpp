@@ -1,10 +1,10 @@
 // The built program run as a process, in temporary folders, with the build's simulated plug-in; its module entries.
 
-#include "DeviceHostFixture.h"
-#include "app/ProgramEntry.h"
-#include "platform/gui/GuiTestSupport.h"
-#include "support/DynamicSymbols.h"
-#include "support/OutsideTool.h"
+#include "tests/controlpanel/app/DeviceHostFixture.h"
+#include "controlpanel/app/ProgramEntry.h"
+#include "tests/platform/gui/GuiTestSupport.h"
+#include "tests/support/DynamicSymbols.h"
+#include "tests/support/OutsideTool.h"
 
 #include <gtest/gtest.h>
 

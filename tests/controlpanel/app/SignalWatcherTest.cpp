@@ -1,5 +1,5 @@
 // The signal watcher's std::thread, idle and stopped: TYX_THREADED_TEST
-#include "app/SignalWatcher.h"
+#include "controlpanel/app/SignalWatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "support/TreeFolders.h"
-#include "app/remote/ZELPAProtocol.h"
+#include "controlpanel/app/remote/ZELPAProtocol.h"
 
-#include "support/OutsideTool.h"
+#include "tests/support/OutsideTool.h"
+#include "tests/support/TreeFolders.h"
 
 #include <gtest/gtest.h>
 
