@@ -1,5 +1,5 @@
-#include "support/TreeFolders.h"
 #include "support/DynamicSymbols.h"
+#include "support/TreeFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,3 @@
-#include "support/TreeFolders.h"
 #include "platform/gui/GuiTestSupport.h"
 #include "support/FileTestFolder.h"
 #include "platform/system/files/TestUrl.h"
@@ -7,6 +6,7 @@
 #include "tyx/gui/Events.h"
 #include "tyx/gui/ICommandTable.h"
 #include "tyx/gui/IGUIHelper.h"
+#include "support/TreeFolders.h"
 
 #include <fstream>
 #include <functional>

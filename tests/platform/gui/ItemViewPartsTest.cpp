@@ -1,4 +1,3 @@
-#include "support/TreeFolders.h"
 #include "platform/gui/GuiTestSupport.h"
 #include "platform/gui/TestViews.h"
 #include "platform/system/files/TestUrl.h"
@@ -15,6 +14,7 @@
 #include "tyx/gui/ViewClasses.h"
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/SystemModule.h"
+#include "support/TreeFolders.h"
 
 #include <string>
 #include <vector>

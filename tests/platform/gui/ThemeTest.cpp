@@ -1,4 +1,3 @@
-#include "support/TreeFolders.h"
 #include "platform/gui/GuiTestSupport.h"
 #include "platform/gui/TestViews.h"
 #include "tyx/app/components/IViewFactory.h"
@@ -22,6 +21,7 @@
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/base/Variant.h"
 #include "tyx/core/filetypes/FileType.h"
+#include "support/TreeFolders.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,3 @@
-#include "support/TreeFolders.h"
 #include "app/commands/CommandOption.h"
 
 #include "app/components/RuntimeEnvironment.h"
@@ -17,6 +16,7 @@
 #include "tyx/gui/ViewClasses.h"
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/SystemModule.h"
+#include "support/TreeFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,3 @@
-#include "support/TreeFolders.h"
 #include "app/graphics/ScaleDrawer.h"
 
 #include "app/params/FloatParam.h"
@@ -10,6 +9,7 @@
 #include "tyx/gui/IGraphics.h"
 #include "tyx/gui/IVisualStyle.h"
 #include "tyx/gui/ViewClasses.h"
+#include "support/TreeFolders.h"
 
 #include <gtest/gtest.h>
 

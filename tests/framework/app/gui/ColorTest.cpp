@@ -1,6 +1,6 @@
-#include "support/TreeFolders.h"
 #include "tyx/app/gui/Color.h"
 #include "tyx/strings/String.h"
+#include "support/TreeFolders.h"
 
 #include <gtest/gtest.h>
 

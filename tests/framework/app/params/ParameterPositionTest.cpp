@@ -1,10 +1,10 @@
-#include "support/TreeFolders.h"
 #include "ParamTestSupport.h"
 
 #include "app/params/FloatParam.h"
 #include "app/params/IntParam.h"
 #include "app/params/ParamCurve.h"
 #include "app/params/ParameterPosition.h"
+#include "support/TreeFolders.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,3 @@
-#include "support/TreeFolders.h"
 #include "support/FileTestFolder.h"
 #include "platform/system/files/TestUrl.h"
 
@@ -6,6 +5,7 @@
 #include "tyx/system/IFileTypeRegistry.h"
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
+#include "support/TreeFolders.h"
 
 using namespace Tyx;
 using namespace Tyx::Testing;
