@@ -25,6 +25,7 @@
 #include "views/ContainerView.h"
 #include "views/FormControlView.h"
 #include "views/ListView.h"
+#include "views/FolderSelector.h"
 #include "views/PopupSelector.h"
 #include "views/Sprite.h"
 #include "views/UserControlView.h"
@@ -82,6 +83,7 @@ const ClassEntry kClasses[] = {
     {Tyx::kDialogServiceClass, "Tyx:DialogService", create<Tyx::Gui::DialogService, Tyx::IDialogService>},
     {Tyx::kListViewClass, "Tyx:ListView", create<Tyx::Gui::ListView, Tyx::IView>},
     {Tyx::kPopupSelectorClass, "Tyx:PopupSelector", create<Tyx::Gui::PopupSelector, Tyx::IPopupSelector>},
+    {Tyx::kFolderSelectorClass, "Tyx:FolderSelector", create<Tyx::Gui::FolderSelector, Tyx::IFolderSelector>},
     {Tyx::kColumnHeaderListClass, "Tyx:ColumnHeaderList", create<Tyx::Gui::ColumnHeaderList, Tyx::IColumnHeaderList>},
     {Tyx::kOffscreenImageClass, "Tyx:OffscreenImage", create<Tyx::Gui::OffscreenImage, Tyx::IOffscreenImage>},
     {Tyx::kSpriteClass, "Tyx:Sprite", create<Tyx::Gui::Sprite, Tyx::ISprite>},
@@ -138,6 +140,7 @@ int TyxModuleMain (void*, int reason)
         services.helpManager.end ();
         Tyx::Gui::DialogService::end ();
         Tyx::Gui::PopupSelector::end ();
+        Tyx::Gui::FolderSelector::end ();
         Tyx::Gui::OptionsDialog::end ();
         Tyx::Gui::CommandEditor::end ();
     }

@@ -48,6 +48,8 @@ inline constexpr UIDBytes kBoxLayoutClass = uidFromText ("{e93217bc-1b3f-4a11-97
 inline constexpr UIDBytes kDividerClass = uidFromText ("{15ad32aa-cd1f-4c4a-a0eb-86d35a7633a4}");        ///< IView
 inline constexpr UIDBytes kFrameContainerClass = uidFromText ("{a0dddf9e-5c9a-4c02-b55a-b0119ef7999f}"); ///< IView
 
+/// The folder chooser (IFolderSelector, IFolderSelectorRecorder; made).
+inline constexpr UIDBytes kFolderSelectorClass = uidFromText ("{898fbf4d-015d-4754-930a-f17aa70082fc}");
 inline constexpr UIDBytes kPopupSelectorClass = uidFromText ("{82e16bc5-070f-4529-96ee-ac6a7c05d20d}");  ///< IPopupSelector (made)
 inline constexpr UIDBytes kColumnHeaderListClass = uidFromText ("{1028c0cd-b64c-4368-a5f8-ab5b7a97d7a9}"); ///< IColumnHeaderList (made)
 
