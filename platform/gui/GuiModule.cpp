@@ -11,6 +11,10 @@
 #include "graphics/GraphicsPath.h"
 #include "graphics/OffscreenImage.h"
 #include "graphics/RecordingGraphics.h"
+#include "layout/BoxLayout.h"
+#include "layout/Divider.h"
+#include "layout/FrameContainerView.h"
+#include "layout/ScrollView.h"
 #include "loop/EventLoop.h"
 #include "services/Clipboard.h"
 #include "services/Desktop.h"
@@ -21,6 +25,7 @@
 #include "services/HelpManager.h"
 #include "services/SystemShell.h"
 #include "theme/ThemeManager.h"
+#include "trees/ItemTree.h"
 #include "views/ColumnHeaderList.h"
 #include "views/ContainerView.h"
 #include "views/FormControlView.h"
@@ -28,6 +33,7 @@
 #include "views/FolderSelector.h"
 #include "views/PopupSelector.h"
 #include "views/Sprite.h"
+#include "views/TreeView.h"
 #include "views/UserControlView.h"
 #include "views/WindowManager.h"
 #include "tyx/gui/ViewClasses.h"
@@ -82,6 +88,12 @@ const ClassEntry kClasses[] = {
     {Tyx::kGraphicsPathClass, "Tyx:GraphicsPath", create<Tyx::Gui::GraphicsPath, Tyx::IGraphicsPath>},
     {Tyx::kDialogServiceClass, "Tyx:DialogService", create<Tyx::Gui::DialogService, Tyx::IDialogService>},
     {Tyx::kListViewClass, "Tyx:ListView", create<Tyx::Gui::ListView, Tyx::IView>},
+    {Tyx::kTreeViewClass, "Tyx:TreeView", create<Tyx::Gui::TreeView, Tyx::IView>},
+    {Tyx::kBoxLayoutClass, "Tyx:BoxLayout", create<Tyx::Gui::BoxLayout, Tyx::IView>},
+    {Tyx::kDividerClass, "Tyx:Divider", create<Tyx::Gui::Divider, Tyx::IView>},
+    {Tyx::kScrollViewClass, "Tyx:ScrollView", create<Tyx::Gui::ScrollView, Tyx::IView>},
+    {Tyx::kFrameContainerClass, "Tyx:FrameContainer", create<Tyx::Gui::FrameContainerView, Tyx::IView>},
+    {Tyx::kItemTreeClass, "Tyx:ItemTree", create<Tyx::Gui::ItemTree, Tyx::IItemTree>},
     {Tyx::kPopupSelectorClass, "Tyx:PopupSelector", create<Tyx::Gui::PopupSelector, Tyx::IPopupSelector>},
     {Tyx::kFolderSelectorClass, "Tyx:FolderSelector", create<Tyx::Gui::FolderSelector, Tyx::IFolderSelector>},
     {Tyx::kColumnHeaderListClass, "Tyx:ColumnHeaderList", create<Tyx::Gui::ColumnHeaderList, Tyx::IColumnHeaderList>},

@@ -2,7 +2,7 @@
 #include "browser/fileops/FileOperations.h"
 
 #include "app/gui/Alert.h"
-#include "core/containers/IContainer.h"
+#include "tyx/core/containers/IContainer.h"
 #include "core/objects/Message.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/gui/IDragSession.h"

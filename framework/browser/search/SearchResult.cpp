@@ -1,6 +1,6 @@
 #include "browser/search/SearchResult.h"
 
-#include "core/containers/IContainer.h"
+#include "tyx/core/containers/IContainer.h"
 #include "core/objects/Message.h"
 #include "tyx/strings/CString.h"
 

@@ -6,7 +6,7 @@
 #include "browser/search/SearchProvider.h"
 
 #include "app/gui/IdleClient.h"
-#include "core/containers/IContainer.h"
+#include "tyx/core/containers/IContainer.h"
 #include "tyx/app/commands/CommandMsg.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/gui/IGUI.h"
