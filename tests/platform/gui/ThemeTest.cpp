@@ -21,6 +21,7 @@
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/base/Variant.h"
 #include "tyx/core/filetypes/FileType.h"
+#include "support/TreeFolders.h"
 
 #include <filesystem>
 #include <fstream>
@@ -35,7 +36,7 @@ namespace {
 /// The path of a file below tests/platform/gui/fixtures.
 std::string fixturePath (const std::string& name)
 {
-    return TYX_SOURCE_DIR "/tests/platform/gui/fixtures/" + name;
+    return Tyx::Testing::sourceFolder () + "/tests/platform/gui/fixtures/" + name;
 }
 
 /// A component's parameters as forms see them. Parameters are the program's; the module only hands them on,

@@ -236,10 +236,18 @@ TEST (ThreadRegistry, BusyThreadShowsCpuShare)
     });
     registerForeignThread (spinner.native_handle ());
     ASSERT_TRUE (waitFor (busy));
-    statistics ();                  // the baseline for the next share
-    std::this_thread::sleep_for (std::chrono::milliseconds (100));
-    auto records = statistics ();
-    const ThreadStatistics* record = findByHandle (records, spinner.native_handle ());
+    // Each call's share is measured since the one before: on a loaded machine the spinner may not have run in a
+    // short window yet, so windows are taken until it shows, within a deadline.
+    statistics ();
+    std::vector<ThreadStatistics> records;
+    const ThreadStatistics* record = nullptr;
+    const auto giveUp = std::chrono::steady_clock::now () + std::chrono::seconds (10);
+    do
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        records = statistics ();
+        record = findByHandle (records, spinner.native_handle ());
+    } while (record && record->cpuShare <= 0.0f && std::chrono::steady_clock::now () < giveUp);
     unregisterForeignThread (spinner.native_handle ());
     stop = true;
     spinner.join ();
