@@ -3,6 +3,7 @@
 #include "tyx/base/Unknown.h"
 #include "tyx/net/ISocket.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
 
     Tyx::uint64 getDeviceID () const { return deviceID; }          ///< 0 until the client's hello
     void setDeviceID (Tyx::uint64 id) { deviceID = id; }
+    /// Whether the client said hello (for any device, 0 among them). Read by the listener's thread, which may
+    /// give the slot of a client that never did to a new one.
+    bool hasSaidHello () const { return saidHello.load (std::memory_order_relaxed); }
+    void noteHello () { saidHello.store (true, std::memory_order_relaxed); }
     const std::string& getClientName () const { return clientName; }
     void setClientName (const std::string& name) { clientName = name; }
     const std::string& getClientID () const { return clientID; }
@@ -68,6 +73,7 @@ public:
 private:
     Tyx::AutoPtr<Tyx::ISocket> socket;
     Tyx::uint64 deviceID = 0;
+    std::atomic<bool> saidHello {false};
     std::string clientName;
     std::string clientID;
     Tyx::AutoPtr<NetPermissions> permissions;

@@ -109,12 +109,21 @@ bool ZELPAServer::addConnection (NetConnection* connection)
 {
     if (!connection)
         return false;
+    Tyx::AutoPtr<NetConnection> evicted;    // released outside the lock: it closes a socket
     Tyx::Threading::ScopedCriticalSection guard (connectionLock);
-    if (Tyx::int32 (connections.size ()) >= kMaxConnections)
-        return false;
     for (const auto& listed : connections)
         if (listed == connection)
             return false;
+    if (Tyx::int32 (connections.size ()) >= kMaxConnections)
+    {
+        // The list is in the order of arrival: the first silent one is the oldest.
+        auto silent = std::find_if (connections.begin (), connections.end (),
+                                    [] (const Tyx::AutoPtr<NetConnection>& listed) { return !listed->hasSaidHello (); });
+        if (silent == connections.end ())
+            return false;
+        evicted = std::move (*silent);
+        connections.erase (silent);
+    }
     connections.emplace_back ().share (connection);
     return true;
 }
@@ -353,6 +362,7 @@ void ZELPAServer::dispatch (NetConnection* connection, const ZELPA::Payload& pay
 void ZELPAServer::takeHello (NetConnection* connection, const ZELPAHello& hello)
 {
     connection->setDeviceID (hello.header.deviceID);
+    connection->noteHello ();
     connection->setClientName (ZELPA::readText (hello.clientName, sizeof (hello.clientName) - 1));
     connection->setClientID (ZELPA::readText (hello.clientID, sizeof (hello.clientID) - 1));
     if (NetPermissionsMgr* permissions = NetPermissionsMgr::instance ())

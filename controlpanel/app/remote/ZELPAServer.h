@@ -27,7 +27,7 @@ class ZELPAServer : public Tyx::Object, public Tyx::Singleton<ZELPAServer>
     TYX_DECLARE_CLASS (ZELPAServer, Tyx::Object)
 
 public:
-    static constexpr Tyx::int32 kMaxConnections = 64;       ///< the listener closes any beyond at once
+    static constexpr Tyx::int32 kMaxConnections = 64;       ///< beyond, a new client takes a silent one's slot
     static constexpr Tyx::int32 kMaxFramesPerTick = 32;     ///< frames read from one client in one tick
     static constexpr Tyx::int32 kMaxDiscoveryEntries = 256; ///< new senders beyond are ignored
     static constexpr Tyx::int32 kMaxDatagramsPerRound = 256;///< discovery datagrams read in one round
@@ -54,7 +54,9 @@ public:
     /// False when there is no client at all or the payload is too long.
     bool send (Tyx::uint64 deviceID, const void* payload, Tyx::int32 length);
 
-    /// Lists a new client (listener thread); false when it is listed already or the list is full.
+    /// Lists a new client (listener thread); false when it is listed already, or when the list is full and
+    /// every listed client said hello. With the list full, the oldest client that never said hello gives up
+    /// its slot to the new one (and is closed), so clients that only connect cannot lock everyone out.
     bool addConnection (NetConnection* connection);
     /// Unlists a client and drops the list's reference.
     void removeConnection (NetConnection* connection);

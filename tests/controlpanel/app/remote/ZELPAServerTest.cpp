@@ -212,17 +212,39 @@ TEST_F (ZELPAServerTest, AClosedClientIsDroppedOnItsEleventhEmptyRead)
     EXPECT_EQ (server->countConnections (), 1) << "the empty reads were that client's own";
 }
 
-TEST_F (ZELPAServerTest, TheListenerClosesClientsBeyondTheLimitAtOnce)
+TEST_F (ZELPAServerTest, ANewClientTakesTheSlotOfTheOldestSilentOneAndNeverOfOneThatSaidHello)
 {
     std::vector<std::unique_ptr<LoopbackSocket>> clients;
     for (int i = 0; i < ZELPAServer::kMaxConnections; i++)
         clients.push_back (connect ());
     ASSERT_EQ (server->countConnections (), ZELPAServer::kMaxConnections);
-    LoopbackSocket extra;
-    ASSERT_TRUE (extra.connect (listener->getPort ()));
-    EXPECT_TRUE (extra.isClosedByPeer (2000));
+    const std::vector<Tyx::uint8> helloFrame = frameOf (ZELPA::makeHello (kServerDevice, "slot", "id"));
+    for (int i = 0; i < ZELPAServer::kMaxConnections; i++)
+        EXPECT_TRUE (i == 3 || i == 5 || clients[size_t (i)]->send (helloFrame));
+    settle ();
+
+    // Each newcomer is listed in the place of the oldest client still silent, which is closed.
+    LoopbackSocket first;
+    ASSERT_TRUE (first.connect (listener->getPort ()));
+    EXPECT_TRUE (clients[3]->isClosedByPeer (2000));
+    ASSERT_TRUE (first.send (helloFrame));
+    LoopbackSocket second;
+    ASSERT_TRUE (second.connect (listener->getPort ()));
+    EXPECT_TRUE (clients[5]->isClosedByPeer (2000));
+    ASSERT_TRUE (second.send (helloFrame));
+    settle ();
     EXPECT_EQ (server->countConnections (), ZELPAServer::kMaxConnections);
 
+    // Everyone listed said hello: a newcomer is closed at once.
+    LoopbackSocket refused;
+    ASSERT_TRUE (refused.connect (listener->getPort ()));
+    EXPECT_TRUE (refused.isClosedByPeer (2000));
+    EXPECT_EQ (server->countConnections (), ZELPAServer::kMaxConnections);
+    EXPECT_TRUE (sendName (kServerDevice, 9));
+    for (LoopbackSocket* kept : {clients[0].get (), clients[4].get (), clients.back ().get (), &first, &second})
+        EXPECT_TRUE (receivesName (*kept, 9));
+
+    // A slot freed by a client that left goes to the next newcomer.
     clients.front ()->close ();
     for (int i = 0; i < 11; i++)
         tick ();
