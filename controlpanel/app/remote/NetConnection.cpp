@@ -67,6 +67,7 @@ NetConnection::SendResult NetConnection::send (const Tyx::uint8* frame, Tyx::int
             return kDrop;
         queue.insert (queue.end (), frame + sent, frame + size);
     }
+    handedBytes += Tyx::uint64 (size);
     if (taken)
     {
         missedSends = 0;

@@ -47,6 +47,18 @@ public:
     NetPermissions* getPermissions () const { return permissions; }    ///< borrowed, or null
     void setPermissions (NetPermissions* record);                        ///< retained
 
+    /// A hello asks for the full state. Hellos that come before it went out ask for nothing more.
+    void requestFullState () { fullStatePending = true; }
+    /// Whether a full state was asked for and the one before it, if any, has left the queue: a client that says
+    /// hello faster than it reads gets one full state at a time, never a pile of them.
+    bool isFullStateDue () const { return fullStatePending && handedBytes - Tyx::uint64 (countQueued ()) >= fullStateEnd; }
+    /// The full state was handed to send.
+    void fullStateSent ()
+    {
+        fullStatePending = false;
+        fullStateEnd = handedBytes;
+    }
+
     /// Sends a frame without waiting, behind whatever already waits.
     SendResult send (const Tyx::uint8* frame, Tyx::int32 size);
     /// Sends what waits, without waiting; false when the socket failed.
@@ -82,6 +94,9 @@ private:
     Tyx::int32 emptyReads = 0;
     Tyx::int32 missedSends = 0;
     Tyx::int64 partialSince = -1;       ///< when the frame that waits was first seen incomplete, or -1
+    Tyx::uint64 handedBytes = 0;        ///< every byte send took, sent or queued
+    Tyx::uint64 fullStateEnd = 0;       ///< handedBytes after the last full state
+    bool fullStatePending = false;
 
     /// Sends from the queue; the bytes taken, or a negative SocketResult other than kSocketWouldBlock.
     Tyx::int32 sendQueued ();

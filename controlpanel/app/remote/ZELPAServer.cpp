@@ -198,11 +198,14 @@ void ZELPAServer::idle ()
     }
     std::vector<Tyx::uint8> ready (clients.size (), 0);
     Tyx::INetwork* network = GetNetwork ();
-    if (!network || network->waitReadable (sockets.data (), Tyx::int32 (sockets.size ()), 0, ready.data ()) <= 0)
-        return;
-    for (size_t i = 0; i < clients.size (); i++)
-        if (ready[i])
-            readConnection (clients[i]);
+    if (network && network->waitReadable (sockets.data (), Tyx::int32 (sockets.size ()), 0, ready.data ()) > 0)
+        for (size_t i = 0; i < clients.size (); i++)
+            if (ready[i])
+                readConnection (clients[i]);
+    // After the reads, so that all the hellos of this tick ask for one full state.
+    for (const auto& client : clients)
+        if (client->isFullStateDue () && isListed (client))
+            sendFullState (client);
 }
 
 void ZELPAServer::readConnection (NetConnection* connection)
@@ -368,9 +371,20 @@ void ZELPAServer::takeHello (NetConnection* connection, const ZELPAHello& hello)
     if (NetPermissionsMgr* permissions = NetPermissionsMgr::instance ())
         connection->setPermissions (permissions->find (connection->getClientName ().c_str (),
                                                        connection->getClientID ().c_str (), hello.header.deviceID));
-    // The full state goes to every client of the device, this one among them.
-    if (MixerComponent* mixer = MixerComponent::findMixer (hello.header.deviceID))
+    // The full state answers this client alone, once this tick's frames are read: a hello repeated in a loop
+    // must not make the server resend everything to everyone.
+    connection->requestFullState ();
+}
+
+void ZELPAServer::sendFullState (NetConnection* connection)
+{
+    if (MixerComponent* mixer = MixerComponent::findMixer (connection->getDeviceID ()))
+    {
+        answering = connection;
         mixer->resendWatchers ();
+        answering = nullptr;
+    }
+    connection->fullStateSent ();
 }
 
 Tyx::IParameter* ZELPAServer::findWatchedParameter (MixerComponent& mixer, Tyx::IParameter* parameter)
@@ -433,6 +447,8 @@ bool ZELPAServer::send (Tyx::uint64 deviceID, const void* payload, Tyx::int32 le
     for (const auto& client : clients)
     {
         if (!client->getSocket () || (deviceID != 0 && client->getDeviceID () != deviceID))
+            continue;
+        if (answering && client != answering)
             continue;
         if (client->send (frame, size) == NetConnection::kDrop)
             removeConnection (client);

@@ -50,8 +50,9 @@ public:
 
     /// The 5 ms tick: the announcement every 2 s, a discovery round every 5 s, the clients' frames.
     void idle ();
-    /// Frames the payload (at most 255 bytes) and sends it to every client of the device (every client for 0).
-    /// False when there is no client at all or the payload is too long.
+    /// Frames the payload (at most 255 bytes) and sends it to every client of the device (every client for 0);
+    /// while a full state is being made, to the client that asked for it only. False when there is no client
+    /// at all or the payload is too long.
     bool send (Tyx::uint64 deviceID, const void* payload, Tyx::int32 length);
 
     /// Lists a new client (listener thread); false when it is listed already, or when the list is full and
@@ -97,6 +98,7 @@ private:
     Tyx::uint16 discoveryPort = 0;
     Tyx::Threading::CriticalSection discoveryLock;
     std::vector<Discovered> discovered;
+    NetConnection* answering = nullptr;     ///< the client whose full state is being made, or null
     Tyx::int64 lastAnnouncement = 0;
     Tyx::int64 lastDiscovery = 0;
 
@@ -107,6 +109,8 @@ private:
     void expireDiscovered (Tyx::int64 now);
     void takeDiscoverMe (const DiscoverMeEvent& record);
     void takeHello (NetConnection* connection, const ZELPAHello& hello);
+    /// Sends the full state of its device to a client that asked for it (and to nobody else).
+    void sendFullState (NetConnection* connection);
     void takeParamValue (const ZELPAParamValue& message);
     /// The parameter the message may change: watched by one of the mixer's watchers and not a text.
     static Tyx::IParameter* findWatchedParameter (MixerComponent& mixer, Tyx::IParameter* parameter);
