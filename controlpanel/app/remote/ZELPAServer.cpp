@@ -7,6 +7,7 @@
 #include "app/components/DeviceComponent.h"
 #include "app/mixer/MixerComponent.h"
 #include "app/params/ParameterPosition.h"
+#include "core/diagnostics/DebugOutput.h"
 #include "mixer/ChannelComponent.h"
 #include "tyx/app/params/IParameter.h"
 
@@ -268,16 +269,20 @@ void ZELPAServer::readDiscovery ()
     Tyx::ISocket* socket = discovery ? discovery->getSocket () : nullptr;
     if (!socket)
         return;
+    // Junk is read off and passed over rather than ending the round: left in the queue it would fill the
+    // system's buffer, and the records behind it would be dropped before anyone read them.
     for (Tyx::int32 count = 0; count < kMaxDatagramsPerRound; count++)
     {
         // Room for more than a record, so that a longer datagram shows its length instead of being cut to fit.
         Tyx::uint8 datagram[512];
         const Tyx::int32 got = socket->receive (datagram, sizeof (datagram), 0);
-        if (got != kDiscoveryDatagramSize)
+        if (got < 0)
             return;
+        if (got != kDiscoveryDatagramSize)
+            continue;
         const ZELPAFrameHeader header = ZELPA::readFrameHeader (datagram);
         if (header.magic != ZELPA::kMagic || header.length != sizeof (DiscoverMeEvent))
-            return;
+            continue;
         const ZELPA::Payload payload = ZELPA::decodePayload (datagram + ZELPA::kFrameHeaderSize, Tyx::int32 (header.length));
         // The discovery port hears discovery records and nothing else: no datagram sets a parameter.
         if (payload.as<ZELPAHeader> ().type != ZELPA::kDiscoverMe)
@@ -307,6 +312,11 @@ void ZELPAServer::takeDiscoverMe (const DiscoverMeEvent& record)
         entry.record.lastHeard = Tyx::uint32 (time);
         discovered.push_back (entry);
     }
+    // The peer chose the name: only printable ASCII reaches the diagnostics.
+    std::string shown = "Remote control: discovery record from \"";
+    for (char c : name)
+        shown += c >= 0x20 && c < 0x7F && c != '"' ? c : '?';
+    Tyx::Debug::printCString ((shown + "\"\n").c_str ());
     signalChanged ();
 }
 

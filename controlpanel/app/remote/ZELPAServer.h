@@ -69,7 +69,7 @@ public:
     void readConnection (NetConnection* connection);
     /// Drops a client whose incomplete frame has waited too long (it may have closed mid-frame).
     void dropIfStalled (NetConnection* connection);
-    /// Reads the waiting discovery datagrams.
+    /// Reads the waiting discovery datagrams, at most kMaxDatagramsPerRound, and takes the records among them.
     void readDiscovery ();
     /// Acts on one payload of a client (or of the discovery socket).
     void dispatch (NetConnection* connection, const ZELPA::Payload& payload);

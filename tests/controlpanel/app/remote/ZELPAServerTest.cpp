@@ -325,6 +325,27 @@ TEST_F (ZELPAServerTest, DiscoveryTakesRecordsOfExactly138Bytes)
     EXPECT_EQ (recorder.count ("changed"), 1);
 }
 
+TEST_F (ZELPAServerTest, ADiscoveryRoundReadsPastJunkToTheRecordsBehindIt)
+{
+    LoopbackSocket peer;
+    ASSERT_TRUE (peer.openDatagram ());
+    const DiscoverMeEvent record = ZELPA::makeDiscoverMe (0x42, "behind the junk");
+    std::vector<Tyx::uint8> wrongMagic = datagram (record, 138);
+    wrongMagic[0] ^= 0xFF;
+    for (int i = 0; i < 60; i++)
+    {
+        for (const std::vector<Tyx::uint8>& junk : {std::vector<Tyx::uint8> (1 + i, 0xA5), datagram (record, 137),
+                                                     datagram (record, 139), wrongMagic})
+            ASSERT_TRUE (peer.sendTo (server->getDiscoveryPort (), junk.data (), junk.size ()));
+    }
+    const std::vector<Tyx::uint8> bytes = datagram (record, 138);
+    ASSERT_TRUE (peer.sendTo (server->getDiscoveryPort (), bytes.data (), bytes.size ()));
+    // Loopback hands a datagram to the receiving socket's queue within sendto.
+    tick (ZELPAServer::kDiscoveryPeriod + 1);
+    ASSERT_EQ (server->countDiscoveryEntries (), 1) << "240 junk datagrams, then the record: one round";
+    EXPECT_EQ (ZELPA::readText (server->getDiscoveryEntry (0)->senderName, 114), "behind the junk");
+}
+
 TEST_F (ZELPAServerTest, DiscoveryTakesNothingButDiscoveryRecords)
 {
     // A parameter value padded to a discovery datagram's size.
