@@ -181,10 +181,14 @@ def hello_flood():
     done = threading.Event()
 
     def flood():
-        for _ in range(hellos):
-            flooder.send(hello('flooder'))
-            time.sleep(0.002)
-        done.set()
+        try:
+            for _ in range(hellos):
+                flooder.send(hello('flooder'))
+                time.sleep(0.002)
+        except OSError as error:
+            print('remote_client: the flooder could not send: %s' % error, flush=True)
+        finally:
+            done.set()
 
     threading.Thread(target=flood, daemon=True).start()
     flooded = timed_sets(setter, address, until=done.is_set)
