@@ -12,22 +12,24 @@ namespace Veltaron {
 class NetPermissions;
 
 /// One remote-control client (or one of the server's own sockets): its socket, the device it follows after its
-/// hello, its names, and what it has not taken yet. Sends never wait: what the socket does not take at once
-/// waits in the connection's own queue and goes out on later ticks.
+/// hello, its names, and what it has not taken yet. Sends never wait: frames wait in the connection's own queue
+/// and go out together, in one write per tick (flush), so that a tick's frames leave as few and as full segments
+/// as the socket allows and none waits behind another's acknowledgement.
 class NetConnection : public Tyx::Unknown
 {
 public:
     /// What became of a frame handed to send.
     enum SendResult : Tyx::int32
     {
-        kSent,      ///< the socket took bytes (the rest, if any, waits in the queue)
-        kQueued,    ///< the socket took nothing; the frame waits
-        kDrop       ///< the socket failed, the queue overflowed or too many sends in a row were not taken
+        kQueued,    ///< the frame waits for the next flush
+        kDrop       ///< the socket failed, the queue overflowed or the client took nothing for too long
     };
 
     static constexpr Tyx::int32 kMaxQueued = 64 * 1024;   ///< bytes that may wait for a client
-    static constexpr Tyx::int32 kMaxMisses = 10;          ///< empty reads or untaken sends in a row that are borne
+    static constexpr Tyx::int32 kWriteAhead = 16 * 1024;  ///< a queue this long is written out before it grows
+    static constexpr Tyx::int32 kMaxMisses = 10;          ///< empty reads in a row that are borne
     static constexpr Tyx::int64 kPartialFrameWait = 2000; ///< milliseconds a frame may stay incomplete
+    static constexpr Tyx::int64 kSendStall = 1000;        ///< milliseconds a client may take nothing of its queue
 
     explicit NetConnection (Tyx::AutoPtr<Tyx::ISocket> socket);   ///< takes the socket (may be null)
     ~NetConnection () override;                                     ///< closes the socket
@@ -59,10 +61,12 @@ public:
         fullStateEnd = handedBytes;
     }
 
-    /// Sends a frame without waiting, behind whatever already waits.
-    SendResult send (const Tyx::uint8* frame, Tyx::int32 size);
-    /// Sends what waits, without waiting; false when the socket failed.
-    bool flush ();
+    /// Queues a frame behind whatever already waits (written out at once when the queue has grown past
+    /// kWriteAhead). The time (milliseconds) judges a client that takes nothing.
+    SendResult send (const Tyx::uint8* frame, Tyx::int32 size, Tyx::int64 time);
+    /// Writes what waits, in one write and without waiting; false when the socket failed or the client has
+    /// taken nothing of it for longer than kSendStall.
+    bool flush (Tyx::int64 time);
     /// Bytes waiting to be sent.
     Tyx::int32 countQueued () const { return Tyx::int32 (queue.size () - queueStart); }
 
@@ -92,14 +96,16 @@ private:
     std::vector<Tyx::uint8> queue;      ///< bytes from queueStart on wait to be sent
     size_t queueStart = 0;
     Tyx::int32 emptyReads = 0;
-    Tyx::int32 missedSends = 0;
+    Tyx::int64 stalledSince = -1;       ///< since when nothing of the queue was taken, or -1
     Tyx::int64 partialSince = -1;       ///< when the frame that waits was first seen incomplete, or -1
     Tyx::uint64 handedBytes = 0;        ///< every byte send took, sent or queued
     Tyx::uint64 fullStateEnd = 0;       ///< handedBytes after the last full state
     bool fullStatePending = false;
 
-    /// Sends from the queue; the bytes taken, or a negative SocketResult other than kSocketWouldBlock.
+    /// Writes from the queue once; the bytes taken, or a negative SocketResult other than kSocketWouldBlock.
     Tyx::int32 sendQueued ();
+    /// Notes what a write took; false once nothing was taken for longer than kSendStall.
+    bool noteTaken (Tyx::int32 taken, Tyx::int64 time);
 };
 
 } // namespace Veltaron

@@ -87,6 +87,8 @@ void ZELPAListener::acceptAll ()
             return;
         // The GUI thread never waits on a client.
         (void) accepted->setOption (Tyx::kSocketOptionNonBlocking, 1);
+        // A tick's frames go out in one write; held back for an acknowledgement, an echo would wait ~40 ms.
+        (void) accepted->setOption (Tyx::kSocketOptionNoDelay, 1);
         auto connection = Tyx::makeAuto<NetConnection> (std::move (accepted));
         // The server is made before the thread starts and goes after it stopped: never made from here.
         ZELPAServer* target = server ? server : ZELPAServer::peekInstance ();

@@ -191,12 +191,7 @@ void ZELPAServer::idle ()
     std::vector<Tyx::ISocket*> sockets;
     sockets.reserve (clients.size ());
     for (const auto& client : clients)
-    {
-        // What a client did not take on earlier sends goes first.
-        if (client->countQueued () > 0 && !client->flush ())
-            removeConnection (client);
         sockets.push_back (client->getSocket ());
-    }
     std::vector<Tyx::uint8> ready (clients.size (), 0);
     Tyx::INetwork* network = GetNetwork ();
     if (network && network->waitReadable (sockets.data (), Tyx::int32 (sockets.size ()), 0, ready.data ()) > 0)
@@ -207,6 +202,11 @@ void ZELPAServer::idle ()
     for (const auto& client : clients)
         if (client->isFullStateDue () && isListed (client))
             sendFullState (client);
+    // What the tick (and everything since the last one) queued goes out in one write per client.
+    const Tyx::int64 sent = now ();
+    for (const auto& client : clients)
+        if (client->countQueued () > 0 && !client->flush (sent))
+            removeConnection (client);
 }
 
 void ZELPAServer::readConnection (NetConnection* connection)
@@ -454,13 +454,14 @@ bool ZELPAServer::send (Tyx::uint64 deviceID, const void* payload, Tyx::int32 le
     const std::vector<Tyx::AutoPtr<NetConnection>> clients = snapshot ();
     if (clients.empty ())
         return false;
+    const Tyx::int64 time = now ();
     for (const auto& client : clients)
     {
         if (!client->getSocket () || (deviceID != 0 && client->getDeviceID () != deviceID))
             continue;
         if (answering && client != answering)
             continue;
-        if (client->send (frame, size) == NetConnection::kDrop)
+        if (client->send (frame, size, time) == NetConnection::kDrop)
             removeConnection (client);
     }
     return true;

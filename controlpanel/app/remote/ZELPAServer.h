@@ -48,9 +48,11 @@ public:
     Tyx::uint16 getDiscoveryPort () const { return discoveryPort; }    ///< bound; 0 without a discovery socket
     Tyx::uint16 getAnnouncePort () const;                              ///< the announcement socket's own port, 0 without
 
-    /// The 5 ms tick: the announcement every 2 s, a discovery round every 5 s, the clients' frames.
+    /// The 5 ms tick: the announcement every 2 s, a discovery round every 5 s, the clients' frames, the full
+    /// states asked for, then one write per client of what waits for it.
     void idle ();
-    /// Frames the payload (at most 255 bytes) and sends it to every client of the device (every client for 0);
+    /// Frames the payload (at most 255 bytes) and queues it for every client of the device (every client for 0),
+    /// to go out at the end of the tick;
     /// while a full state is being made, to the client that asked for it only. False when there is no client
     /// at all or the payload is too long.
     bool send (Tyx::uint64 deviceID, const void* payload, Tyx::int32 length);

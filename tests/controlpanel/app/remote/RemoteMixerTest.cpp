@@ -70,7 +70,7 @@ protected:
     }
 
     /// Reads off what the clients got so far.
-    static void drain (std::initializer_list<LoopbackSocket*> clients)
+    void drain (std::initializer_list<LoopbackSocket*> clients)
     {
         for (LoopbackSocket* client : clients)
             receiveFrames (*client, 50);

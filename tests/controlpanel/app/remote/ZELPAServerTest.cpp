@@ -23,7 +23,7 @@ protected:
     }
 
     /// Whether the client gets the channel name of the position within the time.
-    static bool receivesName (LoopbackSocket& client, Tyx::uint16 position, int milliseconds = 500)
+    bool receivesName (LoopbackSocket& client, Tyx::uint16 position, int milliseconds = 500)
     {
         const ReceivedFrame frame = receiveFrame (client, milliseconds);
         return frame.type () == ZELPA::kChannelName && frame.as<ZELPAChannelName> ().position == position;
