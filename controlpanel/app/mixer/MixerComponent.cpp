@@ -1,14 +1,14 @@
-#include "MixerComponent.h"
+#include "controlpanel/app/mixer/MixerComponent.h"
 
-#include "FirmwareProgress.h"
-#include "FirmwareProgressTimer.h"
-#include "MixerDocuments.h"
-#include "MixerKeyEventHandler.h"
+#include "controlpanel/app/mixer/FirmwareProgress.h"
+#include "controlpanel/app/mixer/FirmwareProgressTimer.h"
+#include "controlpanel/app/mixer/MixerDocuments.h"
+#include "controlpanel/app/mixer/MixerKeyEventHandler.h"
 
-#include "app/ControlPanelApp.h"
-#include "app/DeviceManagerFactory.h"
-#include "app/ParamDocument.h"
-#include "mixer/ChannelComponent.h"
+#include "controlpanel/app/ControlPanelApp.h"
+#include "controlpanel/app/DeviceManagerFactory.h"
+#include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/mixer/ChannelComponent.h"
 
 #include "app/gui/Alert.h"
 #include "core/objects/Message.h"

@@ -1,7 +1,7 @@
 // TYX_THREADED_TEST: the simulator's manager runs its own thread.
-#include "controlpanel/app/MixerFixture.h"
+#include "tests/controlpanel/app/MixerFixture.h"
 
-#include "app/mixer/MixerKeyEventHandler.h"
+#include "controlpanel/app/mixer/MixerKeyEventHandler.h"
 
 #include "tyx/app/params/IParameter.h"
 #include "tyx/app/params/IImageProvider.h"
