@@ -7,6 +7,10 @@
 
 #include <fcntl.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 namespace Veltaron::Testing {
 namespace {
 
@@ -402,6 +406,33 @@ TEST_F (ZELPAServerTest, NewSendersBeyondTheLimitAreIgnored)
         server->idle ();
     }
     EXPECT_EQ (server->countDiscoveryEntries (), ZELPAServer::kMaxDiscoveryEntries);
+}
+
+/// The voluntary context switches of this process's thread of the name (cut to 15 characters), or -1.
+long threadWakeups (const std::string& name)
+{
+    for (const auto& task : std::filesystem::directory_iterator ("/proc/self/task"))
+    {
+        std::ifstream comm (task.path () / "comm");
+        std::string found;
+        if (!std::getline (comm, found) || found != name.substr (0, 15))
+            continue;
+        std::ifstream status (task.path () / "status");
+        for (std::string line; std::getline (status, line);)
+            if (line.rfind ("voluntary_ctxt_switches:", 0) == 0)
+                return std::stol (line.substr (line.find (':') + 1));
+    }
+    return -1;
+}
+
+TEST_F (ZELPAServerTest, AnIdleListenerNeverWakes)
+{
+    auto client = connect ();       // the thread has run a round and waits again
+    const long before = threadWakeups ("NetParamListener");
+    ASSERT_GE (before, 0);
+    // A window in which a listener that looks at a flag every 100 ms would wake at least twice.
+    std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    EXPECT_LE (threadWakeups ("NetParamListener") - before, 1);
 }
 
 TEST_F (ZELPAServerTest, TheListenerStopsWithinASecond)
