@@ -42,6 +42,10 @@ public:
     /// give the slot of a client that never did to a new one.
     bool hasSaidHello () const { return saidHello.load (std::memory_order_relaxed); }
     void noteHello () { saidHello.store (true, std::memory_order_relaxed); }
+    /// Whether the server's list dropped the client (any thread); the GUI thread's copy of the list may still
+    /// hold it until its next look, and passes it over meanwhile.
+    bool isUnlisted () const { return unlisted.load (std::memory_order_acquire); }
+    void setUnlisted (bool state) { unlisted.store (state, std::memory_order_release); }
     const std::string& getClientName () const { return clientName; }
     void setClientName (const std::string& name) { clientName = name; }
     const std::string& getClientID () const { return clientID; }
@@ -90,6 +94,7 @@ private:
     Tyx::AutoPtr<Tyx::ISocket> socket;
     Tyx::uint64 deviceID = 0;
     std::atomic<bool> saidHello {false};
+    std::atomic<bool> unlisted {false};
     std::string clientName;
     std::string clientID;
     Tyx::AutoPtr<NetPermissions> permissions;

@@ -58,12 +58,16 @@ ZELPAServer::ZELPAServer () : ZELPAServer (RemoteSettings::fromEnvironment ()) {
 
 ZELPAServer::ZELPAServer (const RemoteSettings& settings) : settings (settings)
 {
+    if (Tyx::INetwork* network = GetNetwork ())
+        readable = Tyx::adopt (network->createSocketSet ());
     openSockets ();
 }
 
 ZELPAServer::~ZELPAServer ()
 {
     removeAllConnections ();
+    readable = nullptr;
+    clients.clear ();
     announcement = nullptr;
     discovery = nullptr;
     Tyx::Threading::ScopedCriticalSection guard (discoveryLock);
@@ -123,9 +127,12 @@ bool ZELPAServer::addConnection (NetConnection* connection)
         if (silent == connections.end ())
             return false;
         evicted = std::move (*silent);
+        evicted->setUnlisted (true);
         connections.erase (silent);
     }
+    connection->setUnlisted (false);
     connections.emplace_back ().share (connection);
+    listChanges++;
     return true;
 }
 
@@ -137,7 +144,9 @@ void ZELPAServer::removeConnection (NetConnection* connection)
     if (found == connections.end ())
         return;
     removed = std::move (*found);
+    removed->setUnlisted (true);
     connections.erase (found);
+    listChanges++;
 }
 
 void ZELPAServer::removeAllConnections ()
@@ -145,6 +154,9 @@ void ZELPAServer::removeAllConnections ()
     std::vector<Tyx::AutoPtr<NetConnection>> removed;   // released outside the lock: they close sockets
     Tyx::Threading::ScopedCriticalSection guard (connectionLock);
     removed.swap (connections);
+    for (const auto& connection : removed)
+        connection->setUnlisted (true);
+    listChanges++;
 }
 
 Tyx::int32 ZELPAServer::countConnections ()
@@ -153,16 +165,27 @@ Tyx::int32 ZELPAServer::countConnections ()
     return Tyx::int32 (connections.size ());
 }
 
-std::vector<Tyx::AutoPtr<NetConnection>> ZELPAServer::snapshot ()
+void ZELPAServer::syncClients ()
 {
-    Tyx::Threading::ScopedCriticalSection guard (connectionLock);
-    return connections;
-}
-
-bool ZELPAServer::isListed (NetConnection* connection)
-{
-    Tyx::Threading::ScopedCriticalSection guard (connectionLock);
-    return std::find (connections.begin (), connections.end (), connection) != connections.end ();
+    if (listChanges.load () == seenChanges)
+        return;
+    std::vector<Tyx::AutoPtr<NetConnection>> listed;
+    {
+        Tyx::Threading::ScopedCriticalSection guard (connectionLock);
+        listed = connections;
+        seenChanges = listChanges.load ();
+    }
+    if (readable)
+    {
+        // Out of the set before the copy lets go of them: the set does not hold its sockets.
+        for (const auto& client : clients)
+            if (std::find (listed.begin (), listed.end (), client) == listed.end ())
+                (void) readable->remove (client->getSocket ());
+        for (const auto& client : listed)
+            if (std::find (clients.begin (), clients.end (), client) == clients.end ())
+                (void) readable->add (client->getSocket (), client.get ());
+    }
+    clients.swap (listed);
 }
 
 //------------------------------------------------------------------------------------------------------------------
@@ -185,28 +208,48 @@ void ZELPAServer::idle ()
         expireDiscovered (lastDiscovery);
     }
 
-    const std::vector<Tyx::AutoPtr<NetConnection>> clients = snapshot ();
+    syncClients ();
     if (clients.empty ())
         return;
-    std::vector<Tyx::ISocket*> sockets;
-    sockets.reserve (clients.size ());
-    for (const auto& client : clients)
-        sockets.push_back (client->getSocket ());
-    std::vector<Tyx::uint8> ready (clients.size (), 0);
-    Tyx::INetwork* network = GetNetwork ();
-    if (network && network->waitReadable (sockets.data (), Tyx::int32 (sockets.size ()), 0, ready.data ()) > 0)
-        for (size_t i = 0; i < clients.size (); i++)
-            if (ready[i])
-                readConnection (clients[i]);
+    idling = true;
+    readReadyClients ();
     // After the reads, so that all the hellos of this tick ask for one full state.
     for (const auto& client : clients)
-        if (client->isFullStateDue () && isListed (client))
+        if (client->isFullStateDue () && !client->isUnlisted ())
             sendFullState (client);
     // What the tick (and everything since the last one) queued goes out in one write per client.
     const Tyx::int64 sent = now ();
     for (const auto& client : clients)
-        if (client->countQueued () > 0 && !client->flush (sent))
+        if (client->countQueued () > 0 && !client->isUnlisted () && !client->flush (sent))
             removeConnection (client);
+    idling = false;
+    // The clients dropped in this tick are closed now, not a tick later.
+    syncClients ();
+}
+
+void ZELPAServer::readReadyClients ()
+{
+    std::vector<Tyx::AutoPtr<NetConnection>> ready;
+    if (readable)
+    {
+        void* cookies[kMaxConnections];
+        const Tyx::int32 count = readable->wait (0, cookies, kMaxConnections);
+        for (Tyx::int32 i = 0; i < count; i++)
+            ready.emplace_back ().share (static_cast<NetConnection*> (cookies[i]));
+    }
+    else if (Tyx::INetwork* network = GetNetwork ())
+    {
+        std::vector<Tyx::ISocket*> sockets;
+        for (const auto& client : clients)
+            sockets.push_back (client->getSocket ());
+        std::vector<Tyx::uint8> flags (clients.size (), 0);
+        if (network->waitReadable (sockets.data (), Tyx::int32 (sockets.size ()), 0, flags.data ()) > 0)
+            for (size_t i = 0; i < clients.size (); i++)
+                if (flags[i])
+                    ready.push_back (clients[i]);
+    }
+    for (const auto& client : ready)
+        readConnection (client);
 }
 
 void ZELPAServer::readConnection (NetConnection* connection)
@@ -218,7 +261,7 @@ void ZELPAServer::readConnection (NetConnection* connection)
     Tyx::ISocket* socket = connection->getSocket ();
     for (Tyx::int32 frames = 0; frames < kMaxFramesPerTick; frames++)
     {
-        if (!isListed (connection))
+        if (connection->isUnlisted ())
             return;
         Tyx::uint8 frame[ZELPA::kMaxFrame];
         Tyx::int32 got = socket->receive (frame, ZELPA::kFrameHeaderSize, Tyx::kReceivePeek);
@@ -451,13 +494,14 @@ bool ZELPAServer::send (Tyx::uint64 deviceID, const void* payload, Tyx::int32 le
     const Tyx::int32 size = ZELPA::writeFrame (payload, length, frame);
     if (size == 0)
         return false;
-    const std::vector<Tyx::AutoPtr<NetConnection>> clients = snapshot ();
+    if (!idling)
+        syncClients ();
     if (clients.empty ())
         return false;
     const Tyx::int64 time = now ();
     for (const auto& client : clients)
     {
-        if (!client->getSocket () || (deviceID != 0 && client->getDeviceID () != deviceID))
+        if (!client->getSocket () || client->isUnlisted () || (deviceID != 0 && client->getDeviceID () != deviceID))
             continue;
         if (answering && client != answering)
             continue;

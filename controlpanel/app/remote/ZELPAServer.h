@@ -5,7 +5,10 @@
 
 #include "core/kernel/Singleton.h"
 #include "core/objects/Object.h"
+#include "tyx/net/ISocketSet.h"
 #include "tyx/threading/SyncObject.h"
+
+#include <atomic>
 
 #include <vector>
 
@@ -95,6 +98,14 @@ private:
     RemoteSettings settings;
     Tyx::Threading::CriticalSection connectionLock;
     std::vector<Tyx::AutoPtr<NetConnection>> connections;
+    std::atomic<Tyx::uint32> listChanges {0};  ///< raised by every change of connections (under the lock)
+    // The GUI thread's copy of the list, each retained, their sockets in the set `readable`: brought up to date
+    // (syncClients) when the list changed, so a tick where nothing changed copies nothing and asks the system
+    // once which clients have something to read.
+    std::vector<Tyx::AutoPtr<NetConnection>> clients;
+    Tyx::uint32 seenChanges = 0;
+    Tyx::AutoPtr<Tyx::ISocketSet> readable;     ///< null without the network module's socket sets
+    bool idling = false;                        ///< the copy stays as it is until the tick ends
     Tyx::AutoPtr<NetConnection> announcement;
     Tyx::AutoPtr<NetConnection> discovery;
     Tyx::uint16 discoveryPort = 0;
@@ -104,9 +115,11 @@ private:
     Tyx::int64 lastAnnouncement = 0;
     Tyx::int64 lastDiscovery = 0;
 
-    /// The listed clients, each retained.
-    std::vector<Tyx::AutoPtr<NetConnection>> snapshot ();
-    bool isListed (NetConnection* connection);
+    /// Brings the GUI thread's copy of the list and the socket set up to date when the list changed; the
+    /// clients unlisted meanwhile are released (and closed) here.
+    void syncClients ();
+    /// Reads the clients that have something to read.
+    void readReadyClients ();
     void openSockets ();
     void expireDiscovered (Tyx::int64 now);
     void takeDiscoverMe (const DiscoverMeEvent& record);

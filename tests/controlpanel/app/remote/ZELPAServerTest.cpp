@@ -33,6 +33,20 @@ protected:
         return frame.type () == ZELPA::kChannelName && frame.as<ZELPAChannelName> ().position == position;
     }
 
+    /// Whether the server closes the client within two seconds, ticking meanwhile (a client the listener
+    /// unlisted is released by the tick's next look at the list).
+    bool closesWithTicks (LoopbackSocket& client)
+    {
+        const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (2);
+        while (std::chrono::steady_clock::now () < deadline)
+        {
+            tick (0);
+            if (client.isClosedByPeer (5))
+                return true;
+        }
+        return false;
+    }
+
     /// A discovery datagram of the size whose payload is the record, cut or filled with zeros.
     std::vector<Tyx::uint8> datagram (const DiscoverMeEvent& record, size_t size)
     {
@@ -230,11 +244,11 @@ TEST_F (ZELPAServerTest, ANewClientTakesTheSlotOfTheOldestSilentOneAndNeverOfOne
     // Each newcomer is listed in the place of the oldest client still silent, which is closed.
     LoopbackSocket first;
     ASSERT_TRUE (first.connect (listener->getPort ()));
-    EXPECT_TRUE (clients[3]->isClosedByPeer (2000));
+    EXPECT_TRUE (closesWithTicks (*clients[3]));
     ASSERT_TRUE (first.send (helloFrame));
     LoopbackSocket second;
     ASSERT_TRUE (second.connect (listener->getPort ()));
-    EXPECT_TRUE (clients[5]->isClosedByPeer (2000));
+    EXPECT_TRUE (closesWithTicks (*clients[5]));
     ASSERT_TRUE (second.send (helloFrame));
     settle ();
     EXPECT_EQ (server->countConnections (), ZELPAServer::kMaxConnections);
