@@ -124,8 +124,23 @@ class Client:
                 self.lock.wait(min(left, 0.05))
 
     def wait_for_full_state(self, seconds=20):
-        """Waits until names came and then nothing more for QUIET seconds; answers (values, names)."""
-        self.wait_for(lambda: self.names > 0 and time.monotonic() - self.last_state > QUIET, seconds, 'full state')
+        """Says hello and waits until names came and then nothing more for QUIET seconds; answers (values, names).
+        A hello said before the device was connected finds no mixer: it is said again each second until names
+        come."""
+        deadline = time.monotonic() + seconds
+        with self.lock:
+            names = self.names
+        while True:
+            self.send(hello(self.name))
+            try_until = min(deadline, time.monotonic() + 1)
+            with self.lock:
+                while self.names == names and time.monotonic() < try_until and not self.closed:
+                    self.lock.wait(0.05)
+                if self.names > names:
+                    break
+            if time.monotonic() >= deadline:
+                fail('%s: no full state within %g s' % (self.name, seconds))
+        self.wait_for(lambda: time.monotonic() - self.last_state > QUIET, seconds, 'end of the full state')
         with self.lock:
             return self.values, self.names
 
@@ -159,9 +174,7 @@ def figures(trips):
 
 def hello_flood():
     setter, follower, flooder = Client('setter'), Client('follower'), Client('flooder')
-    setter.send(hello('setter'))
     state_values, state_names = setter.wait_for_full_state()
-    follower.send(hello('follower'))
     follower.wait_for_full_state()
     with setter.lock:
         extra = setter.names - state_names
@@ -170,7 +183,6 @@ def hello_flood():
     address = setter.addresses.get((0, 'in0'))
     if not address:
         fail('the full state brought no fader of strip 0')
-    flooder.send(hello('flooder'))
     flooder.wait_for_full_state()
 
     for client in (setter, follower, flooder):
