@@ -24,6 +24,11 @@ IdleClient::TickSource IdleClient::setTickSource (TickSource source)
     return previous;
 }
 
+int64 IdleClient::getTicks ()
+{
+    return now ();
+}
+
 IdleClient::~IdleClient ()
 {
     stopTimer ();
