@@ -49,6 +49,9 @@ void FloatParam::setValue (const Variant& newValue, bool update)
 
 void FloatParam::setMin (const Variant& newMinimum)
 {
+    // A NaN limit would stop every comparison: ignored, as a NaN value is.
+    if (ParamMath::isNaN (newMinimum))
+        return;
     const double v = newMinimum.asDouble ();
     if (v == minimum)
         return;
@@ -61,6 +64,8 @@ void FloatParam::setMin (const Variant& newMinimum)
 
 void FloatParam::setMax (const Variant& newMaximum)
 {
+    if (ParamMath::isNaN (newMaximum))
+        return;
     const double v = newMaximum.asDouble ();
     if (v == maximum)
         return;

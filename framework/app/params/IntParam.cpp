@@ -49,6 +49,9 @@ void IntParam::setValue (const Variant& newValue, bool update)
 
 void IntParam::setMin (const Variant& newMinimum)
 {
+    // A NaN limit is ignored, as a NaN value is (it would otherwise read as 0).
+    if (ParamMath::isNaN (newMinimum))
+        return;
     const int32 v = ParamMath::toInt32 (newMinimum);
     if (v == minimum)
         return;
@@ -61,6 +64,8 @@ void IntParam::setMin (const Variant& newMinimum)
 
 void IntParam::setMax (const Variant& newMaximum)
 {
+    if (ParamMath::isNaN (newMaximum))
+        return;
     const int32 v = ParamMath::toInt32 (newMaximum);
     if (v == maximum)
         return;
