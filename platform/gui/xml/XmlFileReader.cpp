@@ -32,6 +32,9 @@ public:
     int32 read (void* buffer, int32 count) override
     {
         const int64 available = std::min<int64> (std::max (count, 0), size - position);
+        // An empty file has no block at all: nothing to copy, and the parser reports the missing root.
+        if (available <= 0)
+            return 0;
         std::memcpy (buffer, data + position, static_cast<size_t> (available));
         position += available;
         return static_cast<int32> (available);

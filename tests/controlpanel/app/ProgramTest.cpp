@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -228,6 +229,47 @@ TEST_F (ProgramTest, QuitOnTheCommandLineOpensNothing)
         EXPECT_EQ (program.wait (), 0);
         EXPECT_EQ (program.out.find ("device plug-ins from"), std::string::npos) << program.out;
         EXPECT_TRUE (program.err.find ("[alert]") == std::string::npos) << program.err;
+    }
+}
+
+TEST_F (ProgramTest, AnEmptyResourceFileIsRefusedWithTheReadersError)
+{
+    addBundle ("orvantix-simulator.bundle");
+    const std::filesystem::path shipped =
+        std::filesystem::path (programPath ()).parent_path ().parent_path () / "share" / "OXcontrolpanel";
+    struct Case
+    {
+        const char* file;
+        const char* reported;
+        bool runs;              ///< the program runs on without it; else it alerts and ends
+    };
+    const Case cases[] = {
+        {"commands.xml", "Command file not loaded: ", true},
+        {"skin/theme.xml", "Theme not loaded: ", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        const std::string resources = root + "/resources";
+        std::filesystem::remove_all (resources);
+        std::filesystem::copy (shipped, resources, std::filesystem::copy_options::recursive);
+        std::filesystem::resize_file (resources + "/" + c.file, 0);
+        setVariable ("VELTARON_RESOURCE_FOLDER", resources);
+
+        Program program ({});
+        if (c.runs)
+        {
+            ASSERT_TRUE (program.waitForOutput ("Running.")) << program.out << program.err;
+            kill (program.pid, SIGTERM);
+        }
+        EXPECT_EQ (program.wait (), 0) << program.err;
+        const std::string file = std::filesystem::path (c.file).filename ().string ();
+        const size_t reported = program.err.find (std::string (c.reported));
+        ASSERT_NE (reported, std::string::npos) << program.err;
+        EXPECT_NE (program.err.find (file + ": An XML Reading Error occured in Line 1, Column 0", reported),
+                   std::string::npos) << program.err;
+        EXPECT_EQ (program.err.find ("runtime error"), std::string::npos) << program.err;
+        EXPECT_EQ (program.err.find ("Sanitizer"), std::string::npos) << program.err;
     }
 }
 

@@ -388,6 +388,7 @@ TEST_F (Theme, ABrokenDescriptionLoadsNothingAndSaysWhere)
         {"control without class", "<Theme><Forms><Form name=\"F\"><Control name=\"x\"/></Form></Forms></Theme>", "line 1, column 29"},
         {"view without name", "<Theme><Forms><Form name=\"F\"><View left=\"1\"/></Form></Forms></Theme>", "line 1, column 29"},
         {"metric not a number", "<Theme><Metrics><Metric name=\"border\" value=\"wide\"/></Metrics></Theme>", "line 1, column 16"},
+        {"empty", "", "Line 1, Column 0"},
     };
     for (const auto& c : cases)
     {
