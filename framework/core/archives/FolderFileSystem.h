@@ -44,6 +44,7 @@ public:
     bool setWriteProtected (const IUrl& url, int32 state) override;
     int32 getLastError () override;
     void getErrorText (String& text, int32 code) override;
+    ISearcher* createSearcher (ISearchDescription&) override { return nullptr; }   ///< no searches inside
 
 private:
     Url folder;

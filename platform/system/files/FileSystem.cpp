@@ -1,9 +1,11 @@
 #include "files/FileSystem.h"
 #include "files/FileErrors.h"
 #include "files/FileOperations.h"
+#include "files/FileSearcher.h"
 #include "files/FileStream.h"
 #include "files/FolderIterator.h"
 #include "files/NativePath.h"
+#include "files/VolumeIterator.h"
 #include "files/Volumes.h"
 #include "locale/LocalTime.h"
 
@@ -82,6 +84,27 @@ bool isValidUtf8 (const unsigned char* s, size_t length)
         i += count + 1;
     }
     return true;
+}
+
+IFileIterator* newVolumeIterator (const IUrl& url, int32 mode)
+{
+    std::vector<std::string> mountPoints;
+    if (!listVolumes (mountPoints))
+        return nullptr;
+    // Volumes are folders: a listing of files only has none.
+    if (mode != 0 && !(mode & IFileSystem::kIterateFolders))
+        mountPoints.clear ();
+    IUrl* listUrl = nullptr;
+    if (url.cloneUrl (&listUrl) != kResultOk || !listUrl)
+        return fail (IFileSystem::kIOError), nullptr;
+    auto* iterator = new VolumeIterator (listUrl, std::move (mountPoints));
+    if (!iterator)
+    {
+        listUrl->release ();
+        return fail (IFileSystem::kIOError), nullptr;
+    }
+    succeed ();
+    return iterator;
 }
 
 } // namespace
@@ -258,6 +281,8 @@ bool FileSystem::removeFolder (const IUrl& url, int32 flags)
 IFileIterator* FileSystem::newIterator (const IUrl& url, int32 mode)
 {
     return guarded<IFileIterator*> (nullptr, [&] () -> IFileIterator* {
+        if (isVolumeList (url))
+            return newVolumeIterator (url, mode);
         std::string path;
         if (!toNativePath (path, url, Access::kRead))
             return nullptr;
@@ -421,6 +446,21 @@ void FileSystem::getErrorText (String& text, int32 code)
     default: sentence = "The file or folder could not be read or written."; break;
     }
     text = sentence;
+}
+
+ISearcher* FileSystem::createSearcher (ISearchDescription& description)
+{
+    return guarded<ISearcher*> (nullptr, [&] () -> ISearcher* {
+        const IUrl& start = description.getStartPoint ();
+        std::string path;
+        if (!isVolumeList (start) && !toNativePath (path, start, Access::kRead))
+            return nullptr;
+        auto* searcher = new FileSearcher (description);
+        if (!searcher)
+            return fail (kIOError), nullptr;
+        succeed ();
+        return searcher;
+    });
 }
 
 } // namespace Tyx::Files

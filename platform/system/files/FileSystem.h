@@ -36,6 +36,7 @@ public:
     bool setWriteProtected (const IUrl& url, int32 state) override;
     int32 getLastError () override;
     void getErrorText (String& text, int32 code) override;
+    ISearcher* createSearcher (ISearchDescription& description) override;
 };
 
 /// The UTF-8 bytes of a text that must convert exactly; false for a lone surrogate or a zero unit.

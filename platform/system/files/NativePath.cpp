@@ -58,6 +58,13 @@ bool toNativePath (std::string& path, const IUrl& url, Access access)
     return fail (IFileSystem::kInvalidUrl);
 }
 
+bool isVolumeList (const IUrl& url)
+{
+    const String& host = url.getHostName ();
+    return url.getProtocol () == "file" && url.getPath ().isEmpty ()
+           && (host.isEmpty () || host.compare (String ("localhost"), false) == 0);
+}
+
 bool fromNativePath (IUrl& url, const std::string& path, int32 type)
 {
     return url.fromPOSIXPath (path.c_str (), type);

@@ -22,6 +22,10 @@ enum class Access
 /// that leaves the resource folder, a change to a resource, and every other protocol.
 bool toNativePath (std::string& path, const IUrl& url, Access access);
 
+/// "file:///" (a "file" URL with an empty path, on no other host): the list of mounted volumes. Only newIterator
+/// and createSearcher take it; for every other operation it names nothing.
+bool isVolumeList (const IUrl& url);
+
 /// Sets the URL to a "file" URL of an absolute POSIX path; false for a path that is not UTF-8.
 bool fromNativePath (IUrl& url, const std::string& path, int32 type);
 

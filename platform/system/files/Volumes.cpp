@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <dirent.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
@@ -219,6 +221,72 @@ bool isRemoteFileSystem (unsigned long statfsType)
     default:
         return false;
     }
+}
+
+bool isPseudoFileSystem (unsigned long statfsType)
+{
+    static const unsigned long pseudo[] = {PROC_SUPER_MAGIC, SYSFS_MAGIC, DEVPTS_SUPER_MAGIC, CGROUP_SUPER_MAGIC,
+                                           CGROUP2_SUPER_MAGIC, SECURITYFS_MAGIC, DEBUGFS_MAGIC, TRACEFS_MAGIC,
+                                           0x62656570UL /* configfs */, 0x65735543UL /* fusectl */,
+                                           PSTOREFS_MAGIC, BPF_FS_MAGIC, 0x19800202UL /* mqueue */,
+                                           HUGETLBFS_MAGIC, BINFMTFS_MAGIC, NSFS_MAGIC, EFIVARFS_MAGIC,
+                                           SELINUX_MAGIC, AUTOFS_SUPER_MAGIC};
+    return std::find (std::begin (pseudo), std::end (pseudo), statfsType) != std::end (pseudo);
+}
+
+bool isPseudoFileSystemType (const std::string& type)
+{
+    static const char* const pseudo[] = {"proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "securityfs",
+                                         "debugfs", "tracefs", "configfs", "fusectl", "pstore", "bpf", "mqueue",
+                                         "hugetlbfs", "binfmt_misc", "autofs", "rpc_pipefs", "nsfs", "efivarfs",
+                                         "selinuxfs"};
+    for (const char* name : pseudo)
+        if (type == name)
+            return true;
+    return false;
+}
+
+bool listVolumes (std::vector<std::string>& mountPoints)
+{
+    FILE* table = std::fopen ("/proc/self/mountinfo", "re");
+    if (!table)
+        return failErrno (errno);
+    std::vector<std::string> leftOut;
+    std::vector<std::string> found;
+    char* buffer = nullptr;
+    size_t capacity = 0;
+    while (getline (&buffer, &capacity, table) > 0)
+    {
+        std::string line (buffer);
+        if (!line.empty () && line.back () == '\n')
+            line.pop_back ();
+        Mount mount;
+        if (!parseMountLine (mount, line) || mount.mountPoint.empty () || mount.mountPoint[0] != '/')
+            continue;
+        const std::string& point = mount.mountPoint;
+        if (point != "/")
+        {
+            bool below = std::any_of (leftOut.begin (), leftOut.end (), [&] (const std::string& folder) {
+                return isBelow (point, folder);
+            });
+            struct stat item {};
+            if (below || isPseudoFileSystemType (mount.type))
+            {
+                leftOut.push_back (point);
+                continue;
+            }
+            if (stat (point.c_str (), &item) != 0 || !S_ISDIR (item.st_mode))
+                continue;
+        }
+        if (std::find (found.begin (), found.end (), point) == found.end ())
+            found.push_back (point);
+    }
+    std::free (buffer);
+    std::fclose (table);
+    if (std::find (found.begin (), found.end (), "/") == found.end ())
+        found.insert (found.begin (), "/");
+    mountPoints = std::move (found);
+    return succeed ();
 }
 
 bool readVolumeInfo (VolumeInfo& info, const std::string& path)

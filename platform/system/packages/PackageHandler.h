@@ -41,6 +41,7 @@ public:
     bool setWriteProtected (const IUrl& url, int32 state) override;
     int32 getLastError () override;
     void getErrorText (String& text, int32 code) override;
+    ISearcher* createSearcher (ISearchDescription&) override { return nullptr; }   ///< no searches inside
 };
 
 /// The process-wide package handler behind GetPackageHandler: opens and creates zip packages and keeps the

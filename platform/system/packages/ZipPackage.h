@@ -80,6 +80,7 @@ public:
     bool setWriteProtected (const IUrl& url, int32 state) override;
     int32 getLastError () override;
     void getErrorText (String& text, int32 code) override;
+    ISearcher* createSearcher (ISearchDescription&) override { return nullptr; }   ///< no searches inside
 
     /// Answered by queryInterface with the package itself (retained): how the handler tells its own packages from
     /// other package files. Private to this module.

@@ -7,6 +7,8 @@
 namespace Tyx {
 
 class IProgressNotify;
+class ISearchDescription;
+class ISearcher;
 class IStream;
 class IUrl;
 
@@ -166,6 +168,9 @@ public:
     virtual int32 getLastError () = 0;
     /// A sentence for people about an ErrorCode.
     virtual void getErrorText (String& text, int32 code) = 0;
+    /// A searcher that walks the description's start point (retained with the description), or null where
+    /// this file system offers none. The caller releases it.
+    virtual ISearcher* createSearcher (ISearchDescription& description) = 0;
 
     static constexpr UIDBytes iid = uidFromText ("{f5bf22a3-8928-4ecc-ab0c-01f975ea4821}");
 };
