@@ -1,6 +1,7 @@
 #include "xml/XmlFileReader.h"
 
 #include "tyx/system/IFileSystem.h"
+#include "tyx/xml/IStringDictionary.h"
 #include "tyx/system/SystemModule.h"
 #include "tyx/base/Unknown.h"
 #include "tyx/base/Variant.h"
@@ -57,6 +58,11 @@ private:
 };
 
 } // namespace
+
+const String& XmlFileReader::attribute (const IStringDictionary& attributes, const char* name)
+{
+    return attributes.lookup (String (name));
+}
 
 bool XmlFileReader::read (const IUrl& url)
 {
