@@ -19,7 +19,7 @@ AutoPtr<ITextStreamer> makeStreamer (IStream* stream, int32 encoding, int32 line
     return AutoPtr<ITextStreamer> (CreateTextStreamer (stream, encoding, lineFormat, flags));
 }
 
-std::u16string unitsOf (const String& text)
+std::u16string streamedUnitsOf (const String& text)
 {
     std::u16string units;
     for (int32 i = 0; i < text.length (); i++)
@@ -131,7 +131,7 @@ TEST (TextStreamer, ReadsLinesWithEveryLineEnd)
     for (int i = 0; i < 3; i++)
     {
         ASSERT_TRUE (streamer->readLine (line)) << i;
-        EXPECT_EQ (unitsOf (line), unitsOf (String (expected[i])));
+        EXPECT_EQ (streamedUnitsOf (line), streamedUnitsOf (String (expected[i])));
         EXPECT_EQ (streamer->getLineFormat (), formats[i]);
     }
     EXPECT_FALSE (streamer->readLine (line));
@@ -150,7 +150,7 @@ TEST (TextStreamer, LastLineWithoutEndAndLongLines)
     EXPECT_EQ (line.length (), 1500);
     EXPECT_EQ (streamer->getLineFormat (), ITextStreamer::kCR);
     ASSERT_TRUE (streamer->readLine (line));
-    EXPECT_EQ (unitsOf (line), u"yyy");
+    EXPECT_EQ (streamedUnitsOf (line), u"yyy");
     EXPECT_FALSE (streamer->readLine (line));
 }
 

@@ -12,7 +12,7 @@ using Tyx::Testing::utf8;
 
 namespace {
 
-constexpr int32 kCR = 2;
+constexpr int32 kTableCR = 2;
 
 TextChunk textChunk (const char* text, bool encode = false)
 {
@@ -26,7 +26,7 @@ TextChunk textChunk (const char* text, bool encode = false)
 /// A table made by an HTML builder, which renders its cells.
 struct TableFixture : ::testing::Test
 {
-    AutoPtr<ITextBuilder> builder {makeTextBuilder<HtmlBuilder, HtmlEntities> (kCR)};
+    AutoPtr<ITextBuilder> builder {makeTextBuilder<HtmlBuilder, HtmlEntities> (kTableCR)};
     AutoPtr<ITextTable> table {builder->createTable ()};
 };
 
