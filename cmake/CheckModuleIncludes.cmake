@@ -1,8 +1,8 @@
-# Checks that the module stand-ins include nothing but their own folder, the framework's contract folder and the
-# text library's public headers. Run as a test:
+# Checks that the module stand-ins include nothing but their own folder, the contract folder and the text
+# library's public headers. Run as a test:
 #     cmake -DSOURCE_DIR=<tree> -P CheckModuleIncludes.cmake
 # Every source below <tree>/platform/<module>/ is read; a quoted include must be found beside the including file,
-# in platform/<module>/ (or its include/), in framework/include/ or in textlib/include/. An include in angle
+# in platform/<module>/ (or its include/), in contract/ or in textlib/include/. An include in angle
 # brackets is a system header unless it names a file of the tree's own include folders, which is then held to
 # the same rule. Each offending line is printed as "file: include"; the script fails when there is one.
 
@@ -43,7 +43,7 @@ foreach (source ${sources})
     file (RELATIVE_PATH relative "${SOURCE_DIR}" "${source}")
     string (REGEX MATCH "^platform/[^/]+/" module "${relative}")
     get_filename_component (folder "${source}" DIRECTORY)
-    set (allowed "${folder}" "${SOURCE_DIR}/framework/include" "${SOURCE_DIR}/textlib/include")
+    set (allowed "${folder}" "${SOURCE_DIR}/contract" "${SOURCE_DIR}/textlib/include")
     if (module)
         list (APPEND allowed "${SOURCE_DIR}/${module}" "${SOURCE_DIR}/${module}include")
     endif ()
@@ -66,7 +66,7 @@ foreach (source ${sources})
                 continue ()         # a header of the system or of an outside library
             endif ()
         endif ()
-        message ("${relative}: ${name} is not in the module's folder, framework/include or textlib/include")
+        message ("${relative}: ${name} is not in the module's folder, contract or textlib/include")
         math (EXPR violations "${violations} + 1")
     endforeach ()
 endforeach ()

@@ -5,10 +5,10 @@
 // nothing; none crashes, leaks or reaches undefined behaviour.
 
 #include "FuzzSupport.h"
-#include "app/AppPreferences.h"
-#include "app/ParamDocument.h"
 #include "app/components/Component.h"
-#include "app/mixer/MixerDocuments.h"
+#include "controlpanel/app/AppPreferences.h"
+#include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/mixer/MixerDocuments.h"
 #include "core/url/Url.h"
 #include "core/xml/XmlNode.h"
 #include "tyx/app/params/IParameter.h"

@@ -5,10 +5,10 @@
 // discovery port and taken in one discovery round. Nothing crashes, leaks or reaches undefined behaviour, and no
 // input makes the server answer anyone.
 
-#include "app/remote/NetConnection.h"
-#include "app/remote/RemoteSettings.h"
-#include "app/remote/ZELPAProtocol.h"
-#include "app/remote/ZELPAServer.h"
+#include "controlpanel/app/remote/NetConnection.h"
+#include "controlpanel/app/remote/RemoteSettings.h"
+#include "controlpanel/app/remote/ZELPAProtocol.h"
+#include "controlpanel/app/remote/ZELPAServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,7 +1,7 @@
 // The remote meter byte by table against the same scale computed with a logarithm per meter, as the tick would
 // without the table. Read the two times as a ratio.
 
-#include "mixer/MeterTick.h"
+#include "controlpanel/mixer/meters/MeterTick.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,13 +6,13 @@
 
 #include "BenchSupport.h"
 
-#include "controlpanel/TestMixer.h"
+#include "tests/controlpanel/TestMixer.h"
 
-#include "app/mixer/MixerComponent.h"
-#include "app/remote/NetworkWatcher.h"
-#include "app/remote/ZELPAListener.h"
-#include "app/remote/ZELPAServer.h"
-#include "support/LoopbackClient.h"
+#include "controlpanel/app/mixer/MixerComponent.h"
+#include "controlpanel/app/remote/NetworkWatcher.h"
+#include "controlpanel/app/remote/ZELPAListener.h"
+#include "controlpanel/app/remote/ZELPAServer.h"
+#include "tests/support/LoopbackClient.h"
 
 #include <benchmark/benchmark.h>
 

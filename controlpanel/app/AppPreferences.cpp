@@ -1,6 +1,6 @@
-#include "AppPreferences.h"
+#include "controlpanel/app/AppPreferences.h"
 
-#include "ParamDocument.h"
+#include "controlpanel/app/ParamDocument.h"
 
 #include "app/components/Component.h"
 #include "core/containers/Iterator.h"

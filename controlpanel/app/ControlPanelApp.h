@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeviceChangeCollector.h"
-#include "DeviceOpenLoop.h"
+#include "controlpanel/app/DeviceChangeCollector.h"
+#include "controlpanel/app/DeviceOpenLoop.h"
 
 #include "app/application/Application.h"
 #include "app/gui/IdleClient.h"

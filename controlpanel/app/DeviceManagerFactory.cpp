@@ -1,7 +1,7 @@
-#include "DeviceManagerFactory.h"
+#include "controlpanel/app/DeviceManagerFactory.h"
 
-#include "EmptyDevice.h"
-#include "EmptyDeviceManager.h"
+#include "controlpanel/app/EmptyDevice.h"
+#include "controlpanel/app/EmptyDeviceManager.h"
 
 #include "core/containers/Iterator.h"
 #include "veltaron/DeviceInterface.h"

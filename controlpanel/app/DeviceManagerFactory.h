@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceManagerModule.h"
+#include "controlpanel/app/DeviceManagerModule.h"
 
 #include "core/containers/ObjectArray.h"
 #include "core/kernel/Singleton.h"

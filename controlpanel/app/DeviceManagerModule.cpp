@@ -1,4 +1,4 @@
-#include "DeviceManagerModule.h"
+#include "controlpanel/app/DeviceManagerModule.h"
 
 #include "veltaron/DeviceInterface.h"
 

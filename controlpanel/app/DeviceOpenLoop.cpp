@@ -1,6 +1,6 @@
-#include "DeviceOpenLoop.h"
+#include "controlpanel/app/DeviceOpenLoop.h"
 
-#include "DeviceManagerFactory.h"
+#include "controlpanel/app/DeviceManagerFactory.h"
 
 #include "app/gui/Alert.h"
 

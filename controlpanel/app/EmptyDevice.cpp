@@ -1,4 +1,4 @@
-#include "EmptyDevice.h"
+#include "controlpanel/app/EmptyDevice.h"
 
 namespace Veltaron {
 

@@ -1,6 +1,6 @@
-#include "EmptyDeviceManager.h"
+#include "controlpanel/app/EmptyDeviceManager.h"
 
-#include "EmptyDevice.h"
+#include "controlpanel/app/EmptyDevice.h"
 
 namespace Veltaron {
 

@@ -1,4 +1,4 @@
-#include "GuiAtoms.h"
+#include "controlpanel/app/GuiAtoms.h"
 
 #include "tyx/TextLib.h"
 

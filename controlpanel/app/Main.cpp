@@ -1,7 +1,7 @@
 // The program's entry point.
 
-#include "ProgramEntry.h"
-#include "SignalWatcher.h"
+#include "controlpanel/app/ProgramEntry.h"
+#include "controlpanel/app/SignalWatcher.h"
 
 #include "app/application/ArgumentList.h"
 

@@ -1,4 +1,4 @@
-#include "MixerObserverRelay.h"
+#include "controlpanel/app/MixerObserverRelay.h"
 
 namespace Veltaron {
 

@@ -1,4 +1,4 @@
-#include "ProcessorCheck.h"
+#include "controlpanel/app/ProcessorCheck.h"
 
 #include "app/gui/Alert.h"
 #include "tyx/strings/String.h"

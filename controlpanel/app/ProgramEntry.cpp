@@ -1,7 +1,7 @@
-#include "ProgramEntry.h"
+#include "controlpanel/app/ProgramEntry.h"
 
-#include "ControlPanelApp.h"
-#include "SignalWatcher.h"
+#include "controlpanel/app/ControlPanelApp.h"
+#include "controlpanel/app/SignalWatcher.h"
 
 #include "app/application/ArgumentList.h"
 #include "core/kernel/Kernel.h"

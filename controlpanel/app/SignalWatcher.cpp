@@ -1,4 +1,4 @@
-#include "SignalWatcher.h"
+#include "controlpanel/app/SignalWatcher.h"
 
 #include "app/application/Application.h"
 #include "core/objects/Message.h"

@@ -4,9 +4,9 @@
 // device as channel-parameter records, one effects unit, a "select" parameter, a stand-in setup page and the
 // snapshot in scene form, and counters of what the base asked of it.
 
-#include "app/components/DeviceComponent.h"
-#include "app/mixer/MixerComponent.h"
-#include "mixer/ChannelComponent.h"
+#include "controlpanel/app/components/DeviceComponent.h"
+#include "controlpanel/app/mixer/ChannelComponent.h"
+#include "controlpanel/app/mixer/MixerComponent.h"
 
 #include <vector>
 

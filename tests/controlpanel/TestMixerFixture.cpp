@@ -1,10 +1,10 @@
 // The test mixer of TestMixer.h (named so the test executable's source pattern takes it in).
 // The threaded remote-control tests drive this mixer too, so it is built for the race detector: TYX_THREADED_TEST
-#include "TestMixer.h"
+#include "tests/controlpanel/TestMixer.h"
 
-#include "app/ParamDocument.h"
-#include "app/mixer/MixerDocuments.h"
-#include "app/mixer/MixerFactory.h"
+#include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/mixer/MixerDocuments.h"
+#include "controlpanel/app/mixer/MixerFactory.h"
 
 #include "core/xml/XmlNode.h"
 #include "tyx/app/params/IParameter.h"

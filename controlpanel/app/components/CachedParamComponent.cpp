@@ -1,4 +1,4 @@
-#include "CachedParamComponent.h"
+#include "controlpanel/app/components/CachedParamComponent.h"
 
 #include "tyx/app/params/IParameter.h"
 

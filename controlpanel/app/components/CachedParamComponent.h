@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParamCache.h"
+#include "controlpanel/app/components/ParamCache.h"
 
 #include "app/components/Component.h"
 

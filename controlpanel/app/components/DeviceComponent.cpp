@@ -1,7 +1,7 @@
-#include "DeviceComponent.h"
+#include "controlpanel/app/components/DeviceComponent.h"
 
-#include "app/DeviceManagerFactory.h"
-#include "app/ParamDocument.h"
+#include "controlpanel/app/DeviceManagerFactory.h"
+#include "controlpanel/app/ParamDocument.h"
 
 #include "core/containers/Iterator.h"
 #include "core/xml/XmlNode.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormBasedComponent.h"
+#include "controlpanel/app/components/FormBasedComponent.h"
 
 #include "app/dragdrop/IDataTarget.h"
 

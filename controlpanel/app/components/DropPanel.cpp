@@ -1,6 +1,6 @@
-#include "DropPanel.h"
+#include "controlpanel/app/components/DropPanel.h"
 
-#include "OverlayDragHandler.h"
+#include "controlpanel/app/components/OverlayDragHandler.h"
 
 #include "tyx/core/url/IUrl.h"
 #include "tyx/gui/Events.h"

@@ -1,4 +1,4 @@
-#include "FormBasedComponent.h"
+#include "controlpanel/app/components/FormBasedComponent.h"
 
 #include "tyx/gui/ITheme.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CachedParamComponent.h"
+#include "controlpanel/app/components/CachedParamComponent.h"
 
 #include "tyx/strings/CString.h"
 

@@ -1,7 +1,7 @@
-#include "OverlayDragHandler.h"
+#include "controlpanel/app/components/OverlayDragHandler.h"
 
-#include "DropPanel.h"
-#include "IDropPanelOwner.h"
+#include "controlpanel/app/components/DropPanel.h"
+#include "controlpanel/app/components/IDropPanelOwner.h"
 
 #include "tyx/core/url/IUrl.h"
 #include "tyx/gui/DragTypes.h"

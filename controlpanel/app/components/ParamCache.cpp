@@ -1,4 +1,4 @@
-#include "ParamCache.h"
+#include "controlpanel/app/components/ParamCache.h"
 
 namespace Veltaron {
 

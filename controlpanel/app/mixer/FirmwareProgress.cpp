@@ -1,4 +1,4 @@
-#include "FirmwareProgress.h"
+#include "controlpanel/app/mixer/FirmwareProgress.h"
 
 #include "tyx/base/Unknown.h"
 #include "tyx/strings/String.h"

@@ -1,6 +1,6 @@
-#include "FirmwareProgressTimer.h"
+#include "controlpanel/app/mixer/FirmwareProgressTimer.h"
 
-#include "FirmwareProgress.h"
+#include "controlpanel/app/mixer/FirmwareProgress.h"
 
 #include "tyx/system/SystemModule.h"
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "INetworkWatcher.h"
+#include "controlpanel/app/mixer/INetworkWatcher.h"
 
-#include "app/components/FormBasedComponent.h"
-#include "mixer/ChannelList.h"
+#include "controlpanel/app/components/FormBasedComponent.h"
+#include "controlpanel/app/components/HeldParamValues.h"
+#include "controlpanel/app/mixer/ChannelList.h"
 
 #include "app/dragdrop/IDataTarget.h"
 #include "app/gui/IdleClient.h"
@@ -110,6 +111,10 @@ public:
     virtual bool onKeyDown (const Tyx::KeyEvent& event);            ///< previous and next channel
     virtual void selectAdjacentChannel (bool next);
     virtual bool canSelectChannel (Tyx::int32) { return true; }
+    /// The strips' and displays' calls into the mixer around them; nothing here, the window mixers act.
+    virtual void toggleDetailPage () {}             ///< a double click: the detail page opens, or closes when open
+    virtual void showStripDetail (ChannelComponent*, Tyx::int32) {}  ///< the strip selected, its detail page at a tab
+    virtual void stripSoloChanged (bool) {}         ///< a strip's mute (true) or solo (false) changed
 
     // Registry
     static Tyx::int32 countMixers ();                       ///< entries, the null ones included
@@ -159,13 +164,14 @@ protected:
     bool noWindowAtStart = false;
     std::vector<Tyx::AutoPtr<INetworkWatcher>> watchers;
     Tyx::AutoPtr<MixerKeyEventHandler> keyHandler;
+    HeldParamValues deviceValues;   ///< the mixer's parameters that the device keeps, as it holds them
 
     bool isConnected ();
     void readDeviceInfo ();
     void forgetWindow ();                   ///< closes the window unsaved and drops the kept view
     void setParam (Tyx::int32 tag, double value, bool notify);  ///< a cached parameter, when there is one
     double getParamValue (Tyx::int32 tag);                       ///< 0 without the parameter
-    void sendValueRecord (int32_t record, int32_t value);
+    [[nodiscard]] bool sendValueRecord (int32_t record, int32_t value);   ///< true when the device took it
 };
 
 } // namespace Veltaron

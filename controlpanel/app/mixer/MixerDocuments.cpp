@@ -1,10 +1,10 @@
-#include "MixerDocuments.h"
+#include "controlpanel/app/mixer/MixerDocuments.h"
 
-#include "MixerComponent.h"
+#include "controlpanel/app/mixer/MixerComponent.h"
 
-#include "app/ParamDocument.h"
-#include "app/components/DeviceComponent.h"
-#include "mixer/ChannelComponent.h"
+#include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/components/DeviceComponent.h"
+#include "controlpanel/app/mixer/ChannelComponent.h"
 
 #include "core/containers/Iterator.h"
 #include "core/url/Url.h"

@@ -1,4 +1,4 @@
-#include "MixerFactory.h"
+#include "controlpanel/app/mixer/MixerFactory.h"
 
 #include <map>
 #include <mutex>

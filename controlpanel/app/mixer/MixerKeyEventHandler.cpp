@@ -1,6 +1,6 @@
-#include "MixerKeyEventHandler.h"
+#include "controlpanel/app/mixer/MixerKeyEventHandler.h"
 
-#include "MixerComponent.h"
+#include "controlpanel/app/mixer/MixerComponent.h"
 
 namespace Veltaron {
 

@@ -1,6 +1,6 @@
-#include "NetConnection.h"
+#include "controlpanel/app/remote/NetConnection.h"
 
-#include "NetPermissionsMgr.h"
+#include "controlpanel/app/remote/NetPermissionsMgr.h"
 
 namespace Veltaron {
 

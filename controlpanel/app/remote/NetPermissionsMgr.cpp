@@ -1,4 +1,4 @@
-#include "NetPermissionsMgr.h"
+#include "controlpanel/app/remote/NetPermissionsMgr.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "NetworkChannelNameWatcher.h"
+#include "controlpanel/app/remote/NetworkChannelNameWatcher.h"
 
-#include "ZELPAProtocol.h"
-#include "ZELPAServer.h"
+#include "controlpanel/app/remote/ZELPAProtocol.h"
+#include "controlpanel/app/remote/ZELPAServer.h"
 
 #include "tyx/app/params/IParameter.h"
 #include "tyx/strings/String.h"

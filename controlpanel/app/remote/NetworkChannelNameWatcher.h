@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NetworkWatcher.h"
+#include "controlpanel/app/remote/NetworkWatcher.h"
 
 namespace Veltaron {
 

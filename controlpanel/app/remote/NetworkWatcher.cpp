@@ -1,7 +1,7 @@
-#include "NetworkWatcher.h"
+#include "controlpanel/app/remote/NetworkWatcher.h"
 
-#include "ZELPAProtocol.h"
-#include "ZELPAServer.h"
+#include "controlpanel/app/remote/ZELPAProtocol.h"
+#include "controlpanel/app/remote/ZELPAServer.h"
 
 #include "app/params/ParameterPosition.h"
 #include "core/messages/SignalSink.h"

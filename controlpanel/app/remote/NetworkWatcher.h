@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mixer/INetworkWatcher.h"
+#include "controlpanel/app/mixer/INetworkWatcher.h"
 
 #include <cstdint>
 

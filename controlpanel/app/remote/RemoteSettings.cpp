@@ -1,4 +1,4 @@
-#include "RemoteSettings.h"
+#include "controlpanel/app/remote/RemoteSettings.h"
 
 #include "tyx/base/Debug.h"
 

@@ -1,7 +1,7 @@
-#include "ZELPAListener.h"
+#include "controlpanel/app/remote/ZELPAListener.h"
 
-#include "NetConnection.h"
-#include "ZELPAServer.h"
+#include "controlpanel/app/remote/NetConnection.h"
+#include "controlpanel/app/remote/ZELPAServer.h"
 
 #include "tyx/net/INetwork.h"
 #include "tyx/net/NetworkModule.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RemoteSettings.h"
+#include "controlpanel/app/remote/RemoteSettings.h"
 
 #include "core/kernel/Singleton.h"
 #include "core/objects/Object.h"

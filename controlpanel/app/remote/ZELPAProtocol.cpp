@@ -1,4 +1,4 @@
-#include "ZELPAProtocol.h"
+#include "controlpanel/app/remote/ZELPAProtocol.h"
 
 #include <algorithm>
 #include <cstdio>

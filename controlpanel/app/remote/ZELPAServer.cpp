@@ -1,13 +1,13 @@
-#include "ZELPAServer.h"
+#include "controlpanel/app/remote/ZELPAServer.h"
 
-#include "NetConnection.h"
-#include "NetPermissionsMgr.h"
-#include "NetworkWatcher.h"
+#include "controlpanel/app/remote/NetConnection.h"
+#include "controlpanel/app/remote/NetPermissionsMgr.h"
+#include "controlpanel/app/remote/NetworkWatcher.h"
 
-#include "app/components/DeviceComponent.h"
-#include "app/mixer/MixerComponent.h"
 #include "app/params/ParameterPosition.h"
-#include "mixer/ChannelComponent.h"
+#include "controlpanel/app/components/DeviceComponent.h"
+#include "controlpanel/app/mixer/ChannelComponent.h"
+#include "controlpanel/app/mixer/MixerComponent.h"
 #include "tyx/app/params/IParameter.h"
 
 #include "tyx/net/INetwork.h"

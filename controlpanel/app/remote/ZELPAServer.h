@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RemoteSettings.h"
-#include "ZELPAProtocol.h"
+#include "controlpanel/app/remote/RemoteSettings.h"
+#include "controlpanel/app/remote/ZELPAProtocol.h"
 
 #include "core/kernel/Singleton.h"
 #include "core/objects/Object.h"

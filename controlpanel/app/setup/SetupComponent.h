@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/components/DeviceComponent.h"
+#include "controlpanel/app/components/DeviceComponent.h"
 
 #include "app/commands/CommandDispatcher.h"
 #include "veltaron/DeviceInterface.h"

@@ -1,7 +1,7 @@
 // TYX_THREADED_TEST: the simulator's manager runs its own thread.
-#include "MixerFixture.h"
+#include "tests/controlpanel/app/MixerFixture.h"
 
-#include "app/ControlPanelApp.h"
+#include "controlpanel/app/ControlPanelApp.h"
 
 #include "app/application/ArgumentList.h"
 

@@ -1,11 +1,11 @@
 // TYX_THREADED_TEST: the simulator's manager posts change bits from its own thread.
-#include "DeviceHostFixture.h"
+#include "tests/controlpanel/app/DeviceHostFixture.h"
 
-#include "app/ControlPanelApp.h"
-#include "app/DeviceManagerModule.h"
-#include "app/MixerObserverRelay.h"
+#include "controlpanel/app/ControlPanelApp.h"
+#include "controlpanel/app/DeviceManagerModule.h"
+#include "controlpanel/app/MixerObserverRelay.h"
 
-#include "SimulatorControl.h"
+#include "devices/simulator/SimulatorControl.h"
 #include "tyx/app/commands/CommandMsg.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IWindow.h"

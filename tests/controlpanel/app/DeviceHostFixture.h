@@ -2,7 +2,7 @@
 
 // Temporary HOME/XDG_* folders, a plug-in folder in them, and copies of the built simulator bundle to put there.
 
-#include "support/FileTestFolder.h"
+#include "tests/support/FileTestFolder.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IAlertService.h"
 

@@ -1,4 +1,4 @@
-#include "app/GuiAtoms.h"
+#include "controlpanel/app/GuiAtoms.h"
 
 #include "tyx/TextLib.h"
 

@@ -3,18 +3,18 @@
 // The simulated plug-in opened in the process-wide plug-in host, its record log, a theme with the test mixer's
 // forms, and the test mixer registered for a model code; everything made is released again after each test.
 
-#include "DeviceHostFixture.h"
-#include "controlpanel/TestMixer.h"
+#include "tests/controlpanel/TestMixer.h"
+#include "tests/controlpanel/app/DeviceHostFixture.h"
 
-#include "app/DeviceManagerFactory.h"
-#include "app/DeviceManagerModule.h"
-#include "app/mixer/MixerComponent.h"
-#include "app/mixer/MixerFactory.h"
+#include "controlpanel/app/DeviceManagerFactory.h"
+#include "controlpanel/app/DeviceManagerModule.h"
+#include "controlpanel/app/mixer/MixerComponent.h"
+#include "controlpanel/app/mixer/MixerFactory.h"
 
-#include "SimulatorControl.h"
-#include "platform/gui/GuiTestSupport.h"
 #include "app/components/CurrentTheme.h"
 #include "core/url/Url.h"
+#include "devices/simulator/SimulatorControl.h"
+#include "tests/platform/gui/GuiTestSupport.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/ITheme.h"
 #include "tyx/gui/IThemeManager.h"

@@ -1,11 +1,11 @@
-#include "app/AppPreferences.h"
-#include "app/ParamDocument.h"
+#include "controlpanel/app/AppPreferences.h"
+#include "controlpanel/app/ParamDocument.h"
 
 #include "app/components/Component.h"
 #include "core/url/Url.h"
-#include "platform/gui/GuiTestSupport.h"
-#include "support/FileTestFolder.h"
-#include "support/OutsideTool.h"
+#include "tests/platform/gui/GuiTestSupport.h"
+#include "tests/support/FileTestFolder.h"
+#include "tests/support/OutsideTool.h"
 #include "tyx/app/params/IParameter.h"
 
 #include <gtest/gtest.h>

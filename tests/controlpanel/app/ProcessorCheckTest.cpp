@@ -1,5 +1,5 @@
-#include "DeviceHostFixture.h"
-#include "app/ProcessorCheck.h"
+#include "controlpanel/app/ProcessorCheck.h"
+#include "tests/controlpanel/app/DeviceHostFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The built program run as a process, in temporary folders, with the build's simulated plug-in.
 
-#include "DeviceHostFixture.h"
-#include "platform/gui/GuiTestSupport.h"
-#include "support/DynamicSymbols.h"
-#include "support/OutsideTool.h"
+#include "tests/controlpanel/app/DeviceHostFixture.h"
+#include "tests/platform/gui/GuiTestSupport.h"
+#include "tests/support/DynamicSymbols.h"
+#include "tests/support/OutsideTool.h"
 
 #include <gtest/gtest.h>
 

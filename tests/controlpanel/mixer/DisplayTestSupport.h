@@ -5,7 +5,7 @@
 
 #include "app/components/Component.h"
 #include "app/params/ParamList.h"
-#include "framework/app/controls/GuiTestSupport.h"
+#include "tests/framework/app/controls/GuiTestSupport.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/gui/Events.h"
 #include "tyx/gui/IView.h"

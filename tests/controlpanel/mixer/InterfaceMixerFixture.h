@@ -3,14 +3,14 @@
 // The interface mixers over the simulated interface: the model classes' creators, a theme with the mixer and
 // strip forms they ask for, and helpers to read the simulator's record log.
 
-#include "controlpanel/app/MixerFixture.h"
+#include "tests/controlpanel/app/MixerFixture.h"
 
-#include "mixer/OX2Component.h"
-#include "mixer/OX4Component.h"
-#include "mixer/OX8Component.h"
-#include "mixer/OXU2Component.h"
-#include "mixer/OXUComponent.h"
-#include "mixer/OrvantixFXComponent.h"
+#include "controlpanel/mixer/mixers/OX2Component.h"
+#include "controlpanel/mixer/mixers/OX4Component.h"
+#include "controlpanel/mixer/mixers/OX8Component.h"
+#include "controlpanel/mixer/mixers/OXU2Component.h"
+#include "controlpanel/mixer/mixers/OXUComponent.h"
+#include "controlpanel/mixer/mixers/OrvantixFXComponent.h"
 
 #include "tyx/app/params/IParameter.h"
 

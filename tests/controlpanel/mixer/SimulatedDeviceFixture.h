@@ -2,9 +2,9 @@
 
 // The simulated interface loaded straight from its bundle, with its record log, for the strips' tests.
 
-#include "../app/DeviceHostFixture.h"
+#include "tests/controlpanel/app/DeviceHostFixture.h"
 
-#include "app/DeviceManagerModule.h"
+#include "controlpanel/app/DeviceManagerModule.h"
 #include "veltaron/DeviceInterface.h"
 
 #include <cstdio>

@@ -3,10 +3,10 @@
 // The simulated interface in the process-wide plug-in host with a strip mixer over it, and a theme of strip
 // forms written for the test.
 
-#include "StripMixer.h"
-#include "controlpanel/app/MixerFixture.h"
+#include "tests/controlpanel/app/MixerFixture.h"
+#include "tests/controlpanel/mixer/StripMixer.h"
 
-#include "mixer/OXChannelComponent.h"
+#include "controlpanel/mixer/strips/OXChannelComponent.h"
 
 #include "tyx/app/params/IParameter.h"
 #include "core/xml/XmlNode.h"

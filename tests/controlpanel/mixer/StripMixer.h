@@ -3,7 +3,7 @@
 // A mixer for the strip tests: the interface strips of the device in the order the interface mixers make them,
 // the mixer parameters the strips take as aliases, and a count of the channel-name updates.
 
-#include "app/mixer/MixerComponent.h"
+#include "controlpanel/app/mixer/MixerComponent.h"
 
 namespace Veltaron::Testing {
 

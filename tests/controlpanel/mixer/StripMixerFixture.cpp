@@ -1,9 +1,9 @@
 // The strip tests' mixer (named so the test executable's source pattern takes it in). TYX_THREADED_TEST: its
 // strips drive the simulator, whose manager runs its own thread.
-#include "StripMixer.h"
+#include "tests/controlpanel/mixer/StripMixer.h"
 
-#include "mixer/ChannelList.h"
-#include "mixer/OXChannelComponent.h"
+#include "controlpanel/app/mixer/ChannelList.h"
+#include "controlpanel/mixer/strips/OXChannelComponent.h"
 
 #include "tyx/app/params/IParameter.h"
 

@@ -1,9 +1,9 @@
 // TYX_THREADED_TEST: the simulator's manager runs its own thread.
-#include "controlpanel/app/MixerFixture.h"
+#include "tests/controlpanel/app/MixerFixture.h"
 
-#include "app/components/DeviceComponent.h"
-#include "app/components/FormBasedComponent.h"
 #include "app/dragdrop/IDataTarget.h"
+#include "controlpanel/app/components/DeviceComponent.h"
+#include "controlpanel/app/components/FormBasedComponent.h"
 #include "core/xml/XmlNode.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/gui/IView.h"

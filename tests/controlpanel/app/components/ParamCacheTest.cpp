@@ -1,5 +1,5 @@
-#include "app/components/CachedParamComponent.h"
-#include "app/components/ParamCache.h"
+#include "controlpanel/app/components/CachedParamComponent.h"
+#include "controlpanel/app/components/ParamCache.h"
 
 #include "tyx/app/params/IParameter.h"
 

@@ -1,8 +1,8 @@
 // TYX_THREADED_TEST: the simulator reports upgrade progress from its own thread.
-#include "controlpanel/app/MixerFixture.h"
+#include "tests/controlpanel/app/MixerFixture.h"
 
-#include "app/mixer/FirmwareProgress.h"
-#include "app/mixer/FirmwareProgressTimer.h"
+#include "controlpanel/app/mixer/FirmwareProgress.h"
+#include "controlpanel/app/mixer/FirmwareProgressTimer.h"
 
 #include "tyx/app/params/IParameter.h"
 #include "tyx/gui/IAlertService.h"

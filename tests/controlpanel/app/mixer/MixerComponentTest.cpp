@@ -1,7 +1,7 @@
 // TYX_THREADED_TEST: the simulator's manager runs its own thread.
-#include "controlpanel/app/MixerFixture.h"
+#include "tests/controlpanel/app/MixerFixture.h"
 
-#include "app/mixer/MixerKeyEventHandler.h"
+#include "controlpanel/app/mixer/MixerKeyEventHandler.h"
 
 #include "tyx/app/params/IParameter.h"
 #include "tyx/app/params/IImageProvider.h"
@@ -267,6 +267,20 @@ TEST_F (MixerComponentTest, ANewDeviceNameIsSentCutTo63Characters)
     DeviceInfoRecord info;
     ASSERT_EQ (mixer->getDevice ()->getProperty (&info, sizeof (info)), 0);
     EXPECT_EQ (std::string (info.name), std::string (63, 'n'));
+}
+
+TEST_F (MixerComponentTest, ARefusedDeviceNameLeavesTheNameTheDeviceHas)
+{
+    TestMixer* mixer = makeMixer (kDevice);
+    const Tyx::String title = mixer->getTitle ();
+    control ("status 1001 119 -1 set");
+    Tyx::IParameter* name = mixer->findParameter ("deviceName");
+    name->setValue (Tyx::Variant (Tyx::String ("Renamed"), true), true);
+    control ("status 1001 119 0 set");
+    EXPECT_TRUE (mixer->getTitle () == title);
+    Tyx::String shown;
+    name->toString (shown);
+    EXPECT_TRUE (shown == title) << "the field shows the device's name again";
 }
 
 TEST_F (MixerComponentTest, TheSettingsFileIsNamedByModelAndTheBusPoweredModelsShareOne)

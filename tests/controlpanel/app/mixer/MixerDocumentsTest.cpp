@@ -1,9 +1,9 @@
 // TYX_THREADED_TEST: the simulator's manager runs its own thread.
-#include "controlpanel/app/MixerFixture.h"
+#include "tests/controlpanel/app/MixerFixture.h"
 
-#include "app/mixer/MixerDocuments.h"
+#include "controlpanel/app/mixer/MixerDocuments.h"
 
-#include "support/OutsideTool.h"
+#include "tests/support/OutsideTool.h"
 #include "tyx/app/params/IParameter.h"
 
 #include <gtest/gtest.h>

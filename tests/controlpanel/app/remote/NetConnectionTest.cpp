@@ -1,7 +1,7 @@
-#include "app/remote/NetConnection.h"
+#include "controlpanel/app/remote/NetConnection.h"
 
-#include "app/remote/ZELPAProtocol.h"
-#include "support/LoopbackClient.h"
+#include "controlpanel/app/remote/ZELPAProtocol.h"
+#include "tests/support/LoopbackClient.h"
 
 #include "tyx/net/INetwork.h"
 #include "tyx/net/NetworkModule.h"

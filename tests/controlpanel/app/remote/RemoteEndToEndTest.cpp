@@ -1,16 +1,16 @@
 // The program's own threads (listener, signal watcher, the plug-in's) and a client std::thread: TYX_THREADED_TEST
-#include "../DeviceHostFixture.h"
-#include "controlpanel/TestMixer.h"
+#include "tests/controlpanel/TestMixer.h"
+#include "tests/controlpanel/app/DeviceHostFixture.h"
 
-#include "app/ProgramEntry.h"
-#include "app/SignalWatcher.h"
-#include "app/mixer/MixerFactory.h"
-#include "app/remote/NetworkWatcher.h"
-#include "app/remote/ZELPAListener.h"
-#include "app/remote/ZELPAProtocol.h"
+#include "controlpanel/app/ProgramEntry.h"
+#include "controlpanel/app/SignalWatcher.h"
+#include "controlpanel/app/mixer/MixerFactory.h"
+#include "controlpanel/app/remote/NetworkWatcher.h"
+#include "controlpanel/app/remote/ZELPAListener.h"
+#include "controlpanel/app/remote/ZELPAProtocol.h"
 
 #include "app/application/ArgumentList.h"
-#include "support/LoopbackClient.h"
+#include "tests/support/LoopbackClient.h"
 
 #include <gtest/gtest.h>
 

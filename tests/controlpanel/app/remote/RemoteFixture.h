@@ -4,13 +4,13 @@
 // test's own (its UserThread starts the accepting thread), plain POSIX clients, and a UDP socket that hears
 // the announcements; the simulated plug-in and the test mixer when a test opens them.
 
-#include "../MixerFixture.h"
+#include "tests/controlpanel/app/MixerFixture.h"
 
-#include "app/remote/NetConnection.h"
-#include "app/remote/ZELPAListener.h"
-#include "app/remote/ZELPAServer.h"
+#include "controlpanel/app/remote/NetConnection.h"
+#include "controlpanel/app/remote/ZELPAListener.h"
+#include "controlpanel/app/remote/ZELPAServer.h"
 
-#include "support/LoopbackClient.h"
+#include "tests/support/LoopbackClient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The listener's UserThread accepts the clients: TYX_THREADED_TEST
-#include "RemoteFixture.h"
+#include "tests/controlpanel/app/remote/RemoteFixture.h"
 
-#include "app/remote/NetworkChannelNameWatcher.h"
-#include "app/remote/NetworkWatcher.h"
+#include "controlpanel/app/remote/NetworkChannelNameWatcher.h"
+#include "controlpanel/app/remote/NetworkWatcher.h"
 
 #include "app/params/ParameterPosition.h"
 #include "tyx/app/params/IAliasParameter.h"

@@ -1,6 +1,6 @@
-#include "app/remote/RemoteSettings.h"
+#include "controlpanel/app/remote/RemoteSettings.h"
 
-#include "support/FileTestFolder.h"
+#include "tests/support/FileTestFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/remote/ZELPAProtocol.h"
+#include "controlpanel/app/remote/ZELPAProtocol.h"
 
-#include "support/OutsideTool.h"
+#include "tests/support/OutsideTool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The listener's UserThread accepts the clients: TYX_THREADED_TEST
-#include "RemoteFixture.h"
+#include "tests/controlpanel/app/remote/RemoteFixture.h"
 
-#include "support/MessageRecorder.h"
+#include "tests/support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 

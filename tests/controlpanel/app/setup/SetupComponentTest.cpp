@@ -1,9 +1,9 @@
 // TYX_THREADED_TEST: the simulator's manager runs its own thread.
-#include "SetupFixture.h"
+#include "tests/controlpanel/app/setup/SetupFixture.h"
 
-#include "mixer/MeterOptions.h"
-#include "mixer/OrvantixComponent.h"
-#include "mixer/YVMMixerComponent.h"
+#include "controlpanel/app/shared/MeterOptions.h"
+#include "controlpanel/mixer/mixers/OrvantixComponent.h"
+#include "controlpanel/mixer/mixers/YVMMixerComponent.h"
 
 #include "app/controls/UserControl.h"
 #include "core/objects/MetaClass.h"

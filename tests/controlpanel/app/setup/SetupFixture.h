@@ -5,11 +5,11 @@
 // into short rows: "get 128", "get 123 -1" (a refused read), "set 123 4", "set 128 44100", "set 127 1 2",
 // "set 126 2 ADAT", "set 134 1 0 -1 8 -1 2".
 
-#include "controlpanel/app/MixerFixture.h"
+#include "tests/controlpanel/app/MixerFixture.h"
 
-#include "app/ControlPanelApp.h"
-#include "app/mixer/MixerDocuments.h"
-#include "app/setup/SetupComponent.h"
+#include "controlpanel/app/ControlPanelApp.h"
+#include "controlpanel/app/mixer/MixerDocuments.h"
+#include "controlpanel/app/setup/SetupComponent.h"
 
 #include "tyx/app/params/IListParameter.h"
 #include "tyx/app/params/IParameter.h"

@@ -1,7 +1,7 @@
-#include "app/controls/UserControlDragHandler.h"
 #include "app/dragdrop/DragFeedback.h"
 #include "app/dragdrop/IDragFeedbackProvider.h"
 #include "app/dragdrop/NullDragHandler.h"
+#include "app/dragdrop/UserControlDragHandler.h"
 #include "core/containers/UnknownList.h"
 #include "framework/app/controls/GuiTestSupport.h"
 #include "tyx/gui/DragTypes.h"
