@@ -1,16 +1,5 @@
 #pragma once
 
-#include "tyx/core/objects/IObject.h"
-
-namespace Tyx {
-
-/// A collection that other modules and scripts can walk.
-class IContainer : public IUnknown
-{
-public:
-    virtual IUnknownIterator* createIterator () = 0;    ///< a new iterator (count 1), or null
-
-    static constexpr UIDBytes iid = uidFromText ("{703469c0-5c71-4488-9c9f-93db435e72e8}");
-};
-
-} // namespace Tyx
+// IContainer lives in the contract folder, beside IUnknownList (the GUI module fills such lists); the core's
+// files include it by either name.
+#include "tyx/core/containers/IContainer.h"
