@@ -26,11 +26,11 @@ Tyx::MetaClass ZELPAServer::metaClass (&Tyx::Object::metaClass, "Veltaron::ZELPA
 
 namespace {
 
-ZELPAServer::Clock theClock = nullptr;
+ZELPAServer::Clock serverClock = nullptr;
 
-Tyx::int64 now ()
+Tyx::int64 serverNow ()
 {
-    return theClock ? theClock () : GetSystemTicks ();
+    return serverClock ? serverClock () : GetSystemTicks ();
 }
 
 Tyx::AutoPtr<NetConnection> makeDatagramConnection ()
@@ -51,7 +51,7 @@ Tyx::AutoPtr<NetConnection> makeDatagramConnection ()
 
 void ZELPAServer::setClock (Clock clock)
 {
-    theClock = clock;
+    serverClock = clock;
 }
 
 ZELPAServer::ZELPAServer () : ZELPAServer (RemoteSettings::fromEnvironment ()) {}
@@ -194,7 +194,7 @@ void ZELPAServer::syncClients ()
 
 void ZELPAServer::idle ()
 {
-    const Tyx::int64 time = now ();
+    const Tyx::int64 time = serverNow ();
     if (lastAnnouncement + kAnnouncePeriod < time)
     {
         announce ();
@@ -204,7 +204,7 @@ void ZELPAServer::idle ()
     if (discovery && lastDiscovery + kDiscoveryPeriod < time)
     {
         readDiscovery ();
-        lastDiscovery = now ();
+        lastDiscovery = serverNow ();
         expireDiscovered (lastDiscovery);
     }
 
@@ -299,7 +299,7 @@ void ZELPAServer::readConnection (NetConnection* connection)
 
 void ZELPAServer::dropIfStalled (NetConnection* connection)
 {
-    if (connection->notePartialFrame (now ()))
+    if (connection->notePartialFrame (serverNow ()))
         removeConnection (connection);
 }
 
@@ -336,7 +336,7 @@ void ZELPAServer::readDiscovery ()
 
 void ZELPAServer::takeDiscoverMe (const DiscoverMeEvent& record)
 {
-    const Tyx::int64 time = now ();
+    const Tyx::int64 time = serverNow ();
     const std::string name = ZELPA::readText (record.senderName, sizeof (record.senderName));
     {
         Tyx::Threading::ScopedCriticalSection guard (discoveryLock);

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <utility>
@@ -346,6 +347,47 @@ TEST (ProgramModulesTest, TheSecurityModuleIsFoundInTheLibraryFolderAndExportsOn
     EXPECT_TRUE (Veltaron::callModuleEntry (Veltaron::getBundleIdentifier ("tyxsecurity"), 2));
 
     EXPECT_EQ (Tyx::Testing::definedDynamicSymbols (builtPath (TYXSECURITY_RELATIVE_PATH)), (std::set<std::string> {"TyxModuleMain"}));
+}
+
+TEST_F (ProgramTest, AnEmptyResourceFileIsRefusedWithTheReadersError)
+{
+    addBundle ("orvantix-simulator.bundle");
+    const std::filesystem::path shipped =
+        std::filesystem::path (programPath ()).parent_path ().parent_path () / "share" / "OXcontrolpanel";
+    struct Case
+    {
+        const char* file;
+        const char* reported;
+        bool runs;              ///< the program runs on without it; else it alerts and ends
+    };
+    const Case cases[] = {
+        {"commands.xml", "Command file not loaded: ", true},
+        {"skin/theme.xml", "Theme not loaded: ", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        const std::string resources = root + "/resources";
+        std::filesystem::remove_all (resources);
+        std::filesystem::copy (shipped, resources, std::filesystem::copy_options::recursive);
+        std::filesystem::resize_file (resources + "/" + c.file, 0);
+        setVariable ("VELTARON_RESOURCE_FOLDER", resources);
+
+        Program program ({});
+        if (c.runs)
+        {
+            ASSERT_TRUE (program.waitForOutput ("Running.")) << program.out << program.err;
+            kill (program.pid, SIGTERM);
+        }
+        EXPECT_EQ (program.wait (), 0) << program.err;
+        const std::string file = std::filesystem::path (c.file).filename ().string ();
+        const size_t reported = program.err.find (std::string (c.reported));
+        ASSERT_NE (reported, std::string::npos) << program.err;
+        EXPECT_NE (program.err.find (file + ": An XML Reading Error occured in Line 1, Column 0", reported),
+                   std::string::npos) << program.err;
+        EXPECT_EQ (program.err.find ("runtime error"), std::string::npos) << program.err;
+        EXPECT_EQ (program.err.find ("Sanitizer"), std::string::npos) << program.err;
+    }
 }
 
 TEST (ProgramExportsTest, TheProgramExportsTheModuleReferenceAndTheHash)

@@ -224,6 +224,7 @@ TEST_F (CommandTable, ABrokenCommandFileRegistersNothingAndSaysWhere)
         {"flags not a number", "<CommandTable><Category name=\"A\"><Command name=\"B\" flags=\"many\"/></Category></CommandTable>", "line 1, column 33"},
         {"command outside a category", "<CommandTable><Command name=\"B\"/></CommandTable>", "line 1, column 14"},
         {"good command before a bad one", "<CommandTable><Category name=\"A\"><Command name=\"B\"/><Command/></Category></CommandTable>", "line 1, column 52"},
+        {"empty", "", "Line 1, Column 0"},
     };
     for (const auto& c : cases)
     {
