@@ -5,6 +5,7 @@
 #include "presets/attributes/SqlFileAttributeDatabase.h"
 #include "presets/attributes/XmlFileAttributeDatabase.h"
 #include "support/OutsideTool.h"
+#include "support/TreeFolders.h"
 #include "tyx/core/database/ISqlEngine.h"
 #include "tyx/core/filetypes/FileType.h"
 #include "tyx/system/ISystem.h"
@@ -134,7 +135,7 @@ TEST_F (FileAttributeStoreTest, WithoutADatabaseEveryRequestReadsTheFileAnew)
 TEST_F (FileAttributeStoreTest, PathsAndHashesMatchTheModelAndOrderEntries)
 {
     std::string output;
-    const std::string command = std::string ("python3 '") + TYX_SOURCE_DIR + "/tests/framework/presets/attributes/hash_table.py'";
+    const std::string command = std::string ("python3 '") + Testing::sourceFolder () + "/tests/framework/presets/attributes/hash_table.py'";
     ASSERT_EQ (Testing::runCommand (command, output), 0) << output;
     std::istringstream rows (output);
     std::vector<AutoPtr<FileAttributes>> entries;

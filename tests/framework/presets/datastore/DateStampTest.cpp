@@ -1,5 +1,6 @@
 #include "presets/datastore/DateStamp.h"
 #include "support/OutsideTool.h"
+#include "support/TreeFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 TEST (DateStamp, MatchesTheModelAndOrdersDays)
 {
     std::string output;
-    const std::string command = std::string ("python3 '") + TYX_SOURCE_DIR + "/tests/framework/presets/datastore/stamp_table.py'";
+    const std::string command = std::string ("python3 '") + Testing::sourceFolder () + "/tests/framework/presets/datastore/stamp_table.py'";
     ASSERT_EQ (Testing::runCommand (command, output), 0) << output;
     std::istringstream rows (output);
     int count = 0;

@@ -5,6 +5,7 @@
 #include "presets/datastore/DataStore.h"
 #include "support/FileTestFolder.h"
 #include "support/OutsideTool.h"
+#include "support/TreeFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -432,7 +433,7 @@ TEST_F (ObjectStoreTest, AFileThatIsNotOurDatabaseIsReportedAndNeverWritten)
 /// The schema block of the object store's README: the lines between the two markers.
 std::string schemaOfTheReadme ()
 {
-    std::ifstream in (std::string (TYX_SOURCE_DIR) + "/platform/system/objectstore/README.md");
+    std::ifstream in (Testing::sourceFolder () + "/platform/system/objectstore/README.md");
     std::string text, line;
     bool inside = false;
     while (std::getline (in, line))
