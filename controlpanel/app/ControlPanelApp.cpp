@@ -14,6 +14,7 @@
 #include "app/application/ArgumentList.h"
 #include "app/gui/Alert.h"
 #include "core/containers/Iterator.h"
+#include "core/kernel/GuiThread.h"
 #include "core/url/Url.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/gui/GuiModule.h"
@@ -397,6 +398,7 @@ int32_t ControlPanelApp::onMixerChanged (int32_t flags)
 
 void ControlPanelApp::onIdle ()
 {
+    TYX_ASSERT_GUI_THREAD ();
     if (isQuitting ())
         return;
     if (ZELPAServer* server = ZELPAServer::peekInstance ())
