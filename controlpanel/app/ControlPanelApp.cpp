@@ -17,6 +17,7 @@
 #include "core/kernel/GuiThread.h"
 #include "core/url/Url.h"
 #include "tyx/app/params/IParameter.h"
+#include "tyx/base/Debug.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IWindow.h"
 #include "tyx/gui/IWindowEvents.h"
@@ -25,7 +26,6 @@
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -96,7 +96,6 @@ namespace {
 ControlPanelApp::ControlPanelApp ()
 : Application (Tyx::CString ("OXcontrolpanel"), Tyx::String ("Veltaron"), Tyx::String (kTitle), 1, Tyx::String ())
 {
-    busObservers.reserve (5);
     theApplication = this;
     MixerObserverRelay::instance ().setTarget (this);
 }
@@ -413,23 +412,22 @@ void ControlPanelApp::onIdle ()
         updateDriverVersion ();
         connectDevices ();
     }
-    // An observer added by another observer's reaction hears the next batch, not this one.
-    const std::vector<IGUIDeviceBusObserver*> observers = busObservers;
-    for (IGUIDeviceBusObserver* observer : observers)
-        // One removed by an earlier observer's reaction (a page released with its mixer) is gone.
-        if (std::find (busObservers.begin (), busObservers.end (), observer) != busObservers.end ())
-            observer->onBusChange (mask);
+    // An observer added by another observer's reaction hears the next batch, not this one; one removed by an
+    // earlier observer's reaction (a page released with its mixer) hears nothing more.
+    for (Tyx::LinkedList<IGUIDeviceBusObserver*>::Walk walk (busObservers); auto* node = walk.next ();)
+        node->item->onBusChange (mask);
 }
 
 void ControlPanelApp::addBusObserver (IGUIDeviceBusObserver* observer)
 {
-    if (observer)
-        busObservers.push_back (observer);
+    if (observer && !busObservers.append (observer))
+        TYX_ASSERT (!"no memory for a bus observer");
 }
 
 void ControlPanelApp::removeBusObserver (IGUIDeviceBusObserver* observer)
 {
-    busObservers.erase (std::remove (busObservers.begin (), busObservers.end (), observer), busObservers.end ());
+    while (busObservers.remove (observer))
+        continue;
 }
 
 bool ControlPanelApp::showTipsAtStartup ()
