@@ -8,6 +8,7 @@
 #include "controlpanel/app/ControlPanelApp.h"
 #include "controlpanel/app/DeviceManagerFactory.h"
 #include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/components/DeviceWrite.h"
 #include "controlpanel/app/mixer/ChannelComponent.h"
 
 #include "app/gui/Alert.h"
@@ -293,12 +294,12 @@ double MixerComponent::getParamValue (Tyx::int32 tag)
     return parameter ? parameter->getValue ().asDouble () : 0.;
 }
 
-void MixerComponent::sendValueRecord (int32_t record, int32_t value)
+bool MixerComponent::sendValueRecord (int32_t record, int32_t value)
 {
     ValueRecord set;
     set.id = record;
     set.value = value;
-    device->setProperty (&set, sizeof (set));
+    return writeDeviceRecord (*device, set);
 }
 
 bool MixerComponent::isConnected ()
@@ -320,7 +321,14 @@ Tyx::tresult MixerComponent::paramChanged (Tyx::IParameter* parameter)
         text.toASCII (ascii, sizeof (ascii));
         DeviceNameRecord record;
         writeText (record.name, ascii);
-        device->setProperty (&record, sizeof (record));
+        if (!writeDeviceRecord (*device, record))
+        {
+            // The device keeps its name, and so do the window and the name's field.
+            const Tyx::MutableCString kept (getTitle ());
+            parameter->setValue (Tyx::Variant (getTitle (), true), false);
+            deviceValues.noteRefusal (parameter, kRecordDeviceName, kept.str ());
+            return Tyx::kResultFalse;
+        }
         setName (Tyx::String (ascii));
         setTitle (Tyx::String (ascii));
         return Tyx::kResultFalse;
@@ -518,14 +526,15 @@ void MixerComponent::onBusChange (int32_t flags)
     if (isHostInControl () || !connected)
         return;
 
-    sendValueRecord (kRecordUpdateBracket, 0);
+    // The bracket only tells the device what comes; the state inside it is written and checked on its own.
+    (void) sendValueRecord (kRecordUpdateBracket, 0);
     device->reset ();
     updateChannelNames ();
     if (flags & kChangeDevices)
         loadSettings ();
     else
         syncToDevice ();
-    sendValueRecord (kRecordUpdateBracket, 1);
+    (void) sendValueRecord (kRecordUpdateBracket, 1);
 }
 
 //------------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "controlpanel/app/mixer/INetworkWatcher.h"
 
 #include "controlpanel/app/components/FormBasedComponent.h"
+#include "controlpanel/app/components/HeldParamValues.h"
 #include "controlpanel/app/mixer/ChannelList.h"
 
 #include "app/dragdrop/IDataTarget.h"
@@ -163,13 +164,14 @@ protected:
     bool noWindowAtStart = false;
     std::vector<Tyx::AutoPtr<INetworkWatcher>> watchers;
     Tyx::AutoPtr<MixerKeyEventHandler> keyHandler;
+    HeldParamValues deviceValues;   ///< the mixer's parameters that the device keeps, as it holds them
 
     bool isConnected ();
     void readDeviceInfo ();
     void forgetWindow ();                   ///< closes the window unsaved and drops the kept view
     void setParam (Tyx::int32 tag, double value, bool notify);  ///< a cached parameter, when there is one
     double getParamValue (Tyx::int32 tag);                       ///< 0 without the parameter
-    void sendValueRecord (int32_t record, int32_t value);
+    [[nodiscard]] bool sendValueRecord (int32_t record, int32_t value);   ///< true when the device took it
 };
 
 } // namespace Veltaron

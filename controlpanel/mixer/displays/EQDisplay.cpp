@@ -125,12 +125,30 @@ int32 EQDisplay::getBandColumn (int32 band)
     return std::min (band + (countBands () == 3 ? 1 : 0), 3);
 }
 
+void EQDisplay::resolveParameters ()
+{
+    if (resolved || !controller)
+        return;
+    resolved = true;
+    for (int32 row = 0; row < kRowCount; row++)
+        for (int32 column = 0; column < 4; column++)
+            cells[row][column] = controller->findParameter (Tyx::CString (kNames[row][column]));
+    eqOnParameter = controller->findParameter (Tyx::CString ("eqOn"));
+}
+
+IParameter* EQDisplay::cellParameter (int32 row, int32 column)
+{
+    if (!controller || row < 0 || row >= kRowCount || column < 0 || column > 3)
+        return nullptr;
+    resolveParameters ();
+    return cells[row][column];
+}
+
 IParameter* EQDisplay::findBandParameter (int32 row, int32 band)
 {
-    if (!controller || band < 0)
+    if (band < 0)
         return nullptr;
-    const char* name = getParameterName (row, getBandColumn (band));
-    return name ? controller->findParameter (Tyx::CString (name)) : nullptr;
+    return cellParameter (row, getBandColumn (band));
 }
 
 const double* EQDisplay::getColumnTable (int32 band)
@@ -197,8 +215,7 @@ double EQDisplay::getBandQ (int32 band)
     if (device->getDeviceType () == kModelConsole18)
     {
         // The Q row by the band number itself, not its column.
-        const char* name = getParameterName (kQRow, band);
-        const double v = name ? valueOf (controller->findParameter (Tyx::CString (name))) : 0.;
+        const double v = valueOf (cellParameter (kQRow, band));
         return float (3.9000000953674316 * std::exp (std::log (v) / double (0.47270656f)) + 0.10000000149011612);
     }
     if (band == 1 || band == 2)
@@ -315,7 +332,10 @@ bool EQDisplay::isEQOn ()
 
 IParameter* EQDisplay::getEQOnParameter ()
 {
-    return controller ? controller->findParameter (Tyx::CString ("eqOn")) : nullptr;
+    if (!controller)
+        return nullptr;
+    resolveParameters ();
+    return eqOnParameter;
 }
 
 //------------------------------------------------------------------------------------------------
@@ -332,9 +352,11 @@ void EQDisplay::observeParameters (bool stop)
     }
     else if (!observing && controller)
     {
+        // Attached anew: what the controller holds now is what the display reads.
+        resolved = false;
         for (int32 row = 0; row < kRowCount; row++)
             for (int32 column = 0; column < 4; column++)
-                if (IParameter* parameter = controller->findParameter (Tyx::CString (kNames[row][column])))
+                if (IParameter* parameter = cellParameter (row, column))
                     if (Tyx::addObserverTo (parameter, this))
                         observed.push_back (parameter);
         // The switch is read on every refresh; hearing of it forces the redraw there.
@@ -363,6 +385,8 @@ void EQDisplay::notify (Tyx::ISubject* subject, Tyx::IMessage& message)
     {
         Tyx::UnknownPtr<IParameter> parameter (subject);
         std::erase (observed, parameter.get ());
+        // A parameter of the same name may take its place.
+        resolved = false;
         return;
     }
     if (id != Tyx::kChanged)

@@ -3,6 +3,7 @@
 #include "controlpanel/mixer/numerics/EQBandRecord.h"
 
 #include "app/controls/UserControl.h"
+#include "core/objects/ObservedPtr.h"
 #include "tyx/gui/Graphics.h"
 #include "veltaron/DeviceInterface.h"
 
@@ -158,6 +159,12 @@ protected:
     bool dropHighlight = false;
     bool observing = false;
     std::vector<Tyx::IParameter*> observed;     ///< borrowed; dropped when one announces "destroyed"
+    /// The controller's parameters of the table and "eqOn", found by name once: the tick reads them on every
+    /// refresh. Each becomes null when its parameter goes; an attached display, which hears of that, finds them
+    /// by name again on its next read, so a parameter that took the name is read instead.
+    Tyx::ObservedPtr<Tyx::IParameter> cells[kRowCount][4];
+    Tyx::ObservedPtr<Tyx::IParameter> eqOnParameter;
+    bool resolved = false;
     Tyx::Point pressPoint;
     Tyx::Point lastPoint;
     Tyx::int32 selectedBand = -1;
@@ -165,6 +172,10 @@ protected:
     Tyx::int32 cursor = 0;
 
     void observeParameters (bool stop);
+    /// Finds the table's parameters and "eqOn" by name (again) when they are not found yet.
+    void resolveParameters ();
+    /// The parameter of a table cell, found once; null outside the table or without it.
+    Tyx::IParameter* cellParameter (Tyx::int32 row, Tyx::int32 column);
     void recomputeDirtyBands ();
     void computeBandResponse (Tyx::int32 band);
     void sumResponses ();

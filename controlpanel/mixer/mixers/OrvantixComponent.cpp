@@ -8,6 +8,7 @@
 #include "controlpanel/mixer/strips/YVMChannelComponent.h"
 
 #include "controlpanel/app/ControlPanelApp.h"
+#include "controlpanel/app/components/DeviceWrite.h"
 #include "controlpanel/app/mixer/MixerDocuments.h"
 #include "controlpanel/app/remote/ZELPAServer.h"
 
@@ -66,8 +67,9 @@ OrvantixComponent::OrvantixComponent (uint64_t deviceID, const Tyx::String& name
 
 OrvantixComponent::~OrvantixComponent ()
 {
+    // On the way out there is nothing left to put back when the device keeps its mixer on.
     if (!hostInControl)
-        sendValueRecord (kRecordDSPMixer, 0);
+        (void) sendValueRecord (kRecordDSPMixer, 0);
 }
 
 //------------------------------------------------------------------------------------------------
@@ -171,7 +173,10 @@ Tyx::tresult OrvantixComponent::paramChanged (Tyx::IParameter* parameter)
             showTabParam->setValue (Tyx::Variant (Tyx::int64 (numberOf (parameter) >= 1 ? kTabSetupPage : kTabNone)), true);
         break;
     case kEnableYVM:
-        sendValueRecord (kRecordDSPMixer, numberOf (parameter) != 0 ? 1 : 0);
+        if (sendValueRecord (kRecordDSPMixer, numberOf (parameter) != 0 ? 1 : 0))
+            deviceValues.remember (parameter);
+        else
+            deviceValues.putBack (parameter, kRecordDSPMixer, Tyx::MutableCString (getTitle ()).str ());
         break;
     default:
         break;
@@ -592,7 +597,8 @@ void OrvantixComponent::updateDisplays ()
         coefficients.channelType = type;
         for (int32_t band = 0; band < 4; band++)
             strip->getEQBand (band, coefficients.bands[band]);
-        device->setProperty (&coefficients, sizeof (coefficients));
+        // A refused record goes again on the next tick: every tick sends every strip's.
+        (void) writeDeviceRecord (*device, coefficients);
 
         if (Devices::DeviceMeter* gate = strip->getGateMeter ())
             gate->setLevels (levels.gateReduction, 0.f);

@@ -5,6 +5,7 @@
 #include "controlpanel/mixer/mixers/OrvantixComponent.h"
 #include "controlpanel/mixer/strips/ParamCatalog.h"
 
+#include "controlpanel/app/components/DeviceWrite.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
 #include "controlpanel/app/remote/NetworkWatcher.h"
 
@@ -18,7 +19,6 @@
 #include "tyx/gui/IView.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace Veltaron {
 
@@ -48,8 +48,7 @@ OrvantixFXComponent::~OrvantixFXComponent ()
 
 void OrvantixFXComponent::createParameters ()
 {
-    char address[8];
-    std::snprintf (address, sizeof (address), "fx %c", char ('a' + (unitIndex != 0 ? 1 : 0)));
+    const char* address = getAddress ();
     const int32_t model = device->getDeviceType ();
 
     Tyx::ParamContainer& list = getParameters ();
@@ -81,6 +80,8 @@ void OrvantixFXComponent::createParameters ()
         }
         if (!parameter)
             return;
+        if (tag <= kLastDeviceTag)
+            deviceValues.remember (parameter);
         cacheParam (parameter);
         parameter->setState (Tyx::IParameter::kPersisted, true);
         if (mixer)
@@ -123,7 +124,10 @@ Tyx::tresult OrvantixFXComponent::paramChanged (Tyx::IParameter* parameter)
     record.unit = unitIndex;
     record.value = quantize (parameter->getValue ().asDouble (), parameter->getPrecision ());
     record.paramID = tag;
-    device->setProperty (&record, sizeof (record));
+    if (writeDeviceRecord (*device, record))
+        deviceValues.remember (parameter);
+    else
+        deviceValues.putBack (parameter, kRecordEffectsParam, getAddress ());
     return Tyx::kResultTrue;
 }
 

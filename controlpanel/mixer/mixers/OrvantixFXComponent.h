@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controlpanel/app/components/DeviceComponent.h"
+#include "controlpanel/app/components/HeldParamValues.h"
 
 namespace Veltaron {
 
@@ -53,8 +54,10 @@ private:
     /// Not held: the panel has the unit as its controller, so holding it would keep both alive for good. Only
     /// used once found again inside the view a drop arrives at.
     Tyx::IView* panelView = nullptr;
+    HeldParamValues deviceValues;   ///< the effects parameters as the device holds them
 
     void createParameters ();
+    const char* getAddress () const { return unitIndex != 0 ? "fx b" : "fx a"; }   ///< as remote clients name it
 };
 
 } // namespace Veltaron

@@ -2,6 +2,7 @@
 
 #include "controlpanel/mixer/strips/ChannelParamTable.h"
 
+#include "controlpanel/app/components/DeviceWrite.h"
 #include "controlpanel/app/mixer/ChannelList.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
 #include "controlpanel/app/remote/NetworkChannelNameWatcher.h"
@@ -89,6 +90,10 @@ void OXChannelComponent::createParameters ()
     if (!shortName.isEmpty ())
         if (IParameter* parameter = getCachedParam (kShortName))
             parameter->setValue (Tyx::Variant (Tyx::String (shortName.str ()), true), false);
+
+    // Made from the device's own initial values: what it holds until it takes another.
+    for (int32 tag = ChannelParamTable::kFirstID; tag <= ChannelParamTable::kLastID; tag++)
+        deviceValues.remember (getCachedParam (tag));
 }
 
 void OXChannelComponent::adaptFormName ()
@@ -214,14 +219,14 @@ Tyx::IView* OXChannelComponent::createView (const Tyx::CString& name, const Tyx:
 // Changes
 //------------------------------------------------------------------------------------------------
 
-int32 OXChannelComponent::sendParam (IParameter* parameter)
+bool OXChannelComponent::sendParam (IParameter* parameter)
 {
     ChannelParamRecord record;
     record.number = number;
     record.channelType = channelType;
     record.value = float (parameter->getValue ().asDouble ());
     record.paramID = parameter->getTag ();
-    return device->setProperty (&record, int32 (sizeof (record)));
+    return writeDeviceRecord (*device, record);
 }
 
 Tyx::tresult OXChannelComponent::paramChanged (IParameter* parameter)
@@ -255,8 +260,13 @@ Tyx::tresult OXChannelComponent::paramChanged (IParameter* parameter)
             return Tyx::kResultTrue;
         }
 
-        if (sendParam (parameter) != kStatusOk)
+        if (!sendParam (parameter))
+        {
+            // Shown and echoed is what the device does, not what it was asked.
+            deviceValues.putBack (parameter, kRecordChannelParam, getNetworkAddress ().str ());
             return Tyx::kResultTrue;
+        }
+        deviceValues.remember (parameter);
         if (isOutput ())
             return Tyx::kResultTrue;
         if ((tag == ChannelParamTable::kMute || tag == ChannelParamTable::kSolo) && mixer)

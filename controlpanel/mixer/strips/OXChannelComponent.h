@@ -2,6 +2,8 @@
 
 #include "controlpanel/mixer/strips/YVMChannelComponent.h"
 
+#include "controlpanel/app/components/HeldParamValues.h"
+
 namespace Veltaron {
 
 class NetworkChannelNameWatcher;
@@ -49,13 +51,14 @@ public:
 protected:
     bool linkState = false;
     NetworkChannelNameWatcher* nameWatcher = nullptr; ///< owned by the mixer's watcher list
+    HeldParamValues deviceValues;                      ///< the channel parameters as the device holds them
 
     void adaptFormName ();
     /// Binds an output strip's effects-return switch alias to the return strip's bus switch of this output.
     void bindFXReturnSwitch (Tyx::IAliasParameter* alias, Tyx::int32 unit);
     void onLinkSwitched (bool on);
     void mirrorToPartner (Tyx::IParameter* parameter);
-    [[nodiscard]] Tyx::int32 sendParam (Tyx::IParameter* parameter); ///< record 109; the device's answer
+    [[nodiscard]] bool sendParam (Tyx::IParameter* parameter); ///< record 109; true when the device took it
 };
 
 } // namespace Veltaron

@@ -31,6 +31,7 @@
 #include "tyx/gui/IView.h"
 
 #include <cmath>
+#include <utility>
 
 namespace Veltaron {
 
@@ -433,8 +434,17 @@ void YVMChannelComponent::getEQBand (int32_t band, EQBandRecord& entry)
 
 void YVMChannelComponent::setSampleRate (float rate)
 {
-    if (EQDisplay* display = eqDisplay)
-        display->setSampleRate (rate);
+    EQDisplay* display = eqDisplay;
+    if (!display || !display->setSampleRate (rate))
+        return;
+    // The device sets its high-pass filter for a new rate only when it hears the frequency again. Re-sent the way
+    // bringing the device up to date re-sends: no user moved it, so it does not switch the filter on.
+    if (Tyx::IParameter* highPass = getCachedParam (ChannelParamTable::kHighPass))
+    {
+        const bool wasResending = std::exchange (resending, true);
+        highPass->performUpdate ();
+        resending = wasResending;
+    }
 }
 
 bool YVMChannelComponent::canInsertData (Tyx::IUnknown* data, Tyx::IDragSession* session, Tyx::IView* view)

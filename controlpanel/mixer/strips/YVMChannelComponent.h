@@ -61,7 +61,7 @@ public:
     /// The EQ display's band slot; byte 40 set when the band and the EQ are both on. Without a display that
     /// computed, or for a band above 7, only byte 40 is cleared.
     void getEQBand (int32_t band, EQBandRecord& entry) override;
-    void setSampleRate (float rate) override;       ///< the EQ display's refresh
+    void setSampleRate (float rate) override;       ///< the EQ display's refresh; a new curve re-sends the high-pass
     EQDisplay* getEQDisplay () const { return eqDisplay; }     ///< null until its view is made, or once gone
 
     virtual Tyx::IParameter* getChannelNameParam () { return nullptr; }

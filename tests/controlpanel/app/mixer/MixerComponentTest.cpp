@@ -269,6 +269,20 @@ TEST_F (MixerComponentTest, ANewDeviceNameIsSentCutTo63Characters)
     EXPECT_EQ (std::string (info.name), std::string (63, 'n'));
 }
 
+TEST_F (MixerComponentTest, ARefusedDeviceNameLeavesTheNameTheDeviceHas)
+{
+    TestMixer* mixer = makeMixer (kDevice);
+    const Tyx::String title = mixer->getTitle ();
+    control ("status 1001 119 -1 set");
+    Tyx::IParameter* name = mixer->findParameter ("deviceName");
+    name->setValue (Tyx::Variant (Tyx::String ("Renamed"), true), true);
+    control ("status 1001 119 0 set");
+    EXPECT_TRUE (mixer->getTitle () == title);
+    Tyx::String shown;
+    name->toString (shown);
+    EXPECT_TRUE (shown == title) << "the field shows the device's name again";
+}
+
 TEST_F (MixerComponentTest, TheSettingsFileIsNamedByModelAndTheBusPoweredModelsShareOne)
 {
     const std::pair<int32_t, const char*> cases[] = {{256, "OX 2"}, {257, "OX 4"}, {258, "OX 8"}, {259, "ERROR"},

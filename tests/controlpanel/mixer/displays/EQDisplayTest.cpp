@@ -180,6 +180,25 @@ TEST_F (EQDisplayTest, SwitchesGiveShelvesAndHighQ)
     EXPECT_TRUE (display->isEQOn ());
 }
 
+TEST_F (EQDisplayTest, AParameterThatTakesTheNameOfOneThatWentIsReadInstead)
+{
+    EQDisplay* display = make (202, 82);
+    holder->set ("eqlOn", 0.);
+    holder->set ("eqOn", 1.);
+    EXPECT_FALSE (display->isBandOn (0));
+    holder->drop ("eqlmOn");
+    EXPECT_FALSE (display->isBandOn (1)) << "a switch that went reads as off";
+
+    // Replaced: the old ones go, new ones take their names before the next read.
+    holder->drop ("eqlOn");
+    holder->drop ("eqOn");
+    holder->addToggle ("eqlOn", 200, true);
+    holder->addToggle ("eqOn", 201, false);
+    EXPECT_TRUE (display->isBandOn (0));
+    EXPECT_FALSE (display->isEQOn ());
+    EXPECT_EQ (display->getEQOnParameter (), holder->get ("eqOn"));
+}
+
 TEST_F (EQDisplayTest, FrequencyOutsideTheTableFallsBackTo1000Hz)
 {
     EQDisplay* display = make (202, 82);

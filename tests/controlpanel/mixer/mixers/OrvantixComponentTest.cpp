@@ -129,6 +129,20 @@ TEST_F (OrvantixComponentTest, TheDSPMixerIsSwitchedOnAtCreationAndOffAtTheEnd)
     EXPECT_EQ (setBytes (kRecordDSPMixer), std::vector<std::string> {"9800000000000000"});
 }
 
+TEST_F (OrvantixComponentTest, ARefusedDSPMixerSwitchShowsWhatTheDeviceKept)
+{
+    openSimulator ("256:1001");
+    OrvantixComponent* mixer = makeModelMixer (256, 0x1001);
+    Tyx::IParameter* enable = param (mixer, "enableYVM");
+    ASSERT_NE (enable, nullptr);
+    control ("status 1001 152 -1 set");
+    enable->setValue (Tyx::Variant (Tyx::int64 (0)), true);
+    EXPECT_EQ (value (enable), 1.) << "the device's mixer stayed on";
+    control ("status 1001 152 0 set");
+    enable->setValue (Tyx::Variant (Tyx::int64 (0)), true);
+    EXPECT_EQ (value (enable), 0.);
+}
+
 TEST_F (OrvantixComponentTest, AResendChangeSendsTheStripsAndUnitsBetweenTheUpdateBrackets)
 {
     openSimulator ("256:1001");

@@ -5,6 +5,8 @@
 
 #include "core/xml/XmlNode.h"
 #include "tyx/app/params/IAliasParameter.h"
+#include "tyx/system/ILogger.h"
+#include "tyx/system/SystemModule.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,29 @@ TEST_F (StripFixture, BringingTheDeviceUpToDateKeepsTheHighPassOff)
     EXPECT_NE (std::find (sets.begin (), sets.end (), paramLine (kInterfaceStripDevice, 0, kChannelAnalogIn, 0.4f, 21)), sets.end ());
     EXPECT_NE (std::find (sets.begin (), sets.end (), paramLine (kInterfaceStripDevice, 0, kChannelAnalogIn, 0.0f, 80)), sets.end ());
     EXPECT_EQ (std::find (sets.begin (), sets.end (), paramLine (kInterfaceStripDevice, 0, kChannelAnalogIn, 1.0f, 80)), sets.end ());
+}
+
+TEST_F (StripFixture, ANewSampleRateSendsTheHighPassAgainAndKeepsItOff)
+{
+    ASSERT_NE (startMixer ("256:1001", kInterfaceStripDevice), nullptr);
+    OXChannelComponent* left = strip (kChannelAnalogIn, 0);
+    ASSERT_NE (left, nullptr);
+    Tyx::AutoPtr<Tyx::IView> eq = Tyx::adopt (left->createView ("EQ", Tyx::Variant (), Tyx::Rect (0, 0, 60, 36)));
+    ASSERT_TRUE (eq);
+    IParameter* on = left->getParam (ChannelParamTable::kHighPassOn);
+    left->findParameter ("hpf")->setValue (Tyx::Variant (0.4), false);
+    left->setSampleRate (48000.f);
+    ASSERT_EQ (value (on), 0.0);
+
+    clearLog ();
+    left->setSampleRate (96000.f);
+    EXPECT_EQ (paramSets (), std::vector<std::string> {paramLine (kInterfaceStripDevice, 0, kChannelAnalogIn, 0.4f, 21)});
+    EXPECT_EQ (value (on), 0.0) << "a new rate is no user's move of the frequency";
+    EXPECT_FLOAT_EQ (float (value (left->findParameter ("hpf"))), 0.4f) << "re-sent, not moved";
+
+    clearLog ();
+    left->setSampleRate (96000.f);
+    EXPECT_TRUE (paramSets ().empty ()) << "the same rate changes no curve";
 }
 
 TEST_F (StripFixture, AutomaticCompressorTimingDisablesAttackAndRelease)
@@ -175,19 +200,34 @@ TEST_F (StripFixture, TheMainFaderIsSentButNeverMirrored)
         EXPECT_EQ (line.find (" 106 "), std::string::npos) << "an output asks for no link: " << line;
 }
 
-TEST_F (StripFixture, ARefusedRecordStopsMirroring)
+TEST_F (StripFixture, ARefusedRecordPutsTheValueBackLogsItOnceAndStopsMirroring)
 {
     ASSERT_NE (startMixer ("256:1001", kInterfaceStripDevice), nullptr);
     OXChannelComponent* left = strip (kChannelAnalogIn, 0);
     OXChannelComponent* right = strip (kChannelAnalogIn, 1);
     left->findParameter ("link")->setValue (Tyx::Variant (1.0), true);
+    left->findParameter ("level")->setValue (Tyx::Variant (0.5), true);
     control ("status 1001 109 -1 set");
     clearLog ();
+
+    Tyx::ILogger& logger = *GetLogger ();
+    const Tyx::int32 level = logger.getLevel ();
+    logger.setLevel (Tyx::kLogDebug);
+    ::testing::internal::CaptureStderr ();
     left->findParameter ("mute")->setValue (Tyx::Variant (1.0), true);
-    left->findParameter ("level")->setValue (Tyx::Variant (0.5), true);
-    EXPECT_EQ (value (left->findParameter ("mute")), 1.0); // the strip keeps its value
+    left->findParameter ("level")->setValue (Tyx::Variant (0.25), true);
+    left->findParameter ("level")->setValue (Tyx::Variant (0.125), true);
+    const std::string logged = ::testing::internal::GetCapturedStderr ();
+    logger.setLevel (level);
+
+    EXPECT_EQ (value (left->findParameter ("mute")), 0.0) << "the device kept the strip unmuted";
+    EXPECT_EQ (value (left->findParameter ("level")), double (0.5f)) << "the value the device took last";
     EXPECT_EQ (value (right->findParameter ("mute")), 0.0);
-    EXPECT_EQ (value (right->findParameter ("level")), double (0.75f));
+    EXPECT_EQ (value (right->findParameter ("level")), double (0.5f));
+    EXPECT_EQ (paramSets ().size (), 3u) << "each refused change was asked once, and nothing was written back";
+    EXPECT_EQ (std::count (logged.begin (), logged.end (), '\n'), 2) << logged;
+    EXPECT_NE (logged.find ("[debug] in0,0,2: the device refused record 109"), std::string::npos) << logged;
+
     control ("status 1001 109 0 set");
     left->findParameter ("level")->setValue (Tyx::Variant (0.25), true);
     EXPECT_EQ (value (right->findParameter ("level")), 0.25);
