@@ -11,6 +11,10 @@
 #include "graphics/GraphicsPath.h"
 #include "graphics/OffscreenImage.h"
 #include "graphics/RecordingGraphics.h"
+#include "layout/BoxLayout.h"
+#include "layout/Divider.h"
+#include "layout/FrameContainerView.h"
+#include "layout/ScrollView.h"
 #include "loop/EventLoop.h"
 #include "services/Clipboard.h"
 #include "services/Desktop.h"
@@ -21,12 +25,15 @@
 #include "services/HelpManager.h"
 #include "services/SystemShell.h"
 #include "theme/ThemeManager.h"
+#include "trees/ItemTree.h"
 #include "views/ColumnHeaderList.h"
 #include "views/ContainerView.h"
 #include "views/FormControlView.h"
 #include "views/ListView.h"
+#include "views/FolderSelector.h"
 #include "views/PopupSelector.h"
 #include "views/Sprite.h"
+#include "views/TreeView.h"
 #include "views/UserControlView.h"
 #include "views/WindowManager.h"
 #include "tyx/gui/ViewClasses.h"
@@ -81,7 +88,14 @@ const ClassEntry kClasses[] = {
     {Tyx::kGraphicsPathClass, "Tyx:GraphicsPath", create<Tyx::Gui::GraphicsPath, Tyx::IGraphicsPath>},
     {Tyx::kDialogServiceClass, "Tyx:DialogService", create<Tyx::Gui::DialogService, Tyx::IDialogService>},
     {Tyx::kListViewClass, "Tyx:ListView", create<Tyx::Gui::ListView, Tyx::IView>},
+    {Tyx::kTreeViewClass, "Tyx:TreeView", create<Tyx::Gui::TreeView, Tyx::IView>},
+    {Tyx::kBoxLayoutClass, "Tyx:BoxLayout", create<Tyx::Gui::BoxLayout, Tyx::IView>},
+    {Tyx::kDividerClass, "Tyx:Divider", create<Tyx::Gui::Divider, Tyx::IView>},
+    {Tyx::kScrollViewClass, "Tyx:ScrollView", create<Tyx::Gui::ScrollView, Tyx::IView>},
+    {Tyx::kFrameContainerClass, "Tyx:FrameContainer", create<Tyx::Gui::FrameContainerView, Tyx::IView>},
+    {Tyx::kItemTreeClass, "Tyx:ItemTree", create<Tyx::Gui::ItemTree, Tyx::IItemTree>},
     {Tyx::kPopupSelectorClass, "Tyx:PopupSelector", create<Tyx::Gui::PopupSelector, Tyx::IPopupSelector>},
+    {Tyx::kFolderSelectorClass, "Tyx:FolderSelector", create<Tyx::Gui::FolderSelector, Tyx::IFolderSelector>},
     {Tyx::kColumnHeaderListClass, "Tyx:ColumnHeaderList", create<Tyx::Gui::ColumnHeaderList, Tyx::IColumnHeaderList>},
     {Tyx::kOffscreenImageClass, "Tyx:OffscreenImage", create<Tyx::Gui::OffscreenImage, Tyx::IOffscreenImage>},
     {Tyx::kSpriteClass, "Tyx:Sprite", create<Tyx::Gui::Sprite, Tyx::ISprite>},
@@ -138,6 +152,7 @@ int TyxModuleMain (void*, int reason)
         services.helpManager.end ();
         Tyx::Gui::DialogService::end ();
         Tyx::Gui::PopupSelector::end ();
+        Tyx::Gui::FolderSelector::end ();
         Tyx::Gui::OptionsDialog::end ();
         Tyx::Gui::CommandEditor::end ();
     }

@@ -71,6 +71,10 @@ public:
 /// folder through ".." and cannot be changed; removing never follows symbolic links; copy and move replace an
 /// existing item only with kReplaceExisting; a move across file systems copies, then removes; copying or
 /// moving a folder into itself is refused.
+///
+/// The system file system (GetFileSystem) answers exists, getFileInfo, newIterator, isHidden and
+/// isWriteProtected for "package" URLs through the package handler's file system ("package:///" iterates the
+/// mounted packages as "package://<name>/" folders); it changes nothing through them.
 class IFileSystem : public IUnknown
 {
 public:

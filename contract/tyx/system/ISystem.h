@@ -45,6 +45,9 @@ public:
     };
     /// What the processor offers, ProcessorFeature bits.
     virtual uint32 getProcessorFeatures () = 0;
+    /// The native ("file") URL of a "local" or "file" URL: the same absolute path and kind. False, and native
+    /// unchanged, for an empty or relative path, a host other than "localhost" and every other protocol.
+    virtual bool resolveLocalUrl (IUrl& native, const IUrl& url) = 0;
 
     static constexpr UIDBytes iid = uidFromText ("{04185647-b764-41fc-a34f-8637d783ddb7}");
 };

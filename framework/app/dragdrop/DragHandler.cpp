@@ -2,7 +2,7 @@
 
 #include "app/controls/KeyHelp.h"
 #include "app/controls/UserControl.h"
-#include "core/containers/IContainer.h"
+#include "tyx/core/containers/IContainer.h"
 #include "tyx/gui/IDragSession.h"
 
 namespace Tyx {

@@ -26,6 +26,11 @@ IdleClient::TickSource IdleClient::setTickSource (TickSource source)
     return previous;
 }
 
+int64 IdleClient::getTicks ()
+{
+    return now ();
+}
+
 IdleClient::~IdleClient ()
 {
     stopTimer ();

@@ -36,6 +36,8 @@ public:
 
     /// Replaces the tick source (null: the system ticks) and answers the one it replaces.
     static TickSource setTickSource (TickSource source);
+    /// The tick count (milliseconds) of the tick source: what GUI-thread delays measure against.
+    static int64 getTicks ();
 
 private:
     int64 period = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/containers/IContainer.h"
+#include "tyx/core/containers/IContainer.h"
 #include "core/containers/Iterator.h"
 
 namespace Tyx {

@@ -1,27 +1,12 @@
 #pragma once
 
-#include "core/containers/IContainer.h"
+#include "tyx/core/containers/IUnknownList.h"
 #include "core/containers/LinkedList.h"
 #include "tyx/base/Unknown.h"
 
 namespace Tyx {
 
 class Variant;
-
-/// A list of interface pointers handed between modules; it owns one reference to each element.
-class IUnknownList : public IContainer
-{
-public:
-    virtual bool isEmpty () = 0;
-    virtual IUnknown* getFirst () = 0;                      ///< no reference added; null when empty
-    virtual IUnknown* getLast () = 0;                       ///< no reference added; null when empty
-    virtual bool contains (IUnknown* object) = 0;           ///< the same object, by canonical IUnknown
-    virtual bool add (IUnknown* object, bool share) = 0;    ///< share: retain it, else take the caller's reference
-    virtual bool remove (IUnknown* object) = 0;             ///< its reference passes back to the caller
-    virtual void removeAll () = 0;                          ///< releases every element
-
-    static constexpr UIDBytes iid = uidFromText ("{462f2bf1-256f-402f-a575-f62c55615f71}");
-};
 
 /// An indexed collection of Variants.
 class IArrayObject : public IUnknown

@@ -16,7 +16,8 @@ ProgressDialog::~ProgressDialog ()
 
 tresult ProgressDialog::queryInterface (UIDRef iid, void** object)
 {
-    if (answerInterface<IProgressNotify> (this, iid, object) || answerInterface<IProgressRecorder> (this, iid, object))
+    if (answerInterface<IProgressNotify> (this, iid, object) || answerInterface<IProgressDialog> (this, iid, object)
+        || answerInterface<IProgressRecorder> (this, iid, object))
         return kResultOk;
     return Unknown::queryInterface (iid, object);
 }
@@ -50,6 +51,11 @@ IProgressNotify* ProgressDialog::createSubProgress ()
 void ProgressDialog::setProgressText (const String& text)
 {
     progressText = text;
+    // What a part of the work shows appears in the outermost dialog's window.
+    ProgressDialog* outermost = this;
+    while (outermost->parent)
+        outermost = outermost->parent;
+    outermost->texts.push_back (text);
     showLine ();
 }
 
@@ -64,7 +70,17 @@ void ProgressDialog::updateProgress (const ProgressState& state)
 
 bool ProgressDialog::isCanceled ()
 {
-    return canceled || (parent && parent->isCanceled ());
+    if (parent)
+        return canceled || parent->isCanceled ();
+    queries++;
+    if (cancelFromQuery > 0 && queries >= cancelFromQuery)
+        canceled = true;
+    return canceled;
+}
+
+void ProgressDialog::getTextAt (int32 index, String& text)
+{
+    text = index >= 0 && index < countTexts () ? texts[static_cast<size_t> (index)] : String ();
 }
 
 void ProgressDialog::showLine ()

@@ -1,6 +1,10 @@
 #include "graphics/GraphicsHelper.h"
 
 #include "graphics/ColorNames.h"
+#include "graphics/Gradient.h"
+#include "graphics/GraphicsPath.h"
+#include "graphics/OffscreenImage.h"
+#include "graphics/PngCodec.h"
 #include "graphics/TextMetric.h"
 
 namespace Tyx::Gui {
@@ -61,6 +65,54 @@ void GraphicsHelper::shortenText (String& text, int32 width, const FontDescripti
 int32 GraphicsHelper::getLineHeight (const FontDescription& font)
 {
     return TextMetric::lineHeight (font);
+}
+
+const FileType* GraphicsHelper::getImageFormat (int32 index)
+{
+    return index >= 0 && index < kFormatCount ? &formats[index] : nullptr;
+}
+
+IImage* GraphicsHelper::loadImage (IStream& stream, const FileType& format)
+{
+    if (!isPng (format))
+        return nullptr;
+    OffscreenImage* image = PngCodec::read (stream);
+    return image ? static_cast<IImage*> (image) : nullptr;
+}
+
+bool GraphicsHelper::saveImage (IStream& stream, IImage* image, const FileType& format)
+{
+    auto* bitmap = dynamic_cast<OffscreenImage*> (image);
+    return bitmap && isPng (format) && PngCodec::write (stream, *bitmap);
+}
+
+IImage* GraphicsHelper::createBitmap (int32 width, int32 height, int32)
+{
+    if (width < 1 || height < 1 || !OffscreenImage::fitsLimits (width, height))
+        return nullptr;
+    auto* bitmap = new OffscreenImage;
+    bitmap->setSize (width, height);
+    return static_cast<IImage*> (bitmap);
+}
+
+IGraphics* GraphicsHelper::createBitmapGraphics (IImage* bitmap)
+{
+    auto* image = dynamic_cast<OffscreenImage*> (bitmap);
+    if (!image)
+        return nullptr;
+    IGraphics* port = image->getGraphics ();
+    port->retain ();
+    return port;
+}
+
+IGraphicsPath* GraphicsHelper::createPath (int32)
+{
+    return new GraphicsPath;
+}
+
+IGradient* GraphicsHelper::createGradient (int32)
+{
+    return new Gradient;
 }
 
 } // namespace Tyx::Gui

@@ -4,11 +4,29 @@
 #include "tyx/gui/IImage.h"
 #include "tyx/gui/IOffscreenImage.h"
 
+#include <vector>
+
 namespace Tyx::Gui {
 
-/// The stand-in's offscreen image: a size and a recording port; what was drawn into it is read from the
-/// port's calls (IGraphicsRecorder), like any port's.
-class OffscreenImage : public Unknown, public IOffscreenImage, public IImage
+class OffscreenImage;
+
+/// The port of an offscreen image: records every call, and copies the brush colour of fillRect into the image's
+/// pixels. It may outlive its image (a caller may hold it); it then only records.
+class PixelGraphics : public RecordingGraphics
+{
+public:
+    explicit PixelGraphics (OffscreenImage* image) : image (image) {}
+
+    void fillRect (const Rect& rect, const SolidBrush& brush) override;
+    void forgetImage () { image = nullptr; }
+
+private:
+    OffscreenImage* image;      ///< not retained: the image owns the port
+};
+
+/// The stand-in's offscreen image, the graphics service's bitmap: a size, RGBA pixels (allocated on the first
+/// write, within IGraphicsHelper's limits) and a port that records what was drawn (IGraphicsRecorder).
+class OffscreenImage : public Unknown, public IOffscreenImage, public IImage, public IBitmapPixels
 {
 public:
     OffscreenImage ();
@@ -30,10 +48,22 @@ public:
     IImage* getFrame (int32 index) override { return index == 0 ? this : nullptr; }
     void getName (String& name) override;                      ///< "offscreen"
 
+    // IBitmapPixels
+    bool getPixel (int32 x, int32 y, Color& color) override;
+    bool setPixel (int32 x, int32 y, const Color& color) override;
+
+    /// Whether the size is within the graphics service's limits (pixels can be kept).
+    static bool fitsLimits (int32 width, int32 height);
+    /// Fills the part of the rectangle inside the image.
+    void fill (const Rect& rect, const Color& color);
+    /// The pixels, RGBA row by row (allocated when empty and the size fits); null when they cannot be kept.
+    uint8* getPixels ();
+
 private:
-    RecordingGraphics* port;    ///< owned
+    PixelGraphics* port;        ///< owned
     int32 width = 0;
     int32 height = 0;
+    std::vector<uint8> pixels;  ///< empty until written: transparent black
 };
 
 } // namespace Tyx::Gui

@@ -9,7 +9,9 @@
 
 namespace Tyx::Gui {
 
-/// The headless shell: logs and records what it was asked to open; starts no program.
+/// The headless shell: logs and records what it was asked to open; starts no program. A shell that starts a
+/// file manager must do it with fork and exec and an argument vector (the path one argument), never through
+/// a command interpreter, so that no path can become a command.
 class SystemShell : public Unknown, public ISystemShell
 {
 public:

@@ -12,47 +12,12 @@
 #include "tyx/strings/CString.h"
 #include "loop/Message.h"
 #include "views/ColumnHeaderList.h"
+#include "views/ItemDragHandler.h"
+#include "views/ItemIndexIterator.h"
 
 #include <algorithm>
 
 namespace Tyx::Gui {
-
-namespace {
-
-bool sameItem (const ItemIndex& a, const ItemIndex& b)
-{
-    return a.kind == b.kind && a.value == b.value;
-}
-
-/// Walks a copy of the selection.
-class SelectionIterator : public Unknown, public IItemIterator
-{
-public:
-    explicit SelectionIterator (std::vector<ItemIndex> items) : items (std::move (items)) {}
-
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IItemIterator> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
-    bool next (ItemIndex& item) override
-    {
-        if (position >= items.size ())
-            return false;
-        item = items[position++];
-        return true;
-    }
-
-private:
-    std::vector<ItemIndex> items;
-    size_t position = 0;
-};
-
-} // namespace
 
 ListView::ListView () : columns (makeAuto<ColumnHeaderList> ()) {}
 
@@ -64,7 +29,8 @@ ListView::~ListView ()
 
 tresult ListView::queryInterface (UIDRef iid, void** object)
 {
-    if (answerInterface<IItemView> (this, iid, object) || answerInterface<IItemViewRecorder> (this, iid, object))
+    if (answerInterface<IItemView> (this, iid, object) || answerInterface<IItemViewRecorder> (this, iid, object) ||
+        answerInterface<IItemViewOptions> (this, iid, object))
         return kResultOk;
     return View::queryInterface (iid, object);
 }
@@ -94,7 +60,7 @@ bool ListView::selectItem (const ItemIndex& item, bool state)
     if (state && itemModel && !itemModel->canSelectItem (item))
         return false;
     auto found =
-        std::find_if (selection.begin (), selection.end (), [&] (const ItemIndex& i) { return sameItem (i, item); });
+        std::find_if (selection.begin (), selection.end (), [&] (const ItemIndex& i) { return ItemIndexIterator::isSameItem (i, item); });
     const bool selected = found != selection.end ();
     if (state)
     {
@@ -121,10 +87,10 @@ void ListView::invalidateItem (const ItemIndex& item)
 bool ListView::removeItem (const ItemIndex& item)
 {
     auto found =
-        std::find_if (selection.begin (), selection.end (), [&] (const ItemIndex& i) { return sameItem (i, item); });
+        std::find_if (selection.begin (), selection.end (), [&] (const ItemIndex& i) { return ItemIndexIterator::isSameItem (i, item); });
     if (found != selection.end ())
         selection.erase (found);
-    if (hasFocus && sameItem (focus, item))
+    if (hasFocus && ItemIndexIterator::isSameItem (focus, item))
         hasFocus = false;
     invalidate (Rect (0, 0, getSize ().getWidth (), getSize ().getHeight ()));
     return true;
@@ -151,14 +117,16 @@ bool ListView::getFocusItem (ItemIndex& item)
 
 IItemIterator* ListView::newSelectedItems ()
 {
-    return new SelectionIterator (selection);
+    return new ItemIndexIterator (selection);
 }
 
-IDragHandler* ListView::createDragHandler (int32 mode, IUnknown*)
+IDragHandler* ListView::createDragHandler (int32 mode, IUnknown* verifier)
 {
-    // Item drags are not simulated: the mode is recorded and no handler is made.
     lastDragMode = mode;
-    return nullptr;
+    UnknownPtr<IItemDragVerifier> itemVerifier (verifier);
+    if (mode != 2 || !itemVerifier)
+        return nullptr;
+    return new ItemDragHandler (*this, *this, *itemVerifier);
 }
 
 bool ListView::getInvalidatedItem (int32 index, ItemIndex& item)

@@ -2,6 +2,7 @@
 
 #include "tyx/gui/IItemView.h"
 #include "tyx/gui/IPopupSelector.h"
+#include "tyx/gui/IItemView.h"
 #include "views/View.h"
 
 #include <vector>
@@ -13,7 +14,7 @@ class ColumnHeaderList;
 /// The headless list view: a view of rows (IItemViewRecorder::kRowHeight high) that its item model
 /// describes. It keeps the selection and the focus item, tells the model "selectionChanged", "viewAttached",
 /// "viewRemoved" and "sortColumnChanged", and records the items it was asked to redraw.
-class ListView : public View, public IItemView, public IItemViewRecorder
+class ListView : public View, public IItemView, public IItemViewRecorder, public IItemViewOptions
 {
 public:
     ListView ();
@@ -48,6 +49,11 @@ public:
     bool drawItemDetail (const ItemIndex& item, int32 column, IGraphics& graphics) override;
     void clickColumnHeader (const char* columnID, bool descending) override;
 
+    // IItemViewOptions
+    void setItemStyle (int64 style) override { itemStyle = style; }
+    int64 getItemStyle () override { return itemStyle; }
+    void setZoom (float factor) override { zoomFactor = factor; }
+
 protected:
     void sendViewEvent (int32 code, int64 value, const Rect& rect) override;
 
@@ -60,6 +66,7 @@ private:
     bool hasFocus = false;
     float zoomFactor = 1.f;
     int32 lastDragMode = -1;
+    int64 itemStyle = 0;
 
     /// Tells the model a message with up to two arguments (when it observes).
     void tellModel (const char* id, const Variant* arguments = nullptr, int32 count = 0);

@@ -233,6 +233,16 @@ void View::takeFocus ()
     focusCount++;
 }
 
+View* View::findFocusedView ()
+{
+    if (focused)
+        return this;
+    for (const AutoPtr<View>& child : children)
+        if (View* found = child->findFocusedView ())
+            return found;
+    return nullptr;
+}
+
 void View::clearFocus ()
 {
     focused = false;

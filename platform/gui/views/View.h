@@ -26,6 +26,17 @@ public:
 
     /// Redraws this view and its descendants that have something invalid.
     void redrawInvalid ();
+    /// The view of this subtree that holds the focus, or null.
+    View* findFocusedView ();
+    /// The nearest of this view and its ancestors that answers I (borrowed), or null.
+    template <class I>
+    I* findEnclosing ()
+    {
+        for (View* view = this; view; view = view->parent)
+            if (UnknownPtr<I> answer (static_cast<IView*> (view)); answer)
+                return answer.get ();
+        return nullptr;
+    }
 
     // IUnknown
     tresult queryInterface (UIDRef iid, void** object) override;

@@ -9,7 +9,7 @@ Window::Window (WindowManager& manager) : manager (manager) {}
 tresult Window::queryInterface (UIDRef iid, void** object)
 {
     if (answerInterface<IWindow> (this, iid, object) || answerInterface<IWindowFrame> (this, iid, object) ||
-        answerInterface<IWindowSizeLimits> (this, iid, object))
+        answerInterface<IWindowSizeLimits> (this, iid, object) || answerInterface<IActivity> (this, iid, object))
         return kResultOk;
     return View::queryInterface (iid, object);
 }
@@ -34,6 +34,19 @@ void Window::close ()
         return false;
     });
     handlers.clear ();
+}
+
+IUnknown* Window::getFocusObject ()
+{
+    View* focused = findFocusedView ();
+    return focused ? static_cast<IView*> (focused) : nullptr;
+}
+
+int32 Window::holdUpdates (int32 hold)
+{
+    const int32 previous = updateHold;
+    updateHold = hold;
+    return previous;
 }
 
 bool Window::requestClose ()

@@ -2,6 +2,7 @@
 
 #include "loop/CalloutList.h"
 #include "views/View.h"
+#include "tyx/gui/IScrollView.h"
 #include "tyx/gui/IWindow.h"
 #include "tyx/gui/IWindowEvents.h"
 #include "tyx/gui/IWindowSizeLimits.h"
@@ -11,7 +12,7 @@ namespace Tyx::Gui {
 class WindowManager;
 
 /// A headless window: the top view of its tree, with a title.
-class Window : public View, public IWindow, public IWindowFrame, public IWindowSizeLimits
+class Window : public View, public IWindow, public IWindowFrame, public IWindowSizeLimits, public IActivity
 {
 public:
     explicit Window (WindowManager& manager);
@@ -27,6 +28,13 @@ public:
     void setTitle (const String& text) override { title = text; }
     bool isOpen () override { return open; }
     void close () override;             ///< a window made around a view hands it back; handlers hear "destroyed"
+    IUnknown* getFocusObject () override;
+    int32 holdUpdates (int32 hold) override;
+    int32 getUpdateHold () override { return updateHold; }
+
+    // IActivity
+    bool isActive () override { return open && active; }
+    void setActive (bool state) override { active = state; }
 
     // IWindowFrame
     void addEventHandler (IWindowEventHandler* handler) override { handlers.add (handler); }
@@ -53,6 +61,8 @@ private:
     bool open = true;
     bool shown = true;
     int32 activations = 0;
+    int32 updateHold = 0;
+    bool active = true;
     WindowSizeLimits limits;
     AutoPtr<View> content;
     CalloutList<IWindowEventHandler> handlers;

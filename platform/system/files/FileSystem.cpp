@@ -12,6 +12,8 @@
 #include "tyx/core/url/IUrl.h"
 #include "tyx/encodings/TextEncoding.h"
 #include "tyx/strings/String.h"
+#include "tyx/system/IPackageHandler.h"
+#include "tyx/system/SystemModule.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -211,8 +213,21 @@ IStream* FileSystem::openStream (const IUrl& url, int32 mode, IUnknown* /*contex
     });
 }
 
+namespace {
+
+/// "package" URLs: the reading operations are the package handler's file system's (its rules: no "..", mounts,
+/// "package:///" the list of mounts); everything that changes something stays refused here.
+IFileSystem* packagesFor (const IUrl& url)
+{
+    return url.getProtocol () == "package" ? GetPackageHandler ()->getFileSystem () : nullptr;
+}
+
+} // namespace
+
 bool FileSystem::exists (const IUrl& url)
 {
+    if (IFileSystem* packages = packagesFor (url))
+        return packages->exists (url);
     return onNativePath (url, Access::kRead, [&] (std::string& path) {
         return itemExists (path) ? succeed () : fail (kNotFound);
     });
@@ -220,6 +235,8 @@ bool FileSystem::exists (const IUrl& url)
 
 bool FileSystem::getFileInfo (FileInfo& info, const IUrl& url)
 {
+    if (IFileSystem* packages = packagesFor (url))
+        return packages->getFileInfo (info, url);
     return onNativePath (url, Access::kRead, [&] (std::string& path) {
         struct stat item {};
         if (lstat (path.c_str (), &item) != 0)
@@ -280,6 +297,8 @@ bool FileSystem::removeFolder (const IUrl& url, int32 flags)
 
 IFileIterator* FileSystem::newIterator (const IUrl& url, int32 mode)
 {
+    if (IFileSystem* packages = packagesFor (url))
+        return packages->newIterator (url, mode);
     return guarded<IFileIterator*> (nullptr, [&] () -> IFileIterator* {
         if (isVolumeList (url))
             return newVolumeIterator (url, mode);
@@ -392,6 +411,8 @@ bool FileSystem::isLocal (const IUrl& url)
 
 bool FileSystem::isHidden (const IUrl& url)
 {
+    if (IFileSystem* packages = packagesFor (url))
+        return packages->isHidden (url);
     return onNativePath (url, Access::kRead, [&] (std::string& path) {
         succeed ();
         return baseName (path).starts_with ('.');
@@ -400,6 +421,8 @@ bool FileSystem::isHidden (const IUrl& url)
 
 bool FileSystem::isWriteProtected (const IUrl& url)
 {
+    if (IFileSystem* packages = packagesFor (url))
+        return packages->isWriteProtected (url);
     return onNativePath (url, Access::kRead, [&] (std::string& path) {
         succeed ();
         if (url.getProtocol () == "resource")

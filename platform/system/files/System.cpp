@@ -181,6 +181,23 @@ bool System::getFolder (IUrl& url, int32 code)
     }
 }
 
+bool System::resolveLocalUrl (IUrl& native, const IUrl& url)
+{
+    const String& protocol = url.getProtocol ();
+    if (protocol != "local" && protocol != "file")
+        return false;
+    // A "local" URL names the same place as the "file" URL of its path: the file rules decide what that is.
+    IUrl* copied = nullptr;
+    if (url.cloneUrl (&copied) != kResultOk || !copied)
+        return false;
+    AutoPtr<IUrl> asFile = adopt (copied);
+    asFile->setProtocol (String ("file"));
+    std::string path;
+    if (!toNativePath (path, *asFile, Access::kRead))
+        return false;
+    return fromNativePath (native, path, url.getType ());
+}
+
 uint32 System::getProcessorFeatures ()
 {
     // Tests stand for another processor through the environment (a number, decimal or 0x hexadecimal).

@@ -24,6 +24,7 @@ public:
     void getSystemText (String& text) override;
     void getCreatorText (String& text) override;
     uint32 getProcessorFeatures () override;
+    bool resolveLocalUrl (IUrl& native, const IUrl& url) override;
 
     /// The POSIX path of a folder code; empty for an unknown code or without an absolute home.
     std::string getFolderPath (int32 code);

@@ -14,6 +14,7 @@
 namespace Tyx::Packages {
 
 using Files::fail;
+using Files::succeed;
 
 //------------------------------------------------------------------------------------------------------------------
 // PackageHandler
@@ -159,7 +160,9 @@ IPackageFile* PackageHandler::findPackage (const String& identifier)
 ZipPackage* PackageHandler::resolve (const IUrl& url, bool writing)
 {
     std::string key;
-    if (url.getProtocol () != String ("package") || !Files::encodeUtf8 (key, url.getHostName ()))
+    // No mount has an empty name: such a URL (other than the list of mounts) names no place at all.
+    if (url.getProtocol () != String ("package") || url.getHostName ().isEmpty () ||
+        !Files::encodeUtf8 (key, url.getHostName ()))
     {
         fail (IFileSystem::kInvalidUrl);
         return nullptr;
@@ -178,6 +181,20 @@ ZipPackage* PackageHandler::resolve (const IUrl& url, bool writing)
     }
     found->second.package->retain ();
     return found->second.package;
+}
+
+std::vector<std::string> PackageHandler::getMountNames ()
+{
+    std::lock_guard guard (lock);
+    std::vector<std::string> names;
+    for (const auto& mount : mounts)
+        names.push_back (mount.first);
+    return names;
+}
+
+bool PackageHandler::isMountList (const IUrl& url)
+{
+    return url.getProtocol () == String ("package") && url.getHostName ().isEmpty () && url.getPath ().isEmpty ();
 }
 
 //------------------------------------------------------------------------------------------------------------------
@@ -205,6 +222,52 @@ AutoPtr<ZipPackage> mounted (const IUrl& url, bool writing)
     return AutoPtr<ZipPackage> (PackageHandler::get ().resolve (url, writing));
 }
 
+/// The entries of "package:///": a folder URL "package://<name>/" per mount, made from a copy of the list's URL.
+/// The names are taken when the iterator is made.
+class MountIterator : public Unknown, public IFileIterator
+{
+public:
+    MountIterator (AutoPtr<IUrl> listUrl, std::vector<std::string> names)
+    : listUrl (std::move (listUrl)), names (std::move (names))
+    {
+    }
+
+    // IUnknown
+    tresult queryInterface (UIDRef iid, void** object) override
+    {
+        if (answerInterface<IFileIterator> (this, iid, object))
+            return kResultOk;
+        return Unknown::queryInterface (iid, object);
+    }
+    uint32 retain () override { return Unknown::retain (); }
+    uint32 release () override { return Unknown::release (); }
+
+    // IFileIterator
+    const IUrl* next () override
+    {
+        current.release ();
+        while (index < names.size ())
+        {
+            String host;
+            const std::string& name = names[index++];
+            IUrl* url = nullptr;
+            if (!Files::decodeUtf8 (host, name.data (), name.size ()) || listUrl->cloneUrl (&url) != kResultOk || !url)
+                continue;
+            current = adopt (url);
+            current->setHostName (host);
+            current->setPath (String (), IUrl::kFolder);
+            return current;
+        }
+        return nullptr;
+    }
+
+private:
+    AutoPtr<IUrl> listUrl;
+    std::vector<std::string> names;
+    size_t index = 0;
+    AutoPtr<IUrl> current;
+};
+
 } // namespace
 
 IStream* MountedFileSystem::openStream (const IUrl& url, int32 mode, IUnknown* context)
@@ -215,6 +278,8 @@ IStream* MountedFileSystem::openStream (const IUrl& url, int32 mode, IUnknown* c
 
 bool MountedFileSystem::exists (const IUrl& url)
 {
+    if (PackageHandler::isMountList (url))
+        return succeed ();
     auto package = mounted (url, false);
     return package && package->exists (url);
 }
@@ -239,6 +304,16 @@ bool MountedFileSystem::removeFolder (const IUrl& url, int32 flags)
 
 IFileIterator* MountedFileSystem::newIterator (const IUrl& url, int32 mode)
 {
+    if (PackageHandler::isMountList (url))
+    {
+        IUrl* copy = nullptr;
+        if (url.cloneUrl (&copy) != kResultOk || !copy)
+            return fail (kIOError), nullptr;
+        succeed ();
+        // Mounts are folders: a listing of files alone has none.
+        const bool folders = mode == 0 || (mode & kIterateFolders);
+        return new MountIterator (adopt (copy), folders ? PackageHandler::get ().getMountNames () : std::vector<std::string> ());
+    }
     auto package = mounted (url, false);
     return package ? package->newIterator (url, mode) : nullptr;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace Tyx::Packages {
 
@@ -55,6 +56,10 @@ public:
     /// The mounted package for a "package" URL (retained for the caller), or null; writing says that the caller
     /// will change something, which a read-only mount refuses.
     ZipPackage* resolve (const IUrl& url, bool writing);
+    /// The names of the mounts (UTF-8), in name order.
+    std::vector<std::string> getMountNames ();
+    /// "package:///": the mounted packages, listed as "package://<name>/" folders.
+    static bool isMountList (const IUrl& url);
     /// Ends the package's mount, if any (a package that closes).
     void forget (ZipPackage* package);
     /// Ends every mount (the module's end); packages that nobody else holds close.

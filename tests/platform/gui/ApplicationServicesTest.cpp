@@ -14,7 +14,9 @@
 #include "tyx/gui/ICommandEditor.h"
 #include "tyx/gui/ICommandTable.h"
 #include "tyx/gui/IDialogService.h"
+#include "tyx/gui/IFolderSelector.h"
 #include "tyx/gui/IMenu.h"
+#include "tyx/gui/IProgressDialog.h"
 #include "tyx/gui/IProgressRecorder.h"
 #include "tyx/gui/ViewClasses.h"
 #include "tyx/system/IPlugInManager.h"
@@ -284,6 +286,63 @@ TEST_F (ApplicationServicesTest, TheProgressDialogIsMadeByNameAndKeepsWhatItWasT
     EXPECT_EQ (record->countBegins (), 1);
     EXPECT_EQ (record->countEnds (), 1);
     EXPECT_EQ (record->countSubProgresses (), 1);
+}
+
+TEST_F (ApplicationServicesTest, TheProgressDialogKeepsItsModeEveryTextAndCancelsFromAGivenQuery)
+{
+    void* object = nullptr;
+    ASSERT_EQ (GetPlugInManager ()->createInstanceByName (kProgressDialogName, IProgressNotify::iid, &object), kResultOk);
+    AutoPtr<IProgressNotify> dialog = adopt (static_cast<IProgressNotify*> (object));
+    UnknownPtr<IProgressRecorder> record (dialog.get ());
+    UnknownPtr<IProgressDialog> modes (dialog.get ());
+    ASSERT_TRUE (record && modes);
+    EXPECT_EQ (record->getMode (), 0);
+    modes->setMode (2, 2);
+    EXPECT_EQ (record->getMode (), 2);
+
+    AutoPtr<IProgressNotify> sub = adopt (dialog->createSubProgress ());
+    dialog->setProgressText (String ("File 1 of 2"));
+    sub->setProgressText (String ("Copying a"));
+    ASSERT_EQ (record->countTexts (), 2);
+    String shown;
+    record->getTextAt (1, shown);
+    EXPECT_EQ (text (shown), "Copying a");          // a part's text shows in the outer dialog
+    record->getTextAt (2, shown);
+    EXPECT_TRUE (shown.isEmpty ());
+
+    record->setCanceledFromQuery (3);
+    EXPECT_FALSE (dialog->isCanceled ());
+    EXPECT_FALSE (sub->isCanceled ());              // the part's query counts in the outer dialog
+    EXPECT_TRUE (sub->isCanceled ());
+    EXPECT_TRUE (dialog->isCanceled ());
+    EXPECT_EQ (record->countCancelQueries (), 4);
+}
+
+TEST_F (ApplicationServicesTest, TheFolderSelectorAnswersFromItsQueueElseCancels)
+{
+    AutoPtr<IFolderSelector> selector = makeByClass<IFolderSelector> (kFolderSelectorClass);
+    ASSERT_TRUE (selector);
+    UnknownPtr<IFolderSelectorRecorder> recorder (selector.get ());
+    ASSERT_TRUE (recorder);
+    recorder->clearRuns ();
+    EXPECT_EQ (selector->getFolder (), nullptr);
+    selector->setFolder (Testing::TestUrl::file ("/start", IUrl::kFolder));
+    const Testing::TestUrl chosen = Testing::TestUrl::file ("/chosen", IUrl::kFolder);
+    recorder->queueAnswer (&chosen);
+    EXPECT_TRUE (selector->run (String ("Pick"), 0));
+    ASSERT_TRUE (selector->getFolder ());
+    EXPECT_TRUE (selector->getFolder ()->isEqualUrl (chosen, false));
+    EXPECT_FALSE (selector->run (String (), 0));            // nothing queued: cancelled
+    EXPECT_TRUE (selector->getFolder ()->isEqualUrl (chosen, false));
+    ASSERT_EQ (recorder->countRuns (), 2);
+    FolderSelectorRecord run;
+    ASSERT_TRUE (recorder->getRun (0, run));
+    EXPECT_EQ (text (run.title), "Pick");
+    EXPECT_EQ (text (run.startFolder), "file:///start");
+    EXPECT_TRUE (run.chosen);
+    ASSERT_TRUE (recorder->getRun (1, run));
+    EXPECT_FALSE (run.chosen);
+    recorder->clearRuns ();
 }
 
 } // namespace

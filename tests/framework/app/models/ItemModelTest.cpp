@@ -4,6 +4,7 @@
 #include "core/containers/UnknownList.h"
 #include "core/kernel/Kernel.h"
 #include "tyx/app/commands/CommandMsg.h"
+#include "tyx/gui/IItemTree.h"
 #include "tyx/gui/IItemView.h"
 #include "tyx/gui/IMenu.h"
 #include "tyx/gui/IPopupSelector.h"
@@ -14,27 +15,6 @@ namespace Tyx {
 namespace {
 
 using Testing::GuiFixture;
-
-/// A tree item of the GUI module: the object it shows.
-class FakeTreeItem : public Unknown, public ITreeItem
-{
-public:
-    explicit FakeTreeItem (IUnknown* object) : object (object) {}
-
-    tresult queryInterface (UIDRef iid, void** result) override
-    {
-        if (answerInterface<ITreeItem> (this, iid, result))
-            return kResultOk;
-        return Unknown::queryInterface (iid, result);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
-    IUnknown* getObject () override { return object; }
-
-private:
-    IUnknown* object;
-};
 
 /// A menu that takes nothing: the defaults must not add to it.
 class NoMenu : public Unknown, public IMenu
@@ -105,20 +85,26 @@ TEST (ItemModel, AModelThatOverridesNothingHasNoItemsAndRefusesEveryEdit)
     EXPECT_EQ (model->getItemObject (row), nullptr);
 }
 
-TEST (ItemModel, GetItemObjectHandsOutTheObjectOfAnObjectOrTreeItemWithAReferenceForTheCaller)
+TEST_F (GuiFixture, ItemModelGetItemObjectHandsOutTheObjectOfAnObjectOrTreeItemWithAReferenceForTheCaller)
 {
     auto model = makeAuto<ItemModel> ();
     auto object = makeAuto<Object> ();
-    auto treeItem = makeAuto<FakeTreeItem> (object->asUnknown ());
+    // The GUI module's tree item for the object (the tree and its root item each hold it).
+    AutoPtr<IItemTree> tree = createInstance<IItemTree> (kItemTreeClass);
+    ASSERT_TRUE (tree);
+    tree->setRootObject (object->asUnknown ());
+    ITreeItem* treeItem = tree->getRootItem ();
+    ASSERT_TRUE (treeItem);
+    const int32 held = object->getRetainCount ();
 
     IUnknown* found = model->getItemObject (objectItem (1, object->asUnknown ()));
     EXPECT_EQ (found, object->asUnknown ());
-    EXPECT_EQ (object->getRetainCount (), 2);
+    EXPECT_EQ (object->getRetainCount (), held + 1);
     found->release ();
 
-    found = model->getItemObject (objectItem (2, static_cast<ITreeItem*> (treeItem.get ())));
+    found = model->getItemObject (objectItem (2, treeItem));
     EXPECT_EQ (found, object->asUnknown ());
-    EXPECT_EQ (object->getRetainCount (), 2);
+    EXPECT_EQ (object->getRetainCount (), held + 1);
     found->release ();
 
     EXPECT_EQ (model->getItemObject (objectItem (1, nullptr)), nullptr);
@@ -126,7 +112,7 @@ TEST (ItemModel, GetItemObjectHandsOutTheObjectOfAnObjectOrTreeItemWithAReferenc
     // A kind-2 value that is no tree item has no object.
     EXPECT_EQ (model->getItemObject (objectItem (2, object->asUnknown ())), nullptr);
     EXPECT_EQ (model->getItemObject (objectItem (7, object->asUnknown ())), nullptr);
-    EXPECT_EQ (object->getRetainCount (), 1);
+    EXPECT_EQ (object->getRetainCount (), held);
 }
 
 class ItemModelView : public GuiFixture

@@ -144,3 +144,46 @@ TEST_F (SystemFolders, TheProgramsImageIsItsResourceFolder)
 }
 
 } // namespace
+
+TEST_F (SystemFolders, ALocalUrlResolvesToTheFileUrlOfItsPathAndNothingElseDoes)
+{
+    struct Case
+    {
+        const char* name;
+        const char* protocol;
+        const char* host;
+        const char* path;       ///< the URL's path (no leading "/" for an absolute one)
+        int32 type;
+        const char* expected;   ///< the POSIX path of the answer; null for none
+    };
+    const Case cases[] = {
+        {"local file", "local", "", "tmp/a b/\xc3\xa9.txt", IUrl::kFile, "/tmp/a b/\xc3\xa9.txt"},
+        {"local folder", "local", "localhost", "tmp/x", IUrl::kFolder, "/tmp/x"},
+        {"file stays file", "file", "", "home/u", IUrl::kFolder, "/home/u"},
+        {"empty path", "local", "", "", IUrl::kFolder, nullptr},
+        {"relative path", "local", "", "../etc/passwd", IUrl::kFile, nullptr},
+        {"other host", "local", "elsewhere", "tmp/a", IUrl::kFile, nullptr},
+        {"package", "package", "p1", "a.txt", IUrl::kFile, nullptr},
+        {"case matters", "Local", "", "tmp/a", IUrl::kFile, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        String path;
+        path.appendCString (Encoding::kUTF8, c.path);
+        TestUrl url (c.protocol, path, c.type);
+        url.setHostName (String (c.host));
+        TestUrl native = TestUrl::file ("/unchanged");
+        const bool resolved = GetSystem ()->resolveLocalUrl (native, url);
+        if (!c.expected)
+        {
+            EXPECT_FALSE (resolved);
+            EXPECT_EQ (native.posix (), "/unchanged");
+            continue;
+        }
+        ASSERT_TRUE (resolved);
+        EXPECT_TRUE (native.getProtocol () == "file");
+        EXPECT_EQ (native.getType (), c.type);
+        EXPECT_EQ (native.posix (), c.expected);
+    }
+}

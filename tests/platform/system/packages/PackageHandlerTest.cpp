@@ -610,3 +610,67 @@ TEST_F (Packages, TheModulesEndEndsEveryMount)
     package->release ();
     EXPECT_EQ (TyxModuleMain (nullptr, 1), 1);
 }
+
+TEST_F (Packages, TheSystemFileSystemReadsPackageUrlsThroughTheirMounts)
+{
+    ASSERT_TRUE (writePackage (work ("read.zip"), true));
+    AutoPtr<IPackageFile> first (handler.openPackage (TestUrl::file (work ("read.zip"))));
+    AutoPtr<IPackageFile> second (handler.openPackage (TestUrl::file (work ("read.zip"))));
+    ASSERT_TRUE (first && second);
+    String accented;
+    accented.appendCString (Encoding::kUTF8, "p\xc3\xa9");
+    ASSERT_EQ (handler.mountPackage (first, String ("p1"), IPackageHandler::kMountReadOnly), kResultOk);
+    ASSERT_EQ (handler.mountPackage (second, accented, 0), kResultOk);
+    IFileSystem& files = *GetFileSystem ();
+    auto at = [] (const String& host, const char* path, int32 type = IUrl::kFile) {
+        TestUrl url ("package", String (path), type);
+        url.setHostName (host);
+        return url;
+    };
+
+    // The reading operations, as the package's own file system answers them.
+    EXPECT_TRUE (files.exists (at (String ("p1"), "metainfo.xml")));
+    EXPECT_TRUE (files.exists (at (accented, "data", IUrl::kFolder)));
+    EXPECT_FALSE (files.exists (at (String ("p1"), "missing.txt")));
+    EXPECT_FALSE (files.exists (at (String ("p3"), "metainfo.xml")));
+    FileInfo info;
+    ASSERT_TRUE (files.getFileInfo (info, at (String ("p1"), "metainfo.xml")));
+    EXPECT_EQ (info.fileSize, static_cast<int64> (metaInfo.size ()));
+    EXPECT_EQ (list (files, at (String ("p1"), "", IUrl::kFolder)), "data/ empty/ metainfo.xml");
+    EXPECT_FALSE (files.isHidden (at (String ("p1"), "metainfo.xml")));
+    EXPECT_TRUE (files.isWriteProtected (at (String ("p1"), "metainfo.xml"))) << "a read-only mount";
+    EXPECT_TRUE (files.isWriteProtected (at (String ("p3"), "metainfo.xml"))) << "nothing mounted there";
+
+    // The handler's rules stay: no way out of the package, nothing changed through the system file system.
+    EXPECT_FALSE (files.exists (at (String ("p1"), "../read.zip")));
+    EXPECT_FALSE (AutoPtr<IFileIterator> (files.newIterator (at (String ("p1"), "data/..", IUrl::kFolder), 0)));
+    EXPECT_FALSE (AutoPtr<IStream> (files.openStream (at (accented, "new.txt"), IFileSystem::kOpenCreate, nullptr)));
+    EXPECT_FALSE (files.makeFolder (at (accented, "new", IUrl::kFolder)));
+    EXPECT_FALSE (files.removeFile (at (accented, "metainfo.xml"), 0));
+    EXPECT_EQ (readItem (*second, "metainfo.xml"), metaInfo);
+
+    // "package:///": the mounts, as folders of their own.
+    auto mounts = [&files] (int32 mode) {
+        AutoPtr<IFileIterator> iterator (files.newIterator (TestUrl ("package", String (), IUrl::kFolder), mode));
+        if (!iterator)
+            return std::string ("<none>");
+        std::string text;
+        while (const IUrl* entry = iterator->next ())
+        {
+            String composed;
+            entry->getUrl (composed, false);
+            text += (text.empty () ? "" : " ") + std::string (MutableCString (composed, Encoding::kUTF8).str ()) +
+                    (entry->getType () == IUrl::kFolder ? "" : " (file)");
+        }
+        return text;
+    };
+    EXPECT_EQ (mounts (0), "package://p1/ package://p\xc3\xa9/");
+    EXPECT_EQ (mounts (IFileSystem::kIterateFolders), "package://p1/ package://p\xc3\xa9/");
+    EXPECT_EQ (mounts (IFileSystem::kIterateFiles), "");
+    EXPECT_TRUE (files.exists (TestUrl ("package", String (), IUrl::kFolder)));
+    EXPECT_EQ (handler.unmountPackage (first), kResultOk);
+    EXPECT_EQ (mounts (0), "package://p\xc3\xa9/");
+    EXPECT_TRUE (second->close ());
+    EXPECT_EQ (mounts (0), "");
+    EXPECT_TRUE (first->close ());
+}

@@ -6,6 +6,7 @@
 namespace Tyx {
 
 class ICommandHandler;
+struct CommandMsg;
 
 /// The desktop the program runs on.
 class IDesktop : public IUnknown
@@ -15,6 +16,11 @@ public:
     /// now). Headless: the answer a test set, false by default.
     virtual bool offerQuit (ICommandHandler* handler) = 0;
 
+    /// Offers a command to the desktop to run later (when the menu that chose it has closed): true when it
+    /// keeps it; it then retains the handler and sends it the command (interpretCommand, texts copied) on
+    /// resendDeferredCommands. False: the caller runs it now. Headless: the answer a test set, false by default.
+    virtual bool deferCommand (const CommandMsg& command, ICommandHandler* handler) = 0;
+
     /// The main monitor's rectangle in pixels. Headless: what a test set, 1440 by 900 by default.
     virtual Rect getMainMonitorRect () = 0;
 
@@ -22,6 +28,11 @@ public:
     virtual void setOfferQuitAnswer (bool answer) = 0;
     virtual int32 countQuitOffers () = 0;
     virtual void setMainMonitorRect (const Rect& rect) = 0;
+    virtual void setDeferCommandAnswer (bool answer) = 0;
+    virtual int32 countDeferredCommands () = 0;         ///< kept and not sent back yet
+    /// Sends every kept command to its handler, in the order kept, and lets the handlers go; the number sent.
+    /// Commands kept meanwhile wait for the next call.
+    virtual int32 resendDeferredCommands () = 0;
 
     static constexpr UIDBytes iid = uidFromText ("{d409c664-dd4b-4eb4-b68b-8755246eb7b0}");
 };

@@ -1,12 +1,19 @@
 #pragma once
 
 #include "tyx/gui/Graphics.h"
+#include "tyx/core/filetypes/FileType.h"
 #include "tyx/app/gui/Rect.h"
 #include "tyx/base/IUnknown.h"
 
 namespace Tyx {
 
-/// Colours by name, fonts and text measuring.
+class IGradient;
+class IGraphics;
+class IGraphicsPath;
+class IImage;
+class IStream;
+
+/// Colours by name, fonts and text measuring; image formats, image files, bitmaps, paths and gradients.
 ///
 /// Colour names: "#RRGGBB" (opaque), "#RRGGBBAA" (hexadecimal digits of either case) or a name of the fixed
 /// table, ignoring letter case: black, white, red, green, blue, yellow, cyan, magenta, gray (grey), darkgray
@@ -30,6 +37,29 @@ public:
     virtual void shortenText (String& text, int32 width, const FontDescription& font) = 0;
     /// The height of one line of text in the font.
     virtual int32 getLineHeight (const FontDescription& font) = 0;
+
+    /// Largest width or height of an image read or made, and largest pixel count, so that a small file cannot
+    /// claim a huge image.
+    static constexpr int32 kMaxImageSide = 16384;
+    static constexpr int64 kMaxImagePixels = 16 * 1024 * 1024;
+
+    /// The image file formats: 0 "image/png" (read and written as PNG), 1 "image/jpeg" (listed, neither read nor
+    /// written).
+    virtual int32 countImageFormats () = 0;
+    virtual const FileType* getImageFormat (int32 index) = 0;      ///< the module's own (borrowed); null outside
+    /// A new bitmap (count 1) read from the stream in the format (found by extension, as FileType compares); null
+    /// for a format that is not read, a damaged, truncated or incomplete image, and one past the limits above.
+    virtual IImage* loadImage (IStream& stream, const FileType& format) = 0;
+    /// Writes a bitmap (an image that answers IBitmapPixels) in the format: 8-bit RGBA PNG. False for another
+    /// image or format, an empty image, or a stream that takes less than it is given.
+    virtual bool saveImage (IStream& stream, IImage* image, const FileType& format) = 0;
+    /// A new bitmap (count 1; an offscreen image) of the size, transparent black; null when a side is below 1 or
+    /// past the limits. The mode (1) is kept by nobody.
+    virtual IImage* createBitmap (int32 width, int32 height, int32 mode) = 0;
+    /// The port (a new reference) that draws into a bitmap; null for another image.
+    virtual IGraphics* createBitmapGraphics (IImage* bitmap) = 0;
+    virtual IGraphicsPath* createPath (int32 mode) = 0;             ///< a new, empty path (count 1); mode 0
+    virtual IGradient* createGradient (int32 mode) = 0;             ///< a new gradient without stops (count 1); mode 0
 
     static constexpr UIDBytes iid = uidFromText ("{7baa5f09-8d09-41cb-a3c4-9bca0b5a2c63}");
 };

@@ -39,10 +39,41 @@ public:
     virtual bool getFocusItem (ItemIndex& item) = 0;
     virtual IItemIterator* newSelectedItems () = 0;                 ///< a new iterator (count 1) over the selection
     virtual float getZoomFactor () = 0;
-    /// A new item drag handler (count 1) of the mode (2 here) with a verifier (borrowed), or null.
+    /// A new item drag handler (count 1) of the mode, or null. Mode 2 (list and tree views): while a drag moves
+    /// over the view, the handler asks the verifier (IItemDragVerifier, borrowed: it must outlive the handler, as
+    /// a drag handler that holds it as its child does) about the item under the pointer and shows the item it
+    /// answers as the drop target (IItemDragRecorder). Other modes, or a verifier without that interface: null.
     virtual IDragHandler* createDragHandler (int32 mode, IUnknown* verifier) = 0;
 
     static constexpr UIDBytes iid = uidFromText ("{2E0176F9-47D7-4046-9DDB-D5256C572FCF}");
+};
+
+/// The set-up of an item view: the item style and the zoom (list and tree views).
+class IItemViewOptions : public IUnknown
+{
+public:
+    /// Bits of the second style word of a tree view that the module reads; the others are kept.
+    enum TreeStyle : int32
+    {
+        kColumns = 0x1,         ///< the rows have columns (the model's)
+        kShowRoot = 0x2         ///< the root item is a row; without it the rows start below it
+    };
+
+    virtual void setItemStyle (int64 style) = 0;    ///< the two style words, the first in the low half
+    virtual int64 getItemStyle () = 0;
+    virtual void setZoom (float factor) = 0;        ///< IItemView::getZoomFactor answers it
+    static constexpr UIDBytes iid = uidFromText ("{0a5d8e72-3b6c-49f1-b7e4-c2f19d6a8035}");
+};
+
+/// The headless record of an item view's own drag handler (asked of the handler with queryInterface).
+class IItemDragRecorder : public IUnknown
+{
+public:
+    /// The item shown as drop target and its position (IItemDragVerifier::Position); false while none is.
+    virtual bool getTarget (ItemIndex& item, int32& position) = 0;
+    virtual int32 countVerifications () = 0;    ///< the verifier's calls so far
+
+    static constexpr UIDBytes iid = uidFromText ("{8a4f0d63-e21b-47c9-9d58-3b6e17f0ac92}");
 };
 
 /// The headless item view's record and what a user does to it (asked of a list view with queryInterface).

@@ -41,13 +41,23 @@ inline constexpr UIDBytes kMenuBarClass = uidFromText ("{32AC7729-5EE3-4273-AF9D
 inline constexpr UIDBytes kProgressDialogClass = uidFromText ("{f0a6c2d8-4b19-4e57-a3d0-8c7e5b1f6a94}");
 inline constexpr char kProgressDialogName[] = "Tyx:ProgressDialog";
 
-// Not made by the headless module yet.
-inline constexpr UIDBytes kTreeViewClass = uidFromText ("{5b9ed29e-dfbf-4153-8cc4-7399f8d7a588}");       ///< IView, IItemView
-inline constexpr UIDBytes kListViewClass = uidFromText ("{8ed89d7c-0d85-47c5-b0fe-f1a6b9148592}");       ///< IView, IItemView (made)
-inline constexpr UIDBytes kBoxLayoutClass = uidFromText ("{e93217bc-1b3f-4a11-97b5-10c4a386640f}");      ///< IView
-inline constexpr UIDBytes kDividerClass = uidFromText ("{15ad32aa-cd1f-4c4a-a0eb-86d35a7633a4}");        ///< IView
-inline constexpr UIDBytes kFrameContainerClass = uidFromText ("{a0dddf9e-5c9a-4c02-b55a-b0119ef7999f}"); ///< IView
+/// A tree view (IView, IItemView, IItemViewRecorder, IItemViewOptions, ITreeView).
+inline constexpr UIDBytes kTreeViewClass = uidFromText ("{5b9ed29e-dfbf-4153-8cc4-7399f8d7a588}");
+/// A list view (IView, IItemView, IItemViewRecorder, IItemViewOptions).
+inline constexpr UIDBytes kListViewClass = uidFromText ("{8ed89d7c-0d85-47c5-b0fe-f1a6b9148592}");
+/// A row or column of views (IView; see the layout's rules in the module's layout/BoxLayout.h).
+inline constexpr UIDBytes kBoxLayoutClass = uidFromText ("{e93217bc-1b3f-4a11-97b5-10c4a386640f}");
+/// The bar between two views of a box layout (IView, IWindowSizeLimits).
+inline constexpr UIDBytes kDividerClass = uidFromText ("{15ad32aa-cd1f-4c4a-a0eb-86d35a7633a4}");
+/// A view that scrolls its first child (IView, IScrollView).
+inline constexpr UIDBytes kScrollViewClass = uidFromText ("{7c2e4a19-b8d3-4f60-95a1-3e6d0c8f2b47}");
+/// The items of a tree view (IItemTree).
+inline constexpr UIDBytes kItemTreeClass = uidFromText ("{d1f08b6e-27a4-4c93-8e5d-a94b36c1f702}");
+/// A frame for one view that the program fills (IView, IContainerView, ISubject: "destroyed" when it goes).
+inline constexpr UIDBytes kFrameContainerClass = uidFromText ("{a0dddf9e-5c9a-4c02-b55a-b0119ef7999f}");
 
+/// The folder chooser (IFolderSelector, IFolderSelectorRecorder; made).
+inline constexpr UIDBytes kFolderSelectorClass = uidFromText ("{898fbf4d-015d-4754-930a-f17aa70082fc}");
 inline constexpr UIDBytes kPopupSelectorClass = uidFromText ("{82e16bc5-070f-4529-96ee-ac6a7c05d20d}");  ///< IPopupSelector (made)
 inline constexpr UIDBytes kColumnHeaderListClass = uidFromText ("{1028c0cd-b64c-4368-a5f8-ab5b7a97d7a9}"); ///< IColumnHeaderList (made)
 

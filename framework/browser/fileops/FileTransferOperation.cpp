@@ -1,0 +1,206 @@
+#include "browser/fileops/FileTransferOperation.h"
+#include "browser/fileops/FileOperations.h"
+
+#include "app/gui/Alert.h"
+#include "core/diagnostics/ErrorReporting.h"
+#include "core/diagnostics/LineListBuilder.h"
+#include "core/files/File.h"
+#include "core/objects/Message.h"
+#include "tyx/strings/CString.h"
+
+namespace Tyx {
+
+int32 FileTransferOperation::permanentDeleteAnswer = 0;
+
+namespace {
+
+/// Reports why the file system refused the item, so the failure alert can name it.
+void reportFileError (const IUrl& url)
+{
+    IFileSystem& files = File::getFileSystem ();
+    String text;
+    files.getErrorText (text, files.getLastError ());
+    text.append (" (").append (getNativePathString (url)).append (")");
+    reportError (text, kResultFailed);
+}
+
+/// Removes the item as it is on disk: a link as a link, a folder with what it holds, permanently.
+bool removeAsOnDisk (const IUrl& url, int32 flags)
+{
+    IFileSystem& files = File::getFileSystem ();
+    FileInfo info;
+    if (!files.getFileInfo (info, url))
+        return false;
+    if ((info.flags & FileInfo::kFolder) && !(info.flags & FileInfo::kSymbolicLink))
+        return files.removeFolder (url, flags);
+    return files.removeFile (url, flags);
+}
+
+} // namespace
+
+FileTransferOperation::FileTransferOperation (int32 mode) : mode (mode) {}
+
+BatchOperation::Task* FileTransferOperation::addFile (const IUrl& url, IUnknown* associatedObject)
+{
+    Task* task = nullptr;
+    switch (mode)
+    {
+    case kCopy: task = new FileCopyTask; break;
+    case kMove: task = new FileMoveTask; break;
+    case kDelete: task = new FileDeleteTask; break;
+    default: return nullptr;
+    }
+    if (!task)
+        return nullptr;
+    task->setSource (url);
+    if (mode == kDelete)
+        task->setHasProgress (false);
+    else
+        makeDestination (*task);
+    task->setAssociatedObject (associatedObject);
+    addTask (task);
+    return task;
+}
+
+void FileTransferOperation::makeDestination (Task& task) const
+{
+    String name;
+    task.getSource ().getName (name, true);
+    Url destination (destinationFolder);
+    destination.descend (name, IUrl::kFile);
+    task.setDestination (destination);
+}
+
+bool FileTransferOperation::prepare ()
+{
+    const int32 count = countTasks ();
+    const IUrl* first = count > 0 ? &getTask (0)->getSource () : nullptr;
+    String folderName;
+    destinationFolder.getName (folderName, true);
+    String text;
+    switch (mode)
+    {
+    case kDelete: text = FileOperations::deleteQuestion (count, first); break;
+    case kMove: text.appendFormat (FileOperations::moveQuestion (count, first), Variant (folderName)); break;
+    case kCopy: text.appendFormat (FileOperations::copyQuestion (count, first), Variant (folderName)); break;
+    default: break;
+    }
+    LineListBuilder lines (text);
+    lines.setSeparator (String ("\n"));
+    lines.setEllipsis (String ());
+    for (int32 i = 0; i < count && !lines.isFull (); i++)
+        lines.append (getNativePathString (getTask (i)->getSource ()));
+    permanentDeleteAnswer = 0;
+    return Alert::ask (text, 0) == 1;
+}
+
+void FileTransferOperation::onFinished (bool success)
+{
+    if (success)
+        return;
+    switch (mode)
+    {
+    case kCopy: Alert::showErrorDetails (FileOperations::getCopyFailedText (), false); break;
+    case kMove: Alert::showErrorDetails (FileOperations::getMoveFailedText (), false); break;
+    case kDelete: Alert::showErrorDetails (FileOperations::getDeleteFailedText (), false); break;
+    default: break;
+    }
+}
+
+String FileCopyTask::getText ()
+{
+    return formatText (FileOperations::getCopyingText (), source);
+}
+
+bool FileCopyTask::prepare ()
+{
+    destination.makeUnique ();
+    return true;
+}
+
+bool FileCopyTask::run (IProgressNotify* progress)
+{
+    if (File::getFileSystem ().copy (destination, source, 0, progress))
+        return true;
+    reportFileError (source);
+    return false;
+}
+
+void FileCopyTask::finish ()
+{
+    if (state == kDone)
+        File::signalFileSystem (Signals::kFileCreated, destination);
+}
+
+void FileCopyTask::cancel ()
+{
+    // The destination was made unique and the copy never replaces: what is there now, the task made.
+    if (state == kDone)
+        removeAsOnDisk (destination, IFileSystem::kDeletePermanently);
+}
+
+String FileMoveTask::getText ()
+{
+    return formatText (FileOperations::getMovingText (), source);
+}
+
+bool FileMoveTask::prepare ()
+{
+    destination.makeUnique ();
+    return true;
+}
+
+bool FileMoveTask::run (IProgressNotify* progress)
+{
+    File::signalFileSystem (Signals::kReleaseFile, source);
+    if (!File::getFileSystem ().move (destination, source, 0, progress))
+    {
+        reportFileError (source);
+        return false;
+    }
+    File::signalFileSystem (Signals::kFileRemoved, source);
+    File::signalFileSystem (Signals::kFileCreated, destination);
+    return true;
+}
+
+String FileDeleteTask::getText ()
+{
+    return formatText (FileOperations::getDeletingText (), source);
+}
+
+bool FileDeleteTask::run (IProgressNotify*)
+{
+    IFileSystem& files = File::getFileSystem ();
+    if (files.isWriteProtected (source))
+    {
+        String text;
+        files.getErrorText (text, IFileSystem::kWriteProtected);
+        text.append (" (").append (getNativePathString (source)).append (")");
+        reportError (text, kResultFailed);
+        return false;
+    }
+    File::signalFileSystem (Signals::kReleaseFile, source);
+    auto remove = [&] (int32 flags) {
+        return source.getType () == IUrl::kFolder ? files.removeFolder (source, flags) : files.removeFile (source, flags);
+    };
+    bool removed = remove (IFileSystem::kMoveToTrash);
+    if (!removed)
+    {
+        int32& answer = FileTransferOperation::permanentDeleteAnswer;
+        if (answer == 0)
+        {
+            String question;
+            question.appendFormat (FileOperations::getTrashRefusedText (), Variant (getNativePathString (source)));
+            answer = Alert::ask (question, 0) == 1 ? 1 : 2;
+        }
+        if (answer == 1)
+            removed = remove (IFileSystem::kDeletePermanently);
+        if (!removed)
+            reportFileError (source);
+    }
+    if (removed)
+        File::signalFileSystem (Signals::kFileRemoved, source);
+    return removed;
+}
+
+} // namespace Tyx

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "browser/fileops/BatchOperation.h"
+
+namespace Tyx {
+
+/// The batch of copy, move or delete tasks that the browser starts (dropped files, deleted nodes): asks the
+/// mode's question with the items' paths first and shows one failure alert with the collected details at the
+/// end. Destinations are made unique and nothing is ever replaced.
+class FileTransferOperation : public BatchOperation
+{
+public:
+    /// What the batch does.
+    enum Mode : int32
+    {
+        kCopy = 0,
+        kMove = 1,
+        kDelete = 2
+    };
+
+    explicit FileTransferOperation (int32 mode);
+
+    /// The folder copies and moves go into (a copy of the URL); set before files are added.
+    void setDestinationFolder (const IUrl& folder) { destinationFolder.assign (folder); }
+    const Url& getDestinationFolder () const { return destinationFolder; }
+    int32 getMode () const { return mode; }
+
+    /// A task of the mode for the URL, holding the object (retained); null for a mode outside 0..2. The batch
+    /// keeps the task; the answer is borrowed.
+    Task* addFile (const IUrl& url, IUnknown* associatedObject = nullptr);
+    /// The task's destination: the destination folder plus the source's name with extension, as a file URL.
+    void makeDestination (Task& task) const;
+
+    // BatchOperation
+    bool prepare () override;                   ///< the question; true only for "yes"
+    void onFinished (bool success) override;    ///< the failure alert of the mode
+
+    /// After the trash refused a file in this run: 0 not asked yet, 1 delete permanently, 2 do not. Every
+    /// confirmation resets it, so the question comes at most once per run.
+    static int32 permanentDeleteAnswer;
+
+private:
+    int32 mode;
+    Url destinationFolder;
+};
+
+/// Copies its source to its unique destination; a cancel removes what it made.
+class FileCopyTask : public BatchOperation::Task
+{
+public:
+    String getText () override;
+    bool prepare () override;
+    bool run (IProgressNotify* progress) override;
+    void finish () override;
+    void cancel () override;
+};
+
+/// Moves its source to its unique destination, announcing the release, the removal and the new file.
+class FileMoveTask : public BatchOperation::Task
+{
+public:
+    String getText () override;
+    bool prepare () override;
+    bool run (IProgressNotify* progress) override;
+};
+
+/// Moves its source to the trash; when the trash refuses, asks once per run whether to delete permanently.
+class FileDeleteTask : public BatchOperation::Task
+{
+public:
+    String getText () override;
+    bool run (IProgressNotify* progress) override;
+};
+
+} // namespace Tyx

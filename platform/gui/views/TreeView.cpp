@@ -1,0 +1,411 @@
+#include "views/TreeView.h"
+
+#include "tyx/app/models/IItemModel.h"
+#include "tyx/base/Variant.h"
+#include "tyx/gui/Events.h"
+#include "tyx/gui/GuiModule.h"
+#include "tyx/gui/IGraphicsHelper.h"
+#include "tyx/gui/ITheme.h"
+#include "tyx/gui/ItemDrawInfo.h"
+#include "tyx/gui/ThemeIds.h"
+#include "tyx/strings/CString.h"
+#include "tyx/system/ISignalHandler.h"
+#include "tyx/system/SystemModule.h"
+#include "loop/Message.h"
+#include "views/ColumnHeaderList.h"
+#include "views/ItemDragHandler.h"
+#include "views/ItemIndexIterator.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Tyx::Gui {
+
+TreeView::TreeView () : tree (makeAuto<ItemTree> ()), columns (makeAuto<ColumnHeaderList> ())
+{
+    tree->addListener (this);
+}
+
+TreeView::~TreeView ()
+{
+    // The model keeps a plain pointer to its view, the signal handler one to its observer.
+    setItemModel (nullptr);
+    tree->removeListener (this);
+    GetSignalHandler ()->forgetObserver (this);
+}
+
+tresult TreeView::queryInterface (UIDRef iid, void** object)
+{
+    if (answerInterface<IItemView> (this, iid, object) || answerInterface<IItemViewRecorder> (this, iid, object) ||
+        answerInterface<IItemViewOptions> (this, iid, object) || answerInterface<ITreeView> (this, iid, object) ||
+        answerInterface<IObserver> (this, iid, object))
+        return kResultOk;
+    return View::queryInterface (iid, object);
+}
+
+void TreeView::observeModel (bool state)
+{
+    UnknownPtr<ISubject> subject (model);
+    if (!subject)
+        return;
+    if (state)
+        GetSignalHandler ()->addObserver (subject, this);
+    else
+        GetSignalHandler ()->removeObserver (subject, this);
+}
+
+void TreeView::setItemModel (IUnknown* newModel)
+{
+    if (newModel == model.get ())
+        return;
+    observeModel (false);
+    AutoPtr<IUnknown> old = std::move (model);
+    if (UnknownPtr<IItemModel> oldModel (old); oldModel)
+        oldModel->detachView (this);
+    clearSelection ();
+    focus = nullptr;
+    columns = makeAuto<ColumnHeaderList> ();
+    model.share (newModel);
+    if (model && !tree->getItemModel ())
+        tree->setItemModel (model);
+    if (UnknownPtr<IItemModel> itemModel (model); itemModel)
+    {
+        itemModel->attachView (this);
+        itemModel->getColumns (*columns);
+    }
+    observeModel (true);
+    invalidate (Rect (0, 0, getSize ().getWidth (), getSize ().getHeight ()));
+}
+
+void TreeView::setItemTree (IItemTree* newTree)
+{
+    auto* ours = dynamic_cast<ItemTree*> (newTree);
+    if (newTree && !ours)
+        return;         // someone else's tree: the view can only show its own kind
+    tree->removeListener (this);
+    clearSelection ();
+    focus = nullptr;
+    if (ours)
+        tree.share (ours);
+    else
+        tree = makeAuto<ItemTree> ();
+    tree->addListener (this);
+    if (model && !tree->getItemModel ())
+        tree->setItemModel (model);
+    invalidate (Rect (0, 0, getSize ().getWidth (), getSize ().getHeight ()));
+}
+
+TreeItem* TreeView::resolve (const ItemIndex& item)
+{
+    if (item.kind == 2)
+        return tree->findByPointer (item.value);
+    if (item.kind != 1 || item.value == 0)
+        return nullptr;
+    TreeItem* root = tree->getRoot ();
+    if (!root)
+        return nullptr;
+    auto* object = reinterpret_cast<IUnknown*> (static_cast<intptr_t> (item.value));
+    return TreeItem::cast (root->findItem (object, ITreeItem::kSearchSubtree));
+}
+
+bool TreeView::isFocusInTree ()
+{
+    return focus && focus->getTree () == tree.get ();
+}
+
+bool TreeView::clearSelection ()
+{
+    TreeItem* root = tree->getRoot ();
+    if (!root)
+        return false;
+    std::vector<TreeItem*> items;
+    root->collect (items);
+    bool changed = false;
+    for (TreeItem* item : items)
+    {
+        changed = changed || item->isSelected ();
+        item->setSelected (false);
+    }
+    return changed;
+}
+
+bool TreeView::selectItem (const ItemIndex& item, bool state)
+{
+    if (item.kind == 1 && item.value == 0)
+    {
+        // No item: nothing stays selected or focused.
+        focus = nullptr;
+        if (clearSelection ())
+            tellModel ("selectionChanged");
+        return true;
+    }
+    TreeItem* found = resolve (item);
+    if (!found)
+        return false;
+    AutoPtr<TreeItem> keep;
+    keep.share (found);
+    UnknownPtr<IItemModel> itemModel (model);
+    const ItemIndex index = found->getIndex ();
+    if (!state)
+    {
+        const bool wasSelected = found->isSelected ();
+        found->setSelected (false);
+        if (focus.get () == found)
+            focus = nullptr;
+        if (wasSelected)
+        {
+            invalidateItem (index);
+            tellModel ("selectionChanged");
+        }
+        return true;
+    }
+    if (itemModel && !itemModel->canSelectItem (index))
+        return false;
+    std::vector<TreeItem*> items;
+    tree->getRoot ()->collect (items);
+    const auto selectedCount = std::count_if (items.begin (), items.end (), [] (TreeItem* i) { return i->isSelected (); });
+    const bool alone = found->isSelected () && selectedCount == 1;
+    if (!alone)
+    {
+        clearSelection ();
+        found->setSelected (true);
+        invalidateItem (index);
+    }
+    focus = keep;
+    if (!alone)
+        tellModel ("selectionChanged");
+    // The model may take the item out while it hears of the focus: it is held until the call returns.
+    if (itemModel && found->getTree () == tree.get ())
+        itemModel->onItemFocused (index);
+    return true;
+}
+
+bool TreeView::extendSelection (const ItemIndex& item)
+{
+    TreeItem* found = resolve (item);
+    if (!found)
+        return false;
+    if (found->isSelected ())
+        return true;
+    found->setSelected (true);
+    invalidateItem (found->getIndex ());
+    tellModel ("selectionChanged");
+    return true;
+}
+
+void TreeView::invalidateItem (const ItemIndex& item)
+{
+    invalidated.push_back (item);
+    invalidate (getCellRect (item, -1));
+}
+
+bool TreeView::removeItem (const ItemIndex& item)
+{
+    TreeItem* found = resolve (item);
+    if (!found)
+        return false;
+    AutoPtr<TreeItem> keep;
+    keep.share (found);
+    return found->remove ();
+}
+
+std::vector<TreeItem*> TreeView::rows ()
+{
+    std::vector<TreeItem*> result;
+    TreeItem* root = tree->getRoot ();
+    if (!root)
+        return result;
+    auto addVisible = [&result] (TreeItem* item, auto& self) -> void {
+        result.push_back (item);
+        if (item->isExpanded ())
+            for (const auto& sub : item->getSubItems ())
+                self (sub.get (), self);
+    };
+    const int32 treeStyle = static_cast<int32> (itemStyle >> 32);
+    if (treeStyle & kShowRoot)
+        addVisible (root, addVisible);
+    else if (root->isExpanded ())
+        for (const auto& sub : root->getSubItems ())
+            addVisible (sub.get (), addVisible);
+    return result;
+}
+
+int32 TreeView::countRows ()
+{
+    return static_cast<int32> (rows ().size ());
+}
+
+bool TreeView::getRow (int32 index, ItemIndex& item)
+{
+    const std::vector<TreeItem*> shown = rows ();
+    if (index < 0 || index >= static_cast<int32> (shown.size ()))
+        return false;
+    item = shown[static_cast<size_t> (index)]->getIndex ();
+    return true;
+}
+
+bool TreeView::findItem (ItemIndex& item, const Point& where)
+{
+    if (where.y < 0 || where.x < 0 || where.x >= getSize ().getWidth ())
+        return false;
+    return getRow (where.y / kRowHeight, item);
+}
+
+bool TreeView::getFocusItem (ItemIndex& item)
+{
+    if (!isFocusInTree ())
+        return false;
+    item = focus->getIndex ();
+    return true;
+}
+
+IItemIterator* TreeView::newSelectedItems ()
+{
+    std::vector<ItemIndex> selected;
+    if (TreeItem* root = tree->getRoot ())
+    {
+        std::vector<TreeItem*> items;
+        root->collect (items);
+        for (TreeItem* item : items)
+            if (item->isSelected ())
+                selected.push_back (item->getIndex ());
+    }
+    return new ItemIndexIterator (std::move (selected));
+}
+
+IDragHandler* TreeView::createDragHandler (int32 mode, IUnknown* verifier)
+{
+    lastDragMode = mode;
+    UnknownPtr<IItemDragVerifier> itemVerifier (verifier);
+    if (mode != 2 || !itemVerifier)
+        return nullptr;
+    return new ItemDragHandler (*this, *this, *itemVerifier);
+}
+
+bool TreeView::getInvalidatedItem (int32 index, ItemIndex& item)
+{
+    if (index < 0 || index >= countInvalidatedItems ())
+        return false;
+    item = invalidated[static_cast<size_t> (index)];
+    return true;
+}
+
+IColumnHeaderList* TreeView::getColumnList ()
+{
+    return columns;
+}
+
+void TreeView::setFocusItem (const ItemIndex& item)
+{
+    if (TreeItem* found = resolve (item))
+        focus.share (found);
+}
+
+bool TreeView::clickItemDetail (const ItemIndex& item, int32 column, const ItemClickInfo& click)
+{
+    UnknownPtr<IItemModel> itemModel (model);
+    return itemModel && itemModel->onItemDetailClicked (item, column, click);
+}
+
+bool TreeView::drawItemDetail (const ItemIndex& item, int32 column, IGraphics& graphics)
+{
+    UnknownPtr<IItemModel> itemModel (model);
+    if (!itemModel)
+        return false;
+    ItemDrawInfo info;
+    info.view = this;
+    info.graphics = &graphics;
+    info.rect = getCellRect (item, column);
+    GetGraphicsHelper ()->getDefaultFont (info.style.font);
+    Variant themeValue;
+    UnknownPtr<ITheme> theme;
+    if (getAttribute (themeValue, kAttrTheme))
+        theme = themeValue.getObject ();
+    info.style.textBrush = SolidBrush {0, theme ? theme->getColor (kColorText) : Color (0, 0, 0)};
+    return itemModel->drawItemDetail (item, column, info);
+}
+
+void TreeView::clickColumnHeader (const char* columnID, bool descending)
+{
+    UnknownPtr<IObserver> observer (model);
+    if (!observer)
+        return;
+    const Variant arguments[] = {Variant (String (columnID), true), Variant (descending ? 1 : 0)};
+    auto message = makeAuto<Message> ("sortColumnChanged", arguments, 2);
+    observer->notify (nullptr, *message);
+}
+
+bool TreeView::expandItem (const ItemIndex& item, bool state, int32 mode)
+{
+    TreeItem* found = resolve (item);
+    return found && found->expand (state, mode);
+}
+
+bool TreeView::reloadItem (const ItemIndex& item)
+{
+    TreeItem* found = resolve (item);
+    if (!found)
+        return false;
+    found->reload ();
+    return true;
+}
+
+void TreeView::notify (ISubject*, IMessage& message)
+{
+    if (std::strcmp (message.getID ().str (), "newRootItem") != 0)
+        return;
+    focus = nullptr;
+    tree->rebuildFromModel ();
+}
+
+void TreeView::itemsChanged (ItemTree&)
+{
+    invalidate (Rect (0, 0, getSize ().getWidth (), getSize ().getHeight ()));
+}
+
+void TreeView::itemRemoved (ItemTree&, TreeItem&)
+{
+    if (focus && !isFocusInTree ())
+        focus = nullptr;
+    invalidate (Rect (0, 0, getSize ().getWidth (), getSize ().getHeight ()));
+}
+
+void TreeView::sendViewEvent (int32 code, int64 value, const Rect& rect)
+{
+    View::sendViewEvent (code, value, rect);
+    if (code == kViewAttached)
+        tellModel ("viewAttached");
+    else if (code == kViewRemoved)
+        tellModel ("viewRemoved");
+}
+
+void TreeView::tellModel (const char* id)
+{
+    UnknownPtr<IObserver> observer (model);
+    if (!observer)
+        return;
+    auto message = makeAuto<Message> (id);
+    observer->notify (nullptr, *message);
+}
+
+Rect TreeView::getCellRect (const ItemIndex& item, int32 column)
+{
+    const int32 width = getSize ().getWidth ();
+    const std::vector<TreeItem*> shown = rows ();
+    TreeItem* found = resolve (item);
+    const auto at = std::find (shown.begin (), shown.end (), found);
+    if (!found || at == shown.end ())
+        return Rect ();
+    const int32 row = static_cast<int32> (at - shown.begin ());
+    Rect cell (0, row * kRowHeight, width, (row + 1) * kRowHeight);
+    if (column < 0 || columns->countColumns () == 0)
+        return cell;
+    int32 left = 0;
+    for (int32 i = 0; i < column && i < columns->countColumns (); i++)
+        left += columns->getColumnWidth (i);
+    cell.left = left;
+    cell.right = left + columns->getColumnWidth (column);
+    return cell;
+}
+
+} // namespace Tyx::Gui
