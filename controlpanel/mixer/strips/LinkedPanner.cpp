@@ -146,12 +146,10 @@ Tyx::IMouseHandler* LinkedPanner::createMouseHandler (const Tyx::MouseEvent&)
 
 void LinkedPanner::notify (Tyx::ISubject* subject, Tyx::IMessage& message)
 {
+    // A parameter that goes is forgotten by its watched pointer; what it announced last needs no answer.
     const Tyx::UnknownPtr<Tyx::IParameter> changed (subject);
-    if (message.getID () == Tyx::kDestroyed && parameter && changed.get () == parameter)
-    {
-        parameter = nullptr;
+    if (changed && message.getID () == Tyx::kDestroyed)
         return;
-    }
     if (message.getID () != Tyx::kChanged || !changed)
         return UserControl::notify (subject, message);
     const int32 position = getHandlePosition ();

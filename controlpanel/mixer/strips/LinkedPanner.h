@@ -1,10 +1,8 @@
 #pragma once
 
 #include "app/controls/UserControl.h"
-
-namespace Tyx {
-class IParameter;
-}
+#include "core/objects/ObservedPtr.h"
+#include "tyx/app/params/IParameter.h"
 
 namespace Devices {
 
@@ -40,7 +38,7 @@ public:
     Tyx::int32 getLastHandlePosition () const { return handlePosition; }   ///< as last drawn or heard; -1 at first
 
 private:
-    Tyx::IParameter* parameter = nullptr;   ///< borrowed; observed while set
+    Tyx::ObservedPtr<Tyx::IParameter> parameter;    ///< not retained: the strip owns it and may go first
     Tyx::int32 number = 0;
     bool fullWidth = false;
     Tyx::int32 handlePosition = -1;

@@ -49,10 +49,11 @@ bool MonoStereoButton::onMouseDown (Tyx::MouseEvent& event)
 
 void MonoStereoButton::notify (Tyx::ISubject* subject, Tyx::IMessage& message)
 {
+    // A parameter that goes is forgotten by its watched pointer; what it announced last needs no answer.
     const Tyx::UnknownPtr<Tyx::IParameter> changed (subject);
-    if (message.getID () == Tyx::kDestroyed && parameter && changed.get () == parameter)
-        parameter = nullptr;
-    else if (message.getID () == Tyx::kChanged && changed)
+    if (changed && message.getID () == Tyx::kDestroyed)
+        return;
+    if (message.getID () == Tyx::kChanged && changed)
         invalidate ();
     else
         UserControl::notify (subject, message);

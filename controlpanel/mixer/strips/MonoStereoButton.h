@@ -1,10 +1,8 @@
 #pragma once
 
 #include "app/controls/UserControl.h"
-
-namespace Tyx {
-class IParameter;
-}
+#include "core/objects/ObservedPtr.h"
+#include "tyx/app/params/IParameter.h"
 
 namespace Devices {
 
@@ -25,7 +23,7 @@ public:
     bool onMouseDown (Tyx::MouseEvent& event) override;
 
 private:
-    Tyx::IParameter* parameter = nullptr;   ///< borrowed; observed while set
+    Tyx::ObservedPtr<Tyx::IParameter> parameter;    ///< not retained: the strip owns it and may go first
     Tyx::IImage* image = nullptr;           ///< borrowed from the theme
 };
 
