@@ -9,6 +9,7 @@
 #include "controlpanel/app/mixer/ChannelComponent.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
 #include "core/diagnostics/DebugOutput.h"
+#include "core/kernel/GuiThread.h"
 #include "tyx/app/params/IParameter.h"
 
 #include "tyx/net/INetwork.h"
@@ -77,6 +78,7 @@ ZELPAServer::~ZELPAServer ()
 
 void ZELPAServer::reconfigure (const RemoteSettings& newSettings)
 {
+    TYX_ASSERT_GUI_THREAD ();
     settings = newSettings;
     discoveryPort = 0;
     openSockets ();
@@ -194,6 +196,7 @@ void ZELPAServer::syncClients ()
 
 void ZELPAServer::idle ()
 {
+    TYX_ASSERT_GUI_THREAD ();
     const Tyx::int64 time = serverNow ();
     if (lastAnnouncement + kAnnouncePeriod < time)
     {
@@ -254,6 +257,7 @@ void ZELPAServer::readReadyClients ()
 
 void ZELPAServer::readConnection (NetConnection* connection)
 {
+    TYX_ASSERT_GUI_THREAD ();
     if (!connection || !connection->getSocket ())
         return;
     Tyx::AutoPtr<NetConnection> keep;      // a dispatch may drop it from the list
@@ -299,6 +303,7 @@ void ZELPAServer::readConnection (NetConnection* connection)
 
 void ZELPAServer::dropIfStalled (NetConnection* connection)
 {
+    TYX_ASSERT_GUI_THREAD ();
     if (connection->notePartialFrame (serverNow ()))
         removeConnection (connection);
 }
@@ -309,6 +314,7 @@ void ZELPAServer::dropIfStalled (NetConnection* connection)
 
 void ZELPAServer::readDiscovery ()
 {
+    TYX_ASSERT_GUI_THREAD ();
     Tyx::ISocket* socket = discovery ? discovery->getSocket () : nullptr;
     if (!socket)
         return;
@@ -389,6 +395,7 @@ const DiscoverMeEvent* ZELPAServer::getDiscoveryEntry (Tyx::int32 index) const
 
 void ZELPAServer::dispatch (NetConnection* connection, const ZELPA::Payload& payload)
 {
+    TYX_ASSERT_GUI_THREAD ();
     if (!connection)
         return;
     Tyx::AutoPtr<NetConnection> keep;
@@ -491,6 +498,7 @@ void ZELPAServer::setRemoteValue (MixerComponent& mixer, Tyx::Component* owner, 
 
 bool ZELPAServer::send (Tyx::uint64 deviceID, const void* payload, Tyx::int32 length)
 {
+    TYX_ASSERT_GUI_THREAD ();
     Tyx::uint8 frame[ZELPA::kMaxFrame];
     const Tyx::int32 size = ZELPA::writeFrame (payload, length, frame);
     if (size == 0)
@@ -514,6 +522,7 @@ bool ZELPAServer::send (Tyx::uint64 deviceID, const void* payload, Tyx::int32 le
 
 void ZELPAServer::announce ()
 {
+    TYX_ASSERT_GUI_THREAD ();
     Tyx::ISocket* socket = announcement ? announcement->getSocket () : nullptr;
     if (!socket)
         return;

@@ -24,9 +24,9 @@ class NetConnection;
 
 /// The remote-control server: keeps the client connections, reads and dispatches their frames, sends messages
 /// to the clients of a device, announces every connected interface and keeps the discovery records heard on
-/// the network. Everything but addConnection runs on the GUI thread, and none of it waits on a client or a
-/// socket: one readiness call over all clients per tick (a kept socket set), sends that queue for the tick's
-/// one write per client.
+/// the network. Everything but addConnection and the locked list calls runs on the GUI thread (checked in the
+/// sanitizer builds), and none of it waits on a client or a socket: one readiness call over all clients per tick
+/// (a kept socket set), sends that queue for the tick's one write per client.
 class ZELPAServer : public Tyx::Object, public Tyx::Singleton<ZELPAServer>
 {
     TYX_DECLARE_CLASS (ZELPAServer, Tyx::Object)
