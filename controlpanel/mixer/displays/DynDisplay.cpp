@@ -1,7 +1,7 @@
 #include "controlpanel/mixer/displays/DynDisplay.h"
 
 #include "controlpanel/mixer/displays/DisplayConstants.h"
-#include "controlpanel/mixer/displays/DynDragHandler.h"
+#include "controlpanel/mixer/displays/PresetDragHandler.h"
 #include "controlpanel/mixer/displays/DynMouseHandler.h"
 
 #include "app/gui/GraphicsHelper.h"
@@ -334,7 +334,7 @@ Tyx::IDragHandler* DynDisplay::createDragHandler (const Tyx::DragEvent& event)
 {
     if (event.session)
         event.session->setResult (Tyx::kDropCopy);
-    return new DynDragHandler (this);
+    return new PresetDragHandler (this, this, "Kesh");
 }
 
 //------------------------------------------------------------------------------------------------

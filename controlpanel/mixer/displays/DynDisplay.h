@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controlpanel/mixer/displays/PresetDropTarget.h"
+
 #include "app/controls/UserControl.h"
 #include "tyx/gui/Graphics.h"
 #include "veltaron/DeviceInterface.h"
@@ -19,7 +21,7 @@ namespace Veltaron {
 /// unity diagonal and, on a view wider than 80 pixels, a grid and draggable threshold and ratio points.
 /// Parameter values are the parameters' normalised positions; a missing parameter reads 0 and is never
 /// written. Subclasses name the parameters, the curve shape, the points and the range.
-class DynDisplay : public Tyx::UserControl
+class DynDisplay : public Tyx::UserControl, public PresetDropTarget
 {
     TYX_DECLARE_CLASS (DynDisplay, Tyx::UserControl)
 
@@ -34,7 +36,7 @@ public:
     // IUserControl
     Tyx::IUnknown* getController () override;
     Tyx::IMouseHandler* createMouseHandler (const Tyx::MouseEvent& event) override;    ///< a DynMouseHandler
-    Tyx::IDragHandler* createDragHandler (const Tyx::DragEvent& event) override;       ///< a DynDragHandler
+    Tyx::IDragHandler* createDragHandler (const Tyx::DragEvent& event) override;       ///< a PresetDragHandler ("Kesh")
     // AbstractUserControl
     void onAttached (Tyx::int64 value) override;    ///< theme pens and brushes; starts observing
     void draw (Tyx::ViewEvent& event) override;
@@ -64,9 +66,9 @@ public:
     void endDrag ();
     /// Applies a Kesh preset file's values of this section; false when the file is no preset document or
     /// cannot be opened (the highlight is cleared then too).
-    bool loadPresetFile (const Tyx::IUrl& file);
+    bool loadPresetFile (const Tyx::IUrl& file) override;
     void applyPresetGroup (const Tyx::XmlNode& group);
-    void setDropHighlight (bool state);                     ///< redraws
+    void setDropHighlight (bool state) override;          ///< redraws
     bool getDropHighlight () const { return dropHighlight; }
     Tyx::int32 getSelectedPoint () const { return selectedPoint; }
     Tyx::int32 getCursor () const { return cursor; }        ///< 0, or kCursorDrag

@@ -1,7 +1,7 @@
 #include "controlpanel/mixer/displays/EQDisplay.h"
 
 #include "controlpanel/mixer/displays/DisplayConstants.h"
-#include "controlpanel/mixer/displays/EQDragHandler.h"
+#include "controlpanel/mixer/displays/PresetDragHandler.h"
 #include "controlpanel/mixer/displays/EQMouseHandler.h"
 #include "controlpanel/mixer/numerics/FrequencyTables.h"
 
@@ -769,7 +769,7 @@ Tyx::IDragHandler* EQDisplay::createDragHandler (const Tyx::DragEvent& event)
 {
     if (event.session)
         event.session->setResult (Tyx::kDropCopy);
-    return new EQDragHandler (this);
+    return new PresetDragHandler (this, this, "/Kesh/");
 }
 
 //------------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controlpanel/mixer/displays/PresetDropTarget.h"
 #include "controlpanel/mixer/numerics/EQBandRecord.h"
 
 #include "app/controls/UserControl.h"
@@ -23,7 +24,7 @@ namespace Veltaron {
 /// passes on to the device, reads and writes the EQ parameters by name through its controller and redraws on
 /// the mixer's refresh only. A double click toggles the mixer's detail page; a dropped Kesh preset applies its
 /// EQ values.
-class EQDisplay : public Tyx::UserControl
+class EQDisplay : public Tyx::UserControl, public PresetDropTarget
 {
     TYX_DECLARE_CLASS (EQDisplay, Tyx::UserControl)
 
@@ -55,7 +56,7 @@ public:
     // IUserControl
     Tyx::IUnknown* getController () override;
     Tyx::IMouseHandler* createMouseHandler (const Tyx::MouseEvent& event) override;    ///< an EQMouseHandler
-    Tyx::IDragHandler* createDragHandler (const Tyx::DragEvent& event) override;       ///< an EQDragHandler
+    Tyx::IDragHandler* createDragHandler (const Tyx::DragEvent& event) override;       ///< a PresetDragHandler ("/Kesh/")
     // AbstractUserControl
     void onAttached (Tyx::int64 value) override;    ///< theme images, pens, brushes; starts observing
     void draw (Tyx::ViewEvent& event) override;
@@ -118,11 +119,11 @@ public:
     Tyx::int32 hitTestBand (const Tyx::Point& point);
     void endDrag ();                                          ///< after the mouse handler's release
     /// Applies a Kesh preset file's EQ values; false when the file is no preset document.
-    bool loadPresetFile (const Tyx::IUrl& file);
+    bool loadPresetFile (const Tyx::IUrl& file) override;
     void applyPresetGroup (const Tyx::XmlNode& group);
     /// A preset's parameter that this display applies: of a band below the count, or the EQ switch.
     bool acceptsPresetParameter (Tyx::IParameter* parameter);
-    void setDropHighlight (bool state);                       ///< redraws
+    void setDropHighlight (bool state) override;            ///< redraws
     bool getDropHighlight () const { return dropHighlight; }
 
     Tyx::int16 getLitState () const { return litState; }                    ///< -1, or the last EQ-on state seen
