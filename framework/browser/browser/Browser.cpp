@@ -1,6 +1,14 @@
 #include "browser/browser/Browser.h"
 
+#include "browser/browser/BrowserListModel.h"
+#include "browser/browser/BrowserTreeModel.h"
 #include "browser/nodes/RootNode.h"
+#include "core/containers/ObjectList.h"
+#include "tyx/app/params/ICommandParameter.h"
+#include "tyx/core/containers/IUnknownList.h"
+#include "tyx/gui/IItemView.h"
+#include "tyx/gui/IPopupSelector.h"
+#include "tyx/gui/ITreeView.h"
 #include "core/objects/Message.h"
 #include "tyx/base/Variant.h"
 #include "tyx/gui/IItemTree.h"
@@ -28,15 +36,69 @@ Browser::Browser (const String& name, const String& title) : Component (name, ti
         if (plugIns->createInstance (kItemTreeClass, IItemTree::iid, reinterpret_cast<void**> (&made)) == kResultOk)
             itemTree = adopt (made);
     }
+    listModel = new BrowserListModel (this);
+    treeModel = new BrowserTreeModel (this, listModel);
+    if (itemTree)
+        itemTree->setItemModel (static_cast<IItemModel*> (treeModel));
 }
 
 Browser::~Browser ()
 {
     detachSignals ();
+    releaseModels ();
     rootChain.removeAll ();
     itemTree = nullptr;
     if (treeRoot)
         treeRoot->release ();
+    if (columns)
+        columns->release ();
+}
+
+void Browser::releaseModels ()
+{
+    if (itemTree)
+        itemTree->setItemModel (nullptr);
+    if (treeModel)
+        treeModel->release ();
+    treeModel = nullptr;
+    if (listModel)
+        listModel->release ();
+    listModel = nullptr;
+}
+
+IItemView* Browser::getTreeView () const
+{
+    return treeModel ? treeModel->getItemView () : nullptr;
+}
+
+IItemView* Browser::getListView () const
+{
+    return listModel ? listModel->getItemView () : nullptr;
+}
+
+void Browser::setColumns (IColumnHeaderList* list)
+{
+    if (list)
+        list->retain ();
+    if (columns)
+        columns->release ();
+    columns = list;
+    if (treeModel)
+        treeModel->setColumns (list);
+    if (listModel)
+        listModel->setColumns (list);
+}
+
+BrowserNode* Browser::getFocusNode () const
+{
+    return listModel ? listModel->getNode () : nullptr;
+}
+
+ITreeItem* Browser::getWorkingRootItem ()
+{
+    if (UnknownPtr<ITreeView> treeView (getTreeView ()); treeView)
+        return treeView->getRootItem ();
+    return getTreeRootItem ();
 }
 
 RootNode* Browser::getTreeRoot ()
@@ -149,17 +211,34 @@ bool Browser::isNodeExpanded (BrowserNode* node)
 
 void Browser::refreshNode (BrowserNode* node, bool keepExpandState)
 {
-    if (!node || !node->refresh ())
+    if (!node || !node->refresh () || !treeModel)
         return;
-    ITreeItem* item = findTreeItem (node, false);
-    if (!item)
-        return;
-    AutoPtr<IExpandState> state;
-    if (keepExpandState)
-        state = adopt (item->captureExpandState ());
-    item->reload ();
-    if (state)
-        item->applyExpandState (state);
+    ITreeItem* tree = getWorkingRootItem ();
+    ITreeItem* item = tree ? tree->findItem (node->asUnknown (), ITreeItem::kSearchSubtree) : nullptr;
+    BrowserNode* listed = getFocusNode ();
+    if (item)
+    {
+        AutoPtr<IExpandState> state;
+        if (keepExpandState)
+            state = adopt (item->captureExpandState ());
+        const bool listCleared = listed && (listed == node || listed->isDescendantOf (node));
+        if (listCleared)
+            listModel->setNode (nullptr);
+        UnknownPtr<ITreeView> treeView (getTreeView ());
+        if (treeView)
+            treeView->reloadItem (ItemIndex {2, reinterpret_cast<intptr_t> (item)});
+        else
+            item->reload ();
+        if (state)
+            item->applyExpandState (state);
+        if (listCleared)
+            listModel->setNode (node);
+    }
+    else if (listed == node)
+    {
+        listModel->setNode (nullptr);
+        listModel->setNode (node);
+    }
 }
 
 ITreeItem* Browser::putIntoTree (BrowserNode* parent, BrowserNode* node, int32 index, ITreeItem* root)
@@ -178,7 +257,16 @@ ITreeItem* Browser::putIntoTree (BrowserNode* parent, BrowserNode* node, int32 i
             return nullptr;
     }
     if (parentItem->getState () & ITreeItem::kExpanded)
+    {
         parentItem->insertSubItem (node->asUnknown (), index);
+        Message added (CString ("itemAdded"), Variant (node->asUnknown ()));
+        treeModel->signal (added);
+    }
+    else if (UnknownPtr<ITreeView> treeView (getTreeView ()); treeView)
+    {
+        parent->refresh ();
+        treeView->reloadItem (ItemIndex {2, reinterpret_cast<intptr_t> (parentItem)});
+    }
     return parentItem->findItem (node->asUnknown (), ITreeItem::kSearchSubItems);
 }
 
@@ -187,9 +275,16 @@ bool Browser::insertNode (BrowserNode* parent, BrowserNode* node, int32 index)
     if (!node)
         return false;
     bool inserted = false;
+    if (parent && listModel && listModel->getNode () == parent)
+    {
+        listModel->insertNode (node, index);
+        listModel->signalChanged ();
+        inserted = true;
+    }
     if (parent && (node->isFolder () || (options & kShowFiles)))
         if (ITreeItem* root = getTreeRootItem ())
-            inserted = putIntoTree (parent, node, index, root) != nullptr;
+            if (putIntoTree (parent, node, index, root))
+                inserted = true;
     if (inserted)
         node->setParent (parent);
     node->release ();
@@ -204,7 +299,23 @@ bool Browser::removeNode (BrowserNode* node)
     BrowserNode* parent = node->getParent ();
     bool removed = false;
     if (ITreeItem* item = findTreeItem (node, false))
-        removed = item->remove ();
+    {
+        if (IItemView* treeView = getTreeView ())
+            treeView->removeItem (ItemIndex {2, reinterpret_cast<intptr_t> (item)});
+        else
+            item->remove ();
+        removed = true;
+    }
+    if (BrowserNode* listed = getFocusNode (); listed && (listed == node || listed->isDescendantOf (node)))
+    {
+        listModel->setNode (nullptr);
+        removed = true;
+    }
+    else if (listed && listed == parent && listModel->isListed (node))
+    {
+        listModel->removeNode (node);
+        removed = true;
+    }
     if (parent)
     {
         parent->removeSubNode (node);
@@ -219,6 +330,192 @@ bool Browser::removeNode (BrowserNode* node)
     return removed;
 }
 
-void Browser::updateNode (BrowserNode*) {}
+void Browser::updateNode (BrowserNode* node)
+{
+    if (!node)
+        return;
+    if (IItemView* treeView = getTreeView ())
+        if (ITreeItem* item = findTreeItem (node, false))
+            treeView->invalidateItem (ItemIndex {2, reinterpret_cast<intptr_t> (item)});
+    ItemIndex row;
+    if (IItemView* listView = getListView (); listView && listModel->rowOf (node, row))
+        listView->invalidateItem (row);
+}
+
+bool Browser::setRootNode (BrowserNode* node, bool keepExpandState, bool renameTab)
+{
+    if (!node)
+        node = getDefaultRoot ();
+    if (node == effectiveRoot)
+        return true;
+    keepExpandState = keepExpandState && effectiveRoot && effectiveRoot->isDescendantOf (node);
+    AutoPtr<IExpandState> state;
+    MutableCString oldRootPath;
+    if (keepExpandState)
+        if (ITreeItem* root = getTreeRootItem ())
+        {
+            state = adopt (root->captureExpandState ());
+            oldRootPath = makePath (effectiveRoot);
+        }
+    BrowserNode* listed = getFocusNode ();
+    const MutableCString listedPath = listed ? makePath (listed) : MutableCString ();
+
+    // the old chain stays alive until the switch is over
+    ObjectList oldChain;
+    oldChain.setOwnsObjects (true);
+    while (!rootChain.isEmpty ())
+    {
+        Object* first = rootChain.at (0);
+        rootChain.remove (first);
+        oldChain.add (first);
+    }
+    std::vector<BrowserNode*> chain;
+    for (BrowserNode* step = node; step; step = step->getParent ())
+        chain.insert (chain.begin (), step);
+    for (BrowserNode* step : chain)
+    {
+        step->retain ();
+        rootChain.add (step);
+    }
+    effectiveRoot = node;
+    Message newRoot (CString ("newRootItem"));
+    treeModel->signal (newRoot);
+    if (!getTreeView () && itemTree)
+        itemTree->setRootObject (node->asUnknown ());
+
+    if (state)
+    {
+        findNodeByPath (oldRootPath, true, false);
+        if (ITreeItem* root = getWorkingRootItem ())
+        {
+            BrowserNode* oldRoot = findNodeByPath (oldRootPath, false, false);
+            if (ITreeItem* item = oldRoot ? root->findItem (oldRoot->asUnknown (), ITreeItem::kSearchSubtree) : nullptr)
+                item->applyExpandState (state);
+        }
+    }
+    if (!listedPath.isEmpty ())
+        if (BrowserNode* found = findNodeByPath (listedPath, true, false))
+            setFocusNode (found, true);
+    (void)renameTab;
+    return true;
+}
+
+bool Browser::setFocusNode (BrowserNode* node, bool select)
+{
+    BrowserNode* target = node && (node->isFolder () || (options & kShowFiles)) ? node : nullptr;
+    if (IItemView* treeView = getTreeView ())
+    {
+        if (target)
+        {
+            findTreeItem (target, true);
+            treeView->selectItem (ItemIndex {1, reinterpret_cast<intptr_t> (target->asUnknown ())}, select);
+        }
+        else
+        {
+            // the view only clears its selection: the model reports the empty focus as the view would
+            treeView->selectItem (ItemIndex {1, 0}, select);
+            treeModel->onItemFocused (ItemIndex {1, 0});
+        }
+    }
+    else
+    {
+        if (target)
+            onNodeFocused (target);
+        if (listModel)
+            listModel->setNode (target);
+    }
+    return target != nullptr;
+}
+
+void Browser::expandNode (BrowserNode* node, bool expand)
+{
+    UnknownPtr<ITreeView> treeView (getTreeView ());
+    if (!treeView || !node)
+        return;
+    if (ITreeItem* item = findTreeItem (node, true))
+        treeView->expandItem (ItemIndex {2, reinterpret_cast<intptr_t> (item)}, expand, expand ? 1 : 0);
+}
+
+bool Browser::openNode (BrowserNode* node)
+{
+    if (!node)
+        return false;
+    if (node->open ())
+        return true;
+    if (getFocusNode () == node)
+        return false;
+    return setFocusNode (node, true);
+}
+
+void Browser::onNodeFocused (BrowserNode* node)
+{
+    updateCommandParameters ();
+    Message focused (CString ("nodeFocused"), Variant (node ? node->asUnknown () : nullptr));
+    signal (focused);
+}
+
+void Browser::updateCommandParameters ()
+{
+    for (int32 index = 0; index < parameters.count (); ++index)
+        if (UnknownPtr<ICommandParameter> command (parameters.at (index)); command)
+            command->updateEnabled ();
+}
+
+bool Browser::onNodeDetailClicked (BrowserNode*, const CString&, const ItemClickInfo&)
+{
+    return false;
+}
+
+bool Browser::appendNodeMenu (BrowserNode*, IMenu&, Container*)
+{
+    return true;
+}
+
+void Browser::extendNodeMenu (BrowserNode*, IMenu&, Container*) {}
+
+BrowserNode* Browser::nodeForItem (IItemView* itemView, const ItemIndex& item)
+{
+    if (!itemView)
+        return nullptr;
+    IUnknown* model = itemView->getItemModel ();
+    if (treeModel && Object::unknownCast (model) == treeModel)
+        return treeModel->resolveNode (item);
+    if (listModel && Object::unknownCast (model) == listModel)
+        return listModel->resolveNode (item);
+    return nullptr;
+}
+
+void Browser::collectNodes (Container& nodes, IUnknownList& selection)
+{
+    AutoPtr<IUnknownIterator> iterator = adopt (selection.createIterator ());
+    while (iterator && !iterator->done ())
+    {
+        IUnknown* entry = iterator->nextUnknown ();
+        // a view's selection holds its tree items, or the objects themselves
+        if (UnknownPtr<ITreeItem> treeItem (entry); treeItem)
+            entry = treeItem->getObject ();
+        if (auto* node = Tyx::unknownCast<BrowserNode> (entry))
+        {
+            node->retain ();
+            if (!nodes.add (node))
+                node->release ();
+        }
+    }
+}
+
+void Browser::notify (ISubject* subject, IMessage& message)
+{
+    const CString id (message.getID ());
+    IUnknown* treeView = getTreeView ();
+    const bool fromTreeView = treeView && subject && Object::unknownCast (subject) == Object::unknownCast (treeView);
+    if (id == "selectionChanged")
+    {
+        updateCommandParameters ();
+        return;
+    }
+    if (id == "viewRemoved" && fromTreeView && listModel)
+        listModel->setNode (nullptr);
+    Component::notify (subject, message);
+}
 
 } // namespace Tyx

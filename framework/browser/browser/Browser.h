@@ -6,8 +6,17 @@
 
 namespace Tyx {
 
+class BrowserListModel;
 class BrowserNode;
+class BrowserTreeModel;
+class BrowserModelBase;
+class IColumnHeaderList;
 class IItemTree;
+class IItemView;
+class IMenu;
+class IUnknownList;
+struct ItemClickInfo;
+struct ItemIndex;
 class ITreeItem;
 class IUnknownIterator;
 class RootNode;
@@ -38,6 +47,31 @@ public:
 
     /// The root of the node tree, made on first use with the browser's title.
     virtual RootNode* getTreeRoot ();
+    /// The node whose sub nodes the list shows; null when none. Borrowed.
+    BrowserNode* getFocusNode () const;
+    /// Makes a node the effective root (null: the default root). The expansion is kept only when the root moves
+    /// up to an ancestor. Always true.
+    bool setRootNode (BrowserNode* node, bool keepExpandState, bool renameTab);
+    /// Focuses a folder (any node with kShowFiles); true when a node was focused.
+    bool setFocusNode (BrowserNode* node, bool select);
+    /// Expands or collapses the node's tree item in the tree view.
+    void expandNode (BrowserNode* node, bool expand);
+    /// Asks the node to open itself, else focuses it unless the list shows it already.
+    virtual bool openNode (BrowserNode* node);
+    /// The focus hook: commands follow the focus, the search takes the node's provider, "nodeFocused" goes out.
+    virtual void onNodeFocused (BrowserNode* node);
+    /// A click on a detail cell of a node's row; not handled here.
+    virtual bool onNodeDetailClicked (BrowserNode* node, const CString& columnId, const ItemClickInfo& info);
+    virtual bool canSelectNode (BrowserNode*) { return true; }
+    /// A hook for kinds of browsers to add entries to a node's menu; answers true and adds nothing here.
+    virtual bool appendNodeMenu (BrowserNode* node, IMenu& menu, Container* selectedNodes);
+    virtual void onViewAttached (IItemView*) {}
+    /// The node behind an item of one of this browser's views, or null.
+    BrowserNode* nodeForItem (IItemView* itemView, const ItemIndex& item);
+    /// Resolves the items of a view's selection to nodes (retained into the container).
+    void collectNodes (Container& nodes, IUnknownList& selection);
+    /// Lets the extensions add their entries to a node's menu.
+    void extendNodeMenu (BrowserNode* node, IMenu& menu, Container* selectedNodes);
     /// The effective root: the cached one, else the default root, else the tree root. Borrowed.
     BrowserNode* getRootNode ();
     /// Appends a node (the caller's reference) to the tree root's sub nodes.
@@ -68,6 +102,17 @@ public:
     void updateNode (BrowserNode* node);
 
     IItemTree* getItemTree () const { return itemTree; }
+    BrowserTreeModel* getTreeModel () const { return treeModel; }
+    BrowserListModel* getListModel () const { return listModel; }
+    IItemView* getTreeView () const;    ///< the view attached to the tree model, or null
+    IItemView* getListView () const;    ///< the view attached to the list model, or null
+    bool hasViews () const { return getTreeView () || getListView (); }
+    /// Retains a column description, releases the old one and hands it to both models.
+    void setColumns (IColumnHeaderList* list);
+    IColumnHeaderList* getColumns () const { return columns; }
+
+    // IObserver
+    void notify (ISubject* subject, IMessage& message) override;
 
 protected:
     virtual void onTreeRootCreated () {}
@@ -78,6 +123,15 @@ protected:
     BrowserNode* effectiveRoot = nullptr;
     ObjectList rootChain;                   ///< the effective root and its ancestors, top first; owns them
     AutoPtr<IItemTree> itemTree;
+    BrowserTreeModel* treeModel = nullptr;  ///< owned
+    BrowserListModel* listModel = nullptr;  ///< owned
+    IColumnHeaderList* columns = nullptr;   ///< owned
+
+    /// The tree to work on: the tree view's when one is attached, else the browser's.
+    ITreeItem* getWorkingRootItem ();
+    void releaseModels ();
+    /// Controls bound to commands follow the focus and the selection.
+    void updateCommandParameters ();
 
     ITreeItem* getTreeRootItem ();
     ITreeItem* putIntoTree (BrowserNode* parent, BrowserNode* node, int32 index, ITreeItem* root);
