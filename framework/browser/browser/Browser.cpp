@@ -3,6 +3,17 @@
 #include "browser/browser/BrowserListModel.h"
 #include "browser/browser/BrowserTreeModel.h"
 #include "browser/nodes/RootNode.h"
+#include "browser/search/ISearchProvider.h"
+#include "browser/search/SearchComponent.h"
+#include "tyx/app/params/IParameter.h"
+#include "tyx/gui/IContainerView.h"
+#include "tyx/gui/IDragSession.h"
+#include "tyx/gui/IScrollView.h"
+#include "tyx/gui/ITheme.h"
+#include "tyx/gui/IView.h"
+#include "tyx/gui/IWindow.h"
+#include "tyx/gui/IWindowSizeLimits.h"
+#include "tyx/gui/ViewAttributes.h"
 #include "core/containers/ObjectList.h"
 #include "tyx/app/params/ICommandParameter.h"
 #include "tyx/core/containers/IUnknownList.h"
@@ -40,6 +51,9 @@ Browser::Browser (const String& name, const String& title) : Component (name, ti
     treeModel = new BrowserTreeModel (this, listModel);
     if (itemTree)
         itemTree->setItemModel (static_cast<IItemModel*> (treeModel));
+    parameters.addList (CString ("browserStates"), kBrowserStatesTag);
+    if (IParameter* zoom = parameters.addFloat (CString ("itemZoom"), kItemZoomTag, 1.0, 2.0))
+        zoom->setPrecision (10);
 }
 
 Browser::~Browser ()
@@ -56,6 +70,11 @@ Browser::~Browser ()
 
 void Browser::releaseModels ()
 {
+    // views may outlive the browser: they must not keep models that point back to it
+    if (IItemView* treeView = getTreeView ())
+        treeView->setItemModel (nullptr);
+    if (IItemView* listView = getListView ())
+        listView->setItemModel (nullptr);
     if (itemTree)
         itemTree->setItemModel (nullptr);
     if (treeModel)
@@ -450,6 +469,8 @@ bool Browser::openNode (BrowserNode* node)
 void Browser::onNodeFocused (BrowserNode* node)
 {
     updateCommandParameters ();
+    if (searchComponent && node && node->getBrowser ())
+        searchComponent->setSearchProvider (getSearchProvider (node));
     Message focused (CString ("nodeFocused"), Variant (node ? node->asUnknown () : nullptr));
     signal (focused);
 }
@@ -516,6 +537,246 @@ void Browser::notify (ISubject* subject, IMessage& message)
     if (id == "viewRemoved" && fromTreeView && listModel)
         listModel->setNode (nullptr);
     Component::notify (subject, message);
+}
+
+} // namespace Tyx
+
+namespace Tyx {
+
+namespace {
+/// The view of a class made through the plug-in manager, or null when the class is missing.
+AutoPtr<IView> makeViewOfClass (UIDRef viewClass)
+{
+    IPlugInManager* plugIns = GetPlugInManager ();
+    void* object = nullptr;
+    if (!plugIns || plugIns->createInstance (viewClass, IView::iid, &object) != kResultOk || !object)
+        return {};
+    return adopt (static_cast<IView*> (object));
+}
+
+int64 styleOf (int32 common, int32 custom)
+{
+    return static_cast<int64> (static_cast<uint32> (common)) | static_cast<int64> (custom) << 32;
+}
+
+/// The identity of an interface: its IUnknown as queryInterface answers it (no reference kept).
+IUnknown* identityOf (IUnknown* object)
+{
+    if (!object)
+        return nullptr;
+    IUnknown* identity = nullptr;
+    if (object->queryInterface (IUnknown::iid, reinterpret_cast<void**> (&identity)) != kResultOk || !identity)
+        return object;
+    identity->release ();
+    return identity;
+}
+} // namespace
+
+IUnknown* Browser::commandObjectOf (IItemView* view)
+{
+    ItemIndex focus;
+    if (!view || !view->getFocusItem (focus))
+        return nullptr;
+    BrowserNode* node = nodeForItem (view, focus);
+    return node ? node->asUnknown () : nullptr;
+}
+
+float Browser::getItemZoom ()
+{
+    IParameter* zoom = findParameterByTag (kItemZoomTag);
+    return zoom ? static_cast<float> (zoom->getValue ().getFloat ()) : 1.f;
+}
+
+IView* Browser::makeItemView (UIDRef viewClass, const Rect& bounds, bool tree)
+{
+    AutoPtr<IView> view = makeViewOfClass (viewClass);
+    if (!view)
+        return nullptr;
+    view->setSize (bounds, 0);
+    view->setAttribute (kAttrStyle, Variant (styleOf (treeContainerStyle.common, treeContainerStyle.custom)));
+    view->setAttribute (kAttrTitle, Variant (String (), true));
+    view->setAttribute (kAttrSizeMode, Variant (int32 (kAttachAll)));
+    const bool manyColumns = columns && columns->countColumns () > 1;
+    StyleWords style = tree ? treeItemStyle : listItemStyle;
+    if (tree)
+        style.custom |= 0x2;
+    if (manyColumns)
+        style.custom |= 0x1;
+    if (tree)
+        if (UnknownPtr<ITreeView> treeView (view); treeView)
+        {
+            treeView->setItemTree (itemTree);
+            treeView->setDelegate (nullptr);
+        }
+    if (UnknownPtr<IItemViewOptions> options (view); options)
+    {
+        options->setItemStyle (styleOf (style.common, style.custom));
+        options->setZoom (getItemZoom ());
+    }
+    if (UnknownPtr<IItemView> itemView (view); itemView)
+        itemView->setItemModel (tree ? static_cast<IItemModel*> (treeModel) : static_cast<IItemModel*> (listModel));
+    return view.detach ();
+}
+
+IView* Browser::createView (const CString& name, const Variant& data, const Rect& bounds)
+{
+    if (name == "TreeView")
+        return makeItemView (kTreeViewClass, bounds, true);
+    if (name == "ListView")
+    {
+        listModel->setNode (getRootNode ());
+        return makeItemView (kListViewClass, bounds, false);
+    }
+    if (name == "BrowserView")
+    {
+        const int32 width = bounds.getWidth ();
+        const int32 height = bounds.getHeight ();
+        if (!(options & kShowList))
+            return makeItemView (kTreeViewClass, Rect (0, 0, width, height), true);
+        const int32 treeWidth = static_cast<int32> (width * 0.3);
+        ITheme* theme = getTheme ();
+        const int32 dividerWidth = theme ? theme->getMetric (8) : 0;
+        AutoPtr<IView> layout = makeViewOfClass (kBoxLayoutClass);
+        AutoPtr<IView> divider = makeViewOfClass (kDividerClass);
+        if (!layout || !divider)
+            return nullptr;
+        layout->setAttribute (kAttrStyle, Variant (styleOf (1, 0)));
+        layout->setAttribute (kAttrSizeMode, Variant (int32 (kAttachAll)));
+        layout->setProperty ("spacing", Variant (int32 (0)));
+        layout->setSize (bounds, 0);
+        AutoPtr<IView> tree (makeItemView (kTreeViewClass, Rect (0, 0, treeWidth, height), true));
+        divider->setAttribute (kAttrStyle, Variant (styleOf (1, 0)));
+        divider->setAttribute (kAttrSizeMode, Variant (int32 (kFollowHeight)));
+        divider->setSize (Rect (0, 0, dividerWidth, height), 0);
+        if (UnknownPtr<IWindowSizeLimits> limits (divider); limits)
+            limits->setSizeLimits (WindowSizeLimits {dividerWidth, 0, dividerWidth, 32767});
+        AutoPtr<IView> list (createView (CString ("ListView"), data, Rect (0, 0, width - treeWidth - dividerWidth, height)));
+        if (tree)
+            layout->getChildren ().add (tree);
+        layout->getChildren ().add (divider);
+        if (list)
+            layout->getChildren ().add (list);
+        return layout.detach ();
+    }
+    if (name == "Browser")
+    {
+        if (!formName.isEmpty ())
+            if (ITheme* theme = getTheme ())
+                if (IView* form = theme->createView (formName.str (), static_cast<IController*> (this), 0))
+                {
+                    form->setSize (bounds, 0);
+                    return form;
+                }
+        return createView (CString ("BrowserView"), data, bounds);
+    }
+    return nullptr;
+}
+
+tresult Browser::paramChanged (IParameter* parameter)
+{
+    if (parameter && parameter->getTag () == kItemZoomTag)
+    {
+        const float zoom = static_cast<float> (parameter->getValue ().getFloat ());
+        for (IItemView* view : {getTreeView (), getListView ()})
+            if (UnknownPtr<IItemViewOptions> viewOptions (view); viewOptions)
+                viewOptions->setZoom (zoom);
+        return Component::paramChanged (parameter);
+    }
+    return Component::paramChanged (parameter);
+}
+
+bool Browser::isOwnDragSource (IUnknown* dragOperation)
+{
+    UnknownPtr<IDragSession> session (dragOperation);
+    IUnknown* source = session ? session->getSource () : nullptr;
+    if (!source)
+        return false;
+    IUnknown* identity = identityOf (source);
+    IItemView* treeView = getTreeView ();
+    IItemView* listView = getListView ();
+    return (treeView && identityOf (treeView) == identity) || (listView && identityOf (listView) == identity);
+}
+
+ISearchProvider* Browser::getSearchProvider (BrowserNode* node)
+{
+    if (searchProviderOverride)
+        return searchProviderOverride;
+    if (node)
+        if (ISearchProvider* provider = node->getSearchProvider ())
+            return provider;
+    BrowserNode* root = getRootNode ();
+    return root ? root->getSearchProvider () : nullptr;
+}
+
+void Browser::setSearchProviderOverride (ISearchProvider* provider)
+{
+    searchProviderOverride = adopt (provider);
+}
+
+void Browser::enableSearch ()
+{
+    if (searchComponent)
+        return;
+    searchComponent = new SearchComponent ();
+    addComponent (searchComponent);
+}
+
+void Browser::resetTree ()
+{
+    if (listModel)
+        listModel->setNode (nullptr);
+    rootChain.removeAll ();
+    if (treeRoot)
+        treeRoot->release ();
+    treeRoot = nullptr;
+    effectiveRoot = nullptr;
+}
+
+bool Browser::getProperty (Variant& value, const MemberID& id)
+{
+    if (CString (id.name) == "hasSearch")
+    {
+        value = Variant (int32 (searchComponent ? 1 : 0));
+        return true;
+    }
+    return Component::getProperty (value, id);
+}
+
+bool Browser::checkCommandCategory (const CString& category)
+{
+    return category == "Browser" || Component::checkCommandCategory (category);
+}
+
+bool Browser::interpretCommand (const CommandMsg& message)
+{
+    IItemView* treeView = getTreeView ();
+    IItemView* listView = getListView ();
+    UnknownPtr<IView> view (treeView ? static_cast<IUnknown*> (treeView) : listView);
+    if (!view)
+        return false;
+    // the nearest enclosing view that knows whether it is active; the window at last
+    UnknownPtr<IActivity> activity;
+    for (IView* step = view; step && !activity; step = step->getParent ())
+        activity = UnknownPtr<IActivity> (step);
+    if (!activity)
+        if (IWindow* window = view->getWindow ())
+            activity = UnknownPtr<IActivity> (window);
+    if (!activity || !activity->isActive ())
+        return false;
+
+    if (treeModel && listModel)
+    {
+        IUnknown* treeObject = commandObjectOf (treeView);
+        IUnknown* listObject = commandObjectOf (listView);
+        IWindow* window = view->getWindow ();
+        IUnknown* focus = window ? identityOf (window->getFocusObject ()) : nullptr;
+        const bool listFirst = focus && listView && identityOf (listView) == focus;
+        IUnknown* order[2] = {listFirst ? listObject : treeObject, listFirst ? treeObject : listObject};
+        for (IUnknown* object : order)
+            if (UnknownPtr<ICommandHandler> handler (object); handler && handler->interpretCommand (message))
+                return true;
+    }
+    return Component::interpretCommand (message);
 }
 
 } // namespace Tyx

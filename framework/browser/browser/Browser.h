@@ -11,6 +11,10 @@ class BrowserNode;
 class BrowserTreeModel;
 class BrowserModelBase;
 class IColumnHeaderList;
+class IDragSession;
+class ISearchProvider;
+class SearchComponent;
+class IView;
 class IItemTree;
 class IItemView;
 class IMenu;
@@ -26,6 +30,14 @@ class RootNode;
 /// and keeps the item tree current when nodes come, go, change or are rebuilt.
 class Browser : public Component
 {
+public:
+    /// A pair of style words of a view (the first, the second).
+    struct StyleWords
+    {
+        int32 common = 0;
+        int32 custom = 0;
+    };
+
     TYX_DECLARE_CLASS (Browser, Component)
 
 public:
@@ -38,6 +50,9 @@ public:
         kRootNavigation = 0x8,      ///< the root can be moved, and a restored tab applies its root path
         kTabMenu = 0x10             ///< the tab entries appear in the browser's context menu
     };
+
+    static constexpr int32 kBrowserStatesTag = 100;     ///< "browserStates": the tabs, the current one as value
+    static constexpr int32 kItemZoomTag = 101;          ///< "itemZoom": 1.0 to 2.0
 
     explicit Browser (const String& name = String (), const String& title = String ());
     ~Browser () override;
@@ -111,8 +126,34 @@ public:
     void setColumns (IColumnHeaderList* list);
     IColumnHeaderList* getColumns () const { return columns; }
 
+    /// Whether a drag came from this browser's tree or list view.
+    bool isOwnDragSource (IUnknown* dragOperation);
+    /// The provider a search of the node uses: the override, else the node's, else the effective root's.
+    virtual ISearchProvider* getSearchProvider (BrowserNode* node);
+    /// Replaces the provider used for every node (the caller's reference is taken over); null clears it.
+    void setSearchProviderOverride (ISearchProvider* provider);
+    /// Adds a search component as a child; focusing a node hands it that node's provider.
+    void enableSearch ();
+    SearchComponent* getSearchComponent () const { return searchComponent; }
+    /// Drops the list, the tree root, the effective root and the root chain.
+    void resetTree ();
+
     // IObserver
     void notify (ISubject* subject, IMessage& message) override;
+
+    // IViewFactory
+    /// "Browser", "BrowserView", "TreeView" and "ListView"; null for other names.
+    IView* createView (const CString& name, const Variant& data, const Rect& bounds) override;
+    // IParamObserver
+    tresult paramChanged (IParameter* parameter) override;
+    // ICommandHandler
+    bool checkCommandCategory (const CString& category) override;
+    /// Only while a view of the browser is active: the nodes of the focused view first, then the children.
+    bool interpretCommand (const CommandMsg& message) override;
+
+    bool getProperty (Variant& value, const MemberID& id) override;     ///< "hasSearch"
+
+    void setFormName (const CString& name) { formName = name; }     ///< the theme form of the "Browser" view
 
 protected:
     virtual void onTreeRootCreated () {}
@@ -126,6 +167,17 @@ protected:
     BrowserTreeModel* treeModel = nullptr;  ///< owned
     BrowserListModel* listModel = nullptr;  ///< owned
     IColumnHeaderList* columns = nullptr;   ///< owned
+    SearchComponent* searchComponent = nullptr;     ///< a child component
+    AutoPtr<ISearchProvider> searchProviderOverride;
+    MutableCString formName;
+    StyleWords treeContainerStyle {0, 3};
+    StyleWords treeItemStyle {0, 0x4000};
+    StyleWords listItemStyle {0, 2};
+
+    IView* makeItemView (UIDRef viewClass, const Rect& bounds, bool tree);
+    float getItemZoom ();
+    /// What a view reports for commands: the node of its focus item (borrowed), or null.
+    IUnknown* commandObjectOf (IItemView* view);
 
     /// The tree to work on: the tree view's when one is attached, else the browser's.
     ITreeItem* getWorkingRootItem ();
