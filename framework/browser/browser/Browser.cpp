@@ -3,6 +3,7 @@
 #include "browser/browser/BrowserListModel.h"
 #include "browser/browser/BrowserTreeModel.h"
 #include "browser/nodes/RootNode.h"
+#include "app/dragdrop/IDataTarget.h"
 #include "browser/search/ISearchProvider.h"
 #include "browser/search/SearchComponent.h"
 #include "tyx/app/params/IParameter.h"
@@ -534,6 +535,16 @@ void Browser::notify (ISubject* subject, IMessage& message)
         updateCommandParameters ();
         return;
     }
+    if (id == "expandAll")
+    {
+        expandAll (message.getArgCount () > 0 && message.getArg (0).getInt () != 0, false);
+        return;
+    }
+    if (id == "refreshAll")
+    {
+        refreshAll (false);
+        return;
+    }
     if (id == "viewRemoved" && fromTreeView && listModel)
         listModel->setNode (nullptr);
     Component::notify (subject, message);
@@ -606,7 +617,7 @@ IView* Browser::makeItemView (UIDRef viewClass, const Rect& bounds, bool tree)
         if (UnknownPtr<ITreeView> treeView (view); treeView)
         {
             treeView->setItemTree (itemTree);
-            treeView->setDelegate (nullptr);
+            treeView->setDelegate (treeViewDelegate);
         }
     if (UnknownPtr<IItemViewOptions> options (view); options)
     {
@@ -777,6 +788,68 @@ bool Browser::interpretCommand (const CommandMsg& message)
                 return true;
     }
     return Component::interpretCommand (message);
+}
+
+void Browser::expandAll (bool expand, bool deferred)
+{
+    if (deferred)
+    {
+        (new Message (CString ("expandAll"), Variant (int32 (expand ? 1 : 0))))->post (this, 0);
+        return;
+    }
+    UnknownPtr<ITreeView> treeView (getTreeView ());
+    if (ITreeItem* root = treeView ? treeView->getRootItem () : nullptr)
+        treeView->expandItem (ItemIndex {2, reinterpret_cast<intptr_t> (root)}, expand, ITreeItem::kExpandSubtree);
+}
+
+void Browser::refreshAll (bool deferred)
+{
+    if (deferred)
+    {
+        (new Message (CString ("refreshAll")))->post (this, 0);
+        return;
+    }
+    BrowserNode* root = getRootNode ();
+    if (!root)
+        return;
+    ITreeItem* rootItem = getWorkingRootItem ();
+    AutoPtr<IExpandState> state = rootItem ? adopt (rootItem->captureExpandState ()) : AutoPtr<IExpandState> ();
+    refreshNode (root, false);
+    if (state)
+        if (ITreeItem* item = getWorkingRootItem ())
+            item->applyExpandState (state);
+}
+
+bool Browser::prepareRefresh ()
+{
+    if (BrowserNode* listed = getFocusNode (); listed && listed != getRootNode ())
+        listed->refresh ();
+    return true;
+}
+
+bool Browser::canInsertData (BrowserNode* node, IUnknown* data, IDragSession* session, IView* targetView)
+{
+    UnknownPtr<IDataTarget> target (node ? node->asUnknown () : nullptr);
+    return target && target->canInsertData (data, session, targetView);
+}
+
+bool Browser::insertData (BrowserNode* node, IUnknown* data, IDragSession* session)
+{
+    UnknownPtr<IDataTarget> target (node ? node->asUnknown () : nullptr);
+    return target && target->insertData (data, session);
+}
+
+bool Browser::testNodeItemState (BrowserNode* node)
+{
+    ITreeItem* item = findTreeItem (node, false);
+    return item && (item->getState () & ITreeItem::kSelected) != 0;
+}
+
+void Browser::setTreeViewDelegate (IUnknown* object)
+{
+    treeViewDelegate.share (object);
+    if (UnknownPtr<ITreeView> treeView (getTreeView ()); treeView)
+        treeView->setDelegate (object);
 }
 
 } // namespace Tyx

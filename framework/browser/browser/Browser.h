@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/components/Component.h"
+#include "browser/nodes/BrowserNode.h"
 #include "core/containers/ObjectList.h"
 #include "tyx/strings/CString.h"
 
@@ -137,6 +138,20 @@ public:
     SearchComponent* getSearchComponent () const { return searchComponent; }
     /// Drops the list, the tree root, the effective root and the root chain.
     void resetTree ();
+    /// Expands or collapses every item of the tree view; deferred, only posts "expandAll" to itself.
+    void expandAll (bool expand, bool deferred);
+    /// Rebuilds from the effective root keeping the expansion; deferred, only posts "refreshAll".
+    void refreshAll (bool deferred);
+    /// When the list shows a node other than the effective root, that node rebuilds its sub nodes. True.
+    virtual bool prepareRefresh ();
+    /// A drop on a node: the node's IDataTarget decides; false for null or a node without one.
+    virtual bool canInsertData (BrowserNode* node, IUnknown* data, IDragSession* session, IView* targetView);
+    virtual bool insertData (BrowserNode* node, IUnknown* data, IDragSession* session);
+    bool canBeRoot (BrowserNode* node) { return node && node->hasSubNodes (); }
+    /// Whether the node's tree item is selected; false without an item.
+    bool testNodeItemState (BrowserNode* node);
+    /// Keeps the object (retained) and hands it to an attached tree view.
+    void setTreeViewDelegate (IUnknown* object);
 
     // IObserver
     void notify (ISubject* subject, IMessage& message) override;
@@ -169,6 +184,7 @@ protected:
     IColumnHeaderList* columns = nullptr;   ///< owned
     SearchComponent* searchComponent = nullptr;     ///< a child component
     AutoPtr<ISearchProvider> searchProviderOverride;
+    AutoPtr<IUnknown> treeViewDelegate;
     MutableCString formName;
     StyleWords treeContainerStyle {0, 3};
     StyleWords treeItemStyle {0, 0x4000};

@@ -10,15 +10,16 @@
 
 namespace Tyx {
 
+TYX_DEFINE_CLASS (BrowserNode, ListViewItem);
+
 namespace {
+// after the descriptor: static initialisers of one file run in order
 const MemberDefinition browserNodeMethods[] = {{"isNodeType", "name", "bool"}, {}};
 const bool browserNodeTablesDefined = [] {
     BrowserNode::metaClass.defineClassMethods (browserNodeMethods);
     return true;
 }();
 } // namespace
-
-TYX_DEFINE_CLASS (BrowserNode, ListViewItem);
 
 BrowserNode::BrowserNode (const String& title, BrowserNode* parent) : ListViewItem (title), parent (parent) {}
 

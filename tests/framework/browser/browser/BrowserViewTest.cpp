@@ -19,6 +19,7 @@
 #include "tyx/gui/IView.h"
 #include "tyx/gui/IWindow.h"
 #include "tyx/gui/IWindowEvents.h"
+#include "tyx/system/ISignalHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -196,4 +197,29 @@ TEST_F (BrowserViewTest, FocusingANodeHandsItsProviderToTheSearch)
     browser->setFocusNode (folder, true);
     EXPECT_EQ (browser->getSearchComponent ()->getSearchProvider (), static_cast<ISearchProvider*> (provider.get ()));
     EXPECT_EQ (browser->getSearchProvider (file), static_cast<ISearchProvider*> (provider.get ()));   // from the parent
+}
+
+TEST_F (BrowserViewTest, DeferredExpandAndRefreshRunOnTheNextTurn)
+{
+    showBrowser ();
+    auto* deep = new FolderNode (String ("deep"));
+    folder->addSubNode (deep);
+    browser->expandAll (true, true);
+    EXPECT_FALSE (browser->isNodeExpanded (folder));
+    GetSignalHandler ()->dispatchPending ();
+    EXPECT_TRUE (browser->isNodeExpanded (folder));
+
+    // a refresh keeps what was expanded, and shows what came meanwhile
+    auto* later = new FolderNode (String ("later"));
+    folder->addSubNode (later);
+    EXPECT_EQ (browser->findTreeItem (later, false), nullptr);
+    browser->refreshAll (true);
+    GetSignalHandler ()->dispatchPending ();
+    EXPECT_TRUE (browser->isNodeExpanded (folder));
+    EXPECT_NE (browser->findTreeItem (later, false), nullptr);
+
+    // nodes without a data target take no drops
+    EXPECT_FALSE (browser->canInsertData (nullptr, nullptr, nullptr, nullptr));
+    EXPECT_FALSE (browser->canInsertData (folder, nullptr, nullptr, nullptr));
+    EXPECT_FALSE (browser->insertData (folder, nullptr, nullptr));
 }
