@@ -1,6 +1,7 @@
 #include "browser/browser/BrowserModelBase.h"
 
 #include "browser/browser/Browser.h"
+#include "browser/browser/NodeRemover.h"
 #include "browser/nodes/BrowserNode.h"
 #include "core/containers/ObjectList.h"
 #include "tyx/base/Variant.h"
@@ -186,6 +187,12 @@ bool BrowserModelBase::interpretItemCommand (const CommandMsg& command, const It
     selected.setOwnsObjects (true);
     if (selection)
         browser->collectNodes (selected, *selection);
+
+    if (command.category == "Edit" && command.name == "Delete")
+    {
+        auto remover = makeAuto<NodeRemover> (*this, selection);
+        return remover->perform (command.isCheckOnly ());
+    }
 
     if (command.category == "Browser" && command.name == "Set as Root")
     {
