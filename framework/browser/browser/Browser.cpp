@@ -16,6 +16,7 @@
 #include "tyx/gui/IWindowSizeLimits.h"
 #include "tyx/gui/ViewAttributes.h"
 #include "core/containers/ObjectList.h"
+#include "core/messages/SignalSink.h"
 #include "tyx/app/params/ICommandParameter.h"
 #include "tyx/core/containers/IUnknownList.h"
 #include "tyx/gui/IItemView.h"
@@ -570,17 +571,6 @@ int64 styleOf (int32 common, int32 custom)
     return static_cast<int64> (static_cast<uint32> (common)) | static_cast<int64> (custom) << 32;
 }
 
-/// The identity of an interface: its IUnknown as queryInterface answers it (no reference kept).
-IUnknown* identityOf (IUnknown* object)
-{
-    if (!object)
-        return nullptr;
-    IUnknown* identity = nullptr;
-    if (object->queryInterface (IUnknown::iid, reinterpret_cast<void**> (&identity)) != kResultOk || !identity)
-        return object;
-    identity->release ();
-    return identity;
-}
 } // namespace
 
 IUnknown* Browser::commandObjectOf (IItemView* view)
@@ -702,10 +692,7 @@ bool Browser::isOwnDragSource (IUnknown* dragOperation)
     IUnknown* source = session ? session->getSource () : nullptr;
     if (!source)
         return false;
-    IUnknown* identity = identityOf (source);
-    IItemView* treeView = getTreeView ();
-    IItemView* listView = getListView ();
-    return (treeView && identityOf (treeView) == identity) || (listView && identityOf (listView) == identity);
+    return isSameObject (getTreeView (), source) || isSameObject (getListView (), source);
 }
 
 ISearchProvider* Browser::getSearchProvider (BrowserNode* node)
@@ -780,8 +767,7 @@ bool Browser::interpretCommand (const CommandMsg& message)
         IUnknown* treeObject = commandObjectOf (treeView);
         IUnknown* listObject = commandObjectOf (listView);
         IWindow* window = view->getWindow ();
-        IUnknown* focus = window ? identityOf (window->getFocusObject ()) : nullptr;
-        const bool listFirst = focus && listView && identityOf (listView) == focus;
+        const bool listFirst = window && isSameObject (window->getFocusObject (), listView);
         IUnknown* order[2] = {listFirst ? listObject : treeObject, listFirst ? treeObject : listObject};
         for (IUnknown* object : order)
             if (UnknownPtr<ICommandHandler> handler (object); handler && handler->interpretCommand (message))
