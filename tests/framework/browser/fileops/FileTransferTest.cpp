@@ -136,6 +136,7 @@ protected:
         IProgressNotify* made = nullptr;
         GetPlugInManager ()->createInstanceByName (kProgressDialogName, IProgressNotify::iid, reinterpret_cast<void**> (&made));
         AutoPtr<IProgressNotify> dialog = adopt (made);
+        recorder = nullptr;         // queryInterface writes over what the holder held
         if (dialog)
             dialog->queryInterface (IProgressRecorder::iid, reinterpret_cast<void**> (&recorder));
         return dialog;

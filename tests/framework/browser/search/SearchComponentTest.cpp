@@ -52,6 +52,7 @@ struct Script
     int lateHits = 0;                       ///< added after that
     std::atomic<bool> release {false};
     std::atomic<bool> inside {false};
+    std::atomic<bool> hitsAdded {false};    ///< the first hits are all posted
     std::atomic<bool> finished {false};
     std::atomic<int> calls {0};
 };
@@ -76,6 +77,7 @@ public:
         script.inside = true;
         for (int i = 0; i < script.hits; i++)
             sink.addResult (new CountedHit);
+        script.hitsAdded = true;
         const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (10);
         while (script.blockUntilCanceled && !(progress && progress->isCanceled ()) && std::chrono::steady_clock::now () < deadline)
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
@@ -238,7 +240,9 @@ TEST_F (SearchComponentTest, TheLoopRunsItsTimersWhileTheSearcherBlocks)
     script.blockUntilReleased = true;
     type ("take");
     advance (800);
-    ASSERT_TRUE (pumpUntil ([&] { return viewer->events.size () == 50; }));     // begin and 49 single hits
+    ASSERT_TRUE (pumpUntil ([&] { return script.hitsAdded.load (); }));
+    GetSignalHandler ()->flush ();                  // every hit posted so far arrives
+    ASSERT_EQ (viewer->events.size (), 50u);        // begin and 49 single hits; six wait for the timer
     EXPECT_EQ (value ("isSearching"), 1);
     advance (500);
     ASSERT_TRUE (GetGUI ()->runOnce ());    // the batch timer: the six waiting hits
