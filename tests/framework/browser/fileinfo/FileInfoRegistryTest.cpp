@@ -64,7 +64,7 @@ protected:
     void TearDown () override
     {
         for (auto& factory : added)
-            FileInfoRegistry::instance ()->removeFactory (factory.detach ());
+            FileInfoRegistry::instance ()->removeFactory (factory);
         added.clear ();
         FileInfoTest::TearDown ();
     }

@@ -77,7 +77,7 @@ namespace Tyx::Testing {
 
 /// Writes a PNG with zlib and struct: argv path width height mode, mode one of "good" (an RGBA image of that
 /// size, every pixel #FF000080), "truncated" (cut inside the image data), "badcrc" (the data chunk's CRC
-/// broken) or "header" (only the header chunk and IEND: for sizes no image can have).
+/// broken) or "huge" (a small data chunk under a header of a size no image can have).
 inline const char* const kPngWriter = R"(import struct, sys, zlib
 path, width, height, mode = sys.argv[1], int (sys.argv[2]), int (sys.argv[3]), sys.argv[4]
 def chunk (kind, data, crc = None):
@@ -85,7 +85,9 @@ def chunk (kind, data, crc = None):
     return struct.pack ('>I', len (data)) + kind + data + struct.pack ('>I', value)
 header = chunk (b'IHDR', struct.pack ('>IIBBBBB', width, height, 8, 6, 0, 0, 0))
 out = b'\x89PNG\r\n\x1a\n' + header
-if mode != 'header':
+if mode == 'huge':
+    out += chunk (b'IDAT', zlib.compress (b'\x00' * 64))
+else:
     raw = b''.join (b'\x00' + b'\xff\x00\x00\x80' * width for _ in range (height))
     data = zlib.compress (raw)
     out += chunk (b'IDAT', data, 0x12345678 if mode == 'badcrc' else None)

@@ -251,7 +251,7 @@ TEST_F (PackageVolumeInfoTest, WithoutOrWithABrokenIconTheGenericIconStays)
         const char* mode;
         int64 width;
     };
-    const Case cases[] = {{"", 0}, {"truncated", 4}, {"badcrc", 4}, {"header", int64 (1) << 31}};
+    const Case cases[] = {{"", 0}, {"truncated", 4}, {"badcrc", 4}, {"huge", int64 (1) << 31}, {"huge", 20000}};
     for (const Case& entry : cases)
     {
         SCOPED_TRACE (entry.mode);
