@@ -113,25 +113,12 @@ function (tyx_add_test_executable target folder)
     if (NOT sources)
         return ()
     endif ()
-    # Tests find the build's libraries and the tree's fixtures without depending on how they were started.
-    # Only the files that name the folders get them, each compiled alone: a folder in every command line would
-    # keep a compiler cache from sharing objects between two checkouts.
-    set (alone)
-    set (batched)
-    foreach (source ${sources})
-        file (STRINGS ${source} names_folders LIMIT_COUNT 1 REGEX "TYX_(SOURCE|BINARY)_DIR")
-        if (names_folders)
-            set_property (SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS
-                          TYX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TYX_BINARY_DIR="${CMAKE_BINARY_DIR}")
-            list (APPEND alone ${source})
-        else ()
-            list (APPEND batched ${source})
-        endif ()
-    endforeach ()
+    # Tests find the build's libraries and the tree's fixtures when they run (support/TreeFolders.h), never from a
+    # folder in the command line: every file joins a batch, and a compiler cache shares its objects between checkouts.
     if (TYX_TEST_BATCH_SIZE GREATER 1)
-        tyx_write_batches (batched ${target} ${TYX_TEST_BATCH_SIZE} ${batched})
+        tyx_write_batches (sources ${target} ${TYX_TEST_BATCH_SIZE} ${sources})
     endif ()
-    add_executable (${target} ${batched} ${alone})
+    add_executable (${target} ${sources})
     target_link_libraries (${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories (${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/textlib ${ARG_INCLUDES})
     # Test code is compiled for compile speed: the code under test keeps the build's own optimisation.

@@ -159,6 +159,80 @@ void BM_RemoteSetRoundTrip (benchmark::State& state)
     state.counters["round_trips"] = double (remote.size ());
 }
 
+/// The server's tick with settled clients (said hello, took their full state, nothing to read or send) beside
+/// a plain poll over the same number of idle sockets, as a plain server would ask each tick. Counters: the
+/// tick and the plain poll in microseconds, and the tick with no client at all.
+void BM_RemoteIdleTickWithSettledClients (benchmark::State& state)
+{
+    const int count = int (state.range (0));
+    setenv ("VELTARON_REMOTE_ADDRESS", "127.0.0.1", 1);
+    setenv ("VELTARON_REMOTE_PORT", "0", 1);
+    setenv ("VELTARON_ANNOUNCE_ADDRESS", "127.0.0.1", 1);
+    setenv ("VELTARON_ANNOUNCE_PORT", "9", 1);
+    setenv ("VELTARON_DISCOVERY_PORT", "0", 1);
+    ZELPAServer* server = ZELPAServer::instance ();
+    server->removeAllConnections ();
+    auto* mixer = new Testing::TestMixer (0);
+    mixer->startup ();
+    mixer->addNetworkWatcher (new NetworkWatcher (0, mixer->strip (0)->findParameterByTag (1), "in0,0,2"));
+    auto listener = Tyx::makeAuto<ZELPAListener> (server);
+    listener->start ();
+
+    constexpr int kTicks = 20000;
+    const auto timeTicks = [server] {
+        const auto start = Clock::now ();
+        for (int i = 0; i < kTicks; i++)
+            server->idle ();
+        return std::chrono::duration<double, std::micro> (Clock::now () - start).count () / kTicks;
+    };
+    const double empty = timeTicks ();
+
+    std::vector<Tyx::Testing::LoopbackSocket> clients (static_cast<size_t> (count));
+    const ZELPAHello hello = ZELPA::makeHello (0, "bench", "idle");
+    Tyx::uint8 helloFrame[ZELPA::kMaxFrame];
+    const size_t helloSize = size_t (ZELPA::writeFrame (&hello, sizeof (hello), helloFrame));
+    for (auto& client : clients)
+        client.connect (listener->getPort ());
+    while (server->countConnections () < count)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    for (auto& client : clients)
+        client.send (helloFrame, helloSize);
+    // Settled: the hellos were read and answered, and the clients took what came.
+    for (int i = 0; i < 50; i++)
+    {
+        server->idle ();
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    for (auto& client : clients)
+        while (!client.receive (4096, 1).empty ())
+            ;
+
+    std::vector<pollfd> fds;
+    for (auto& client : clients)
+        fds.push_back ({client.native (), POLLIN, 0});
+    double tick = 0;
+    double plain = 0;
+    for (auto _ : state)
+    {
+        tick += timeTicks ();
+        const auto start = Clock::now ();
+        for (int i = 0; i < kTicks; i++)
+            benchmark::DoNotOptimize (::poll (fds.data (), nfds_t (fds.size ()), 0));
+        plain += std::chrono::duration<double, std::micro> (Clock::now () - start).count () / kTicks;
+    }
+    listener->stop ();
+    server->removeAllConnections ();
+    server->idle ();
+    MixerComponent::releaseAll ();
+
+    const double iterations = double (state.iterations ());
+    state.counters["tick_us"] = tick / iterations;
+    state.counters["plain_poll_us"] = plain / iterations;
+    state.counters["tick_without_clients_us"] = empty;
+    Tyx::Bench::reportRatio (state, tick, plain);
+}
+
 } // namespace
 
 BENCHMARK (BM_RemoteSetRoundTrip)->Iterations (3)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RemoteIdleTickWithSettledClients)->Arg (1)->Arg (16)->Arg (64)->Iterations (3)->Unit (benchmark::kMillisecond);

@@ -38,7 +38,7 @@ TYX_DEFINE_CLASS_HIDDEN (ControlPanelApp, Tyx::Application);
 namespace {
 
 ControlPanelApp* theApplication = nullptr;
-ControlPanelApp::Clock theClock = nullptr;
+ControlPanelApp::Clock appClock = nullptr;
 ControlPanelApp::Sleeper theSleeper = nullptr;
 
 constexpr const char* kTitle = "Orvantix YVM";
@@ -67,16 +67,16 @@ std::string formatDriverVersion (uint32_t v)
     return text;
 }
 
-Tyx::int64 now ()
+Tyx::int64 appNow ()
 {
-    return theClock ? theClock () : GetSystemTicks ();
+    return appClock ? appClock () : GetSystemTicks ();
 }
 
 } // namespace
 
 void ControlPanelApp::setClock (Clock clock)
 {
-    theClock = clock;
+    appClock = clock;
 }
 
 void ControlPanelApp::setSleeper (Sleeper sleeper)
@@ -89,7 +89,7 @@ const Tyx::CommandDispatcher<ControlPanelApp>::Row ControlPanelApp::commandTable
     {nullptr, nullptr, nullptr, 0}};
 
 namespace {
-[[maybe_unused]] const bool commandsRegistered = Tyx::CommandDispatcher<ControlPanelApp>::registerCommands ();
+[[maybe_unused]] const bool appCommandsRegistered = Tyx::CommandDispatcher<ControlPanelApp>::registerCommands ();
 } // namespace
 
 ControlPanelApp::ControlPanelApp ()
@@ -403,7 +403,7 @@ void ControlPanelApp::onIdle ()
         server->idle ();
     if (changes.peek () == 0)
         return;
-    const int32_t mask = changes.take (now ());
+    const int32_t mask = changes.take (appNow ());
     if (mask == 0)
         return;
     if ((mask & (kChangeDevices | kChangeDevicesResend)) && !isQuitting ())

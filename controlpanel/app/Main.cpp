@@ -7,8 +7,6 @@
 
 #include <sys/resource.h>
 
-#include <iterator>
-
 namespace {
 
 /// The program's bundle reference: an address inside the program stands for the program.
@@ -31,24 +29,34 @@ void raiseOpenFileLimit ()
     }
 }
 
+/// The quit signals are blocked before anything else of the process runs, even before the libraries' and the
+/// program's static initialisers (which take a while, far longer in the sanitizer build): a signal that comes
+/// early waits for the watcher instead of ending the process unsaved.
+void blockQuitSignalsEarly (int, char**, char**)
+{
+    Veltaron::SignalWatcher::blockSignals ();
+}
+
+__attribute__ ((section (".preinit_array"), used)) void (*const preInitialisers[]) (int, char**, char**) = {
+    &blockQuitSignalsEarly};
+
 } // namespace
 
 int main (int argc, char* argv[])
 {
-    // Before any thread starts, so every thread inherits the mask and only the watcher takes the signals.
+    // Before any thread starts, so every thread inherits the mask and only the watcher takes the signals (the
+    // pre-initialiser did it already; this keeps main right on its own).
     Veltaron::SignalWatcher::blockSignals ();
     Veltaron::SignalWatcher::instance ().start ();
     raiseOpenFileLimit ();
 
-    for (const char* module : Veltaron::kFrameworkModules)
-        Veltaron::callModuleEntry (Veltaron::getBundleIdentifier (module), 1);
+    Veltaron::callModuleEntries (1);
     int result = 0;
     {
         Tyx::ArgumentList arguments (argc, argv);
         result = Veltaron::runApplication (&programBundle, arguments);
     }
     Veltaron::SignalWatcher::instance ().stop ();
-    for (auto module = std::rbegin (Veltaron::kFrameworkModules); module != std::rend (Veltaron::kFrameworkModules); ++module)
-        Veltaron::callModuleEntry (Veltaron::getBundleIdentifier (*module), 2);
+    Veltaron::callModuleEntries (2);
     return result;
 }

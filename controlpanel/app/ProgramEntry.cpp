@@ -13,8 +13,12 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -36,10 +40,26 @@ std::string getBundleIdentifier (const char* moduleName)
 
 bool callModuleEntry (const std::string& bundleIdentifier, int reason)
 {
+    // The reference a start took, kept until the module's end: a module that nothing links (the security
+    // module) would otherwise be unloaded at once and miss its end.
+    static std::mutex lock;
+    static std::map<std::string, void*> started;
+
     const std::string moduleName = bundleIdentifier.substr (bundleIdentifier.rfind ('.') + 1);
     const std::string library = "lib" + moduleName + ".so";
+    void* handle = nullptr;
+    if (reason == 2)
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        if (auto kept = started.find (bundleIdentifier); kept != started.end ())
+        {
+            handle = kept->second;
+            started.erase (kept);
+        }
+    }
     // Among the loaded libraries first, then in the program's library folder; an end never loads a module.
-    void* handle = dlopen (library.c_str (), RTLD_NOW | RTLD_NOLOAD);
+    if (!handle)
+        handle = dlopen (library.c_str (), RTLD_NOW | RTLD_NOLOAD);
     if (!handle && reason == 1)
     {
         std::error_code error;
@@ -53,8 +73,23 @@ bool callModuleEntry (const std::string& bundleIdentifier, int reason)
     auto entry = reinterpret_cast<ModuleMain> (dlsym (handle, "TyxModuleMain"));
     if (entry)
         entry (handle, reason);
+    if (reason == 1 && entry)
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        if (started.emplace (bundleIdentifier, handle).second)
+            return true;
+    }
     dlclose (handle);   // only our own reference: the module stays loaded for those who linked it
     return entry != nullptr;
+}
+
+void callModuleEntries (int reason, const ModuleEntryCall& call)
+{
+    const auto callOne = [&] (const char* module) { (void) call (getBundleIdentifier (module), reason); };
+    if (reason == 2)
+        std::for_each (std::rbegin (kFrameworkModules), std::rend (kFrameworkModules), callOne);
+    else
+        std::for_each (std::begin (kFrameworkModules), std::end (kFrameworkModules), callOne);
 }
 
 void printConsoleLine (const std::string& line)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace Tyx {
@@ -22,6 +23,12 @@ inline constexpr const char* kFrameworkModules[] = {"tyxtext", "tyxsystem", "tyx
 bool callModuleEntry (const std::string& bundleIdentifier, int reason);
 /// The bundle identifier of a framework module.
 std::string getBundleIdentifier (const char* moduleName);
+
+/// Calls a module entry: (bundle identifier, reason) -> whether it was found and called.
+using ModuleEntryCall = std::function<bool (const std::string& bundleIdentifier, int reason)>;
+/// The module entries of every framework module: reason 1 in list order, reason 2 in reverse. A module that is
+/// missing is skipped and the others are still called.
+void callModuleEntries (int reason, const ModuleEntryCall& call = callModuleEntry);
 
 /// The module main: GUI start, the application, the kernel's initialisers, the command line, the event loop,
 /// the kernel's terminators and the GUI stop. Answers the event loop's result (0 when it never ran).

@@ -1,6 +1,7 @@
 #include "Network.h"
 
 #include "Socket.h"
+#include "SocketSet.h"
 
 #include <cstdio>
 #include <ifaddrs.h>
@@ -110,6 +111,11 @@ int32 Network::waitReadable (ISocket* const* sockets, int32 count, int32 timeout
         readyCount += isReady ? 1 : 0;
     }
     return readyCount;
+}
+
+ISocketSet* Network::createSocketSet ()
+{
+    return SocketSet::create ();
 }
 
 } // namespace Tyx::Net

@@ -19,6 +19,7 @@ public:
     tresult getLocalAddress (SocketAddress& address) override;
     tresult getAddressText (const SocketAddress& address, char* text, int32 size) override;
     int32 waitReadable (ISocket* const* sockets, int32 count, int32 timeout, uint8* ready) override;
+    ISocketSet* createSocketSet () override;
 };
 
 } // namespace Tyx::Net

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -83,6 +84,8 @@ tresult Socket::setOption (int32 option, int32 value)
             return ::setsockopt (descriptor, SOL_SOCKET, SO_REUSEADDR, &on, sizeof (on)) == 0 ? kResultOk : kResultFailed;
         case kSocketOptionBroadcast:
             return ::setsockopt (descriptor, SOL_SOCKET, SO_BROADCAST, &on, sizeof (on)) == 0 ? kResultOk : kResultFailed;
+        case kSocketOptionNoDelay:
+            return ::setsockopt (descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof (on)) == 0 ? kResultOk : kResultFailed;
         case kSocketOptionNonBlocking:
         {
             int flags = ::fcntl (descriptor, F_GETFL);

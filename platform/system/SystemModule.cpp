@@ -1,6 +1,7 @@
 #include "tyx/system/SystemModule.h"
 #include "packages/PackageHandler.h"
 #include "sql/SqliteEngine.h"
+#include "objectstore/ObjectStore.h"
 #include "errors/ErrorHandler.h"
 #include "logging/Logger.h"
 #include "objects/ObjectTable.h"
@@ -58,6 +59,7 @@ int TyxModuleMain (void* handle, int reason)
         // The module's own classes are offered from load on; a start after an earlier end offers them again
         // (a class that is still registered stays as it is).
         Tyx::Sqlite::registerSqlClasses (*GetPlugInManager ());
+        Tyx::ObjectStorage::registerObjectStoreClasses (*GetPlugInManager ());
         Services::get ().threadPool.reopen ();
     }
     else if (reason == 2)

@@ -1,4 +1,5 @@
 #include "support/DynamicSymbols.h"
+#include "support/TreeFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ TEST (Exports, TextLibraryExportsExactlyItsPlainFunctions)
         "GetUnicodeUtilities", "ParseVariantString", "CreateRegularExpression",
         "CreateTextConverter", "CreateTextStreamer", "CreateDataTransformer", "CreateTransformStream", "Crc32",
     };
-    std::set<std::string> actual = definedDynamicSymbols (TYX_BINARY_DIR "/lib/libtyxtext.so");
+    std::set<std::string> actual = definedDynamicSymbols (Tyx::Testing::buildFolder () + "/lib/libtyxtext.so");
     ASSERT_FALSE (actual.empty ()) << "nm found nothing in libtyxtext.so";
     // The version script may leave the version node's own symbol behind.
     actual.erase ("TYXTEXT");

@@ -3,6 +3,10 @@
 #include "tyx/base/Unknown.h"
 
 namespace Tyx {
+class String;
+}
+
+namespace Tyx {
 
 /// What the plug-in manager knows of a class. The texts are UTF-8; null reads as empty.
 struct PlugInClassInfo
@@ -70,6 +74,17 @@ public:
     virtual void notifyShutdown () = 0;
     /// Whether the shut-down notice came (and no terminate since).
     virtual bool isShuttingDown () = 0;
+
+    /// Sets a text attribute of a registered class ("Class:Vendor", ...); the texts are copied. kResultFalse
+    /// when the class is not registered, kInvalidArgument for a null name or value.
+    virtual tresult setClassAttribute (UIDRef classID, const char* name, const char* value) = 0;
+    /// The class attribute's text (UTF-8) into value; false when the class or the attribute is unknown.
+    virtual bool getClassAttribute (UIDRef classID, const char* name, String& value) = 0;
+    /// Records the vendor of the module that registered a class (the module says so after registering it).
+    /// kResultFalse when the class is not registered.
+    virtual tresult setModuleVendor (UIDRef classID, const char* vendor) = 0;
+    /// The vendor of the module that registered the class; false when the class is unknown or none was recorded.
+    virtual bool getModuleVendor (UIDRef classID, String& vendor) = 0;
 
     static constexpr UIDBytes iid = uidFromText ("{a83d51c2-0f6e-4b27-9c14-e5b7302d8f61}");
 };

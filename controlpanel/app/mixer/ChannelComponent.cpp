@@ -19,7 +19,6 @@ TYX_DEFINE_CLASS (ChannelComponent, Tyx::ListItemComponent);
 
 namespace {
 constexpr Tyx::int32 kSelectTag = 2000;
-constexpr Tyx::int32 kDropEffectCopy = 2;
 } // namespace
 
 ChannelComponent::ChannelComponent (int32_t number, int32_t channelType, uint64_t deviceID, const Tyx::String& name,
@@ -129,7 +128,7 @@ bool ChannelComponent::canInsertData (Tyx::IUnknown* data, Tyx::IDragSession* se
     if (!items || items->countItems () < 1 || !Tyx::UnknownPtr<Tyx::IUrl> (items->getItem (0)).get ())
         return false;
     if (session)
-        session->setResult (kDropEffectCopy);
+        session->setResult (Tyx::kDropCopy);
     return true;
 }
 

@@ -10,7 +10,7 @@ TYX_DEFINE_CLASS (FirmwareProgressTimer, Tyx::Object);
 
 namespace {
 
-Tyx::int64 now ()
+Tyx::int64 firmwareNow ()
 {
     return ::GetSystemTicks ();
 }
@@ -18,7 +18,7 @@ Tyx::int64 now ()
 } // namespace
 
 FirmwareProgressTimer::FirmwareProgressTimer (Tyx::int32 duration, ProgressFunction callback)
-: start (now ()),
+: start (firmwareNow ()),
   duration (duration),
   callback (callback)
 {
@@ -43,7 +43,7 @@ void FirmwareProgressTimer::onIdleTimer ()
     FirmwareProgress::applyPending ();
     if (!callback)
         return;
-    const Tyx::int64 elapsed = now () - start;
+    const Tyx::int64 elapsed = firmwareNow () - start;
     if (elapsed > duration)
         callback (nullptr, 0, 2.0);
     else

@@ -41,50 +41,43 @@ Tyx::int32 NetConnection::sendQueued ()
     return sent;
 }
 
-NetConnection::SendResult NetConnection::send (const Tyx::uint8* frame, Tyx::int32 size)
+bool NetConnection::noteTaken (Tyx::int32 taken, Tyx::int64 time)
+{
+    if (taken > 0)
+    {
+        stalledSince = -1;
+        return true;
+    }
+    if (stalledSince < 0)
+        stalledSince = time;
+    return time - stalledSince <= kSendStall;
+}
+
+NetConnection::SendResult NetConnection::send (const Tyx::uint8* frame, Tyx::int32 size, Tyx::int64 time)
 {
     if (!socket || !frame || size <= 0)
         return kDrop;
-    bool taken = false;
-    Tyx::int32 result = sendQueued ();
-    if (result < 0)
+    if (countQueued () + size > kWriteAhead)
+    {
+        const Tyx::int32 taken = sendQueued ();
+        if (taken < 0 || !noteTaken (taken, time))
+            return kDrop;
+    }
+    if (countQueued () + size > kMaxQueued)
         return kDrop;
-    taken = result > 0;
-
-    Tyx::int32 sent = 0;
-    if (countQueued () == 0)
-    {
-        sent = socket->send (frame, size, 0);
-        if (sent == Tyx::kSocketWouldBlock)
-            sent = 0;
-        else if (sent < 0)
-            return kDrop;
-        taken = taken || sent > 0;
-    }
-    if (sent < size)
-    {
-        if (countQueued () + (size - sent) > kMaxQueued)
-            return kDrop;
-        queue.insert (queue.end (), frame + sent, frame + size);
-    }
-    if (taken)
-    {
-        missedSends = 0;
-        return kSent;
-    }
-    return ++missedSends > kMaxMisses ? kDrop : kQueued;
+    queue.insert (queue.end (), frame, frame + size);
+    handedBytes += Tyx::uint64 (size);
+    return kQueued;
 }
 
-bool NetConnection::flush ()
+bool NetConnection::flush (Tyx::int64 time)
 {
     if (!socket)
         return true;
-    const Tyx::int32 result = sendQueued ();
-    if (result < 0)
-        return false;
-    if (result > 0)
-        missedSends = 0;
-    return true;
+    if (countQueued () == 0)
+        return true;
+    const Tyx::int32 taken = sendQueued ();
+    return taken >= 0 && noteTaken (taken, time);
 }
 
 } // namespace Veltaron

@@ -3,6 +3,7 @@
 #include "tyx/base/Unknown.h"
 #include "tyx/net/ISocket.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -11,22 +12,24 @@ namespace Veltaron {
 class NetPermissions;
 
 /// One remote-control client (or one of the server's own sockets): its socket, the device it follows after its
-/// hello, its names, and what it has not taken yet. Sends never wait: what the socket does not take at once
-/// waits in the connection's own queue and goes out on later ticks.
+/// hello, its names, and what it has not taken yet. Sends never wait: frames wait in the connection's own queue
+/// and go out together, in one write per tick (flush), so that a tick's frames leave as few and as full segments
+/// as the socket allows and none waits behind another's acknowledgement.
 class NetConnection : public Tyx::Unknown
 {
 public:
     /// What became of a frame handed to send.
     enum SendResult : Tyx::int32
     {
-        kSent,      ///< the socket took bytes (the rest, if any, waits in the queue)
-        kQueued,    ///< the socket took nothing; the frame waits
-        kDrop       ///< the socket failed, the queue overflowed or too many sends in a row were not taken
+        kQueued,    ///< the frame waits for the next flush
+        kDrop       ///< the socket failed, the queue overflowed or the client took nothing for too long
     };
 
     static constexpr Tyx::int32 kMaxQueued = 64 * 1024;   ///< bytes that may wait for a client
-    static constexpr Tyx::int32 kMaxMisses = 10;          ///< empty reads or untaken sends in a row that are borne
+    static constexpr Tyx::int32 kWriteAhead = 16 * 1024;  ///< a queue this long is written out before it grows
+    static constexpr Tyx::int32 kMaxMisses = 10;          ///< empty reads in a row that are borne
     static constexpr Tyx::int64 kPartialFrameWait = 2000; ///< milliseconds a frame may stay incomplete
+    static constexpr Tyx::int64 kSendStall = 1000;        ///< milliseconds a client may take nothing of its queue
 
     explicit NetConnection (Tyx::AutoPtr<Tyx::ISocket> socket);   ///< takes the socket (may be null)
     ~NetConnection () override;                                     ///< closes the socket
@@ -35,6 +38,14 @@ public:
 
     Tyx::uint64 getDeviceID () const { return deviceID; }          ///< 0 until the client's hello
     void setDeviceID (Tyx::uint64 id) { deviceID = id; }
+    /// Whether the client said hello (for any device, 0 among them). Read by the listener's thread, which may
+    /// give the slot of a client that never did to a new one.
+    bool hasSaidHello () const { return saidHello.load (std::memory_order_relaxed); }
+    void noteHello () { saidHello.store (true, std::memory_order_relaxed); }
+    /// Whether the server's list dropped the client (any thread); the GUI thread's copy of the list may still
+    /// hold it until its next look, and passes it over meanwhile.
+    bool isUnlisted () const { return unlisted.load (std::memory_order_acquire); }
+    void setUnlisted (bool state) { unlisted.store (state, std::memory_order_release); }
     const std::string& getClientName () const { return clientName; }
     void setClientName (const std::string& name) { clientName = name; }
     const std::string& getClientID () const { return clientID; }
@@ -42,10 +53,24 @@ public:
     NetPermissions* getPermissions () const { return permissions; }    ///< borrowed, or null
     void setPermissions (NetPermissions* record);                        ///< retained
 
-    /// Sends a frame without waiting, behind whatever already waits.
-    SendResult send (const Tyx::uint8* frame, Tyx::int32 size);
-    /// Sends what waits, without waiting; false when the socket failed.
-    bool flush ();
+    /// A hello asks for the full state. Hellos that come before it went out ask for nothing more.
+    void requestFullState () { fullStatePending = true; }
+    /// Whether a full state was asked for and the one before it, if any, has left the queue: a client that says
+    /// hello faster than it reads gets one full state at a time, never a pile of them.
+    bool isFullStateDue () const { return fullStatePending && handedBytes - Tyx::uint64 (countQueued ()) >= fullStateEnd; }
+    /// The full state was handed to send.
+    void fullStateSent ()
+    {
+        fullStatePending = false;
+        fullStateEnd = handedBytes;
+    }
+
+    /// Queues a frame behind whatever already waits (written out at once when the queue has grown past
+    /// kWriteAhead). The time (milliseconds) judges a client that takes nothing.
+    SendResult send (const Tyx::uint8* frame, Tyx::int32 size, Tyx::int64 time);
+    /// Writes what waits, in one write and without waiting; false when the socket failed or the client has
+    /// taken nothing of it for longer than kSendStall.
+    bool flush (Tyx::int64 time);
     /// Bytes waiting to be sent.
     Tyx::int32 countQueued () const { return Tyx::int32 (queue.size () - queueStart); }
 
@@ -68,17 +93,24 @@ public:
 private:
     Tyx::AutoPtr<Tyx::ISocket> socket;
     Tyx::uint64 deviceID = 0;
+    std::atomic<bool> saidHello {false};
+    std::atomic<bool> unlisted {false};
     std::string clientName;
     std::string clientID;
     Tyx::AutoPtr<NetPermissions> permissions;
     std::vector<Tyx::uint8> queue;      ///< bytes from queueStart on wait to be sent
     size_t queueStart = 0;
     Tyx::int32 emptyReads = 0;
-    Tyx::int32 missedSends = 0;
+    Tyx::int64 stalledSince = -1;       ///< since when nothing of the queue was taken, or -1
     Tyx::int64 partialSince = -1;       ///< when the frame that waits was first seen incomplete, or -1
+    Tyx::uint64 handedBytes = 0;        ///< every byte send took, sent or queued
+    Tyx::uint64 fullStateEnd = 0;       ///< handedBytes after the last full state
+    bool fullStatePending = false;
 
-    /// Sends from the queue; the bytes taken, or a negative SocketResult other than kSocketWouldBlock.
+    /// Writes from the queue once; the bytes taken, or a negative SocketResult other than kSocketWouldBlock.
     Tyx::int32 sendQueued ();
+    /// Notes what a write took; false once nothing was taken for longer than kSendStall.
+    bool noteTaken (Tyx::int32 taken, Tyx::int64 time);
 };
 
 } // namespace Veltaron

@@ -23,6 +23,8 @@ ZELPAListener::ZELPAListener (ZELPAServer* server)
 {
     ZELPAServer* target = server ? server : ZELPAServer::instance ();
     settings = target ? target->getSettings () : RemoteSettings::fromEnvironment ();
+    if (Tyx::INetwork* network = GetNetwork ())
+        waiter = Tyx::adopt (network->createSocketSet ());
     openListeningSocket ();
 }
 
@@ -43,6 +45,8 @@ void ZELPAListener::stop ()
         return;
     stopCalled = true;
     stopped.store (true);
+    if (waiter)
+        waiter->wake ();
     if (!stopThread (kStopWait))
     {
         // The thread still uses the socket: leave it to the thread rather than close it under its feet.
@@ -55,6 +59,8 @@ void ZELPAListener::stop ()
 
 void ZELPAListener::openListeningSocket ()
 {
+    if (waiter && listening && listening->getSocket ())
+        (void) waiter->remove (listening->getSocket ());
     listening = nullptr;
     Tyx::INetwork* network = GetNetwork ();
     if (!network)
@@ -74,6 +80,8 @@ void ZELPAListener::openListeningSocket ()
         // Listening from here on, so a client that comes before the thread's first round is not refused.
         (void) socket->listen (kBacklog);
     }
+    if (waiter)
+        (void) waiter->add (socket, nullptr);
     listening = Tyx::makeAuto<NetConnection> (std::move (socket));
 }
 
@@ -87,6 +95,8 @@ void ZELPAListener::acceptAll ()
             return;
         // The GUI thread never waits on a client.
         (void) accepted->setOption (Tyx::kSocketOptionNonBlocking, 1);
+        // A tick's frames go out in one write; held back for an acknowledgement, an echo would wait ~40 ms.
+        (void) accepted->setOption (Tyx::kSocketOptionNoDelay, 1);
         auto connection = Tyx::makeAuto<NetConnection> (std::move (accepted));
         // The server is made before the thread starts and goes after it stopped: never made from here.
         ZELPAServer* target = server ? server : ZELPAServer::peekInstance ();
@@ -103,14 +113,26 @@ int ZELPAListener::run ()
         Tyx::ISocket* socket = listening ? listening->getSocket () : nullptr;
         if (!socket || socket->listen (kBacklog) != Tyx::kResultOk)
         {
-            // No socket could be made or it cannot listen: a new one next round.
+            // No socket could be made or it cannot listen: a new one after a pause that stop cuts short.
             openListeningSocket ();
-            for (int i = 0; i < kRoundTime / 10 && !stopped.load () && !shouldTerminate (); i++)
-                std::this_thread::sleep_for (std::chrono::milliseconds (10));
+            if (waiter)
+            {
+                void* ready = nullptr;
+                (void) waiter->wait (kRetryTime, &ready, 0);
+            }
+            else
+                std::this_thread::sleep_for (std::chrono::milliseconds (kRetryTime));
             continue;
         }
-        // Waiting on the socket instead of sleeping: a client is taken at once, the stop flag still seen in time.
-        if (socket->isReadable (kRoundTime))
+        bool clientWaits = false;
+        if (waiter)
+        {
+            void* ready = nullptr;
+            clientWaits = waiter->wait (-1, &ready, 1) > 0;
+        }
+        else
+            clientWaits = socket->isReadable (kRetryTime);
+        if (clientWaits)
             acceptAll ();
     }
     return 0;

@@ -6,6 +6,8 @@
 #include "core/objects/Object.h"
 #include "core/threads/UserThread.h"
 
+#include "tyx/net/ISocketSet.h"
+
 #include <atomic>
 
 namespace Veltaron {
@@ -14,7 +16,8 @@ class NetConnection;
 class ZELPAServer;
 
 /// The thread "NetParamListener": accepts remote-control clients on the TCP port and hands each to the server.
-/// It reads and writes nothing of theirs; everything else happens on the GUI thread.
+/// It reads and writes nothing of theirs; everything else happens on the GUI thread. It sleeps until a client
+/// comes or stop wakes it.
 class ZELPAListener : public Tyx::Object,
                       public Tyx::Singleton<ZELPAListener>,
                       public Tyx::Threading::UserThread
@@ -24,7 +27,7 @@ class ZELPAListener : public Tyx::Object,
 public:
     static constexpr Tyx::int32 kStopWait = 1000;  ///< milliseconds stop waits for the thread
     static constexpr Tyx::int32 kBacklog = 128;    ///< connections the system keeps waiting for accept
-    static constexpr Tyx::int32 kRoundTime = 100;  ///< milliseconds between two looks at the stop flag
+    static constexpr Tyx::int32 kRetryTime = 100;  ///< milliseconds before a socket that cannot listen is made again
 
     /// Opens the listening socket where the server's settings say; connections go to the server's accessor.
     ZELPAListener ();
@@ -34,7 +37,8 @@ public:
 
     /// Starts the thread (once).
     void start ();
-    /// Ends the thread (waiting at most kStopWait) and closes the listening socket; later calls do nothing.
+    /// Wakes the thread, ends it (waiting at most kStopWait) and closes the listening socket; later calls do
+    /// nothing.
     void stop ();
 
     /// The port the listening socket is bound to (the chosen one when the setting was 0); 0 without a socket.
@@ -47,6 +51,10 @@ private:
     ZELPAServer* server;                    ///< null: the process-wide server
     RemoteSettings settings;
     Tyx::AutoPtr<NetConnection> listening;  ///< belongs to the thread while it runs
+    /// The listening socket and the wake-up of stop, in one wait without time-out: an idle listener never
+    /// wakes, a stop is seen at once. Null without the network module's socket sets: then it looks every
+    /// kRetryTime.
+    Tyx::AutoPtr<Tyx::ISocketSet> waiter;
     std::atomic<Tyx::uint16> boundPort {0};
     std::atomic<bool> stopped {false};
     bool stopCalled = false;

@@ -8,6 +8,7 @@
 #include "controlpanel/app/components/DeviceComponent.h"
 #include "controlpanel/app/mixer/ChannelComponent.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
+#include "core/diagnostics/DebugOutput.h"
 #include "tyx/app/params/IParameter.h"
 
 #include "tyx/net/INetwork.h"
@@ -25,11 +26,11 @@ Tyx::MetaClass ZELPAServer::metaClass (&Tyx::Object::metaClass, "Veltaron::ZELPA
 
 namespace {
 
-ZELPAServer::Clock theClock = nullptr;
+ZELPAServer::Clock serverClock = nullptr;
 
-Tyx::int64 now ()
+Tyx::int64 serverNow ()
 {
-    return theClock ? theClock () : GetSystemTicks ();
+    return serverClock ? serverClock () : GetSystemTicks ();
 }
 
 Tyx::AutoPtr<NetConnection> makeDatagramConnection ()
@@ -50,19 +51,23 @@ Tyx::AutoPtr<NetConnection> makeDatagramConnection ()
 
 void ZELPAServer::setClock (Clock clock)
 {
-    theClock = clock;
+    serverClock = clock;
 }
 
 ZELPAServer::ZELPAServer () : ZELPAServer (RemoteSettings::fromEnvironment ()) {}
 
 ZELPAServer::ZELPAServer (const RemoteSettings& settings) : settings (settings)
 {
+    if (Tyx::INetwork* network = GetNetwork ())
+        readable = Tyx::adopt (network->createSocketSet ());
     openSockets ();
 }
 
 ZELPAServer::~ZELPAServer ()
 {
     removeAllConnections ();
+    readable = nullptr;
+    clients.clear ();
     announcement = nullptr;
     discovery = nullptr;
     Tyx::Threading::ScopedCriticalSection guard (discoveryLock);
@@ -109,13 +114,25 @@ bool ZELPAServer::addConnection (NetConnection* connection)
 {
     if (!connection)
         return false;
+    Tyx::AutoPtr<NetConnection> evicted;    // released outside the lock: it closes a socket
     Tyx::Threading::ScopedCriticalSection guard (connectionLock);
-    if (Tyx::int32 (connections.size ()) >= kMaxConnections)
-        return false;
     for (const auto& listed : connections)
         if (listed == connection)
             return false;
+    if (Tyx::int32 (connections.size ()) >= kMaxConnections)
+    {
+        // The list is in the order of arrival: the first silent one is the oldest.
+        auto silent = std::find_if (connections.begin (), connections.end (),
+                                    [] (const Tyx::AutoPtr<NetConnection>& listed) { return !listed->hasSaidHello (); });
+        if (silent == connections.end ())
+            return false;
+        evicted = std::move (*silent);
+        evicted->setUnlisted (true);
+        connections.erase (silent);
+    }
+    connection->setUnlisted (false);
     connections.emplace_back ().share (connection);
+    listChanges++;
     return true;
 }
 
@@ -127,7 +144,9 @@ void ZELPAServer::removeConnection (NetConnection* connection)
     if (found == connections.end ())
         return;
     removed = std::move (*found);
+    removed->setUnlisted (true);
     connections.erase (found);
+    listChanges++;
 }
 
 void ZELPAServer::removeAllConnections ()
@@ -135,6 +154,9 @@ void ZELPAServer::removeAllConnections ()
     std::vector<Tyx::AutoPtr<NetConnection>> removed;   // released outside the lock: they close sockets
     Tyx::Threading::ScopedCriticalSection guard (connectionLock);
     removed.swap (connections);
+    for (const auto& connection : removed)
+        connection->setUnlisted (true);
+    listChanges++;
 }
 
 Tyx::int32 ZELPAServer::countConnections ()
@@ -143,16 +165,27 @@ Tyx::int32 ZELPAServer::countConnections ()
     return Tyx::int32 (connections.size ());
 }
 
-std::vector<Tyx::AutoPtr<NetConnection>> ZELPAServer::snapshot ()
+void ZELPAServer::syncClients ()
 {
-    Tyx::Threading::ScopedCriticalSection guard (connectionLock);
-    return connections;
-}
-
-bool ZELPAServer::isListed (NetConnection* connection)
-{
-    Tyx::Threading::ScopedCriticalSection guard (connectionLock);
-    return std::find (connections.begin (), connections.end (), connection) != connections.end ();
+    if (listChanges.load () == seenChanges)
+        return;
+    std::vector<Tyx::AutoPtr<NetConnection>> listed;
+    {
+        Tyx::Threading::ScopedCriticalSection guard (connectionLock);
+        listed = connections;
+        seenChanges = listChanges.load ();
+    }
+    if (readable)
+    {
+        // Out of the set before the copy lets go of them: the set does not hold its sockets.
+        for (const auto& client : clients)
+            if (std::find (listed.begin (), listed.end (), client) == listed.end ())
+                (void) readable->remove (client->getSocket ());
+        for (const auto& client : listed)
+            if (std::find (clients.begin (), clients.end (), client) == clients.end ())
+                (void) readable->add (client->getSocket (), client.get ());
+    }
+    clients.swap (listed);
 }
 
 //------------------------------------------------------------------------------------------------------------------
@@ -161,7 +194,7 @@ bool ZELPAServer::isListed (NetConnection* connection)
 
 void ZELPAServer::idle ()
 {
-    const Tyx::int64 time = now ();
+    const Tyx::int64 time = serverNow ();
     if (lastAnnouncement + kAnnouncePeriod < time)
     {
         announce ();
@@ -171,29 +204,52 @@ void ZELPAServer::idle ()
     if (discovery && lastDiscovery + kDiscoveryPeriod < time)
     {
         readDiscovery ();
-        lastDiscovery = now ();
+        lastDiscovery = serverNow ();
         expireDiscovered (lastDiscovery);
     }
 
-    const std::vector<Tyx::AutoPtr<NetConnection>> clients = snapshot ();
+    syncClients ();
     if (clients.empty ())
         return;
-    std::vector<Tyx::ISocket*> sockets;
-    sockets.reserve (clients.size ());
+    idling = true;
+    readReadyClients ();
+    // After the reads, so that all the hellos of this tick ask for one full state.
     for (const auto& client : clients)
-    {
-        // What a client did not take on earlier sends goes first.
-        if (client->countQueued () > 0 && !client->flush ())
+        if (client->isFullStateDue () && !client->isUnlisted ())
+            sendFullState (client);
+    // What the tick (and everything since the last one) queued goes out in one write per client.
+    const Tyx::int64 sent = now ();
+    for (const auto& client : clients)
+        if (client->countQueued () > 0 && !client->isUnlisted () && !client->flush (sent))
             removeConnection (client);
-        sockets.push_back (client->getSocket ());
+    idling = false;
+    // The clients dropped in this tick are closed now, not a tick later.
+    syncClients ();
+}
+
+void ZELPAServer::readReadyClients ()
+{
+    std::vector<Tyx::AutoPtr<NetConnection>> ready;
+    if (readable)
+    {
+        void* cookies[kMaxConnections];
+        const Tyx::int32 count = readable->wait (0, cookies, kMaxConnections);
+        for (Tyx::int32 i = 0; i < count; i++)
+            ready.emplace_back ().share (static_cast<NetConnection*> (cookies[i]));
     }
-    std::vector<Tyx::uint8> ready (clients.size (), 0);
-    Tyx::INetwork* network = GetNetwork ();
-    if (!network || network->waitReadable (sockets.data (), Tyx::int32 (sockets.size ()), 0, ready.data ()) <= 0)
-        return;
-    for (size_t i = 0; i < clients.size (); i++)
-        if (ready[i])
-            readConnection (clients[i]);
+    else if (Tyx::INetwork* network = GetNetwork ())
+    {
+        std::vector<Tyx::ISocket*> sockets;
+        for (const auto& client : clients)
+            sockets.push_back (client->getSocket ());
+        std::vector<Tyx::uint8> flags (clients.size (), 0);
+        if (network->waitReadable (sockets.data (), Tyx::int32 (sockets.size ()), 0, flags.data ()) > 0)
+            for (size_t i = 0; i < clients.size (); i++)
+                if (flags[i])
+                    ready.push_back (clients[i]);
+    }
+    for (const auto& client : ready)
+        readConnection (client);
 }
 
 void ZELPAServer::readConnection (NetConnection* connection)
@@ -205,7 +261,7 @@ void ZELPAServer::readConnection (NetConnection* connection)
     Tyx::ISocket* socket = connection->getSocket ();
     for (Tyx::int32 frames = 0; frames < kMaxFramesPerTick; frames++)
     {
-        if (!isListed (connection))
+        if (connection->isUnlisted ())
             return;
         Tyx::uint8 frame[ZELPA::kMaxFrame];
         Tyx::int32 got = socket->receive (frame, ZELPA::kFrameHeaderSize, Tyx::kReceivePeek);
@@ -243,7 +299,7 @@ void ZELPAServer::readConnection (NetConnection* connection)
 
 void ZELPAServer::dropIfStalled (NetConnection* connection)
 {
-    if (connection->notePartialFrame (now ()))
+    if (connection->notePartialFrame (serverNow ()))
         removeConnection (connection);
 }
 
@@ -256,16 +312,20 @@ void ZELPAServer::readDiscovery ()
     Tyx::ISocket* socket = discovery ? discovery->getSocket () : nullptr;
     if (!socket)
         return;
+    // Junk is read off and passed over rather than ending the round: left in the queue it would fill the
+    // system's buffer, and the records behind it would be dropped before anyone read them.
     for (Tyx::int32 count = 0; count < kMaxDatagramsPerRound; count++)
     {
         // Room for more than a record, so that a longer datagram shows its length instead of being cut to fit.
         Tyx::uint8 datagram[512];
         const Tyx::int32 got = socket->receive (datagram, sizeof (datagram), 0);
-        if (got != kDiscoveryDatagramSize)
+        if (got < 0)
             return;
+        if (got != kDiscoveryDatagramSize)
+            continue;
         const ZELPAFrameHeader header = ZELPA::readFrameHeader (datagram);
         if (header.magic != ZELPA::kMagic || header.length != sizeof (DiscoverMeEvent))
-            return;
+            continue;
         const ZELPA::Payload payload = ZELPA::decodePayload (datagram + ZELPA::kFrameHeaderSize, Tyx::int32 (header.length));
         // The discovery port hears discovery records and nothing else: no datagram sets a parameter.
         if (payload.as<ZELPAHeader> ().type != ZELPA::kDiscoverMe)
@@ -276,7 +336,7 @@ void ZELPAServer::readDiscovery ()
 
 void ZELPAServer::takeDiscoverMe (const DiscoverMeEvent& record)
 {
-    const Tyx::int64 time = now ();
+    const Tyx::int64 time = serverNow ();
     const std::string name = ZELPA::readText (record.senderName, sizeof (record.senderName));
     {
         Tyx::Threading::ScopedCriticalSection guard (discoveryLock);
@@ -295,6 +355,11 @@ void ZELPAServer::takeDiscoverMe (const DiscoverMeEvent& record)
         entry.record.lastHeard = Tyx::uint32 (time);
         discovered.push_back (entry);
     }
+    // The peer chose the name: only printable ASCII reaches the diagnostics.
+    std::string shown = "Remote control: discovery record from \"";
+    for (char c : name)
+        shown += c >= 0x20 && c < 0x7F && c != '"' ? c : '?';
+    Tyx::Debug::printCString ((shown + "\"\n").c_str ());
     signalChanged ();
 }
 
@@ -353,14 +418,26 @@ void ZELPAServer::dispatch (NetConnection* connection, const ZELPA::Payload& pay
 void ZELPAServer::takeHello (NetConnection* connection, const ZELPAHello& hello)
 {
     connection->setDeviceID (hello.header.deviceID);
+    connection->noteHello ();
     connection->setClientName (ZELPA::readText (hello.clientName, sizeof (hello.clientName) - 1));
     connection->setClientID (ZELPA::readText (hello.clientID, sizeof (hello.clientID) - 1));
     if (NetPermissionsMgr* permissions = NetPermissionsMgr::instance ())
         connection->setPermissions (permissions->find (connection->getClientName ().c_str (),
                                                        connection->getClientID ().c_str (), hello.header.deviceID));
-    // The full state goes to every client of the device, this one among them.
-    if (MixerComponent* mixer = MixerComponent::findMixer (hello.header.deviceID))
+    // The full state answers this client alone, once this tick's frames are read: a hello repeated in a loop
+    // must not make the server resend everything to everyone.
+    connection->requestFullState ();
+}
+
+void ZELPAServer::sendFullState (NetConnection* connection)
+{
+    if (MixerComponent* mixer = MixerComponent::findMixer (connection->getDeviceID ()))
+    {
+        answering = connection;
         mixer->resendWatchers ();
+        answering = nullptr;
+    }
+    connection->fullStateSent ();
 }
 
 Tyx::IParameter* ZELPAServer::findWatchedParameter (MixerComponent& mixer, Tyx::IParameter* parameter)
@@ -417,14 +494,18 @@ bool ZELPAServer::send (Tyx::uint64 deviceID, const void* payload, Tyx::int32 le
     const Tyx::int32 size = ZELPA::writeFrame (payload, length, frame);
     if (size == 0)
         return false;
-    const std::vector<Tyx::AutoPtr<NetConnection>> clients = snapshot ();
+    if (!idling)
+        syncClients ();
     if (clients.empty ())
         return false;
+    const Tyx::int64 time = now ();
     for (const auto& client : clients)
     {
-        if (!client->getSocket () || (deviceID != 0 && client->getDeviceID () != deviceID))
+        if (!client->getSocket () || client->isUnlisted () || (deviceID != 0 && client->getDeviceID () != deviceID))
             continue;
-        if (client->send (frame, size) == NetConnection::kDrop)
+        if (answering && client != answering)
+            continue;
+        if (client->send (frame, size, time) == NetConnection::kDrop)
             removeConnection (client);
     }
     return true;

@@ -5,7 +5,10 @@
 
 #include "core/kernel/Singleton.h"
 #include "core/objects/Object.h"
+#include "tyx/net/ISocketSet.h"
 #include "tyx/threading/SyncObject.h"
+
+#include <atomic>
 
 #include <vector>
 
@@ -21,13 +24,14 @@ class NetConnection;
 /// The remote-control server: keeps the client connections, reads and dispatches their frames, sends messages
 /// to the clients of a device, announces every connected interface and keeps the discovery records heard on
 /// the network. Everything but addConnection runs on the GUI thread, and none of it waits on a client or a
-/// socket: one poll over all clients per tick, sends that queue what a client does not take at once.
+/// socket: one readiness call over all clients per tick (a kept socket set), sends that queue for the tick's
+/// one write per client.
 class ZELPAServer : public Tyx::Object, public Tyx::Singleton<ZELPAServer>
 {
     TYX_DECLARE_CLASS (ZELPAServer, Tyx::Object)
 
 public:
-    static constexpr Tyx::int32 kMaxConnections = 64;       ///< the listener closes any beyond at once
+    static constexpr Tyx::int32 kMaxConnections = 64;       ///< beyond, a new client takes a silent one's slot
     static constexpr Tyx::int32 kMaxFramesPerTick = 32;     ///< frames read from one client in one tick
     static constexpr Tyx::int32 kMaxDiscoveryEntries = 256; ///< new senders beyond are ignored
     static constexpr Tyx::int32 kMaxDatagramsPerRound = 256;///< discovery datagrams read in one round
@@ -48,13 +52,18 @@ public:
     Tyx::uint16 getDiscoveryPort () const { return discoveryPort; }    ///< bound; 0 without a discovery socket
     Tyx::uint16 getAnnouncePort () const;                              ///< the announcement socket's own port, 0 without
 
-    /// The 5 ms tick: the announcement every 2 s, a discovery round every 5 s, the clients' frames.
+    /// The 5 ms tick: the announcement every 2 s, a discovery round every 5 s, the clients' frames, the full
+    /// states asked for, then one write per client of what waits for it.
     void idle ();
-    /// Frames the payload (at most 255 bytes) and sends it to every client of the device (every client for 0).
-    /// False when there is no client at all or the payload is too long.
+    /// Frames the payload (at most 255 bytes) and queues it for every client of the device (every client for 0),
+    /// to go out at the end of the tick;
+    /// while a full state is being made, to the client that asked for it only. False when there is no client
+    /// at all or the payload is too long.
     bool send (Tyx::uint64 deviceID, const void* payload, Tyx::int32 length);
 
-    /// Lists a new client (listener thread); false when it is listed already or the list is full.
+    /// Lists a new client (listener thread); false when it is listed already, or when the list is full and
+    /// every listed client said hello. With the list full, the oldest client that never said hello gives up
+    /// its slot to the new one (and is closed), so clients that only connect cannot lock everyone out.
     bool addConnection (NetConnection* connection);
     /// Unlists a client and drops the list's reference.
     void removeConnection (NetConnection* connection);
@@ -66,7 +75,7 @@ public:
     void readConnection (NetConnection* connection);
     /// Drops a client whose incomplete frame has waited too long (it may have closed mid-frame).
     void dropIfStalled (NetConnection* connection);
-    /// Reads the waiting discovery datagrams.
+    /// Reads the waiting discovery datagrams, at most kMaxDatagramsPerRound, and takes the records among them.
     void readDiscovery ();
     /// Acts on one payload of a client (or of the discovery socket).
     void dispatch (NetConnection* connection, const ZELPA::Payload& payload);
@@ -90,21 +99,34 @@ private:
     RemoteSettings settings;
     Tyx::Threading::CriticalSection connectionLock;
     std::vector<Tyx::AutoPtr<NetConnection>> connections;
+    std::atomic<Tyx::uint32> listChanges {0};  ///< raised by every change of connections (under the lock)
+    // The GUI thread's copy of the list, each retained, their sockets in the set `readable`: brought up to date
+    // (syncClients) when the list changed, so a tick where nothing changed copies nothing and asks the system
+    // once which clients have something to read.
+    std::vector<Tyx::AutoPtr<NetConnection>> clients;
+    Tyx::uint32 seenChanges = 0;
+    Tyx::AutoPtr<Tyx::ISocketSet> readable;     ///< null without the network module's socket sets
+    bool idling = false;                        ///< the copy stays as it is until the tick ends
     Tyx::AutoPtr<NetConnection> announcement;
     Tyx::AutoPtr<NetConnection> discovery;
     Tyx::uint16 discoveryPort = 0;
     Tyx::Threading::CriticalSection discoveryLock;
     std::vector<Discovered> discovered;
+    NetConnection* answering = nullptr;     ///< the client whose full state is being made, or null
     Tyx::int64 lastAnnouncement = 0;
     Tyx::int64 lastDiscovery = 0;
 
-    /// The listed clients, each retained.
-    std::vector<Tyx::AutoPtr<NetConnection>> snapshot ();
-    bool isListed (NetConnection* connection);
+    /// Brings the GUI thread's copy of the list and the socket set up to date when the list changed; the
+    /// clients unlisted meanwhile are released (and closed) here.
+    void syncClients ();
+    /// Reads the clients that have something to read.
+    void readReadyClients ();
     void openSockets ();
     void expireDiscovered (Tyx::int64 now);
     void takeDiscoverMe (const DiscoverMeEvent& record);
     void takeHello (NetConnection* connection, const ZELPAHello& hello);
+    /// Sends the full state of its device to a client that asked for it (and to nobody else).
+    void sendFullState (NetConnection* connection);
     void takeParamValue (const ZELPAParamValue& message);
     /// The parameter the message may change: watched by one of the mixer's watchers and not a text.
     static Tyx::IParameter* findWatchedParameter (MixerComponent& mixer, Tyx::IParameter* parameter);

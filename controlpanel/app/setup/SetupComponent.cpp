@@ -35,7 +35,7 @@ const Tyx::CommandDispatcher<SetupComponent>::Row SetupComponent::commandTable[]
 
 namespace {
 
-[[maybe_unused]] const bool commandsRegistered = Tyx::CommandDispatcher<SetupComponent>::registerCommands ();
+[[maybe_unused]] const bool setupCommandsRegistered = Tyx::CommandDispatcher<SetupComponent>::registerCommands ();
 
 constexpr const char* kBufferSizes[] = {"64", "128", "256", "512", "1024", "2048"};
 constexpr const char* kLoadReadouts[] = {"copyints",     "extractfloats", "rendereq",    "rendercomp", "rendergate",

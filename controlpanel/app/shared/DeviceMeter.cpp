@@ -26,13 +26,6 @@ namespace {
 
 constexpr float kFallPerTick[3] = {0.008f, 0.015f, 0.05f};   // Slow, Normal, Fast
 
-float clampUnit (float v)
-{
-    if (!(v > 0.f))
-        return 0.f;
-    return v > 1.f ? 1.f : v;
-}
-
 // A pixel from a single-precision product; the product is limited first, so a huge level cannot make the
 // conversion undefined. Real levels never come near the limits.
 int32 truncated (float product)
@@ -107,9 +100,9 @@ float DeviceMeter::scaleLevel (float x) const
 {
     float y = x;
     if (gainSource && isMeterPostFader ())
-        y = clampUnit (x * (static_cast<float> (gainSource->getValue ().asDouble ()) * gainFactor));
+        y = MeterScale::clampUnit (x * (static_cast<float> (gainSource->getValue ().asDouble ()) * gainFactor));
     const float db = scale.toDb (y);
-    return clampUnit ((db - scale.getLow ()) / scale.getSpan ());
+    return MeterScale::clampUnit ((db - scale.getLow ()) / scale.getSpan ());
 }
 
 void DeviceMeter::updateLevels ()

@@ -44,7 +44,7 @@ const TFormatterFactory<FaderGain> faderGainFactory ("Media.FaderGain");
 const TFormatterFactory<PlainNumber> fsGainFactory ("Media.FSGain");
 const TFormatterFactory<PlainNumber> fsPeakHoldFactory ("Media.FSPeakHold");
 
-float narrow (const Variant& value)
+float toSingle (const Variant& value)
 {
     return static_cast<float> (Tyx::Formatter::toNumber (value));
 }
@@ -78,7 +78,7 @@ String FaderGain::toString (float v)
 
 bool FaderGain::print (String& text, const Variant& value)
 {
-    text = toString (narrow (value));
+    text = toString (toSingle (value));
     return true;
 }
 
@@ -98,7 +98,7 @@ String Gain::toString (float v)
 
 bool Gain::print (String& text, const Variant& value)
 {
-    text = toString (narrow (value));
+    text = toString (toSingle (value));
     return true;
 }
 
@@ -141,7 +141,7 @@ String StereoPan::toString (float v)
 
 bool StereoPan::print (String& text, const Variant& value)
 {
-    text = toString (narrow (value));
+    text = toString (toSingle (value));
     return true;
 }
 

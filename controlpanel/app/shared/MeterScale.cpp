@@ -7,17 +7,6 @@ namespace Devices {
 
 using Tyx::int32;
 
-namespace {
-
-float clampUnit (float v)
-{
-    if (!(v > 0.f))
-        return 0.f;
-    return v > 1.f ? 1.f : v;
-}
-
-} // namespace
-
 void MeterScale::init (int32 newMode, int32 newKind)
 {
     kind = newKind;
@@ -126,7 +115,7 @@ float MeterScale::toAmplitude (float d) const
 
 float MeterScale::dbToPosition (float db) const
 {
-    return clampUnit ((db - low) * inverseSpan);
+    return MeterScale::clampUnit ((db - low) * inverseSpan);
 }
 
 float MeterScale::toPosition (float level) const
@@ -165,6 +154,13 @@ void MeterScale::getColorBands (float& warn, float& clip) const
     }
     warn = dbToPosition (warn);
     clip = dbToPosition (clip);
+}
+
+float MeterScale::clampUnit (float v)
+{
+    if (!(v > 0.f))
+        return 0.f;
+    return v > 1.f ? 1.f : v;
 }
 
 } // namespace Devices

@@ -21,6 +21,9 @@ public:
         kSecondCustom = 5   ///< the second custom range (-60..0 unless set)
     };
 
+    /// A fraction brought into 0..1; NaN gives 0.
+    static float clampUnit (float v);
+
     MeterScale () = default;                                    ///< no mode yet; call init
     MeterScale (Tyx::int32 mode, Tyx::int32 kind) { init (mode, kind); }
 

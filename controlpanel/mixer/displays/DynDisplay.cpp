@@ -1,5 +1,6 @@
 #include "controlpanel/mixer/displays/DynDisplay.h"
 
+#include "controlpanel/mixer/displays/DisplayConstants.h"
 #include "controlpanel/mixer/displays/DynDragHandler.h"
 #include "controlpanel/mixer/displays/DynMouseHandler.h"
 
@@ -14,6 +15,7 @@
 #include "tyx/app/params/IParameter.h"
 #include "tyx/core/objects/IMessage.h"
 #include "tyx/gui/Events.h"
+#include "tyx/gui/DragTypes.h"
 #include "tyx/gui/IDragSession.h"
 #include "tyx/gui/IGraphics.h"
 
@@ -34,9 +36,7 @@ Tyx::MetaClass DynDisplay::metaClass (&Tyx::UserControl::metaClass, "DynDisplay"
 
 namespace {
 
-constexpr int32 kDropEffectCopy = 2;
 constexpr int32 kPointsFromWidth = 80;
-const Tyx::Color kWhite (255, 255, 255, 255);
 
 } // namespace
 
@@ -158,14 +158,14 @@ int32 DynDisplay::hitTestPoint (const Point& point)
 
 void DynDisplay::onAttached (Tyx::int64)
 {
-    curvePen.color = getThemeColor ("curve", kWhite);
-    diagonalPen.color = getThemeColor ("shade", kWhite);
-    pointPen.color = getThemeColor ("ball", kWhite);
-    gridPen.color = getThemeColor ("grid", kWhite);
-    shadeBrush.color = getThemeColor ("shade", kWhite);
-    thresholdBrush.color = getThemeColor ("threshball", kWhite);
-    ratioBrush.color = getThemeColor ("ratioball", kWhite);
-    dropBrush.color = getThemeColor ("droptarget", kWhite);
+    curvePen.color = getThemeColor ("curve", DisplayConstants::kWhite);
+    diagonalPen.color = getThemeColor ("shade", DisplayConstants::kWhite);
+    pointPen.color = getThemeColor ("ball", DisplayConstants::kWhite);
+    gridPen.color = getThemeColor ("grid", DisplayConstants::kWhite);
+    shadeBrush.color = getThemeColor ("shade", DisplayConstants::kWhite);
+    thresholdBrush.color = getThemeColor ("threshball", DisplayConstants::kWhite);
+    ratioBrush.color = getThemeColor ("ratioball", DisplayConstants::kWhite);
+    dropBrush.color = getThemeColor ("droptarget", DisplayConstants::kWhite);
     curvePen.width = float (getThemeMetric ("curvewidth", 1));
     diagonalPen.width = float (getThemeMetric ("shadewidth", 1));
     pointPen.width = diagonalPen.width;
@@ -333,7 +333,7 @@ Tyx::IMouseHandler* DynDisplay::createMouseHandler (const Tyx::MouseEvent&)
 Tyx::IDragHandler* DynDisplay::createDragHandler (const Tyx::DragEvent& event)
 {
     if (event.session)
-        event.session->setResult (kDropEffectCopy);
+        event.session->setResult (Tyx::kDropCopy);
     return new DynDragHandler (this);
 }
 

@@ -1,5 +1,6 @@
 #include "controlpanel/mixer/displays/EQDisplay.h"
 
+#include "controlpanel/mixer/displays/DisplayConstants.h"
 #include "controlpanel/mixer/displays/EQDragHandler.h"
 #include "controlpanel/mixer/displays/EQMouseHandler.h"
 #include "controlpanel/mixer/numerics/FrequencyTables.h"
@@ -15,6 +16,7 @@
 #include "tyx/app/params/IParameter.h"
 #include "tyx/core/objects/IMessage.h"
 #include "tyx/gui/Events.h"
+#include "tyx/gui/DragTypes.h"
 #include "tyx/gui/IDragSession.h"
 #include "tyx/gui/IGraphics.h"
 #include "tyx/gui/IView.h"
@@ -49,16 +51,12 @@ const char* const kNames[EQDisplay::kRowCount][4] = {
 };
 
 constexpr int32 kEQOnTag = 68;
-constexpr int32 kDropEffectCopy = 2;
 constexpr float kUnknownRate = 48000.f;
 
 double valueOf (IParameter* parameter)
 {
     return parameter ? parameter->getValue ().asDouble () : 0.;
 }
-
-// A failed theme lookup gives opaque white; the pens and brushes start opaque black until the theme is read.
-const Tyx::Color kWhite (255, 255, 255, 255);
 
 float widthOf (Tyx::UserControl& control, const char* name)
 {
@@ -544,18 +542,18 @@ void EQDisplay::onAttached (Tyx::int64)
 {
     dimImage = getThemeImage ("eqdim");
     litImage = getThemeImage ("eqlit");
-    gridPen.color = getThemeColor ("grid", kWhite);
-    boldGridPen.color = getThemeColor ("gridbold", kWhite);
-    curvePen.color = getThemeColor ("curve", kWhite);
-    shadePen.color = getThemeColor ("shade", kWhite);
-    pointPen.color = getThemeColor ("ball", kWhite);
-    shadeBrush.color = getThemeColor ("shade", kWhite);
-    dropBrush.color = getThemeColor ("droptarget", kWhite);
+    gridPen.color = getThemeColor ("grid", DisplayConstants::kWhite);
+    boldGridPen.color = getThemeColor ("gridbold", DisplayConstants::kWhite);
+    curvePen.color = getThemeColor ("curve", DisplayConstants::kWhite);
+    shadePen.color = getThemeColor ("shade", DisplayConstants::kWhite);
+    pointPen.color = getThemeColor ("ball", DisplayConstants::kWhite);
+    shadeBrush.color = getThemeColor ("shade", DisplayConstants::kWhite);
+    dropBrush.color = getThemeColor ("droptarget", DisplayConstants::kWhite);
     for (int32 i = 0; i < kSlots; i++)
     {
         char name[16];
         std::snprintf (name, sizeof (name), "ball%d", int (i));
-        pointBrushes[i].color = getThemeColor (name, kWhite);
+        pointBrushes[i].color = getThemeColor (name, DisplayConstants::kWhite);
     }
     gridPen.width = widthOf (*this, "gridwidth");
     boldGridPen.width = widthOf (*this, "curveboldwidth");
@@ -770,7 +768,7 @@ Tyx::IMouseHandler* EQDisplay::createMouseHandler (const Tyx::MouseEvent&)
 Tyx::IDragHandler* EQDisplay::createDragHandler (const Tyx::DragEvent& event)
 {
     if (event.session)
-        event.session->setResult (kDropEffectCopy);
+        event.session->setResult (Tyx::kDropCopy);
     return new EQDragHandler (this);
 }
 

@@ -43,8 +43,6 @@ TYX_DEFINE_CLASS (YVMChannelComponent, ChannelComponent);
 
 namespace {
 
-constexpr int32 kDropEffectCopy = 2; ///< what a drop of a preset file does
-
 /// A device value that is no finite number, or a negative maximum, counts as 0.
 double finiteOrZero (float value, bool allowNegative)
 {
@@ -458,7 +456,7 @@ bool YVMChannelComponent::canInsertData (Tyx::IUnknown* data, Tyx::IDragSession*
         return false;
     if (session)
     {
-        session->setResult (kDropEffectCopy);
+        session->setResult (Tyx::kDropCopy);
         if (view)
         {
             auto handler = Tyx::makeAuto<ChannelDragHandler> (getMainView (), this);

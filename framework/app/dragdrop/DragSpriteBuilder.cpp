@@ -6,6 +6,7 @@
 #include "tyx/gui/IView.h"
 #include "tyx/gui/IVisualStyle.h"
 #include "tyx/gui/ViewClasses.h"
+#include "tyx/base/Saturating.h"
 
 namespace Tyx {
 
@@ -29,8 +30,9 @@ StandardSpriteDrawable* DragSpriteBuilder::getDrawable ()
     textBrush.color = style ? style->getColor ("textcolor", black) : black;
     drawable->setBackgroundColor (style ? style->getColor ("backcolor", white) : white);
     drawable->setBackgroundImage (style ? style->getImage ("background") : nullptr);
-    drawable->setMargin (static_cast<int32> (style ? style->getMetric ("margin", 3.0f) : 3.0f));
-    drawable->setSpacing (static_cast<int32> (style ? style->getMetric ("spacing", 2.0f) : 2.0f));
+    // A theme may hold any number: saturated, as every metric of a theme is.
+    drawable->setMargin (truncateToInt32 (style ? style->getMetric ("margin", 3.0f) : 3.0f));
+    drawable->setSpacing (truncateToInt32 (style ? style->getMetric ("spacing", 2.0f) : 2.0f));
     drawable->setBorder (style ? style->getMetric ("border", 0.0f) : 0.0f,
                          style ? style->getColor ("bordercolor", black) : black);
     return drawable;

@@ -126,16 +126,16 @@ void StandardSpriteDrawable::layout ()
 
 bool StandardSpriteDrawable::replaceItemText (int32 index, const String& text)
 {
-    if (index < 0)
-        return false;
+    int32 iconLines = 0;
     for (const auto& line : items)
     {
         if (line->order > kIconLineOrder)
             break;
-        index++;
+        iconLines++;
     }
-    if (index >= countItems ())
+    if (index < 0 || index >= countItems () - iconLines)
         return false;
+    index += iconLines;
     Item& line = *items[static_cast<size_t> (index)];
     if (line.text.compare (text, false) == 0)
         return false;

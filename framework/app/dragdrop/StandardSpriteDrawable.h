@@ -6,6 +6,7 @@
 #include "tyx/gui/Graphics.h"
 #include "tyx/gui/IImage.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Tyx {
@@ -103,8 +104,10 @@ public:
     void setBackgroundColor (const Color& color) { backBrush.color = color; }
     void setBackgroundImage (IImage* image) { backImage.share (image); }   ///< retained; it replaces fill and border
     void setBorder (float borderWidth, const Color& color);
-    void setMargin (int32 value) { margin = value; }
-    void setSpacing (int32 value) { spacing = value; }
+    /// The largest margin or spacing, either way: the layout's sums of them stay far inside the integer range.
+    static constexpr int32 kMaxGap = 0x10000;
+    void setMargin (int32 value) { margin = std::clamp (value, -kMaxGap, kMaxGap); }
+    void setSpacing (int32 value) { spacing = std::clamp (value, -kMaxGap, kMaxGap); }
     int32 getMargin () const { return margin; }
     int32 getSpacing () const { return spacing; }
     const SolidBrush& getBackgroundBrush () const { return backBrush; }

@@ -1,8 +1,11 @@
 #include "app/graphics/PolyPointHelper.h"
 
+#include <algorithm>
+
 namespace Tyx {
 
-PolyPointHelper::PolyPointHelper (int32 capacity, const Pen& pen) : pen (pen), points (capacity, false) {}
+// Room for at least a pair: a line always fits into an emptied batch.
+PolyPointHelper::PolyPointHelper (int32 capacity, const Pen& pen) : pen (pen), points (std::max (capacity, 2), false) {}
 
 void PolyPointHelper::drawAndEmpty (IGraphics& graphics)
 {

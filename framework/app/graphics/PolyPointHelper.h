@@ -12,7 +12,7 @@ class IGraphics;
 class PolyPointHelper
 {
 public:
-    PolyPointHelper (int32 capacity, const Pen& pen);      ///< a batch of capacity points that never grows
+    PolyPointHelper (int32 capacity, const Pen& pen);      ///< a batch of capacity points (at least 2) that never grows
     virtual ~PolyPointHelper () = default;
     PolyPointHelper (const PolyPointHelper&) = delete;
     PolyPointHelper& operator= (const PolyPointHelper&) = delete;

@@ -4,6 +4,8 @@
 #include "tyx/gui/IGUI.h"
 #include "tyx/system/SystemModule.h"
 
+#include <cstdint>
+
 namespace Tyx {
 
 namespace {
@@ -13,6 +15,16 @@ IdleClient::TickSource tickSource = nullptr;
 int64 now ()
 {
     return tickSource ? tickSource () : GetSystemTicks ();
+}
+
+/// The tick a period after the given one; a period beyond the clock's range saturates: such a timer never fires.
+int64 idleDueTime (int64 ticks, int64 period)
+{
+    if (period > 0 && ticks > INT64_MAX - period)
+        return INT64_MAX;
+    if (period < 0 && ticks < INT64_MIN - period)
+        return INT64_MIN;
+    return ticks + period;
 }
 
 } // namespace
@@ -38,7 +50,7 @@ void IdleClient::startTimer (int64 newPeriod, bool repeat)
 {
     period = newPeriod;
     repeating = repeat;
-    nextDue = period != 0 ? now () + period : 0;
+    nextDue = period != 0 ? idleDueTime (now (), period) : 0;
     if (!registered)
     {
         GetGUI ()->addTimerTask (this);
@@ -63,7 +75,7 @@ void IdleClient::onTimer ()
             return;
         // Counted from the moment it fired, so late turns do not pile up into a burst.
         if (repeating)
-            nextDue = ticks + period;
+            nextDue = idleDueTime (ticks, period);
     }
     // A one-shot task leaves the loop before its hook runs, so the hook may start it again.
     if (!repeating)

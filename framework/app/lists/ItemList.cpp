@@ -25,6 +25,9 @@ ItemList::~ItemList ()
     for (Object* object : items)
         held.push_back (static_cast<ListItem*> (object));
     items.removeAll ();
+    // Whatever still holds an item or a component after this must not reach the freed list through them.
+    for (ListItem* item : held)
+        item->leaveList (this);
     for (ListItem* item : held)
         item->release ();
     detachSignals ();

@@ -49,6 +49,13 @@ ListFolderItem::~ListFolderItem ()
         static_cast<ListItem2*> (child)->setParent (nullptr);
 }
 
+void ListFolderItem::leaveList (ItemList* list)
+{
+    ListItem2::leaveList (list);
+    for (Object* child : children)
+        static_cast<ListItem2*> (child)->leaveList (list);
+}
+
 Object* ListFolderItem::clone () const
 {
     return new ListFolderItem (*this);

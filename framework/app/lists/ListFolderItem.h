@@ -15,6 +15,7 @@ public:
     explicit ListFolderItem (ItemList* owner = nullptr);    ///< collapsed, no children
     ListFolderItem (const ListFolderItem& other);           ///< also the expanded flag and clones of the children
     ~ListFolderItem () override;                            ///< releases the children
+    void leaveList (ItemList* list) override;               ///< the children let go of it too
 
     Object* clone () const override;
 

@@ -70,6 +70,14 @@ IItemList* ListItem::getItemList ()
     return owner;
 }
 
+void ListItem::leaveList (ItemList* list)
+{
+    if (owner == list)
+        owner = nullptr;
+    if (component && component->getItemList () == list)
+        component->setItemList (nullptr);
+}
+
 IUnknown* ListItem::getController ()
 {
     return component ? component->asUnknown () : nullptr;

@@ -41,6 +41,9 @@ public:
     /// Sets the component, taking over the caller's reference (the previous one is released).
     void setComponent (ListItemComponent* newComponent);
     ItemList* getOwner () const { return owner; }  ///< the owning list, or null
+    /// The list ends while this item may live on: the item and its component (when it belongs to that list)
+    /// let go of it.
+    virtual void leaveList (ItemList* list);
     int32 getHidden () const { return hidden; }    ///< non-zero: hidden
     void setHidden (int32 value) { hidden = value; }
 

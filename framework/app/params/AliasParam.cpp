@@ -71,9 +71,24 @@ void AliasParam::signalNow (const CString& id)
         Object::signal (*message);
 }
 
+bool AliasParam::leadsBackHere (IParameter* start) const
+{
+    for (IParameter* step = start; step;)
+    {
+        auto* alias = Tyx::unknownCast<AliasParam> (step);
+        if (alias == this)
+            return true;
+        if (!alias)
+            return false;
+        step = alias->target;
+    }
+    return false;
+}
+
 void AliasParam::setTarget (IParameter* newTarget)
 {
-    if (newTarget == target)
+    // Bound to itself, directly or through other aliases, every passed operation would recurse for ever.
+    if (newTarget == target || leadsBackHere (newTarget))
         return;
     if (targetSubject)
         targetSubject->removeObserver (this);

@@ -88,6 +88,8 @@ private:
     ISubject* targetSubject = nullptr;      ///< the target's subject part, observed; not retained
 
     void signalNow (const CString& id);
+    /// The chain of aliases from start reaches this one.
+    bool leadsBackHere (IParameter* start) const;
 };
 
 } // namespace Tyx

@@ -9,66 +9,13 @@
 namespace Tyx {
 
 FloatParam::FloatParam (double minimum, double maximum, const CString& name)
-: Parameter (name),
-  minimum (minimum),
-  maximum (maximum),
-  value (minimum),
-  defaultValue (minimum)
+: RangedParam (minimum, maximum, name)
 {
 }
 
 Object* FloatParam::clone () const
 {
     return new FloatParam (*this);
-}
-
-double FloatParam::validValue (const Variant& newValue)
-{
-    if (ParamMath::isNaN (newValue))
-        return value;
-    double v = ParamMath::toFloat (newValue.asDouble ());
-    if (v > maximum)
-        v = maximum;
-    if (v < minimum)
-        v = minimum;
-    return v;
-}
-
-Variant FloatParam::makeValid (const Variant& newValue)
-{
-    return Variant (validValue (newValue));
-}
-
-void FloatParam::setValue (const Variant& newValue, bool update)
-{
-    if (ParamMath::isNaN (newValue))
-        return;
-    const double v = validValue (newValue);
-    applyChange (v != value, update, [&] { value = v; });
-}
-
-void FloatParam::setMin (const Variant& newMinimum)
-{
-    const double v = newMinimum.asDouble ();
-    if (v == minimum)
-        return;
-    minimum = v;
-    if (v > value)
-        setValue (Variant (value), false);
-    else
-        signalChanged ();
-}
-
-void FloatParam::setMax (const Variant& newMaximum)
-{
-    const double v = newMaximum.asDouble ();
-    if (v == maximum)
-        return;
-    maximum = v;
-    if (v >= value)
-        signalChanged ();
-    else
-        setValue (Variant (v), false);
 }
 
 bool FloatParam::setPrecision (int32 steps)

@@ -8,72 +8,13 @@
 namespace Tyx {
 
 IntParam::IntParam (int32 minimum, int32 maximum, const CString& name)
-: Parameter (name),
-  minimum (minimum),
-  maximum (maximum),
-  value (minimum),
-  defaultValue (minimum)
+: RangedParam (minimum, maximum, name)
 {
 }
 
 Object* IntParam::clone () const
 {
     return new IntParam (*this);
-}
-
-int32 IntParam::validValue (const Variant& newValue)
-{
-    if (ParamMath::isNaN (newValue))
-        return value;
-    int32 v = ParamMath::toInt32 (newValue);
-    // lowered first, then raised: a minimum above the maximum wins
-    if (v > maximum)
-        v = maximum;
-    if (v < minimum)
-        v = minimum;
-    return v;
-}
-
-Variant IntParam::makeValid (const Variant& newValue)
-{
-    return Variant (validValue (newValue));
-}
-
-void IntParam::setValue (const Variant& newValue, bool update)
-{
-    if (ParamMath::isNaN (newValue))
-        return;
-    const int32 v = validValue (newValue);
-    applyChange (v != value, update, [&] { value = v; });
-}
-
-void IntParam::setMin (const Variant& newMinimum)
-{
-    const int32 v = ParamMath::toInt32 (newMinimum);
-    if (v == minimum)
-        return;
-    minimum = v;
-    if (value < minimum)
-        setValue (Variant (value), false);
-    else
-        signalChanged ();
-}
-
-void IntParam::setMax (const Variant& newMaximum)
-{
-    const int32 v = ParamMath::toInt32 (newMaximum);
-    if (v == maximum)
-        return;
-    maximum = v;
-    if (v < value)
-        setValue (Variant (v), false);
-    else
-        signalChanged ();
-}
-
-void IntParam::setDefault (const Variant& newDefault)
-{
-    defaultValue = ParamMath::toInt32 (newDefault);
 }
 
 int32 IntParam::getPrecision ()

@@ -120,7 +120,7 @@ AutoPtr<IParameter> ParamContainer::createParameter (UIDRef classID)
 Object* ParamContainer::clone () const
 {
     auto* copy = new ParamContainer;
-    copy->controller = controller;
+    copy->setController (controller);
     copy->parameters = parameters;
     for (const auto& array : arrays)
         copy->arrays.push_back (std::make_unique<ParamArray> (*array));

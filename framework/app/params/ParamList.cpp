@@ -12,6 +12,8 @@
 #include <cctype>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <unordered_map>
 
 namespace Tyx {
 
@@ -39,11 +41,59 @@ int64 readIndex (const char* text)
     return int64 (magnitude);
 }
 
+/// Every list by its controller. A container's clone holds the same parameters for the same controller, so a
+/// list that lets a parameter go asks the others before cutting it from the controller.
+struct ListsByController
+{
+    std::mutex lock;
+    std::unordered_multimap<const IParamObserver*, const ParamList*> lists;
+
+    void enter (const IParamObserver* controller, const ParamList* list)
+    {
+        if (!controller)
+            return;
+        std::lock_guard<std::mutex> guard (lock);
+        lists.emplace (controller, list);
+    }
+    void leave (const IParamObserver* controller, const ParamList* list)
+    {
+        if (!controller)
+            return;
+        std::lock_guard<std::mutex> guard (lock);
+        auto [first, last] = lists.equal_range (controller);
+        for (auto entry = first; entry != last; ++entry)
+            if (entry->second == list)
+            {
+                lists.erase (entry);
+                return;
+            }
+    }
+};
+
+ListsByController& listsByController ()
+{
+    // Never destroyed: lists in static objects may end after it would.
+    static auto* registry = new ListsByController;
+    return *registry;
+}
+
 } // namespace
+
+ParamList::ParamList () = default;
 
 ParamList::~ParamList ()
 {
     removeAll ();
+    listsByController ().leave (controller, this);
+}
+
+void ParamList::setController (IParamObserver* newController)
+{
+    if (newController == controller)
+        return;
+    listsByController ().leave (controller, this);
+    controller = newController;
+    listsByController ().enter (controller, this);
 }
 
 AutoPtr<IParameter> ParamList::createParameter (UIDRef classID)
@@ -331,8 +381,16 @@ void ParamList::disconnect (IParameter* param) const
 {
     // A parameter held elsewhere too (shared, or handed out by remove) must not call a controller that may
     // be gone once the list is; one that the list still holds in another place stays connected.
-    if (param && controller && param->getController () == controller && !holds (param))
+    if (param && controller && param->getController () == controller && !holds (param) && !heldByAnotherList (param))
         param->connect (nullptr, param->getTag ());
+}
+
+bool ParamList::heldByAnotherList (IParameter* param) const
+{
+    ListsByController& registry = listsByController ();
+    std::lock_guard<std::mutex> guard (registry.lock);
+    auto [first, last] = registry.lists.equal_range (controller);
+    return std::any_of (first, last, [&] (const auto& entry) { return entry.second != this && entry.second->holds (param); });
 }
 
 bool ParamList::holds (IParameter* param) const

@@ -27,12 +27,12 @@ public:
         std::vector<AutoPtr<IParameter>> parameters;        ///< its elements in order
     };
 
-    ParamList () = default;
+    ParamList ();
     ParamList (const ParamList&) = delete;
     ParamList& operator= (const ParamList&) = delete;
     virtual ~ParamList ();                                  ///< disconnects and releases every parameter
 
-    void setController (IParamObserver* newController) { controller = newController; }   ///< not retained
+    void setController (IParamObserver* newController);                                 ///< not retained
     IParamObserver* getController () const { return controller; }                        ///< the controller set
 
     IParameter* addParam (const CString& name, int32 tag);                        ///< a new toggle
@@ -88,10 +88,11 @@ protected:
     IParameter* addNew (UIDRef classID, const CString& name, int32 tag,
                         const std::function<void (IParameter&)>& setup = {});
     ParamArray& makeArray (const CString& arrayName);
-    /// Leaving the list: a parameter that reports to the list's controller and that the list no longer holds
-    /// anywhere stops reporting to it (it keeps its tag).
+    /// Leaving the list: a parameter that reports to the list's controller and that no list of that controller
+    /// (this one or a clone) still holds stops reporting to it (it keeps its tag).
     void disconnect (IParameter* param) const;
     bool holds (IParameter* param) const;                  ///< in the plain list or in an array
+    bool heldByAnotherList (IParameter* param) const;      ///< another list of the same controller holds it
 };
 
 } // namespace Tyx

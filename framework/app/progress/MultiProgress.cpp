@@ -4,6 +4,7 @@
 #include "tyx/translation/TranslatedString.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Tyx {
 
@@ -20,6 +21,12 @@ const TranslationScopeEnd multiProgressScopeEnd;
 MultiProgress::MultiProgress (IProgressNotify* newTarget) : stepText (kStepText.getText ())
 {
     target.share (newTarget);
+}
+
+MultiProgress::~MultiProgress ()
+{
+    for (const auto& step : steps)
+        step->detach ();
 }
 
 void MultiProgress::setStepCount (int32 count)
@@ -47,7 +54,9 @@ AutoPtr<IProgressNotify> MultiProgress::nextStep (double weight)
         return nullptr;
     if (totalWeight <= 0.)
         totalWeight = static_cast<double> (stepCount);
-    if (weight < 0.)
+    if (std::isnan (weight))
+        weight = 0.;
+    else if (weight < 0.)
         weight = 1.;
     stepIndex++;
     if (stepCount < stepIndex + 1)
@@ -66,7 +75,9 @@ AutoPtr<IProgressNotify> MultiProgress::nextStep (double weight)
     AutoPtr<IProgressNotify> sub = adopt (target->createSubProgress ());
     if (!sub)
         return nullptr;
-    return makeAuto<StepProxy> (std::move (sub), *this);
+    auto step = makeAuto<StepProxy> (std::move (sub), *this);
+    steps.push_back (step);
+    return step;
 }
 
 //------------------------------------------------------------------------------------------------------------------
@@ -74,25 +85,27 @@ AutoPtr<IProgressNotify> MultiProgress::nextStep (double weight)
 //------------------------------------------------------------------------------------------------------------------
 
 MultiProgress::StepProxy::StepProxy (AutoPtr<IProgressNotify> subProgress, MultiProgress& owner)
-: ProgressProxy (std::move (subProgress)), owner (owner)
+: ProgressProxy (std::move (subProgress)), owner (&owner)
 {}
 
 void MultiProgress::StepProxy::updateProgress (const ProgressState& state)
 {
     ProgressProxy::updateProgress (state);
-    if (!owner.target)
+    if (!owner || !owner->target)
         return;
+    MultiProgress& progress = *owner;
     if ((state.flags & ProgressState::kNoValue) != 0)
     {
-        if (owner.stepCount == 1)
-            owner.target->updateProgress (state);
+        if (progress.stepCount == 1)
+            progress.target->updateProgress (state);
         else
-            owner.reportOverall (owner.completedFraction ());
+            progress.reportOverall (progress.completedFraction ());
         return;
     }
-    const double fraction =
-        owner.totalWeight > 0. ? (state.value * owner.currentWeight + owner.completedWeight) / owner.totalWeight : 0.;
-    owner.reportOverall (fraction);
+    const double fraction = progress.totalWeight > 0.
+                                ? (state.value * progress.currentWeight + progress.completedWeight) / progress.totalWeight
+                                : 0.;
+    progress.reportOverall (fraction);
 }
 
 //------------------------------------------------------------------------------------------------------------------

@@ -29,18 +29,6 @@ const bool attributesClassDefined = [] {
     Attributes::metaClass.defineClassID (uidFromText ("{138ed4e7-1786-4a9d-a0ef-d76fba49b4da}"));
     return true;
 }();
-
-/// The framework object an object Variant holds, or null.
-Object* objectOf (const Variant& value)
-{
-    return value.isObject () ? Object::unknownCast (value.getObject ()) : nullptr;
-}
-
-/// A plain object Variant of the object's canonical IUnknown.
-Variant objectVariant (Object* object)
-{
-    return Variant (object->asUnknown ());
-}
 } // namespace
 
 //------------------------------------------------------------------------------------------------------------------
@@ -77,7 +65,7 @@ void Attribute::setValue (const Variant& newValue, int32 flags)
         if (Object* original = Object::unknownCast (object))
             if (Object* copy = original->clone ())
             {
-                value = objectVariant (copy);
+                value = Object::toVariant (copy);
                 value.share ();
                 copy->release ();
                 return;
@@ -158,7 +146,7 @@ bool AttributeMethods::getString (const CString& id, String& text) const
         text = String (value.getString ());
         return true;
     }
-    if (Object* object = objectOf (value))
+    if (Object* object = Object::fromVariant (value))
         return object->toString (text);
     return value.toString (text);
 }
@@ -177,7 +165,7 @@ Object* AttributeMethods::getObject (const CString& id, const MetaClass& cls) co
     Variant value;
     if (!getAttributeList ().getAttribute (value, id))
         return nullptr;
-    Object* object = objectOf (value);
+    Object* object = Object::fromVariant (value);
     return object && object->canCast (cls) ? object : nullptr;
 }
 
@@ -198,7 +186,7 @@ bool AttributeMethods::storeObject (const CString& id, Object* object, bool useC
         }
         stored = state;
     }
-    return getAttributeList ().setAttribute (id, objectVariant (stored), IAttributeList::kAdopt);
+    return getAttributeList ().setAttribute (id, Object::toVariant (stored), IAttributeList::kAdopt);
 }
 
 bool AttributeMethods::restoreObject (const CString& id, Object& object) const
@@ -206,7 +194,7 @@ bool AttributeMethods::restoreObject (const CString& id, Object& object) const
     Variant value;
     if (!getAttributeList ().getAttribute (value, id))
         return false;
-    Object* stored = objectOf (value);
+    Object* stored = Object::fromVariant (value);
     if (!stored)
         return false;
     if (stored->canCast (Attributes::metaClass))
@@ -226,7 +214,7 @@ Object* AttributeMethods::unqueueObject (const CString& id, const MetaClass& cls
     {
         if (!value.isObject () || !value.getObject ())
             continue;       // a string releases its reference with the Variant
-        Object* object = objectOf (value);
+        Object* object = Object::fromVariant (value);
         if (object && object->canCast (cls))
             return object;
         value.getObject ()->release ();
@@ -238,7 +226,7 @@ void AttributeMethods::queueObjects (const CString& id, const Container& objects
 {
     AutoPtr<Iterator> iterator (objects.newIterator ());
     while (Object* object = iterator ? iterator->next () : nullptr)
-        getAttributeList ().queueAttribute (id, objectVariant (object), flags);
+        getAttributeList ().queueAttribute (id, Object::toVariant (object), flags);
 }
 
 void AttributeMethods::unqueueObjects (const CString& id, Container& objects, const MetaClass& cls)
@@ -254,7 +242,7 @@ Iterator* AttributeMethods::newQueueIterator (const CString& id, const MetaClass
     Variant value;
     if (!getAttributeList ().getAttribute (value, id))
         return nullptr;
-    Object* object = objectOf (value);
+    Object* object = Object::fromVariant (value);
     if (!object || !object->canCast (AttributeQueue::metaClass))
         return nullptr;
     return new AttributeQueue::ContentIterator (static_cast<AttributeQueue&> (*object), cls);
@@ -323,7 +311,7 @@ Attribute* Attributes::findEntry (const CString& id) const
 AttributeQueue* Attributes::findQueue (const CString& id) const
 {
     Attribute* entry = findEntry (id);
-    Object* object = entry ? objectOf (entry->getValue ()) : nullptr;
+    Object* object = entry ? Object::fromVariant (entry->getValue ()) : nullptr;
     return object && object->canCast (AttributeQueue::metaClass) ? static_cast<AttributeQueue*> (object) : nullptr;
 }
 
@@ -383,7 +371,7 @@ bool Attributes::queueAttribute (const CString& id, const Variant& value, int32 
         queue = new AttributeQueue;
         if (!queue)
             return false;
-        if (!setAttribute (id, objectVariant (queue), kAdopt))
+        if (!setAttribute (id, Object::toVariant (queue), kAdopt))
         {
             queue->release ();
             return false;

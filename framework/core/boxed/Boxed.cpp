@@ -44,12 +44,6 @@ int32 sign (int64 difference)
 {
     return difference > 0 ? 1 : (difference < 0 ? -1 : 0);
 }
-
-/// The framework object an object Variant holds, or null.
-Object* objectOf (const Variant& value)
-{
-    return value.isObject () ? Object::unknownCast (value.getObject ()) : nullptr;
-}
 } // namespace
 
 namespace Boxed {
@@ -105,7 +99,7 @@ bool UID::invokeMethod (Tyx::Variant& result, Message& call)
         }
         if (argument.isObject ())
         {
-            Object* object = objectOf (argument);
+            Object* object = Object::fromVariant (argument);
             result = Tyx::Variant (object && equals (*object) ? 1 : 0);
             return true;
         }
@@ -120,8 +114,8 @@ bool UID::invokeMethod (Tyx::Variant& result, Message& call)
 namespace {
 bool sameValues (const Tyx::Variant& a, const Tyx::Variant& b)
 {
-    Object* first = objectOf (a);
-    Object* second = objectOf (b);
+    Object* first = Object::fromVariant (a);
+    Object* second = Object::fromVariant (b);
     if (first && second)
         return first->equals (*second);
     return a == b;
@@ -154,7 +148,7 @@ int32 Variant::compare (const Object& other) const
 
 int32 Variant::getHashCode (int32 size) const
 {
-    if (Object* object = objectOf (value))
+    if (Object* object = Object::fromVariant (value))
         return object->getHashCode (size);
     switch (value.getType ())
     {
@@ -180,7 +174,7 @@ int32 Variant::getHashCode (int32 size) const
 
 bool Variant::toString (Tyx::String& text, int32 flags) const
 {
-    if (Object* object = objectOf (value))
+    if (Object* object = Object::fromVariant (value))
         return object->toString (text, flags);
     return value.toString (text);
 }

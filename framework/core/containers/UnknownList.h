@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tyx/core/containers/IArrayObject.h"
 #include "tyx/core/containers/IUnknownList.h"
 #include "core/containers/LinkedList.h"
 #include "tyx/base/Unknown.h"
@@ -7,16 +8,6 @@
 namespace Tyx {
 
 class Variant;
-
-/// An indexed collection of Variants.
-class IArrayObject : public IUnknown
-{
-public:
-    virtual int32 count () = 0;
-    virtual void getValue (Variant& value, int32 index) = 0;   ///< empty outside 0..count-1
-
-    static constexpr UIDBytes iid = uidFromText ("{929f632d-0b8f-4594-a50f-d33db19fa4c5}");
-};
 
 class UnknownIterator;
 

@@ -1,21 +1,12 @@
 #pragma once
 
 #include "core/containers/UnknownList.h"
+#include "tyx/core/containers/IArrayObject.h"
 #include "core/containers/Vector.h"
 #include "tyx/base/Unknown.h"
 #include "tyx/base/Variant.h"
 
 namespace Tyx {
-
-/// An array of values that an outside component can fill: count, get at an index, append.
-class IMutableArray : public IArrayObject
-{
-public:
-    /// Appends the value; the array keeps its own reference to a text or object. False when out of memory.
-    virtual bool append (const Variant& value) = 0;
-
-    static constexpr UIDBytes iid = uidFromText ("{5e0b9d47-8a1c-4f62-b3d5-7c2e91a4f608}");
-};
 
 /// A reference-counted vector of values offering IMutableArray, so that UnknownList::convert and outside
 /// components see it as an IArrayObject.

@@ -174,6 +174,16 @@ bool Object::invokeMethod (Variant&, Message&)
     return false;
 }
 
+Object* Object::fromVariant (const Variant& value)
+{
+    return value.isObject () ? unknownCast (value.getObject ()) : nullptr;
+}
+
+Variant Object::toVariant (Object* object)
+{
+    return Variant (object ? object->asUnknown () : nullptr);
+}
+
 Object* Object::unknownCast (IUnknown* unknown)
 {
     if (!unknown)

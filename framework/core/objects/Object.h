@@ -102,6 +102,8 @@ public:
 
     /// The framework object behind any interface, or null; no reference is added.
     static Object* unknownCast (IUnknown* unknown);
+    static Object* fromVariant (const Variant& value);     ///< the framework object a Variant holds, or null
+    static Variant toVariant (Object* object);             ///< a plain object Variant of its canonical IUnknown
 
     static MetaClass metaClass;                                 ///< the descriptor "Object"
     static Object* createNewObject (MetaClass&);                ///< a new plain Object

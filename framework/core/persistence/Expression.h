@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/containers/Vector.h"
-#include "core/persistence/IExpression.h"
+#include "tyx/core/persistence/IExpression.h"
 #include "tyx/base/Unknown.h"
 
 namespace Tyx {

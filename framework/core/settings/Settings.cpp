@@ -27,11 +27,6 @@ namespace {
 /// The process-wide settings; cleared by their destructor.
 std::atomic<Settings*> theInstance {nullptr};
 
-Variant objectVariant (Object* object)
-{
-    return Variant (object ? object->asUnknown () : nullptr);
-}
-
 } // namespace
 
 //------------------------------------------------------------------------------------------------------------------
@@ -116,9 +111,9 @@ bool Settings::Section::save (const Storage& storage) const
         return true;
     // Ids that a settings file cannot hold as they stand go in encoded, in a copy that the list owns.
     if (AutoPtr<Attributes> encoded = adopt (SettingsIds::encodedCopy (*attributes)))
-        return list.queueAttribute ("", objectVariant (encoded), IAttributeList::kShare);
+        return list.queueAttribute ("", Object::toVariant (encoded), IAttributeList::kShare);
     // Otherwise the list only points to the values: they are written while this section lives.
-    return list.queueAttribute ("", objectVariant (attributes), 0);
+    return list.queueAttribute ("", Object::toVariant (attributes), 0);
 }
 
 //------------------------------------------------------------------------------------------------------------------

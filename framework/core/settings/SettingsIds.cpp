@@ -38,18 +38,13 @@ bool isArchiveName (const char* text)
     return true;
 }
 
-int hexValue (char c)
+int upperHexValue (char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;      // lower-case digits are never written, so they are no encoded form
-}
-
-Object* objectOf (const Variant& value)
-{
-    return value.isObject () ? Object::unknownCast (value.getObject ()) : nullptr;
 }
 
 bool isPlainList (const Object* object)
@@ -68,7 +63,7 @@ AttributeQueue* encodedQueue (const AttributeQueue& queue, int32 depth)
     {
         const Object* entry = queue.at (i);
         const Object* object = entry && entry->canCast (Attribute::metaClass)
-                                   ? objectOf (static_cast<const Attribute*> (entry)->getValue ())
+                                   ? Object::fromVariant (static_cast<const Attribute*> (entry)->getValue ())
                                    : nullptr;
         AutoPtr<Attributes> encoded;
         if (isPlainList (object))
@@ -116,7 +111,7 @@ Attributes* encodedCopy (const Attributes& list, int32 depth)
         if (!entry)
             return nullptr;
         const Variant& value = entry->getValue ();
-        const Object* object = objectOf (value);
+        const Object* object = Object::fromVariant (value);
         MutableCString id (entry->getID ());
         if (!SettingsIds::isStoredAsIs (id, value.isObject ()))
         {
@@ -151,7 +146,7 @@ void decodeAll (Attributes& list, int32 depth)
         MutableCString id;
         if (SettingsIds::decode (id, entry->getID (), value.isObject ()))
             entry->setID (GetConstantCString (id.str ()));
-        Object* object = objectOf (value);
+        Object* object = Object::fromVariant (value);
         if (isPlainList (object))
             decodeAll (*static_cast<Attributes*> (object), depth + 1);
         else if (object && object->canCast (AttributeQueue::metaClass))
@@ -161,7 +156,7 @@ void decodeAll (Attributes& list, int32 depth)
             {
                 Object* element = queue.at (k);
                 Object* content = element && element->canCast (Attribute::metaClass)
-                                      ? objectOf (static_cast<Attribute*> (element)->getValue ())
+                                      ? Object::fromVariant (static_cast<Attribute*> (element)->getValue ())
                                       : nullptr;
                 if (isPlainList (content))
                     decodeAll (*static_cast<Attributes*> (content), depth + 1);
@@ -211,9 +206,9 @@ bool SettingsIds::decode (MutableCString& id, const CString& stored, bool object
     {
         if (isAlphanumeric (*c))
             decoded += *c;
-        else if (*c == '_' && hexValue (c[1]) >= 0 && hexValue (c[2]) >= 0)
+        else if (*c == '_' && upperHexValue (c[1]) >= 0 && upperHexValue (c[2]) >= 0)
         {
-            const char byte = static_cast<char> (hexValue (c[1]) * 16 + hexValue (c[2]));
+            const char byte = static_cast<char> (upperHexValue (c[1]) * 16 + upperHexValue (c[2]));
             if (byte == 0 || isAlphanumeric (byte))
                 return false;   // never written so: no encoded form
             decoded += byte;

@@ -182,7 +182,7 @@ struct CStringSink
 
 /// Calls piece (start, length) for every non-empty segment between separators.
 template <class Text, class Piece>
-void forEachSegment (const Text& text, int32 length, char separator, Piece piece)
+void forEachSeparated (const Text& text, int32 length, char separator, Piece piece)
 {
     int32 start = 0;
     for (int32 i = 0; i <= length; i++)
@@ -210,7 +210,7 @@ Result mapPathSegments (const Path& path, const Units& units, Convert convert)
     if (n > 0 && path.at (0) == '/')
         appendMark (result, "/");
     bool first = true;
-    forEachSegment (units, n, '/', [&] (int32 start, int32 count) {
+    forEachSeparated (units, n, '/', [&] (int32 start, int32 count) {
         if (!first)
             appendMark (result, "/");
         first = false;
@@ -253,7 +253,7 @@ template <class Text, class Units, class Dictionary, class Convert>
 void splitParameters (const Text& text, const Units& units, Dictionary& parameters, Convert convert)
 {
     parameters.removeAll ();
-    forEachSegment (units, text.length (), '&', [&] (int32 start, int32 count) {
+    forEachSeparated (units, text.length (), '&', [&] (int32 start, int32 count) {
         const auto piece = text.subString (start, count);
         const int32 equals = findEquals (piece);
         if (equals <= 0)

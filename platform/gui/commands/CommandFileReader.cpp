@@ -5,15 +5,6 @@
 
 namespace Tyx::Gui {
 
-namespace {
-
-const String& attribute (const IStringDictionary& attributes, const char* name)
-{
-    return attributes.lookup (String (name));
-}
-
-} // namespace
-
 tresult CommandFileReader::startElement (const String& name, const IStringDictionary& attributes)
 {
     switch (level)

@@ -12,7 +12,27 @@
 #include "tyx/encodings/TextEncoding.h"
 #include "tyx/translation/ITranslationTable.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace Tyx::Gui {
+
+namespace {
+
+/// The forms being built on this thread, outermost first, and the views the outermost one has made so far.
+struct FormBuild
+{
+    std::vector<std::string> path;
+    int32 views = 0;
+    bool bounded = false;       ///< the bound was reached and reported
+};
+thread_local FormBuild formBuild;
+
+constexpr int32 kMaxFormNesting = 16;       ///< forms inside forms
+constexpr int32 kMaxFormViews = 10000;      ///< views of one form, nested forms included
+
+} // namespace
 
 Theme::Theme (ThemeData&& themeData, const CString& applicationID, ITranslationTable* translations)
 : data (std::move (themeData)), applicationID (applicationID)
@@ -132,15 +152,18 @@ void Theme::addFactoryView (IView& form, const String& formText, const FormContr
     AutoPtr<IView> made;
     if (!control.form.isEmpty ())
     {
-        // A form that holds itself, directly or through others, would nest for ever.
-        static thread_local int32 nesting = 0;
-        constexpr int32 kMaxNesting = 16;
-        if (nesting < kMaxNesting)
+        // A form that holds itself, directly or through others, would nest for ever; one that holds others
+        // several times each fans out, which the bound on the views of one form stops.
+        const MutableCString nested (control.form, Encoding::kUTF8);
+        const auto& path = formBuild.path;
+        if (std::find (path.begin (), path.end (), nested.str ()) != path.end ())
         {
-            nesting++;
-            made = adopt (createView (MutableCString (control.form, Encoding::kUTF8).str (), controller, 0));
-            nesting--;
+            report (String ("Form \"").append (formText).append ("\": form \"").append (control.form)
+                        .append ("\" includes itself; left out"));
+            return;
         }
+        if (static_cast<int32> (path.size ()) < kMaxFormNesting)
+            made = adopt (createView (nested.str (), controller, 0));
     }
     else if (factory)
         made = adopt (factory->createView (name, Variant (), control.size));
@@ -163,6 +186,12 @@ void Theme::addFactoryView (IView& form, const String& formText, const FormContr
 
 IView* Theme::createView (const char* formName, IUnknown* controller, int32)
 {
+    // The outermost form starts the count of the views it makes, nested forms included.
+    if (formBuild.path.empty ())
+    {
+        formBuild.views = 0;
+        formBuild.bounded = false;
+    }
     String formText;
     formText.appendCString (Encoding::kUTF8, formName ? formName : "");
     auto found = data.forms.find (formName ? formName : "");
@@ -172,6 +201,11 @@ IView* Theme::createView (const char* formName, IUnknown* controller, int32)
         return nullptr;
     }
     const FormData& form = found->second;
+    formBuild.path.emplace_back (formName);
+    struct LeaveForm
+    {
+        ~LeaveForm () { formBuild.path.pop_back (); }
+    } leave;
 
     auto view = makeAuto<ContainerView> ();
     view->setSize (form.size, 0);
@@ -184,6 +218,14 @@ IView* Theme::createView (const char* formName, IUnknown* controller, int32)
     UnknownPtr<IController> parameters (controller);
     for (const auto& control : form.controls)
     {
+        if (++formBuild.views > kMaxFormViews)
+        {
+            if (!formBuild.bounded)
+                report (String ("Form \"").append (formText).append ("\": more than ")
+                            .appendIntValue (kMaxFormViews).append (" views in one form; the rest left out"));
+            formBuild.bounded = true;
+            break;
+        }
         if (control.isView)
         {
             addFactoryView (*view, formText, control, controller);

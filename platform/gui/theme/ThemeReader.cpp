@@ -11,11 +11,6 @@ namespace Tyx::Gui {
 
 namespace {
 
-const String& attribute (const IStringDictionary& attributes, const char* name)
-{
-    return attributes.lookup (String (name));
-}
-
 std::string utf8 (const String& text)
 {
     return MutableCString (text, Encoding::kUTF8).str ();

@@ -1,6 +1,7 @@
 #include "xml/XmlFileReader.h"
 
 #include "tyx/system/IFileSystem.h"
+#include "tyx/xml/IStringDictionary.h"
 #include "tyx/system/SystemModule.h"
 #include "tyx/base/Unknown.h"
 #include "tyx/base/Variant.h"
@@ -32,6 +33,9 @@ public:
     int32 read (void* buffer, int32 count) override
     {
         const int64 available = std::min<int64> (std::max (count, 0), size - position);
+        // An empty file has no block at all: nothing to copy, and the parser reports the missing root.
+        if (available <= 0)
+            return 0;
         std::memcpy (buffer, data + position, static_cast<size_t> (available));
         position += available;
         return static_cast<int32> (available);
@@ -54,6 +58,11 @@ private:
 };
 
 } // namespace
+
+const String& XmlFileReader::attribute (const IStringDictionary& attributes, const char* name)
+{
+    return attributes.lookup (String (name));
+}
 
 bool XmlFileReader::read (const IUrl& url)
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace Tyx {
+class IStringDictionary;
 class IUrl;
 }
 
@@ -25,6 +26,8 @@ public:
     const String& getError () const { return error; }
 
 protected:
+    /// The attribute's text; empty when the element has none.
+    static const String& attribute (const IStringDictionary& attributes, const char* name);
     /// Stops the parse: the document breaks the reader's format at the current event. Answers the abort code.
     tresult fail (const String& reason);
     /// The same for an ASCII reason.

@@ -3,11 +3,13 @@
 #include "files/FileStream.h"
 #include "files/NativePath.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -15,9 +17,61 @@
 
 namespace Tyx::Files {
 
+namespace {
+
+/// When this module was loaded, which is when the program started: a temporary file of ours last written
+/// before it belongs to an earlier run that ended before it could commit or discard (killed, or a crash).
+const timespec atomicFileProcessStart = [] {
+    timespec now {};
+    clock_gettime (CLOCK_REALTIME, &now);
+    return now;
+}();
+
+constexpr size_t kRandomSuffixLength = 16;
+
+/// Whether the entry is named as open names the temporary files of the target: "." name "." 16 hex digits ".tmp".
+bool isTemporaryNameOf (const std::string& entry, const std::string& name)
+{
+    const std::string prefix = "." + name + ".";
+    const std::string suffix = ".tmp";
+    if (entry.size () != prefix.size () + kRandomSuffixLength + suffix.size () || entry.compare (0, prefix.size (), prefix) != 0
+        || entry.compare (entry.size () - suffix.size (), suffix.size (), suffix) != 0)
+        return false;
+    return std::all_of (entry.begin () + long (prefix.size ()), entry.end () - long (suffix.size ()),
+                        [] (char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+/// Removes the target's temporary files that earlier runs left behind: regular files of this user, named as open
+/// names them, last written before this process started. A writer of the same target that is still running
+/// (another thread, another instance) keeps its file, which it wrote since.
+void removeStaleTemporaries (const std::string& folder, const std::string& name)
+{
+    DIR* listing = opendir (folder.c_str ());
+    if (!listing)
+        return;
+    const int folderDescriptor = dirfd (listing);
+    while (const dirent* entry = readdir (listing))
+    {
+        if (!isTemporaryNameOf (entry->d_name, name))
+            continue;
+        struct stat item {};
+        if (fstatat (folderDescriptor, entry->d_name, &item, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG (item.st_mode)
+            || item.st_uid != geteuid ())
+            continue;
+        const timespec& written = item.st_mtim;
+        const bool older = written.tv_sec < atomicFileProcessStart.tv_sec
+                           || (written.tv_sec == atomicFileProcessStart.tv_sec && written.tv_nsec < atomicFileProcessStart.tv_nsec);
+        if (older)
+            unlinkat (folderDescriptor, entry->d_name, 0);
+    }
+    closedir (listing);
+}
+
+} // namespace
+
 std::string makeRandomSuffix ()
 {
-    unsigned char bytes[8] {};
+    unsigned char bytes[kRandomSuffixLength / 2] {};
     size_t filled = 0;
     while (filled < sizeof (bytes))
     {
@@ -79,6 +133,7 @@ bool AtomicFile::open (const std::string& targetPath)
 
     std::string folder = parentPath (target);
     std::string name = baseName (target);
+    removeStaleTemporaries (folder, name);
     for (int attempt = 0; attempt < 100; attempt++)
     {
         std::string candidate = (folder == "/" ? std::string () : folder) + "/." + name + "." + makeRandomSuffix () + ".tmp";

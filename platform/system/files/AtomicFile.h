@@ -10,7 +10,9 @@ namespace Tyx::Files {
 /// Replaces a file in one step: a temporary file with a unique name is made in the target's folder, written,
 /// flushed, synced and renamed over the target; the target's folder is synced after the rename. Until commit
 /// succeeds the target is untouched; a failure or the end of the object without commit removes the temporary
-/// file. A target that is a symbolic link keeps the link: the file it points to is replaced.
+/// file. A target that is a symbolic link keeps the link: the file it points to is replaced. Opening also removes
+/// the target's temporary files that an earlier run left behind (killed during a save): same folder, this
+/// class's name pattern, last written before this process started.
 class AtomicFile
 {
 public:

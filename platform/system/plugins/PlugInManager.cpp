@@ -1,5 +1,7 @@
 #include "plugins/PlugInManager.h"
 
+#include "tyx/strings/String.h"
+
 #include <cstring>
 #include <new>
 
@@ -175,7 +177,7 @@ tresult PlugInManager::registerClass (const PlugInClassInfo& info, PlugInCreateF
         return kInvalidArgument;
     try
     {
-        auto entry = std::make_unique<ClassEntry> (ClassEntry {PlugInClassRecord (info), create, userData});
+        auto entry = std::make_unique<ClassEntry> (ClassEntry {PlugInClassRecord (info), create, userData, {}, {}});
         std::lock_guard<std::mutex> guard (lock);
         if (classesByID.count (info.classID))
             return kResultFalse;
@@ -216,6 +218,84 @@ bool PlugInManager::getClassInfo (UIDRef classID, PlugInClassInfo& info)
     if (found == classesByID.end ())
         return false;
     found->second->record.describe (info);
+    return true;
+}
+
+namespace {
+
+void assignUTF8 (String& target, const std::string& text)
+{
+    target = String ();
+    target.appendCString (Encoding::kUTF8, text.c_str ());
+}
+
+} // namespace
+
+tresult PlugInManager::setClassAttribute (UIDRef classID, const char* name, const char* value)
+{
+    if (!name || !value)
+        return kInvalidArgument;
+    std::lock_guard<std::mutex> guard (lock);
+    auto found = classesByID.find (classID);
+    if (found == classesByID.end ())
+        return kResultFalse;
+    try
+    {
+        auto& attributes = found->second->attributes;
+        for (auto& attribute : attributes)
+            if (attribute.first == name)
+            {
+                attribute.second = value;
+                return kResultOk;
+            }
+        attributes.emplace_back (name, value);
+    }
+    catch (...)
+    {
+        return kOutOfMemory;
+    }
+    return kResultOk;
+}
+
+bool PlugInManager::getClassAttribute (UIDRef classID, const char* name, String& value)
+{
+    std::lock_guard<std::mutex> guard (lock);
+    auto found = classesByID.find (classID);
+    if (!name || found == classesByID.end ())
+        return false;
+    for (const auto& attribute : found->second->attributes)
+        if (attribute.first == name)
+        {
+            assignUTF8 (value, attribute.second);
+            return true;
+        }
+    return false;
+}
+
+tresult PlugInManager::setModuleVendor (UIDRef classID, const char* vendor)
+{
+    std::lock_guard<std::mutex> guard (lock);
+    auto found = classesByID.find (classID);
+    if (found == classesByID.end ())
+        return kResultFalse;
+    try
+    {
+        found->second->moduleVendor = vendor ? vendor : "";
+    }
+    catch (...)
+    {
+        return kOutOfMemory;
+    }
+    return kResultOk;
+}
+
+bool PlugInManager::getModuleVendor (UIDRef classID, String& vendor)
+{
+    std::lock_guard<std::mutex> guard (lock);
+    auto found = classesByID.find (classID);
+    if (found == classesByID.end () || found->second->moduleVendor.empty ())
+        return false;
+    assignUTF8 (vendor, found->second->moduleVendor);
     return true;
 }
 

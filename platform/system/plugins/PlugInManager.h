@@ -56,6 +56,10 @@ public:
     void terminate () override;
     void notifyShutdown () override { shuttingDown.store (true); }
     bool isShuttingDown () override { return shuttingDown.load (); }
+    tresult setClassAttribute (UIDRef classID, const char* name, const char* value) override;
+    bool getClassAttribute (UIDRef classID, const char* name, String& value) override;
+    tresult setModuleVendor (UIDRef classID, const char* vendor) override;
+    bool getModuleVendor (UIDRef classID, String& vendor) override;
 
 private:
     struct ClassEntry
@@ -63,6 +67,8 @@ private:
         PlugInClassRecord record;
         PlugInCreateFunction create;
         void* userData;
+        std::vector<std::pair<std::string, std::string>> attributes;    ///< name, text; in the order set
+        std::string moduleVendor;                                       ///< empty: none recorded
     };
 
     struct StubEntry

@@ -42,7 +42,7 @@ struct OpenPass
     }
 };
 
-std::string text (const Tyx::String& s)
+std::string hostText (const Tyx::String& s)
 {
     char buffer[256] = {};
     s.toASCII (buffer, sizeof (buffer));
@@ -72,7 +72,7 @@ TEST_F (DeviceHostFixture, BundleNamesAreFilteredCaseSensitivelyAndLoseTheirLast
     factory.scan ();
     std::vector<std::string> names;
     for (int32_t i = 0; i < factory.countModules (); i++)
-        names.push_back (text (factory.getModule (i)->getName ()));
+        names.push_back (hostText (factory.getModule (i)->getName ()));
     for (const Case& c : cases)
     {
         SCOPED_TRACE (c.name);

@@ -1,6 +1,7 @@
-// The built program run as a process, in temporary folders, with the build's simulated plug-in.
+// The built program run as a process, in temporary folders, with the build's simulated plug-in; its module entries.
 
 #include "tests/controlpanel/app/DeviceHostFixture.h"
+#include "controlpanel/app/ProgramEntry.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 #include "tests/support/DynamicSymbols.h"
 #include "tests/support/OutsideTool.h"
@@ -15,26 +16,43 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
 
 namespace {
 
-std::string programPath ()
+/// A file the build made, from its path relative to this test executable's folder.
+std::string builtPath (const char* relative)
 {
     std::error_code error;
     std::filesystem::path executable = std::filesystem::read_symlink ("/proc/self/exe", error);
-    return (executable.parent_path () / OXCONTROLPANEL_RELATIVE_PATH).lexically_normal ().string ();
+    return (executable.parent_path () / relative).lexically_normal ().string ();
+}
+
+using ModuleCalls = std::vector<std::pair<std::string, int>>;
+
+std::string moduleIdentifier (const char* module)
+{
+    return Veltaron::getBundleIdentifier (module);
+}
+
+std::string programPath ()
+{
+    return builtPath (OXCONTROLPANEL_RELATIVE_PATH);
 }
 
 /// The program started with its output streams on pipes.
 class Program
 {
 public:
-    explicit Program (const std::vector<std::string>& arguments)
+    /// With interruptIgnored the program inherits SIGINT ignored, as a job started in the background does.
+    explicit Program (const std::vector<std::string>& arguments, bool interruptIgnored = false)
     {
         int out[2], err[2];
         if (pipe (out) != 0 || pipe (err) != 0)
@@ -51,8 +69,17 @@ public:
         for (auto& argument : all)
             argv.push_back (argument.data ());
         argv.push_back (nullptr);
+        struct sigaction previous {};
+        if (interruptIgnored)
+        {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            sigaction (SIGINT, &ignore, &previous);
+        }
         if (posix_spawn (&pid, argv[0], &actions, nullptr, argv.data (), environ) != 0)
             pid = -1;
+        if (interruptIgnored)
+            sigaction (SIGINT, &previous, nullptr);
         posix_spawn_file_actions_destroy (&actions);
         close (out[1]);
         close (err[1]);
@@ -89,14 +116,27 @@ public:
         while (readSome (100) && std::chrono::steady_clock::now () < end)
         {
         }
+        // A program that did not end in time is ended here, so a test that waits for its end never hangs.
         int status = 0;
-        if (waitpid (pid, &status, 0) != pid)
+        pid_t waited = 0;
+        while ((waited = waitpid (pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now () < end)
+            readSome (10);
+        if (waited == 0)
+        {
+            kill (pid, SIGKILL);
+            waitpid (pid, &status, 0);
+            ended = true;
             return -1;
-        ended = true;
+        }
+        ended = waited == pid;
+        if (!ended)
+            return -1;
+        signalled = WIFSIGNALED (status) ? WTERMSIG (status) : 0;
         return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
     }
 
     pid_t pid = -1;
+    int signalled = 0;      ///< the signal that ended it
     std::string out;
     std::string err;
 
@@ -178,15 +218,50 @@ TEST_F (ProgramTest, RunsUntilSigtermAndSavesItsPreferences)
     }
 }
 
-TEST_F (ProgramTest, ASecondSignalDuringTheQuitChangesNothing)
+TEST_F (ProgramTest, EveryQuitSignalQuitsInOrderAndLaterOnesChangeNothing)
 {
     addBundle ("orvantix-simulator.bundle");
-    Program program ({});
-    ASSERT_TRUE (program.waitForOutput ("Running."));
-    kill (program.pid, SIGINT);
-    kill (program.pid, SIGTERM);
-    EXPECT_EQ (program.wait (), 0) << program.err;
-    EXPECT_NE (program.out.find ("Stopped; preferences saved to"), std::string::npos);
+    // The first signal begins the orderly quit; the others come while it runs.
+    const std::vector<std::vector<int>> cases = {
+        {SIGINT}, {SIGTERM}, {SIGHUP}, {SIGINT, SIGTERM}, {SIGINT, SIGHUP}, {SIGTERM, SIGHUP, SIGINT}};
+    for (const std::vector<int>& signals : cases)
+    {
+        SCOPED_TRACE (::testing::PrintToString (signals));
+        Program program ({});
+        ASSERT_TRUE (program.waitForOutput ("Running.")) << program.err;
+        for (int signal : signals)
+            kill (program.pid, signal);
+        EXPECT_EQ (program.wait (), 0) << "ended by signal " << program.signalled << "\n" << program.err;
+        EXPECT_NE (program.out.find ("Stopped; preferences saved to"), std::string::npos) << program.out;
+    }
+}
+
+TEST_F (ProgramTest, ASignalWhileItStartsQuitsOnceTheLoopRuns)
+{
+    addBundle ("orvantix-simulator.bundle");
+    // The preloaded library sends the signals from its initialiser, before the program's own initialisers and
+    // main; a SIGINT that the program inherited as ignored counts as well.
+    setVariable ("LD_PRELOAD", builtPath (EARLY_SIGNAL_SENDER_RELATIVE_PATH));
+    // A sanitizer build's runtime is a shared library that wants to come first; it still does its work second.
+    const char* sanitizerOptions = std::getenv ("ASAN_OPTIONS");
+    setVariable ("ASAN_OPTIONS", std::string (sanitizerOptions ? sanitizerOptions : "") + ":verify_asan_link_order=0");
+    struct Case
+    {
+        const char* signals;
+        bool interruptIgnored;
+    };
+    const Case cases[] = {{"15", false}, {"1", false}, {"2", true}, {"2,15", true}};
+    for (const Case& early : cases)
+    {
+        SCOPED_TRACE (std::string ("signals ") + early.signals + (early.interruptIgnored ? ", SIGINT ignored" : ""));
+        setVariable ("VELTARON_TEST_EARLY_SIGNALS", early.signals);
+        Program program ({}, early.interruptIgnored);
+        ASSERT_GT (program.pid, 0);
+        EXPECT_EQ (program.wait (), 0) << "ended by signal " << program.signalled << "\n" << program.err;
+        EXPECT_NE (program.out.find ("Running."), std::string::npos) << program.out;
+        EXPECT_NE (program.out.find ("Stopped; preferences saved to"), std::string::npos) << program.out;
+        EXPECT_TRUE (present (preferences ()));
+    }
 }
 
 TEST_F (ProgramTest, WithoutPlugInsItAlertsAndEnds)
@@ -228,6 +303,90 @@ TEST_F (ProgramTest, QuitOnTheCommandLineOpensNothing)
         EXPECT_EQ (program.wait (), 0);
         EXPECT_EQ (program.out.find ("device plug-ins from"), std::string::npos) << program.out;
         EXPECT_TRUE (program.err.find ("[alert]") == std::string::npos) << program.err;
+    }
+}
+
+TEST (ProgramModulesTest, ModuleEntriesStartInListOrderAndEndInReverse)
+{
+    ModuleCalls calls;
+    const auto record = [&calls] (const std::string& bundle, int reason) {
+        calls.emplace_back (bundle, reason);
+        return true;
+    };
+    Veltaron::callModuleEntries (1, record);
+    Veltaron::callModuleEntries (2, record);
+    ModuleCalls expected;
+    for (const char* module : {"tyxtext", "tyxsystem", "tyxsecurity", "tyxgui", "tyxnet"})
+        expected.emplace_back (moduleIdentifier (module), 1);
+    for (const char* module : {"tyxnet", "tyxgui", "tyxsecurity", "tyxsystem", "tyxtext"})
+        expected.emplace_back (moduleIdentifier (module), 2);
+    EXPECT_EQ (calls, expected);
+    // A reverse-domain prefix, a dot and the module's name.
+    EXPECT_NE (moduleIdentifier ("tyxnet").find ('.'), 0u);
+    EXPECT_EQ (moduleIdentifier ("tyxnet").substr (moduleIdentifier ("tyxnet").size () - 7), ".tyxnet");
+}
+
+TEST (ProgramModulesTest, AMissingModuleIsSkippedAndTheOthersStillStart)
+{
+    ModuleCalls calls;
+    Veltaron::callModuleEntries (1, [&calls] (const std::string& bundle, int reason) {
+        calls.emplace_back (bundle, reason);
+        return bundle != moduleIdentifier ("tyxsecurity");     // as when its library is not installed
+    });
+    ASSERT_EQ (calls.size (), 5u);
+    EXPECT_EQ (calls.back (), (std::pair<std::string, int> {moduleIdentifier ("tyxnet"), 1}));
+
+    EXPECT_FALSE (Veltaron::callModuleEntry (moduleIdentifier ("tyxnosuchmodule"), 1));
+    EXPECT_FALSE (Veltaron::callModuleEntry (moduleIdentifier ("tyxnosuchmodule"), 2));
+}
+
+TEST (ProgramModulesTest, TheSecurityModuleIsFoundInTheLibraryFolderAndExportsOnlyItsEntry)
+{
+    // Not linked by anything: the lookup finds it beside the other modules, and its entry runs for both reasons.
+    EXPECT_TRUE (Veltaron::callModuleEntry (Veltaron::getBundleIdentifier ("tyxsecurity"), 1));
+    EXPECT_TRUE (Veltaron::callModuleEntry (Veltaron::getBundleIdentifier ("tyxsecurity"), 2));
+
+    EXPECT_EQ (Tyx::Testing::definedDynamicSymbols (builtPath (TYXSECURITY_RELATIVE_PATH)), (std::set<std::string> {"TyxModuleMain"}));
+}
+
+TEST_F (ProgramTest, AnEmptyResourceFileIsRefusedWithTheReadersError)
+{
+    addBundle ("orvantix-simulator.bundle");
+    const std::filesystem::path shipped =
+        std::filesystem::path (programPath ()).parent_path ().parent_path () / "share" / "OXcontrolpanel";
+    struct Case
+    {
+        const char* file;
+        const char* reported;
+        bool runs;              ///< the program runs on without it; else it alerts and ends
+    };
+    const Case cases[] = {
+        {"commands.xml", "Command file not loaded: ", true},
+        {"skin/theme.xml", "Theme not loaded: ", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        const std::string resources = root + "/resources";
+        std::filesystem::remove_all (resources);
+        std::filesystem::copy (shipped, resources, std::filesystem::copy_options::recursive);
+        std::filesystem::resize_file (resources + "/" + c.file, 0);
+        setVariable ("VELTARON_RESOURCE_FOLDER", resources);
+
+        Program program ({});
+        if (c.runs)
+        {
+            ASSERT_TRUE (program.waitForOutput ("Running.")) << program.out << program.err;
+            kill (program.pid, SIGTERM);
+        }
+        EXPECT_EQ (program.wait (), 0) << program.err;
+        const std::string file = std::filesystem::path (c.file).filename ().string ();
+        const size_t reported = program.err.find (std::string (c.reported));
+        ASSERT_NE (reported, std::string::npos) << program.err;
+        EXPECT_NE (program.err.find (file + ": An XML Reading Error occured in Line 1, Column 0", reported),
+                   std::string::npos) << program.err;
+        EXPECT_EQ (program.err.find ("runtime error"), std::string::npos) << program.err;
+        EXPECT_EQ (program.err.find ("Sanitizer"), std::string::npos) << program.err;
     }
 }
 

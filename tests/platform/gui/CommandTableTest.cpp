@@ -6,6 +6,7 @@
 #include "tyx/gui/Events.h"
 #include "tyx/gui/ICommandTable.h"
 #include "tyx/gui/IGUIHelper.h"
+#include "support/TreeFolders.h"
 
 #include <fstream>
 #include <functional>
@@ -20,7 +21,7 @@ namespace {
 /// The path of a file below tests/platform/gui/fixtures.
 std::string fixturePath (const std::string& name)
 {
-    return TYX_SOURCE_DIR "/tests/platform/gui/fixtures/" + name;
+    return Tyx::Testing::sourceFolder () + "/tests/platform/gui/fixtures/" + name;
 }
 
 /// The program's root command handler, reduced to what the table sees: it takes the categories it is told,
@@ -223,6 +224,7 @@ TEST_F (CommandTable, ABrokenCommandFileRegistersNothingAndSaysWhere)
         {"flags not a number", "<CommandTable><Category name=\"A\"><Command name=\"B\" flags=\"many\"/></Category></CommandTable>", "line 1, column 33"},
         {"command outside a category", "<CommandTable><Command name=\"B\"/></CommandTable>", "line 1, column 14"},
         {"good command before a bad one", "<CommandTable><Category name=\"A\"><Command name=\"B\"/><Command/></Category></CommandTable>", "line 1, column 52"},
+        {"empty", "", "Line 1, Column 0"},
     };
     for (const auto& c : cases)
     {

@@ -1,4 +1,5 @@
 #include "support/DynamicSymbols.h"
+#include "support/TreeFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ TEST (GuiExports, ModuleExportsItsEntryAndGettersOnly)
         "GetWindowManager",  "GetThemeManager",  "GetClipboard",    "GetDesktop",
         "GetSystemShell",    "GetHelpManager",   "GetGraphicsHelper", "GetGUIHelper",
     };
-    std::set<std::string> actual = Tyx::Testing::definedDynamicSymbols (TYX_BINARY_DIR "/lib/libtyxgui.so");
+    std::set<std::string> actual = Tyx::Testing::definedDynamicSymbols (Tyx::Testing::buildFolder () + "/lib/libtyxgui.so");
     ASSERT_FALSE (actual.empty ()) << "nm found nothing in libtyxgui.so";
     EXPECT_EQ (actual, expected);
 }

@@ -14,6 +14,7 @@
 #include "tyx/gui/IImage.h"
 #include "tyx/gui/IOffscreenImage.h"
 #include "tyx/strings/CString.h"
+#include "support/TreeFolders.h"
 
 #include <cstdio>
 #include <fstream>
@@ -137,7 +138,7 @@ TEST_F (ImageFormats, ASavedPngLoadsBackAndPassesAnOutsideCheck)
         EXPECT_EQ (runCommand ("pngcheck '" + path + "'", output), 0) << output;
     }
     // The chunk walk always runs: it also inflates and unfilters the image data.
-    ASSERT_EQ (runCommand ("python3 '" TYX_SOURCE_DIR "/tests/platform/gui/png_chunks.py' '" + path + "'", output), 0)
+    ASSERT_EQ (runCommand ("python3 '" + Tyx::Testing::sourceFolder () + "/tests/platform/gui/png_chunks.py' '" + path + "'", output), 0)
         << output;
     std::string hex;
     for (const std::string& pixel : drawn)

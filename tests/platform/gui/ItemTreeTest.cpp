@@ -181,7 +181,7 @@ TEST_F (ItemTreeTest, AnExpandStateGoesThroughAttributesWrittenByTheXmlArchive)
     AutoPtr<IExpandState> captured = adopt (root ()->captureExpandState ());
     auto written = makeAuto<Attributes> ();
     ASSERT_TRUE (captured->save (written->asUnknown (), "tree."));
-    auto stream = makeAuto<MemoryStream> ();
+    auto stream = makeAuto<Tyx::MemoryStream> ();
     ASSERT_TRUE (XmlArchive (stream).saveAttributes ("Tree", *written));
 
     stream->seek (0, IStream::kSeekSet);

@@ -14,6 +14,7 @@
 #include "tyx/gui/ViewClasses.h"
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/SystemModule.h"
+#include "support/TreeFolders.h"
 
 #include <string>
 #include <vector>
@@ -38,7 +39,7 @@ protected:
         ASSERT_EQ (callGuiModuleMain (1), 1);
         ITheme* loaded = nullptr;
         GetThemeManager ()->loadTheme (
-            loaded, TestUrl::file (TYX_SOURCE_DIR "/tests/platform/gui/fixtures/Test.tyxtheme", IUrl::kFolder),
+            loaded, TestUrl::file (Tyx::Testing::sourceFolder () + "/tests/platform/gui/fixtures/Test.tyxtheme", IUrl::kFolder),
             "OXcontrolpanel", nullptr, nullptr);
         theme = adopt (loaded);
         ASSERT_TRUE (theme);

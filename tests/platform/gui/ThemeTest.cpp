@@ -21,6 +21,7 @@
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/base/Variant.h"
 #include "tyx/core/filetypes/FileType.h"
+#include "support/TreeFolders.h"
 
 #include <filesystem>
 #include <fstream>
@@ -35,7 +36,7 @@ namespace {
 /// The path of a file below tests/platform/gui/fixtures.
 std::string fixturePath (const std::string& name)
 {
-    return TYX_SOURCE_DIR "/tests/platform/gui/fixtures/" + name;
+    return Tyx::Testing::sourceFolder () + "/tests/platform/gui/fixtures/" + name;
 }
 
 /// A component's parameters as forms see them. Parameters are the program's; the module only hands them on,
@@ -344,14 +345,66 @@ TEST_F (Theme, AViewMayBeANestedFormAndNameItsOwnStyle)
     EXPECT_EQ (text (styleName), "Tab");
     EXPECT_FALSE (tab->getProperty (style, "style")) << "only the view that names one";
 
-    // A form that holds itself ends after a bounded depth instead of nesting for ever.
+    // A form that holds itself is placed once; the place where it would hold itself again stays empty.
     ASSERT_EQ (view->getChildren ().count (), 2);
-    int32 depth = 0;
-    for (IView* inner = view->getChildren ().getAt (1); inner && inner->getChildren ().count () > 0;
-         inner = inner->getChildren ().getAt (0))
-        depth++;
-    EXPECT_GT (depth, 0);
-    EXPECT_LT (depth, 64);
+    EXPECT_EQ (view->getChildren ().getAt (1)->getChildren ().count (), 0);
+}
+
+/// The views below a view, itself not counted.
+int32 countDescendants (IView* view)
+{
+    int32 count = 0;
+    for (int32 i = 0; i < view->getChildren ().count (); i++)
+        count += 1 + countDescendants (view->getChildren ().getAt (i));
+    return count;
+}
+
+TEST_F (Theme, FormsThatHoldThemselvesOrFanOutAreCutShortAndReported)
+{
+    // Each level names the next three times: 3^10 controls at the bottom without a bound.
+    std::string forms;
+    for (int level = 0; level < 10; level++)
+    {
+        forms += "<Form name=\"L" + std::to_string (level) + "\" width=\"10\" height=\"10\">";
+        for (int i = 0; i < 3; i++)
+            forms += "<View name=\"v\" form=\"L" + std::to_string (level + 1) + "\" left=\"0\" top=\"0\" width=\"1\" height=\"1\"/>";
+        forms += "</Form>";
+    }
+    forms += "<Form name=\"L10\" width=\"1\" height=\"1\"><Control class=\"Toggle\" left=\"0\" top=\"0\" width=\"1\" height=\"1\"/></Form>";
+    forms += "<Form name=\"Self\" width=\"10\" height=\"10\">"
+             "<View name=\"a\" form=\"Self\" left=\"0\" top=\"0\" width=\"1\" height=\"1\"/>"
+             "<View name=\"b\" form=\"Self\" left=\"0\" top=\"0\" width=\"1\" height=\"1\"/></Form>";
+    AutoPtr<ITheme> theme = load (writeTheme ("<Theme><Forms>" + forms + "</Forms></Theme>"));
+    ASSERT_TRUE (theme);
+    auto controller = makeAuto<FactoryController> ();
+
+    struct Case
+    {
+        const char* form;
+        const char* reported;
+        int32 views;            ///< at most, below the form
+    };
+    const Case cases[] = {
+        {"Self", "Form \"Self\": form \"Self\" includes itself; left out", 0},
+        {"L0", "Form \"L", 10000},
+        {"Self", "includes itself", 0},       // a bounded form leaves nothing behind for the next one
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.form);
+        const int32 reportsBefore = theme->countReports ();
+        ::testing::internal::CaptureStderr ();
+        AutoPtr<IView> view = adopt (theme->createView (c.form, static_cast<IController*> (controller), 0));
+        const std::string log = ::testing::internal::GetCapturedStderr ();
+        ASSERT_TRUE (view);
+        EXPECT_LE (countDescendants (view), c.views);
+        EXPECT_NE (log.find (c.reported), std::string::npos) << log;
+        EXPECT_LE (theme->countReports () - reportsBefore, 2);
+    }
+    String report;
+    ASSERT_TRUE (theme->getReport (2, report));
+    EXPECT_NE (text (report).find ("more than 10000 views in one form; the rest left out"), std::string::npos)
+        << text (report);
 }
 
 TEST_F (Theme, AnUnknownFormGivesNoViewAndIsReported)
@@ -388,6 +441,7 @@ TEST_F (Theme, ABrokenDescriptionLoadsNothingAndSaysWhere)
         {"control without class", "<Theme><Forms><Form name=\"F\"><Control name=\"x\"/></Form></Forms></Theme>", "line 1, column 29"},
         {"view without name", "<Theme><Forms><Form name=\"F\"><View left=\"1\"/></Form></Forms></Theme>", "line 1, column 29"},
         {"metric not a number", "<Theme><Metrics><Metric name=\"border\" value=\"wide\"/></Metrics></Theme>", "line 1, column 16"},
+        {"empty", "", "Line 1, Column 0"},
     };
     for (const auto& c : cases)
     {

@@ -1,10 +1,11 @@
 #include "support/DynamicSymbols.h"
+#include "support/TreeFolders.h"
 
 #include <gtest/gtest.h>
 
 TEST (NetExports, ModuleExportsOnlyItsEntryAndGetter)
 {
-    std::set<std::string> actual = Tyx::Testing::definedDynamicSymbols (TYX_BINARY_DIR "/lib/libtyxnet.so");
+    std::set<std::string> actual = Tyx::Testing::definedDynamicSymbols (Tyx::Testing::buildFolder () + "/lib/libtyxnet.so");
     const std::set<std::string> expected = {"GetNetwork", "TyxModuleMain"};
     EXPECT_EQ (actual, expected);
 }

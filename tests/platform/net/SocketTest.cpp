@@ -172,6 +172,17 @@ TEST (NetSocket, ReceiveAnswersZeroWhenThePeerEnds)
     EXPECT_EQ (connection.server->receive (&byte, 1, kReceivePeek), 0);
 }
 
+TEST (NetSocket, NoDelayIsAnOptionOfStreamSockets)
+{
+    Connection connection;
+    ASSERT_TRUE (connection.open ());
+    EXPECT_EQ (connection.server->setOption (kSocketOptionNoDelay, 1), kResultOk);
+    EXPECT_EQ (connection.client->setOption (kSocketOptionNoDelay, 0), kResultOk);
+    AutoPtr<ISocket> datagram = makeSocket (kSocketTypeDatagram);
+    ASSERT_NE (datagram, nullptr);
+    EXPECT_EQ (datagram->setOption (kSocketOptionNoDelay, 1), kResultFailed) << "known, but not for UDP";
+}
+
 TEST (NetSocket, ClosedSocketsAndBadArgumentsFail)
 {
     AutoPtr<ISocket> socket = makeSocket (kSocketTypeDatagram);

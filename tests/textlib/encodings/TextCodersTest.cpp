@@ -18,7 +18,7 @@ namespace {
 
 enum class Coder { Latin1, ASCII, UTF16LE, UTF16BE, UTF8 };
 
-const char* nameOf (Coder c)
+const char* coderName (Coder c)
 {
     static const char* names[] = {"Latin-1", "ASCII", "UTF-16LE", "UTF-16BE", "UTF-8"};
     return names[int (c)];
@@ -114,7 +114,7 @@ TEST (TextEncoder, WritesEachCodeInItsEncoding)
     for (const auto& c : cases)
     {
         auto encoder = makeEncoder (c.coder);
-        EXPECT_EQ (hexOf (encodeAll (*encoder, {c.code})), hexOf (c.expected)) << nameOf (c.coder) << " 0x" << std::hex << c.code;
+        EXPECT_EQ (hexOf (encodeAll (*encoder, {c.code})), hexOf (c.expected)) << coderName (c.coder) << " 0x" << std::hex << c.code;
     }
 }
 
@@ -137,7 +137,7 @@ TEST (TextEncoder, RunsOfASCIIEncodeLikeSingleCodes)
                 expected.insert (expected.end (), bytes.begin (), bytes.end ());
             }
             auto encoder = makeEncoder (coder);
-            EXPECT_EQ (hexOf (encodeAll (*encoder, codes)), hexOf (expected)) << nameOf (coder) << " at " << other;
+            EXPECT_EQ (hexOf (encodeAll (*encoder, codes)), hexOf (expected)) << coderName (coder) << " at " << other;
         }
 
     const std::vector<uint32> ascii (20, 'x');
@@ -252,10 +252,10 @@ TEST (TextDecoder, ReadsCharactersAndStopsAtIncompleteOrInvalidSequences)
         auto decoder = makeDecoder (c.coder);
         uint32 code = 0;
         int32 result = decoder->decodeChar (code, c.input.data (), int32 (c.input.size ()));
-        EXPECT_EQ (result, c.expectedResult) << nameOf (c.coder) << " " << hexOf (c.input);
+        EXPECT_EQ (result, c.expectedResult) << coderName (c.coder) << " " << hexOf (c.input);
         if (result > 0)
         {
-            EXPECT_EQ (code, c.expectedCode) << nameOf (c.coder) << " " << hexOf (c.input);
+            EXPECT_EQ (code, c.expectedCode) << coderName (c.coder) << " " << hexOf (c.input);
         }
     }
 }
@@ -311,7 +311,7 @@ TEST (TextCoders, UTF16RoundTripsEveryPlaneInBothByteOrders)
         auto encoder = makeEncoder (coder);
         auto decoder = makeDecoder (coder);
         auto bytes = encodeAll (*encoder, codes);
-        EXPECT_EQ (decodeAll (*decoder, bytes), codes) << nameOf (coder);
+        EXPECT_EQ (decodeAll (*decoder, bytes), codes) << coderName (coder);
     }
 }
 

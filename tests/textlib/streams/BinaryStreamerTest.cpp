@@ -2,6 +2,7 @@
 #include "tyx/streams/StringCollector.h"
 #include "support/Bytes.h"
 #include "support/MemoryStream.h"
+#include "support/Text.h"
 
 #include "tyx/strings/CString.h"
 #include "tyx/strings/String.h"
@@ -25,14 +26,6 @@ std::string written (int32 swap, const std::function<bool (BinaryStreamer&)>& op
     BinaryStreamer streamer (*stream, swap);
     EXPECT_EQ (operation (streamer), expectedResult);
     return hexOf (stream->bytes);
-}
-
-std::u16string unitsOf (const String& text)
-{
-    std::u16string units;
-    for (int32 i = 0; i < text.length (); i++)
-        units += text.at (i);
-    return units;
 }
 
 } // namespace
@@ -220,8 +213,8 @@ TEST (BinaryStreamer, LongTextsRoundTripInBlocks)
         ASSERT_TRUE (in.readUTF16 (b));
         ASSERT_TRUE (in.readCStringWithLength (c));
         ASSERT_TRUE (in.readCString (d));
-        EXPECT_TRUE (unitsOf (a) == units) << "swap " << swap;
-        EXPECT_TRUE (unitsOf (b) == units) << "swap " << swap;
+        EXPECT_TRUE (Tyx::Testing::units (a) == units) << "swap " << swap;
+        EXPECT_TRUE (Tyx::Testing::units (b) == units) << "swap " << swap;
         EXPECT_EQ (std::string (c.str ()), bytes);
         EXPECT_EQ (std::string (d.str ()), bytes);
     }
@@ -233,7 +226,7 @@ TEST (BinaryStreamer, ReadUTF16KeepsWhatCameBeforeTheEnd)
     BinaryStreamer streamer (*stream);
     String text ("old");
     EXPECT_FALSE (streamer.readUTF16 (text));
-    EXPECT_EQ (unitsOf (text), u"hi");
+    EXPECT_EQ (Tyx::Testing::units (text), u"hi");
 }
 
 TEST (BinaryStreamer, UIDLayoutAndShortReads)

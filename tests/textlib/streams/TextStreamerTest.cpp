@@ -1,6 +1,7 @@
 #include "streams/TextStreamer.h"
 #include "support/Bytes.h"
 #include "support/MemoryStream.h"
+#include "support/Text.h"
 
 #include "tyx/TextLib.h"
 #include "tyx/strings/String.h"
@@ -17,14 +18,6 @@ namespace {
 AutoPtr<ITextStreamer> makeStreamer (IStream* stream, int32 encoding, int32 lineFormat = ITextStreamer::kLF, uint32 flags = 0)
 {
     return AutoPtr<ITextStreamer> (CreateTextStreamer (stream, encoding, lineFormat, flags));
-}
-
-std::u16string unitsOf (const String& text)
-{
-    std::u16string units;
-    for (int32 i = 0; i < text.length (); i++)
-        units += text.at (i);
-    return units;
 }
 
 String stringOf (const std::u16string& units)
@@ -131,7 +124,7 @@ TEST (TextStreamer, ReadsLinesWithEveryLineEnd)
     for (int i = 0; i < 3; i++)
     {
         ASSERT_TRUE (streamer->readLine (line)) << i;
-        EXPECT_EQ (unitsOf (line), unitsOf (String (expected[i])));
+        EXPECT_EQ (Tyx::Testing::units (line), Tyx::Testing::units (String (expected[i])));
         EXPECT_EQ (streamer->getLineFormat (), formats[i]);
     }
     EXPECT_FALSE (streamer->readLine (line));
@@ -150,7 +143,7 @@ TEST (TextStreamer, LastLineWithoutEndAndLongLines)
     EXPECT_EQ (line.length (), 1500);
     EXPECT_EQ (streamer->getLineFormat (), ITextStreamer::kCR);
     ASSERT_TRUE (streamer->readLine (line));
-    EXPECT_EQ (unitsOf (line), u"yyy");
+    EXPECT_EQ (Tyx::Testing::units (line), u"yyy");
     EXPECT_FALSE (streamer->readLine (line));
 }
 

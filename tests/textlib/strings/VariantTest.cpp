@@ -14,7 +14,7 @@ using Tyx::Testing::utf8;
 
 namespace {
 
-int32 countOf (IString* text)
+int32 referenceCountOf (IString* text)
 {
     return UnicodeString::fromString (text)->getRetainCount ();
 }
@@ -56,13 +56,13 @@ TEST (VariantText, StringOfAVariantSharesItsText)
     String text ("abc");
     Variant borrowed (text);
     EXPECT_EQ (borrowed.getTypeWord (), Variant::kString);
-    EXPECT_EQ (countOf (text.getText ()), 1);
+    EXPECT_EQ (referenceCountOf (text.getText ()), 1);
     {
         Variant held (text, true);
         EXPECT_EQ (held.getTypeWord (), Variant::kString | Variant::kShared);
-        EXPECT_EQ (countOf (text.getText ()), 2);
+        EXPECT_EQ (referenceCountOf (text.getText ()), 2);
     }
-    EXPECT_EQ (countOf (text.getText ()), 1);
+    EXPECT_EQ (referenceCountOf (text.getText ()), 1);
 }
 
 TEST (VariantText, FromStringHoldsTheTextItKeeps)

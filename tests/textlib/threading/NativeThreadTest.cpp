@@ -18,7 +18,7 @@ using namespace Tyx::Threading;
 
 namespace {
 
-const char* nameOf (INativeThread* thread)
+const char* nameOfThread (INativeThread* thread)
 {
     return static_cast<NativeThread*> (thread)->getName ();
 }
@@ -121,18 +121,18 @@ TEST (NativeThread, NamesAreCutAt255)
     std::string longName (300, 'n');
     AutoPtr<INativeThread> thread (createThread (&Worker::main, longName.c_str (), nullptr));
     ASSERT_TRUE (thread);
-    EXPECT_EQ (std::string (nameOf (thread)), longName.substr (0, 255));
+    EXPECT_EQ (std::string (nameOfThread (thread)), longName.substr (0, 255));
 
     AutoPtr<INativeThread> unnamed (createThread (&Worker::main, nullptr, nullptr));
     ASSERT_TRUE (unnamed);
-    EXPECT_STREQ (nameOf (unnamed), "");
+    EXPECT_STREQ (nameOfThread (unnamed), "");
 }
 
 TEST (NativeThread, MainThreadRecordAndForeignThreads)
 {
     AutoPtr<INativeThread> main (getCurrentThread ());
     ASSERT_TRUE (main);
-    EXPECT_STREQ (nameOf (main), "Main");
+    EXPECT_STREQ (nameOfThread (main), "Main");
     EXPECT_EQ (main->getPriority (), kPriorityNormal);
     EXPECT_TRUE (pthread_equal (main->getNativeHandle (), pthread_self ()));
     AutoPtr<INativeThread> again (getCurrentThread ());
@@ -146,7 +146,7 @@ TEST (NativeThread, MainThreadRecordAndForeignThreads)
         second = getCurrentThread ();
     }).join ();
     ASSERT_TRUE (first && second);
-    EXPECT_STREQ (nameOf (first), "Thread");
+    EXPECT_STREQ (nameOfThread (first), "Thread");
     EXPECT_NE (first, second) << "an unknown thread gets a new record each time";
     first->release ();
     second->release ();
@@ -236,10 +236,18 @@ TEST (ThreadRegistry, BusyThreadShowsCpuShare)
     });
     registerForeignThread (spinner.native_handle ());
     ASSERT_TRUE (waitFor (busy));
-    statistics ();                  // the baseline for the next share
-    std::this_thread::sleep_for (std::chrono::milliseconds (100));
-    auto records = statistics ();
-    const ThreadStatistics* record = findByHandle (records, spinner.native_handle ());
+    // Each call's share is measured since the one before: on a loaded machine the spinner may not have run in a
+    // short window yet, so windows are taken until it shows, within a deadline.
+    statistics ();
+    std::vector<ThreadStatistics> records;
+    const ThreadStatistics* record = nullptr;
+    const auto giveUp = std::chrono::steady_clock::now () + std::chrono::seconds (10);
+    do
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        records = statistics ();
+        record = findByHandle (records, spinner.native_handle ());
+    } while (record && record->cpuShare <= 0.0f && std::chrono::steady_clock::now () < giveUp);
     unregisterForeignThread (spinner.native_handle ());
     stop = true;
     spinner.join ();
@@ -264,7 +272,7 @@ TEST (ThreadRegistry, ForeignThreadsRegisterOnce)
     EXPECT_EQ (statistics ().size (), before + 1);
     AutoPtr<INativeThread> record (getThreadForHandle (handle));
     ASSERT_TRUE (record);
-    EXPECT_STREQ (nameOf (record), "Thread");
+    EXPECT_STREQ (nameOfThread (record), "Thread");
     AutoPtr<INativeThread> same (getThreadForHandle (handle));
     EXPECT_EQ (same.get (), record.get ());
 

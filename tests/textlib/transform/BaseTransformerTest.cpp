@@ -14,7 +14,7 @@ const UIDBytes& classOf (int32 kind)
     return *ids[kind];
 }
 
-const char* nameOf (int32 kind)
+const char* nameOfKind (int32 kind)
 {
     static const char* names[] = {"base16", "base32", "base64"};
     return names[kind];
@@ -68,9 +68,9 @@ TEST (BaseTransformer, GroupsFollowTheBitsPerSymbol)
     for (const Case& c : {Case {0, 4, 1, 2}, Case {1, 5, 5, 8}, Case {2, 6, 3, 4}})
     {
         BaseEncoder encoder (c.kind);
-        EXPECT_EQ (encoder.getBitsPerSymbol (), c.bits) << nameOf (c.kind);
-        EXPECT_EQ (encoder.getBytesPerGroup (), c.bytes) << nameOf (c.kind);
-        EXPECT_EQ (encoder.getSymbolsPerGroup (), c.symbols) << nameOf (c.kind);
+        EXPECT_EQ (encoder.getBitsPerSymbol (), c.bits) << nameOfKind (c.kind);
+        EXPECT_EQ (encoder.getBytesPerGroup (), c.bytes) << nameOfKind (c.kind);
+        EXPECT_EQ (encoder.getSymbolsPerGroup (), c.symbols) << nameOfKind (c.kind);
     }
 }
 
@@ -78,7 +78,7 @@ TEST (BaseTransformer, EncodesTheStandardVectors)
 {
     for (const auto& v : kVectors)
         for (size_t piece : {size_t (1), size_t (2), size_t (1 << 20)})
-            EXPECT_EQ (encode (v.kind, v.plain, piece), v.encoded) << nameOf (v.kind) << " \"" << v.plain << "\" in pieces of " << piece;
+            EXPECT_EQ (encode (v.kind, v.plain, piece), v.encoded) << nameOfKind (v.kind) << " \"" << v.plain << "\" in pieces of " << piece;
 }
 
 TEST (BaseTransformer, DecodesTheStandardVectors)
@@ -87,8 +87,8 @@ TEST (BaseTransformer, DecodesTheStandardVectors)
         for (int32 piece : {1, 2, 4096})
         {
             ReadOutcome outcome = decode (v.kind, v.encoded, piece, 3);
-            EXPECT_FALSE (outcome.failed) << nameOf (v.kind) << " " << v.encoded;
-            EXPECT_EQ (textOf (outcome.bytes), v.plain) << nameOf (v.kind) << " " << v.encoded << " read " << piece << " at a time";
+            EXPECT_FALSE (outcome.failed) << nameOfKind (v.kind) << " " << v.encoded;
+            EXPECT_EQ (textOf (outcome.bytes), v.plain) << nameOfKind (v.kind) << " " << v.encoded << " read " << piece << " at a time";
         }
 }
 
@@ -136,8 +136,8 @@ TEST (BaseTransformer, ReportsBadSymbolsAfterTheGoodBytes)
     for (const auto& c : cases)
     {
         ReadOutcome outcome = decode (c.kind, c.encoded);
-        EXPECT_TRUE (outcome.failed) << nameOf (c.kind) << " " << c.encoded;
-        EXPECT_EQ (textOf (outcome.bytes), c.goodPart) << nameOf (c.kind) << " " << c.encoded;
+        EXPECT_TRUE (outcome.failed) << nameOfKind (c.kind) << " " << c.encoded;
+        EXPECT_EQ (textOf (outcome.bytes), c.goodPart) << nameOfKind (c.kind) << " " << c.encoded;
         EXPECT_EQ (outcome.closeResult, kResultFailed) << c.encoded;
     }
 }
@@ -173,6 +173,6 @@ TEST (BaseTransformer, RoundTripsEveryByteValue)
     for (int32 kind : {0, 1, 2})
     {
         std::string encoded = encode (kind, all, 100);
-        EXPECT_EQ (textOf (decode (kind, encoded, 77, 13).bytes), all) << nameOf (kind);
+        EXPECT_EQ (textOf (decode (kind, encoded, 77, 13).bytes), all) << nameOfKind (kind);
     }
 }

@@ -26,7 +26,7 @@ namespace {
 const std::string kHeader = "{\\rtf1\\ansi\\ansicpg1252\r";
 
 /// A shortcut list: a heading and a table of (action, key) rows.
-std::string shortcutDocument (const String& heading, const std::vector<std::pair<String, String>>& rows)
+std::string richShortcutDocument (const String& heading, const std::vector<std::pair<String, String>>& rows)
 {
     AutoPtr<IRichTextWriter> writer = createWriter<IRichTextWriter> ();
     AutoPtr<MemoryStream> stream (new MemoryStream);
@@ -52,7 +52,7 @@ std::string shortcutDocument (const String& heading, const std::vector<std::pair
 TEST (RichTextWriter, ShortcutListByteForByte)
 {
     // Whatever the encoding asked for, the document is ASCII without a byte order mark.
-    EXPECT_EQ (shortcutDocument (String ("Shortcuts"), {{String ("Copy"), String ("Cmd+K")}}),
+    EXPECT_EQ (richShortcutDocument (String ("Shortcuts"), {{String ("Copy"), String ("Cmd+K")}}),
                kHeader + "\\par\\b Shortcuts\\b0\\par\r"
                          "\\trowd\\trautofit1\r\\intbl\r\\cellx1000\r\\cellx1001\r{Copy\\cell Cmd+K\\cell }\r"
                          "{\\trowd\\trautofit1\r\\intbl\r\\cellx1000\r\\cellx1001\r\\row }\r}");
@@ -180,7 +180,7 @@ TEST (RichTextWriter, UnrtfReadsTheTextBack)
 {
     if (!Tyx::Testing::isInstalled ("unrtf"))
         GTEST_SKIP () << "unrtf is not installed";
-    const std::string document = shortcutDocument (
+    const std::string document = richShortcutDocument (
         fromUnits (u"Tastenk\u00fcrzel"),
         {{fromUnits (u"Kopieren {alles}"), String ("Strg+C")}, {fromUnits (u"Stra\u00dfe \u00e9t\u00e9"), String ("Alt+\\")}});
     Tyx::Testing::TempFolder folder;

@@ -1,6 +1,7 @@
 #include "textlib/writers/WriterTestSupport.h"
 #include "support/Printers.h"
 
+#include "tyx/streams/ITextStreamer.h"
 #include "tyx/writers/ITextBuilder.h"
 #include "writers/DocBookBuilder.h"
 #include "writers/HtmlBuilder.h"
@@ -16,8 +17,6 @@ using Tyx::Testing::utf8;
 
 namespace {
 
-constexpr int32 kCR = 2;
-
 enum class Format { kHtml, kDocBook, kRichText };
 
 const char* nameOf (Format format)
@@ -29,11 +28,11 @@ AutoPtr<ITextBuilder> builderFor (Format format)
 {
     switch (format)
     {
-        case Format::kHtml: return adopt (makeTextBuilder<HtmlBuilder, HtmlEntities> (kCR));
-        case Format::kDocBook: return adopt (makeTextBuilder<DocBookBuilder, XmlEntities> (kCR));
+        case Format::kHtml: return adopt (makeTextBuilder<HtmlBuilder, HtmlEntities> (ITextStreamer::kCR));
+        case Format::kDocBook: return adopt (makeTextBuilder<DocBookBuilder, XmlEntities> (ITextStreamer::kCR));
         case Format::kRichText: break;
     }
-    return adopt (makeTextBuilder<RichTextBuilder, RichTextEncoder> (kCR));
+    return adopt (makeTextBuilder<RichTextBuilder, RichTextEncoder> (ITextStreamer::kCR));
 }
 
 } // namespace

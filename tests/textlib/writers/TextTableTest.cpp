@@ -1,5 +1,6 @@
 #include "support/Printers.h"
 
+#include "tyx/streams/ITextStreamer.h"
 #include "tyx/writers/ITextBuilder.h"
 #include "writers/HtmlBuilder.h"
 #include "writers/HtmlEntities.h"
@@ -11,8 +12,6 @@ using namespace Tyx;
 using Tyx::Testing::utf8;
 
 namespace {
-
-constexpr int32 kCR = 2;
 
 TextChunk textChunk (const char* text, bool encode = false)
 {
@@ -26,7 +25,7 @@ TextChunk textChunk (const char* text, bool encode = false)
 /// A table made by an HTML builder, which renders its cells.
 struct TableFixture : ::testing::Test
 {
-    AutoPtr<ITextBuilder> builder {makeTextBuilder<HtmlBuilder, HtmlEntities> (kCR)};
+    AutoPtr<ITextBuilder> builder {makeTextBuilder<HtmlBuilder, HtmlEntities> (ITextStreamer::kCR)};
     AutoPtr<ITextTable> table {builder->createTable ()};
 };
 

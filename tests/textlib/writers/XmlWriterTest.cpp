@@ -20,7 +20,7 @@ using Tyx::Testing::utf8;
 
 namespace {
 
-const std::string kUtf8Mark = "\xef\xbb\xbf";
+const std::string kXmlUtf8Mark = "\xef\xbb\xbf";
 const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r";
 
 AutoPtr<IStringDictionary> attributes (std::initializer_list<std::pair<const char*, const char*>> entries)
@@ -47,7 +47,7 @@ struct OpenDocument
     {
         EXPECT_EQ (writer->endDocument (), kResultOk);
         std::string bytes = stream->text ();
-        const std::string prefix = kUtf8Mark + kDeclaration;
+        const std::string prefix = kXmlUtf8Mark + kDeclaration;
         EXPECT_EQ (bytes.substr (0, prefix.size ()), prefix);
         return bytes.substr (std::min (prefix.size (), bytes.size ()));
     }
@@ -540,7 +540,7 @@ TEST (XmlWriter, RefusesNamesItsParserWouldNotReadBack)
         else
         {
             EventRecorder recorder;
-            const std::string wrapped = kUtf8Mark + "<r>" + body + "</r>";
+            const std::string wrapped = kXmlUtf8Mark + "<r>" + body + "</r>";
             MemoryStream reread (wrapped);
             EXPECT_TRUE (recorder.parse (reread)) << utf8 (recorder.getErrorMessage ());
         }

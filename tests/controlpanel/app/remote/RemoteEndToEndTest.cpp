@@ -101,8 +101,16 @@ std::string runClient (const std::string& logPath)
 
     if (!client.send (frame (ZELPA::makeParamValue (kEndToEndDevice, 1, 0.5, "in0,0,2"))))
         return "the set was not sent";
-    const ZELPAParamValue echo = nextValue (2000);
-    if (echo.tag != 1 || echo.value != 0.5 || ZELPA::readText (echo.address, 31) != "in0,0,2")
+    // A late part of the state (a second hello's answer) may still come first: wait for the echo itself.
+    bool echoed = false;
+    while (!echoed && steady_clock::now () < deadline)
+    {
+        const ZELPAParamValue value = nextValue (2000);
+        if (value.header.type != ZELPA::kParamValue)
+            break;
+        echoed = value.tag == 1 && value.value == 0.5 && ZELPA::readText (value.address, 31) == "in0,0,2";
+    }
+    if (!echoed)
         return "no echo of the set";
 
     bool logged = false;

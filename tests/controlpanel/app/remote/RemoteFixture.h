@@ -129,8 +129,30 @@ protected:
         tick ();
     }
 
-    /// The next frame a client gets within the time; an empty payload and header when none came.
-    static ReceivedFrame receiveFrame (LoopbackSocket& client, int milliseconds = 1000)
+    /// The next frame a client gets within the time, after a tick wrote out what waits for the clients; an
+    /// empty payload and header when none came.
+    ReceivedFrame receiveFrame (LoopbackSocket& client, int milliseconds = 1000)
+    {
+        tick (0);
+        return readFrame (client, milliseconds);
+    }
+
+    /// Every frame that arrives within the time, after a tick wrote out what waits for the clients.
+    std::vector<ReceivedFrame> receiveFrames (LoopbackSocket& client, int milliseconds = 200)
+    {
+        tick (0);
+        std::vector<ReceivedFrame> frames;
+        for (;;)
+        {
+            ReceivedFrame frame = readFrame (client, milliseconds);
+            if (frame.header.magic == 0)
+                return frames;
+            frames.push_back (std::move (frame));
+        }
+    }
+
+    /// The next frame on the client's socket within the time.
+    static ReceivedFrame readFrame (LoopbackSocket& client, int milliseconds)
     {
         ReceivedFrame frame;
         const std::vector<Tyx::uint8> header = client.receive (ZELPA::kFrameHeaderSize, milliseconds);
@@ -139,19 +161,6 @@ protected:
         frame.header = ZELPA::readFrameHeader (header.data ());
         frame.payload = client.receive (frame.header.length, milliseconds);
         return frame;
-    }
-
-    /// Every frame that arrives within the time.
-    static std::vector<ReceivedFrame> receiveFrames (LoopbackSocket& client, int milliseconds = 200)
-    {
-        std::vector<ReceivedFrame> frames;
-        for (;;)
-        {
-            ReceivedFrame frame = receiveFrame (client, milliseconds);
-            if (frame.header.magic == 0)
-                return frames;
-            frames.push_back (std::move (frame));
-        }
     }
 
     ZELPAServer* server = nullptr;

@@ -70,7 +70,7 @@ protected:
     }
 
     /// Reads off what the clients got so far.
-    static void drain (std::initializer_list<LoopbackSocket*> clients)
+    void drain (std::initializer_list<LoopbackSocket*> clients)
     {
         for (LoopbackSocket* client : clients)
             receiveFrames (*client, 50);
@@ -91,7 +91,7 @@ protected:
     Tyx::IParameter* auxTarget = nullptr;
 };
 
-TEST_F (RemoteMixerTest, AHelloGivesEveryClientOfTheDeviceTheFullState)
+TEST_F (RemoteMixerTest, AHelloGivesTheFullStateToItsClientAloneAndRepeatedHellosGiveOne)
 {
     auto first = connect ();
     auto second = connect ();
@@ -103,8 +103,21 @@ TEST_F (RemoteMixerTest, AHelloGivesEveryClientOfTheDeviceTheFullState)
     ASSERT_TRUE (second->send (frameOf (ZELPA::makeHello (kRemoteMixerDevice, "", ""), 12)));
     settle ();
     const auto secondState = receiveFrames (*second);
-    const auto again = receiveFrames (*first);
+    EXPECT_TRUE (receiveFrames (*first, 50).empty ()) << "another client's hello answers that client only";
     EXPECT_TRUE (receiveFrames (*stranger, 50).empty ());
+
+    // Ten hellos read in one tick ask for one full state.
+    std::vector<Tyx::uint8> hellos;
+    for (int i = 0; i < 10; i++)
+    {
+        const std::vector<Tyx::uint8> frame = frameOf (ZELPA::makeHello (kRemoteMixerDevice, "again", "id"));
+        hellos.insert (hellos.end (), frame.begin (), frame.end ());
+    }
+    ASSERT_TRUE (first->send (hellos));
+    settle ();
+    tick ();
+    const auto again = receiveFrames (*first);
+    EXPECT_TRUE (receiveFrames (*second, 50).empty ());
 
     for (const auto* state : {&firstState, &secondState, &again})
     {

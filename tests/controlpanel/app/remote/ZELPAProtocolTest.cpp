@@ -1,6 +1,7 @@
 #include "controlpanel/app/remote/ZELPAProtocol.h"
 
 #include "tests/support/OutsideTool.h"
+#include "tests/support/TreeFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ std::string frameOf (const T& message)
 std::map<std::string, std::string> readTable ()
 {
     std::string output;
-    const std::string command = std::string ("python3 '") + TYX_SOURCE_DIR + "/tests/controlpanel/app/remote/zelpa_table.py'";
+    const std::string command = std::string ("python3 '") + Tyx::Testing::sourceFolder () + "/tests/controlpanel/app/remote/zelpa_table.py'";
     if (Tyx::Testing::runCommand (command, output) != 0)
         return {};
     std::map<std::string, std::string> table;

@@ -7,6 +7,10 @@
 
 #include <fcntl.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 namespace Veltaron::Testing {
 namespace {
 
@@ -23,10 +27,24 @@ protected:
     }
 
     /// Whether the client gets the channel name of the position within the time.
-    static bool receivesName (LoopbackSocket& client, Tyx::uint16 position, int milliseconds = 500)
+    bool receivesName (LoopbackSocket& client, Tyx::uint16 position, int milliseconds = 500)
     {
         const ReceivedFrame frame = receiveFrame (client, milliseconds);
         return frame.type () == ZELPA::kChannelName && frame.as<ZELPAChannelName> ().position == position;
+    }
+
+    /// Whether the server closes the client within two seconds, ticking meanwhile (a client the listener
+    /// unlisted is released by the tick's next look at the list).
+    bool closesWithTicks (LoopbackSocket& client)
+    {
+        const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (2);
+        while (std::chrono::steady_clock::now () < deadline)
+        {
+            tick (0);
+            if (client.isClosedByPeer (5))
+                return true;
+        }
+        return false;
     }
 
     /// A discovery datagram of the size whose payload is the record, cut or filled with zeros.
@@ -212,17 +230,39 @@ TEST_F (ZELPAServerTest, AClosedClientIsDroppedOnItsEleventhEmptyRead)
     EXPECT_EQ (server->countConnections (), 1) << "the empty reads were that client's own";
 }
 
-TEST_F (ZELPAServerTest, TheListenerClosesClientsBeyondTheLimitAtOnce)
+TEST_F (ZELPAServerTest, ANewClientTakesTheSlotOfTheOldestSilentOneAndNeverOfOneThatSaidHello)
 {
     std::vector<std::unique_ptr<LoopbackSocket>> clients;
     for (int i = 0; i < ZELPAServer::kMaxConnections; i++)
         clients.push_back (connect ());
     ASSERT_EQ (server->countConnections (), ZELPAServer::kMaxConnections);
-    LoopbackSocket extra;
-    ASSERT_TRUE (extra.connect (listener->getPort ()));
-    EXPECT_TRUE (extra.isClosedByPeer (2000));
+    const std::vector<Tyx::uint8> helloFrame = frameOf (ZELPA::makeHello (kServerDevice, "slot", "id"));
+    for (int i = 0; i < ZELPAServer::kMaxConnections; i++)
+        EXPECT_TRUE (i == 3 || i == 5 || clients[size_t (i)]->send (helloFrame));
+    settle ();
+
+    // Each newcomer is listed in the place of the oldest client still silent, which is closed.
+    LoopbackSocket first;
+    ASSERT_TRUE (first.connect (listener->getPort ()));
+    EXPECT_TRUE (closesWithTicks (*clients[3]));
+    ASSERT_TRUE (first.send (helloFrame));
+    LoopbackSocket second;
+    ASSERT_TRUE (second.connect (listener->getPort ()));
+    EXPECT_TRUE (closesWithTicks (*clients[5]));
+    ASSERT_TRUE (second.send (helloFrame));
+    settle ();
     EXPECT_EQ (server->countConnections (), ZELPAServer::kMaxConnections);
 
+    // Everyone listed said hello: a newcomer is closed at once.
+    LoopbackSocket refused;
+    ASSERT_TRUE (refused.connect (listener->getPort ()));
+    EXPECT_TRUE (refused.isClosedByPeer (2000));
+    EXPECT_EQ (server->countConnections (), ZELPAServer::kMaxConnections);
+    EXPECT_TRUE (sendName (kServerDevice, 9));
+    for (LoopbackSocket* kept : {clients[0].get (), clients[4].get (), clients.back ().get (), &first, &second})
+        EXPECT_TRUE (receivesName (*kept, 9));
+
+    // A slot freed by a client that left goes to the next newcomer.
     clients.front ()->close ();
     for (int i = 0; i < 11; i++)
         tick ();
@@ -303,6 +343,27 @@ TEST_F (ZELPAServerTest, DiscoveryTakesRecordsOfExactly138Bytes)
     EXPECT_EQ (recorder.count ("changed"), 1);
 }
 
+TEST_F (ZELPAServerTest, ADiscoveryRoundReadsPastJunkToTheRecordsBehindIt)
+{
+    LoopbackSocket peer;
+    ASSERT_TRUE (peer.openDatagram ());
+    const DiscoverMeEvent record = ZELPA::makeDiscoverMe (0x42, "behind the junk");
+    std::vector<Tyx::uint8> wrongMagic = datagram (record, 138);
+    wrongMagic[0] ^= 0xFF;
+    for (int i = 0; i < 60; i++)
+    {
+        for (const std::vector<Tyx::uint8>& junk : {std::vector<Tyx::uint8> (1 + i, 0xA5), datagram (record, 137),
+                                                     datagram (record, 139), wrongMagic})
+            ASSERT_TRUE (peer.sendTo (server->getDiscoveryPort (), junk.data (), junk.size ()));
+    }
+    const std::vector<Tyx::uint8> bytes = datagram (record, 138);
+    ASSERT_TRUE (peer.sendTo (server->getDiscoveryPort (), bytes.data (), bytes.size ()));
+    // Loopback hands a datagram to the receiving socket's queue within sendto.
+    tick (ZELPAServer::kDiscoveryPeriod + 1);
+    ASSERT_EQ (server->countDiscoveryEntries (), 1) << "240 junk datagrams, then the record: one round";
+    EXPECT_EQ (ZELPA::readText (server->getDiscoveryEntry (0)->senderName, 114), "behind the junk");
+}
+
 TEST_F (ZELPAServerTest, DiscoveryTakesNothingButDiscoveryRecords)
 {
     // A parameter value padded to a discovery datagram's size.
@@ -359,6 +420,33 @@ TEST_F (ZELPAServerTest, NewSendersBeyondTheLimitAreIgnored)
         server->idle ();
     }
     EXPECT_EQ (server->countDiscoveryEntries (), ZELPAServer::kMaxDiscoveryEntries);
+}
+
+/// The voluntary context switches of this process's thread of the name (cut to 15 characters), or -1.
+long threadWakeups (const std::string& name)
+{
+    for (const auto& task : std::filesystem::directory_iterator ("/proc/self/task"))
+    {
+        std::ifstream comm (task.path () / "comm");
+        std::string found;
+        if (!std::getline (comm, found) || found != name.substr (0, 15))
+            continue;
+        std::ifstream status (task.path () / "status");
+        for (std::string line; std::getline (status, line);)
+            if (line.rfind ("voluntary_ctxt_switches:", 0) == 0)
+                return std::stol (line.substr (line.find (':') + 1));
+    }
+    return -1;
+}
+
+TEST_F (ZELPAServerTest, AnIdleListenerNeverWakes)
+{
+    auto client = connect ();       // the thread has run a round and waits again
+    const long before = threadWakeups ("NetParamListener");
+    ASSERT_GE (before, 0);
+    // A window in which a listener that looks at a flag every 100 ms would wake at least twice.
+    std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    EXPECT_LE (threadWakeups ("NetParamListener") - before, 1);
 }
 
 TEST_F (ZELPAServerTest, TheListenerStopsWithinASecond)

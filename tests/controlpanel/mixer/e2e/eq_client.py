@@ -30,7 +30,7 @@ def fail(text):
 
 def addresses_of_strip(client):
     """The remote addresses and values of the strip's EQ parameters from the hello's type-2 messages."""
-    client.send(struct.pack('<QHH32s32s', mc.DEVICE, 3, 10, b'e2e', b'eq-client'))
+    client.hello(b'eq-client')
     found = {}
     deadline = time.time() + 10
     while len(found) < len(TAGS) and time.time() < deadline:

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """A remote-control client against the running program with the simulated OX 2 (run by run_mixer_e2e.sh through
-scripts/run --with). It scripts the simulator's meter block, says hello, checks the type-5 meter frames against the
+scripts/run --with). It scripts the simulator's meter block, says hello (again until the mixer answers), waits for
+the first type-5 meter frame that carries the scripted levels and checks it and the later ones against the
 numerics model, changes a fader, a linkable send (its alias tag), the processing values the Kesh page shows for the
 selected strip (an EQ gain and the compressor's threshold) and an effects parameter, and
-checks that each leaves exactly the records it should in the simulator's log and comes back as a type-2 message;
+checks that each leaves exactly the records it should in the simulator's log (waiting for them, then again two ticks
+later) and comes back as a type-2 message;
 meanwhile the 30 ms tick, which also feeds the page's meters, keeps the meter frames coming unchanged."""
 
 import os
@@ -49,12 +51,28 @@ class Client:
                     fail('no connection to port %d' % PORT)
                 time.sleep(0.1)
         self.buffer = b''
+        self.pending = []       # frames read ahead, handed out first
 
     def send(self, payload):
         self.sock.sendall(frame(payload))
 
+    def hello(self, name):
+        """Says hello until the device's frames come: the mixer exists only once the plug-in's first change was
+        handled, some 200 ms after the program reported "Running.", and a hello before it goes unanswered."""
+        deadline = time.time() + 20
+        while time.time() < deadline:
+            self.send(struct.pack('<QHH32s32s', DEVICE, 3, 10, b'e2e', name))
+            try:
+                self.pending = [self.next(timeout=1.0)]
+                return
+            except socket.timeout:
+                continue
+        fail('no answer to the hello')
+
     def next(self, timeout=5.0):
         """The next payload as (type, bytes)."""
+        if self.pending:
+            return self.pending.pop(0)
         self.sock.settimeout(timeout)
         while True:
             if len(self.buffer) >= 8:
@@ -105,7 +123,18 @@ def expected_meters():
     return bytes(meters + [0] * (128 - len(meters)))
 
 
+def meter_frames(client, count):
+    """Reads frames until count more meter frames came: the 30 ms tick went on that many times."""
+    seen = 0
+    while seen < count:
+        kind, payload = client.next()
+        if kind == 5:
+            seen += 1
+
+
 def change(client, tag, value, address, record, check):
+    """Sets a parameter, waits for its echo, then for the log to hold what check wants (check answers None or
+    what is wrong); two ticks later the log must still hold exactly that."""
     mark = log_mark()
     client.send(struct.pack('<QHHHd32s', DEVICE, 2, 10, tag, value, address.encode()))
     deadline = time.time() + 5
@@ -115,8 +144,16 @@ def change(client, tag, value, address, record, check):
             break
     else:
         fail('no type-2 echo of tag %d at %s' % (tag, address))
-    time.sleep(0.2)
-    check(log_sets(mark, record))
+    problem = check(log_sets(mark, record))
+    while problem is not None and time.time() < deadline:
+        meter_frames(client, 1)
+        problem = check(log_sets(mark, record))
+    if problem is not None:
+        fail(problem)
+    meter_frames(client, 2)
+    problem = check(log_sets(mark, record))
+    if problem is not None:
+        fail(problem + ', two ticks later')
 
 
 def main():
@@ -124,10 +161,14 @@ def main():
     for triple, level in SCRIPTED.items():
         control('meter #0 %d %r' % (triple, level))
     client = Client()
-    client.send(struct.pack('<QHH32s32s', DEVICE, 3, 10, b'e2e', b'mixer-client'))
+    client.hello(b'mixer-client')
 
+    # The plug-in's thread applies the FIFO's meter commands some time after they were written: wait for the first
+    # meter frame that carries all of them, then every later one must carry the same.
     addresses = {}
+    matched = False
     meters_seen = 0
+    last = b''
     want = expected_meters()
     deadline = time.time() + 10
     while meters_seen < 3 and time.time() < deadline:
@@ -138,11 +179,16 @@ def main():
         elif kind == 5:
             if len(payload) != 140:
                 fail('a meter frame of %d bytes' % len(payload))
-            if payload[12:] != want:
-                fail('meter bytes %s, the model says %s' % (payload[12:26].hex(), want[:14].hex()))
-            meters_seen += 1
+            last = payload[12:]
+            matched = matched or last == want
+            if matched:
+                if last != want:
+                    fail('a meter frame after the scripted levels came has %s, the model says %s'
+                         % (last[:14].hex(), want[:14].hex()))
+                meters_seen += 1
     if meters_seen < 3:
-        fail('no meter frames')
+        fail('no 3 meter frames with the scripted levels: the last had %s, the model says %s'
+             % (last[:14].hex(), want[:14].hex()))
 
     fader = addresses.get((0, 'in0'))
     send = addresses.get((3003, 'in4'))
@@ -154,22 +200,25 @@ def main():
 
     def one_fader(sets):
         if len(sets) != 1:
-            fail('%d records 109 for the fader' % len(sets))
+            return '%d records 109 for the fader' % len(sets)
         _, number, kind, _, param = struct.unpack('<iiifi', sets[0])
         if (number, kind, param) != (0, 2, 0):
-            fail('the fader record names %r' % ((number, kind, param),))
+            return 'the fader record names %r' % ((number, kind, param),)
+        return None
 
     def linked_send(sets):
         strips = sorted(struct.unpack('<iiifi', s)[1:3] + (struct.unpack('<iiifi', s)[4],) for s in sets)
         if strips != [(0, 5, 3), (1, 5, 3)]:
-            fail('the linked send gave %r' % strips)
+            return 'the linked send gave %r' % strips
+        return None
 
     def effects(sets):
         if len(sets) != 1:
-            fail('%d records 157' % len(sets))
+            return '%d records 157' % len(sets)
         _, unit, value, param = struct.unpack('<iifi', sets[0])
         if (unit, param) != (0, 2) or value != struct.unpack('<f', struct.pack('<f', 0.12))[0]:
-            fail('record 157 was %r' % ((unit, value, param),))
+            return 'record 157 was %r' % ((unit, value, param),)
+        return None
 
     def records(expected):
         """Exactly these (number, channel type, value, id) records 109, in order."""
@@ -177,7 +226,8 @@ def main():
             got = [struct.unpack('<iiifi', s)[1:] for s in sets]
             want = [(n, k, struct.unpack('<f', struct.pack('<f', v))[0], i) for n, k, v, i in expected]
             if got != want:
-                fail('records 109 %r, expected %r' % (got, want))
+                return 'records 109 %r, expected %r' % (got, want)
+            return None
         return check
 
     change(client, 0, 0.5, fader, 109, one_fader)

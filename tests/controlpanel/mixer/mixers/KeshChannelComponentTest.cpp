@@ -1,5 +1,6 @@
 // TYX_THREADED_TEST: the simulator's manager runs its own thread.
 #include "tests/controlpanel/mixer/InterfaceMixerFixture.h"
+#include "tests/support/TreeFolders.h"
 
 #include "controlpanel/app/shared/DeviceMeter.h"
 #include "controlpanel/mixer/displays/CMDragHandler.h"
@@ -60,7 +61,7 @@ protected:
     void loadProductTheme ()
     {
         Tyx::Url location;
-        location.fromPOSIXPath (TYX_SOURCE_DIR "/controlpanel/resources/skin", Tyx::IUrl::kFolder);
+        location.fromPOSIXPath ((Tyx::Testing::sourceFolder () + "/controlpanel/resources/skin").c_str (), Tyx::IUrl::kFolder);
         Tyx::ITheme* loaded = nullptr;
         ASSERT_EQ (::GetThemeManager ()->loadTheme (loaded, location, Tyx::CString ("OXcontrolpanel"), nullptr, nullptr),
                    Tyx::kResultOk);

@@ -486,7 +486,7 @@ TEST_F (OrvantixComponentTest, BusPoweredModelsHaveNoStripsAndNoMetering)
 }
 
 /// A menu that keeps what is added to it.
-class RecordingMenu : public Tyx::Unknown, public Tyx::IMenu
+class RecordingContextMenu : public Tyx::Unknown, public Tyx::IMenu
 {
 public:
     Tyx::tresult queryInterface (Tyx::UIDRef iid, void** object) override
@@ -515,7 +515,7 @@ TEST_F (OrvantixComponentTest, TheActionMenuIsExtendedOnlyForItsOwnParameter)
 {
     openSimulator ("256:1001");
     OrvantixComponent* mixer = makeModelMixer (256, 0x1001);
-    Tyx::AutoPtr<RecordingMenu> menu = Tyx::makeAuto<RecordingMenu> ();
+    Tyx::AutoPtr<RecordingContextMenu> menu = Tyx::makeAuto<RecordingContextMenu> ();
     Tyx::AutoPtr<Tyx::Message> extend =
         Tyx::makeAuto<Tyx::Message> (Tyx::CString ("extendMenu"), Tyx::Variant (static_cast<Tyx::IMenu*> (menu.get ())));
     Tyx::IParameter* other = param (mixer, "showTab");

@@ -46,7 +46,7 @@ protected:
     }
 
     /// The value of the last parameter-value message with the tag and address the client got, if any.
-    static std::optional<double> lastValue (LoopbackSocket& client, Tyx::uint16 tag, const char* address)
+    std::optional<double> lastValue (LoopbackSocket& client, Tyx::uint16 tag, const char* address)
     {
         std::optional<double> found;
         for (const ReceivedFrame& frame : receiveFrames (client))

@@ -16,6 +16,7 @@
 #include "tyx/gui/ViewClasses.h"
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/SystemModule.h"
+#include "support/TreeFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +160,7 @@ TEST_F (CommandOptionTest, TheExportReadsBackAsHeadingsAndTables)
     ASSERT_FALSE (content.empty ());
 
     std::string output;
-    ASSERT_EQ (Testing::runCommand ("python3 " TYX_SOURCE_DIR "/tests/framework/app/commands/shortcut_export_check.py '"
+    ASSERT_EQ (Testing::runCommand ("python3 " + Tyx::Testing::sourceFolder () + "/tests/framework/app/commands/shortcut_export_check.py '"
                                         + path + "'",
                                     output),
                0)

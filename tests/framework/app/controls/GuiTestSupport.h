@@ -3,6 +3,7 @@
 // What the tests of controls, drag handlers and drawables share: the GUI module started for each test, a
 // recording port, images made to measure, and plain readers of the module's records.
 
+#include "platform/gui/GuiTestSupport.h"
 #include "support/Printers.h"
 #include "tyx/base/Unknown.h"
 #include "tyx/gui/GuiModule.h"
@@ -74,8 +75,10 @@ inline std::vector<String> callsOf (IGraphics* port)
 class GuiModuleTest : public ::testing::Test
 {
 protected:
-    void SetUp () override { ASSERT_EQ (TyxModuleMain (nullptr, 1), 1); }
-    void TearDown () override { TyxModuleMain (nullptr, 2); }
+    // The GUI module's own entry: the other modules linked in export one of the same name, and which one a plain
+    // call reaches depends on the order the libraries were loaded in.
+    void SetUp () override { ASSERT_EQ (callGuiModuleMain (1), 1); }
+    void TearDown () override { callGuiModuleMain (2); }
 
     IHelpManager& help () { return *GetHelpManager (); }
     AutoPtr<IGraphics> newPort () { return makeGuiObject<IGraphics> (kRecordingGraphicsClass); }

@@ -227,7 +227,7 @@ TEST_F (UserControlTest, ThemeLookupsFallBackToTheirDefaultsWithoutATheme)
 
 TEST_F (UserControlTest, WithoutTheGuiModuleTheControlHasNoView)
 {
-    TyxModuleMain (nullptr, 2);
+    Testing::callGuiModuleMain (2);
     auto control = makeAuto<UserControl> (Rect (0, 0, 10, 10));
     EXPECT_EQ (control->getView (), nullptr);
     EXPECT_EQ (control->getSize (), Rect ());

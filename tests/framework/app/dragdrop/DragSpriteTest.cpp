@@ -126,6 +126,7 @@ TEST_F (DragSpriteTest, ReplacingATextSkipsTheIconLineAndIgnoresACaseOnlyChange)
 
     DragSpriteBuilder::replaceItemText (sprite, 0, String ("COPY"));
     DragSpriteBuilder::replaceItemText (sprite, 5, String ("past the end"));
+    DragSpriteBuilder::replaceItemText (sprite, INT32_MAX, String ("far past the end"));
     EXPECT_EQ (drawable.getItem (1)->getText (), "Copy");
     EXPECT_EQ (sprite->countRefreshes () + sprite->countResizes (), 0);
 
@@ -193,14 +194,27 @@ TEST_F (DragSpriteTest, ABorderIsFramedAndABackgroundImageReplacesFillAndBorder)
     EXPECT_EQ (calls[0], "drawImageRect paper 0 0 64 32 0 0 19 20 0 1.00");
 }
 
+/// Loads a theme whose "Standard.Sprite" style holds the items and gives it to the view; null on failure.
+AutoPtr<ITheme> loadSpriteTheme (Testing::TempFolder& folder, IView* view, const std::string& styleItems)
+{
+    std::filesystem::create_directory (folder.path ("Sprite.tyxtheme"));
+    folder.write ("Sprite.tyxtheme/theme.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Theme name=\"Sprite\">"
+                  "<Styles><Style name=\"Standard.Sprite\">" + styleItems + "</Style></Styles></Theme>\n");
+    Url url;
+    if (!url.fromPOSIXPath (folder.path ("Sprite.tyxtheme").c_str (), IUrl::kFolder))
+        return {};
+    ITheme* loaded = nullptr;
+    if (GetThemeManager ()->loadTheme (loaded, url, "OXcontrolpanel", nullptr, nullptr) != kResultOk)
+        return {};
+    AutoPtr<ITheme> theme = adopt (loaded);
+    ViewBox (view).setTheme (theme);
+    return theme;
+}
+
 TEST_F (DragSpriteTest, TheSpriteStyleOfTheViewsThemeSetsFontsColoursAndSpacing)
 {
     Testing::TempFolder folder ("tyx-sprite");
-    std::filesystem::create_directory (folder.path ("Sprite.tyxtheme"));
-    folder.write ("Sprite.tyxtheme/theme.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
-<Theme name="Sprite">
-	<Styles>
-		<Style name="Standard.Sprite">
+    AutoPtr<ITheme> theme = loadSpriteTheme (folder, view, R"(
 			<Font name="textfont" face="Verdana" size="10"/>
 			<Color name="textcolor" value="#102030"/>
 			<Color name="backcolor" value="#FFEE00"/>
@@ -208,16 +222,8 @@ TEST_F (DragSpriteTest, TheSpriteStyleOfTheViewsThemeSetsFontsColoursAndSpacing)
 			<Metric name="margin" value="4.7"/>
 			<Metric name="spacing" value="1"/>
 			<Metric name="border" value="2"/>
-		</Style>
-	</Styles>
-</Theme>
 )");
-    Url url;
-    ASSERT_TRUE (url.fromPOSIXPath (folder.path ("Sprite.tyxtheme").c_str (), IUrl::kFolder));
-    ITheme* loaded = nullptr;
-    ASSERT_EQ (GetThemeManager ()->loadTheme (loaded, url, "OXcontrolpanel", nullptr, nullptr), kResultOk);
-    AutoPtr<ITheme> theme = adopt (loaded);
-    ViewBox (view.get ()).setTheme (theme);
+    ASSERT_TRUE (theme);
 
     DragSpriteBuilder builder (view);
     builder.addHeader (String ("Copy"), 0);         // made before the style was read: the default font, bold, in the style's colour
@@ -236,6 +242,30 @@ TEST_F (DragSpriteTest, TheSpriteStyleOfTheViewsThemeSetsFontsColoursAndSpacing)
         "drawText 4 19 16 32 brush 0 #102030 1 Verdana 10.00 \"ab\"",
     };
     EXPECT_EQ (callsOf (port), expected);
+    sprite.release ();
+    GetThemeManager ()->unloadTheme (theme);
+}
+
+TEST_F (DragSpriteTest, MetricsBeyondTheIntegerRangeAreSaturated)
+{
+    Testing::TempFolder folder ("tyx-sprite");
+    AutoPtr<ITheme> theme = loadSpriteTheme (folder, view, R"(
+			<Metric name="margin" value="1e30"/>
+			<Metric name="spacing" value="-1e30"/>
+)");
+    ASSERT_TRUE (theme);
+    DragSpriteBuilder builder (view);
+    builder.addHeader (String ("Copy"), 0);
+    builder.addItem (String ("ab"), 1);
+    AutoPtr<ISprite> sprite = builder.createSprite ();
+    ASSERT_TRUE (sprite);
+    UnknownPtr<IStandardSpriteDrawable> own (sprite->getDrawable ());
+    const StandardSpriteDrawable& drawable = own->getSpriteDrawable ();
+    EXPECT_EQ (drawable.getMargin (), StandardSpriteDrawable::kMaxGap);
+    EXPECT_EQ (drawable.getSpacing (), -StandardSpriteDrawable::kMaxGap);
+    EXPECT_GT (drawable.getWidth (), 2 * StandardSpriteDrawable::kMaxGap);
+    AutoPtr<IGraphics> port = newPort ();
+    sprite->drawInto (*port);
     sprite.release ();
     GetThemeManager ()->unloadTheme (theme);
 }

@@ -71,6 +71,28 @@ TEST_F (PolyPointHelperTest, LineHelperDrawsEachFullBatchAndTheRestOnFlushInTheM
     EXPECT_EQ (calls[7], "drawLines 1 5 5 pen 0 #FF0000 1.00");
 }
 
+TEST_F (PolyPointHelperTest, LineHelperOfCapacityZeroOrOneStillDrawsEveryLine)
+{
+    for (int32 capacity : {0, 1})
+    {
+        SCOPED_TRACE (capacity);
+        AutoPtr<IGraphics> port = newPort ();
+        DrawLinesHelper helper (capacity, Pen ());
+        helper.addLine (*port, Point (1, 1), Point (2, 2));
+        helper.addLine (*port, Point (3, 3), Point (4, 4));
+        helper.add (*port, Point (5, 5));
+        helper.flush (*port);
+        std::vector<String> lines;
+        for (const String& call : callsOf (port))
+            if (call.index (String ("drawLines")) == 0)
+                lines.push_back (call);
+        ASSERT_EQ (lines.size (), 3u);
+        EXPECT_EQ (lines[0], "drawLines 2 1 1 2 2 pen 0 #000000 1.00");
+        EXPECT_EQ (lines[1], "drawLines 2 3 3 4 4 pen 0 #000000 1.00");
+        EXPECT_EQ (lines[2], "drawLines 1 5 5 pen 0 #000000 1.00");
+    }
+}
+
 TEST_F (PolyPointHelperTest, CurveHelperDrawsWithItsTensionAndLeavesTheModeAlone)
 {
     AutoPtr<IGraphics> port = newPort ();

@@ -9,6 +9,7 @@
 #include "tyx/gui/IGraphics.h"
 #include "tyx/gui/IVisualStyle.h"
 #include "tyx/gui/ViewClasses.h"
+#include "support/TreeFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +160,7 @@ std::map<std::string, std::vector<std::string>> referenceDrawing ()
 {
     std::string output;
     std::map<std::string, std::vector<std::string>> calls;
-    const std::string script = std::string (TYX_SOURCE_DIR) + "/tests/framework/app/graphics/scale_reference.py";
+    const std::string script = Tyx::Testing::sourceFolder () + "/tests/framework/app/graphics/scale_reference.py";
     if (Testing::runCommand ("python3 '" + script + "'", output) != 0)
         return calls;
     std::istringstream lines (output);

@@ -1,5 +1,6 @@
 #include "tyx/app/gui/Color.h"
 #include "tyx/strings/String.h"
+#include "support/TreeFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ namespace {
 /// The lines the reference script prints in a mode, each split into numbers.
 std::vector<std::vector<double>> reference (const char* mode)
 {
-    const std::string command = "python3 " TYX_SOURCE_DIR "/tests/framework/app/gui/color_reference.py " + std::string (mode);
+    const std::string command = "python3 " + Tyx::Testing::sourceFolder () + "/tests/framework/app/gui/color_reference.py " + std::string (mode);
     std::vector<std::vector<double>> rows;
     FILE* pipe = popen (command.c_str (), "r");
     if (!pipe)

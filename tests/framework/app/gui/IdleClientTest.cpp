@@ -128,6 +128,20 @@ TEST_F (IdleClientTest, StartingAgainOnlyChangesTheTimer)
     EXPECT_EQ (client.fired, 1);
 }
 
+TEST_F (IdleClientTest, APeriodBeyondTheClockNeverFires)
+{
+    for (const int64 period : {INT64_MAX, INT64_MAX - 500})
+    {
+        SCOPED_TRACE (period);
+        CountingClient client;
+        client.startTimer (period, true);
+        EXPECT_EQ (client.getDueTime (), INT64_MAX);
+        turnAt (INT64_MAX - 1);
+        EXPECT_EQ (client.fired, 0);
+        client.stopTimer ();
+    }
+}
+
 TEST_F (IdleClientTest, StoppingAndEnding)
 {
     CountingClient idle;

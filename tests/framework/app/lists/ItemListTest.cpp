@@ -225,6 +225,27 @@ TEST_F (ItemListTest, ADyingListAnnouncesItAtOnce)
     EXPECT_EQ (log->take (), (std::vector<std::string> {"destroyed"}));
 }
 
+TEST_F (ItemListTest, ItemsAndComponentsThatOutliveTheirListLetGoOfIt)
+{
+    auto other = makeAuto<Testing::NamedList> ();
+    AutoPtr<ListItem> item;
+    item.share (other->add ("X"));
+    AutoPtr<ListItemComponent> component;
+    component.share (other->add ("Y")->getComponent ());
+    other.release ();
+
+    EXPECT_EQ (item->getOwner (), nullptr);
+    EXPECT_EQ (item->getItemList (), nullptr);
+    EXPECT_EQ (item->getComponent ()->getItemList (), nullptr);
+    EXPECT_EQ (component->getItemList (), nullptr);
+    EXPECT_EQ (component->getListItem (), nullptr);
+    // Switching "selected" of the orphaned component reaches no list.
+    IParameter* selected = component->findParameterByTag (ListItemComponent::kSelectedTag);
+    ASSERT_NE (selected, nullptr);
+    selected->setValue (Variant (int32 (1)), true);
+    item = nullptr;     // its end asks its component for a list item
+}
+
 TEST_F (ItemListTest, CloneCopiesItemsAndDragOptions)
 {
     list->setDragOptions (ItemList::kDragReorder | ItemList::kDragInsertAfter);

@@ -145,6 +145,24 @@ TEST_F (AliasParamTest, AChainEndsAtTheRealParameterAndPassesAnnouncementsOn)
     UnknownPtr<ISubject> (outer->asUnknown ())->removeObserver (outerObserver);
 }
 
+TEST_F (AliasParamTest, ATargetThatLeadsBackToTheAliasIsRefused)
+{
+    alias->setTarget (alias);
+    EXPECT_EQ (alias->getTarget (), nullptr);
+
+    AutoPtr<AliasParam> middle = makeAuto<AliasParam> (CString ("Middle"));
+    AutoPtr<AliasParam> outer = makeAuto<AliasParam> (CString ("Outer"));
+    outer->setTarget (middle);
+    middle->setTarget (alias);
+    alias->setTarget (level);
+    take ();
+    alias->setTarget (outer);               // outer -> middle -> alias: a cycle; the binding stays
+    EXPECT_EQ (take (), EventLog {});
+    EXPECT_EQ (alias->getTarget (), static_cast<IParameter*> (level));
+    EXPECT_EQ (outer->getTarget (), static_cast<IParameter*> (level));
+    EXPECT_EQ (valueOf (outer), "40");
+}
+
 TEST_F (AliasParamTest, IsMadeByClassNameAndByClassIdUnbound)
 {
     AutoPtr<Object> made = adopt (AliasParam::metaClass.createObject ());

@@ -193,6 +193,21 @@ TEST_F (ParamContainerTest, AnswersAsControllerAndClonesItsOwnEntries)
     EXPECT_EQ (cloned->getController (), container.getController ());
     cloned->removeArray (CString ("arr"));
     EXPECT_NE (container.findArray (CString ("arr")), nullptr);     // the copy's arrays are its own
+
+    // Neither the copy's removed array nor its end cuts the original's parameters from their controller.
+    IParameter* element = container.getArrayParam (CString ("arr"), 0);
+    EXPECT_EQ (element->getController (), controller.get ());
+    copy = nullptr;
+    EXPECT_EQ (container.at (0)->getController (), controller.get ());
+    EXPECT_EQ (element->getController (), controller.get ());
+    take ();
+    container.at (0)->setValue (Variant (int32 (1)), true);
+    element->setValue (Variant (int32 (1)), true);
+    EXPECT_EQ (take (), (EventLog {"update:1", "update:1"}));
+
+    // Once no list holds a parameter for the controller, it is cut loose as before.
+    AutoPtr<IParameter> taken = adopt (container.remove (element));
+    EXPECT_EQ (taken->getController (), nullptr);
 }
 
 class ParamContainerSettings : public FileTestFolder

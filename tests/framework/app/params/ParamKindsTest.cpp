@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 namespace Tyx {
 namespace {
@@ -110,6 +111,45 @@ TEST_F (ParamKinds, FloatRangeChangesKeepTheValueInside)
     gain->setMin (Variant (-1.0));
     gain->setValue (Variant (2.0), false);
     EXPECT_FLOAT_EQ (gain->getNormalized (), 0.6f);
+}
+
+TEST_F (ParamKinds, ANaNLimitChangesNothing)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN ();
+    struct Case
+    {
+        const char* name;
+        std::function<AutoPtr<IParameter> ()> make;
+        std::function<void (IParameter&)> setLimit;
+    };
+    const Case cases[] = {
+        {"float minimum", [] { return AutoPtr<IParameter> (makeAuto<FloatParam> (0.0, 100.0)); },
+         [&] (IParameter& p) { p.setMin (Variant (nan)); }},
+        {"float maximum", [] { return AutoPtr<IParameter> (makeAuto<FloatParam> (0.0, 100.0)); },
+         [&] (IParameter& p) { p.setMax (Variant (nan)); }},
+        {"integer minimum", [] { return AutoPtr<IParameter> (makeAuto<IntParam> (0, 100)); },
+         [&] (IParameter& p) { p.setMin (Variant (nan)); }},
+        {"integer maximum", [] { return AutoPtr<IParameter> (makeAuto<IntParam> (0, 100)); },
+         [&] (IParameter& p) { p.setMax (Variant (nan)); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        AutoPtr<IParameter> param = c.make ();
+        param->setValue (Variant (int32 (50)), false);
+        watch (param);
+        take ();
+        c.setLimit (*param);
+        EXPECT_EQ (textOf (param->getMin ()), "0");
+        EXPECT_EQ (textOf (param->getMax ()), "100");
+        EXPECT_EQ (valueOf (param), "50");
+        EXPECT_EQ (take (), EventLog {});
+        // the range still clamps
+        param->setValue (Variant (-50.0), false);
+        EXPECT_EQ (valueOf (param), "0");
+        param->setValue (Variant (150.0), false);
+        EXPECT_EQ (valueOf (param), "100");
+    }
 }
 
 TEST_F (ParamKinds, StringTextsCompareWithLetterCase)

@@ -4,6 +4,7 @@
 #include "app/params/IntParam.h"
 #include "app/params/ParamCurve.h"
 #include "app/params/ParameterPosition.h"
+#include "support/TreeFolders.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,7 +19,7 @@ namespace {
 
 using namespace Testing;
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity ();
+constexpr double kPositionInfinity = std::numeric_limits<double>::infinity ();
 
 AutoPtr<IParamCurve> makeCurve (const std::string& name)
 {
@@ -105,7 +106,7 @@ TEST (ParameterPosition, IgnoresNoParameterAndPositionsThatAreNotFinite)
     AutoPtr<FloatParam> parameter = makeUnit (0, "none");
     parameter->setValue (Variant (0.5), false);
     parameter->connect (controller, 1);
-    for (double position : {std::numeric_limits<double>::quiet_NaN (), kInfinity, -kInfinity})
+    for (double position : {std::numeric_limits<double>::quiet_NaN (), kPositionInfinity, -kPositionInfinity})
         setParameterPosition (parameter, true, position);
     EXPECT_EQ (parameter->getValue ().getFloat (), 0.5);
     EXPECT_TRUE (log.empty ());
@@ -128,7 +129,7 @@ TEST (ParameterPosition, IsAlwaysInsideZeroToOne)
              return AutoPtr<Parameter> (std::move (p));
          }},
         {"an infinite range", [] {
-             AutoPtr<FloatParam> p = makeAuto<FloatParam> (-kInfinity, kInfinity);
+             AutoPtr<FloatParam> p = makeAuto<FloatParam> (-kPositionInfinity, kPositionInfinity);
              p->setValue (Variant (3.0), false);
              return AutoPtr<Parameter> (std::move (p));
          }},
@@ -186,7 +187,7 @@ TEST (ParameterPosition, CurveDefaultsAndTicks)
 
     // the power function's rules, unclamped
     EXPECT_FALSE (std::signbit (concave->valueToPosition (-0.0)));
-    EXPECT_EQ (concave->valueToPosition (-kInfinity), kInfinity);
+    EXPECT_EQ (concave->valueToPosition (-kPositionInfinity), kPositionInfinity);
     EXPECT_TRUE (std::isnan (concave->valueToPosition (-1.0)));
     AutoPtr<ConvexCurve> convex = makeAuto<ConvexCurve> ();
     EXPECT_EQ (convex->positionToValue (0.5), 0.75);
@@ -205,7 +206,7 @@ TEST (ParameterPosition, CurveDefaultsAndTicks)
 /// The script's output, one line a vector of words; empty when python3 could not run it.
 std::vector<std::vector<std::string>> readTable ()
 {
-    const std::string command = std::string ("python3 '") + TYX_SOURCE_DIR + "/tests/framework/app/params/position_table.py'";
+    const std::string command = std::string ("python3 '") + Tyx::Testing::sourceFolder () + "/tests/framework/app/params/position_table.py'";
     std::vector<std::vector<std::string>> rows;
     FILE* pipe = popen (command.c_str (), "r");
     if (!pipe)

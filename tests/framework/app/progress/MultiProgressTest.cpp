@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,34 @@ TEST (MultiProgress, CountsAndWeightsFollowTheirRules)
     { MultiProgress::Step step (progress, -3.); }   // a negative weight counts as 1
     EXPECT_DOUBLE_EQ (progress.getCurrentWeight (), 1.);
     EXPECT_EQ (target->texts.back (), "1/2");
+    {
+        MultiProgress::Step step (progress, std::numeric_limits<double>::quiet_NaN ());     // counts as 0
+        EXPECT_DOUBLE_EQ (progress.getCurrentWeight (), 0.);
+        ProgressState half;
+        half.value = 0.5;
+        step.getProgress ()->updateProgress (half);
+    }
+    EXPECT_DOUBLE_EQ (target->lastValue (), 0.5);
+}
+
+TEST (MultiProgress, AStepKeptAfterTheProgressEndsReportsNoMore)
+{
+    auto target = makeAuto<RecordingProgress> ();
+    AutoPtr<IProgressNotify> kept;
+    {
+        MultiProgress progress (target.get ());
+        progress.setStepCount (2);
+        kept = progress.nextStep (1.);
+        ASSERT_TRUE (kept);
+    }
+    const size_t reported = target->states.size ();
+    ProgressState state;
+    state.value = 0.5;
+    kept->updateProgress (state);
+    state.flags = ProgressState::kNoValue;
+    kept->updateProgress (state);
+    EXPECT_EQ (target->states.size (), reported);
+    EXPECT_EQ (target->subs.back ()->states.size (), 2u);      // the step's own progress still hears it
 }
 
 TEST (MultiProgress, WithoutTargetOrSubProgressStepsGetNoNotifier)

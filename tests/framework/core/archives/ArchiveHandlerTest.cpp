@@ -161,7 +161,7 @@ protected:
     AutoPtr<FolderFileSystem> plain;
 };
 
-uint32 refs (TextStorable* object)
+uint32 handlerRefs (TextStorable* object)
 {
     return static_cast<uint32> (object->getRetainCount ());
 }
@@ -174,7 +174,7 @@ TEST_F (ArchiveHandlerTest, StorableIsWrittenAtOnceAndReplacesTheOldItem)
 
     ASSERT_TRUE (handler->saveStorable ("a.txt", storable.get ()));
     EXPECT_EQ (readFile (item ("a.txt")), "new content");
-    EXPECT_EQ (refs (storable.get ()), 1u) << "the task is gone once the item is written";
+    EXPECT_EQ (handlerRefs (storable.get ()), 1u) << "the task is gone once the item is written";
 
     ASSERT_TRUE (handler->saveStorable ("sub/folder/b.txt", storable.get ()));
     EXPECT_EQ (readFile (item ("sub/folder/b.txt")), "new content") << "the folders of the item are made";
@@ -229,7 +229,7 @@ TEST_F (ArchiveHandlerTest, DeferringPackageWritesNothingUntilItIsWritten)
     EXPECT_EQ (package->lastFlags, 0);
     EXPECT_FALSE (present (item ("s.txt")));
     EXPECT_FALSE (present (item ("n.xml")));
-    EXPECT_EQ (refs (storable.get ()), 2u) << "the task keeps the storable";
+    EXPECT_EQ (handlerRefs (storable.get ()), 2u) << "the task keeps the storable";
 
     // The tasks keep the handler and the object alive for the package.
     handler.release ();
@@ -237,12 +237,12 @@ TEST_F (ArchiveHandlerTest, DeferringPackageWritesNothingUntilItIsWritten)
     ASSERT_TRUE (package->writePackage ());
     EXPECT_EQ (readFile (item ("s.txt")), "later");
     EXPECT_NE (readFile (item ("n.xml")).find ("kept"), std::string::npos);
-    EXPECT_EQ (refs (storable.get ()), 1u);
+    EXPECT_EQ (handlerRefs (storable.get ()), 1u);
 
     package->refuse = true;
     AutoPtr<ArchiveHandler> again (new ArchiveHandler (package.get ()));
     EXPECT_FALSE (again->saveStorable ("t.txt", storable.get ()));
-    EXPECT_EQ (refs (storable.get ()), 1u) << "a refused task is released";
+    EXPECT_EQ (handlerRefs (storable.get ()), 1u) << "a refused task is released";
 }
 
 TEST_F (ArchiveHandlerTest, ObjectRoundTripsAndFindsItsHandler)

@@ -73,7 +73,7 @@ AutoPtr<Attributes> copyThroughState (const Attributes& source)
 }
 
 /// The object rebuilt from its own saved state.
-AutoPtr<Object> roundTrip (Object& object)
+AutoPtr<Object> stateRoundTrip (Object& object)
 {
     AutoPtr<Attributes> holder (new Attributes);
     holder->setAttribute ("object", Variant (object.asUnknown ()), 0);
@@ -119,7 +119,7 @@ TEST (StateRoundTrip, BoxedValuesAndDictionariesComeBackEqual)
     {
         SCOPED_TRACE (c.name);
         AutoPtr<Object> original (c.make ());
-        AutoPtr<Object> copy (roundTrip (*original));
+        AutoPtr<Object> copy (stateRoundTrip (*original));
         ASSERT_NE (copy.get (), nullptr);
         EXPECT_NE (copy.get (), original.get ());
         EXPECT_TRUE (copy->isClass (original->myClass ()));
@@ -135,7 +135,7 @@ TEST (StateRoundTrip, PersistentAttributesKeepIdsValuesAndObjects)
     list->setAttribute ("count", Variant (int64 (3)), 0);
     list->setAttribute ("name", Variant ((new Boxed::String ("Main"))->asUnknown ()), IAttributeList::kAdopt);
 
-    AutoPtr<Object> copy (roundTrip (*list));
+    AutoPtr<Object> copy (stateRoundTrip (*list));
     ASSERT_NE (copy.get (), nullptr);
     ASSERT_TRUE (copy->isClass (PersistentAttributes::metaClass));
     auto& loaded = static_cast<PersistentAttributes&> (*copy);
@@ -168,7 +168,7 @@ TEST (StateRoundTrip, NestedListsComeBackEntryForEntry)
     AutoPtr<Attributes> outer (new Attributes);
     outer->setAttribute ("inner", Variant (inner->asUnknown ()), IAttributeList::kShare);
 
-    AutoPtr<Object> copy (roundTrip (*outer));
+    AutoPtr<Object> copy (stateRoundTrip (*outer));
     ASSERT_NE (copy.get (), nullptr);
     auto* loadedInner = static_cast<Attributes&> (*copy).getObject<Attributes> ("inner");
     ASSERT_NE (loadedInner, nullptr);

@@ -25,7 +25,7 @@ public:
     bool loadAttributes (const CString&, Attributes&) override { return false; }
 };
 
-uint32 refs (Object& object)
+uint32 storageRefs (Object& object)
 {
     return static_cast<uint32> (object.getRetainCount ());
 }
@@ -72,8 +72,8 @@ TEST (Storage, ContextObjectIsTheObjectUnderTheIdWithoutAReference)
     EXPECT_EQ (storage.getContextObject ("plain"), plain->asUnknown ());
     EXPECT_EQ (storage.getContextObject ("number"), nullptr);
     EXPECT_EQ (storage.getContextObject ("absent"), nullptr);
-    EXPECT_EQ (refs (*owned), 2u) << "the context's reference only";
-    EXPECT_EQ (refs (*plain), 1u);
+    EXPECT_EQ (storageRefs (*owned), 2u) << "the context's reference only";
+    EXPECT_EQ (storageRefs (*plain), 1u);
 }
 
 TEST (Storage, ArchiveHoldsItsContextAndSwapsIt)

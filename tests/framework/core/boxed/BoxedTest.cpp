@@ -19,7 +19,7 @@ std::string textOf (const Object& object)
     return MutableCString (text, Encoding::kUTF8).str ();
 }
 
-uint32 refs (IUnknown* object)
+uint32 boxedRefs (IUnknown* object)
 {
     object->retain ();
     return object->release ();
@@ -160,14 +160,14 @@ TEST (BoxedVariant, HoldsAReferenceWhereItsValueHoldsOne)
     AutoPtr<Boxed::String> inner (new Boxed::String ("inner"));
     {
         AutoPtr<Boxed::Variant> borrowing (new Boxed::Variant (Variant (inner->asUnknown ())));
-        EXPECT_EQ (refs (inner->asUnknown ()), 1u);
+        EXPECT_EQ (boxedRefs (inner->asUnknown ()), 1u);
         AutoPtr<Boxed::Variant> holding (new Boxed::Variant (Variant (inner->asUnknown (), true)));
-        EXPECT_EQ (refs (inner->asUnknown ()), 2u);
+        EXPECT_EQ (boxedRefs (inner->asUnknown ()), 2u);
         AutoPtr<Object> copy (holding->clone ());
-        EXPECT_EQ (refs (inner->asUnknown ()), 3u);
+        EXPECT_EQ (boxedRefs (inner->asUnknown ()), 3u);
         EXPECT_EQ (textOf (*holding), "inner") << "an object's own text";
     }
-    EXPECT_EQ (refs (inner->asUnknown ()), 1u);
+    EXPECT_EQ (boxedRefs (inner->asUnknown ()), 1u);
 }
 
 TEST (BoxedVariant, AnswersIVariantAndHasNoStateInArchives)
@@ -396,9 +396,9 @@ TEST (BoxedFormatter, ForwardsToTheFormatterItShares)
 {
     AutoPtr<HashFormatter> formatter (new HashFormatter);
     AutoPtr<Boxed::Formatter> boxed (new Boxed::Formatter (formatter));
-    EXPECT_EQ (refs (static_cast<IFormatter*> (formatter.get ())), 2u);
+    EXPECT_EQ (boxedRefs (static_cast<IFormatter*> (formatter.get ())), 2u);
     AutoPtr<Object> copy (boxed->clone ());
-    EXPECT_EQ (refs (static_cast<IFormatter*> (formatter.get ())), 3u);
+    EXPECT_EQ (boxedRefs (static_cast<IFormatter*> (formatter.get ())), 3u);
     copy.release ();
 
     EXPECT_TRUE (boxed->isNormalized ());

@@ -37,7 +37,7 @@ TFormatterFactory<WordFormatter<1>> firstFactory ("Test.Percent");
 TFormatterFactory<WordFormatter<2>> secondFactory ("Test.Percent");
 TFormatterFactory<WordFormatter<2>> otherFactory ("Test.Other");
 
-String printed (IFormatter* formatter)
+String printedText (IFormatter* formatter)
 {
     String text;
     formatter->print (text, Variant (1));
@@ -69,7 +69,7 @@ TEST (FormatterFactory, CreatesByExactNameFromTheFirstFactoryRegistered)
             continue;
         }
         ASSERT_NE (formatter.get (), nullptr);
-        EXPECT_TRUE (printed (formatter) == c.expected);
+        EXPECT_TRUE (printedText (formatter) == c.expected);
     }
 }
 

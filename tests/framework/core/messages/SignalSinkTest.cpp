@@ -13,11 +13,11 @@
 namespace Tyx {
 namespace {
 
-class Recorder : public Object
+class SinkRecorder : public Object
 {
 public:
     std::vector<std::string> ids;
-    ~Recorder () override { detachSignals (); }
+    ~SinkRecorder () override { detachSignals (); }
     void notify (ISubject*, IMessage& message) override { ids.push_back (message.getID ().str ()); }
 };
 
@@ -63,7 +63,7 @@ protected:
     void SetUp () override { GetSignalHandler ()->flush (); }
 
     // How many times the observer hears one message sent on the channel.
-    static size_t heard (const char* channel, Recorder& recorder)
+    static size_t heard (const char* channel, SinkRecorder& recorder)
     {
         const size_t before = recorder.ids.size ();
         SignalSource source (CString {channel});
@@ -75,7 +75,7 @@ protected:
 
 TEST_F (SignalSinks, EnablingTwiceSubscribesOnceAndDisablingTwiceDoesNothing)
 {
-    AutoPtr<Recorder> recorder (new Recorder);
+    AutoPtr<SinkRecorder> recorder (new SinkRecorder);
     SignalSink sink (CString ("Test.Sinks.Twice"));
     sink.setObserver (recorder);
     EXPECT_FALSE (sink.isEnabled ());
@@ -94,7 +94,7 @@ TEST_F (SignalSinks, EnablingTwiceSubscribesOnceAndDisablingTwiceDoesNothing)
 
 TEST_F (SignalSinks, DestroyedSinkUnsubscribes)
 {
-    AutoPtr<Recorder> recorder (new Recorder);
+    AutoPtr<SinkRecorder> recorder (new SinkRecorder);
     {
         SignalSink sink (CString ("Test.Sinks.Scope"));
         sink.setObserver (recorder);
@@ -106,7 +106,7 @@ TEST_F (SignalSinks, DestroyedSinkUnsubscribes)
 
 TEST_F (SignalSinks, SourceSignalsAtOnceOrDefersToTheLoop)
 {
-    AutoPtr<Recorder> recorder (new Recorder);
+    AutoPtr<SinkRecorder> recorder (new SinkRecorder);
     SignalSink sink (CString ("Test.Sinks.Source"));
     sink.setObserver (recorder);
     sink.enable (true);
@@ -128,7 +128,7 @@ TEST_F (SignalSinks, SourceSignalsAtOnceOrDefersToTheLoop)
 
 TEST_F (SignalSinks, AutoSinkFollowsTheWatchedObjectsActivation)
 {
-    AutoPtr<Recorder> recorder (new Recorder);
+    AutoPtr<SinkRecorder> recorder (new SinkRecorder);
     AutoPtr<Switchable> watched (new Switchable (true));
     AutoPtr<Switchable> other (new Switchable (false));
     {
@@ -162,7 +162,7 @@ TEST_F (SignalSinks, AutoSinkFollowsTheWatchedObjectsActivation)
 
 TEST_F (SignalSinks, AutoSinkLetsGoOfAWatchedObjectThatIsDestroyed)
 {
-    AutoPtr<Recorder> recorder (new Recorder);
+    AutoPtr<SinkRecorder> recorder (new SinkRecorder);
     AutoSignalSink sink (CString ("Test.Sinks.Destroyed"));
     sink.setObserver (recorder);
     auto* watched = new Switchable (true);

@@ -244,7 +244,7 @@ TEST_F (SignalSlots, SlotAddedByAHandlerHearsTheNextMessage)
     EXPECT_EQ (log, (std::vector<std::string> {"a:one", "a:two", "late:two"}));
 }
 
-struct Owner
+struct SlotOwner
 {
     std::vector<std::string> log;
     void onChanged (IMessage& message) { log.push_back (message.getID ().str ()); }
@@ -253,10 +253,10 @@ struct Owner
 TEST_F (SignalSlots, MemberSlotCallsItsOwner)
 {
     AutoPtr<Announcer> subject (new Announcer);
-    Owner owner;
+    SlotOwner owner;
     {
         SignalSlotList list;
-        list.advise (subject.get (), kChanged, &owner, &Owner::onChanged);
+        list.advise (subject.get (), kChanged, &owner, &SlotOwner::onChanged);
         subject->signalChanged ();
         subject->send ("other");
     }

@@ -14,13 +14,13 @@ namespace Tyx {
 namespace {
 
 // Records the ids of the messages it is notified of, and from which subject.
-class Recorder : public Object
+class SignalRecorder : public Object
 {
 public:
     std::vector<std::string> ids;
     std::vector<ISubject*> subjects;
 
-    ~Recorder () override { detachSignals (); }
+    ~SignalRecorder () override { detachSignals (); }
     void notify (ISubject* subject, IMessage& message) override
     {
         ids.push_back (message.getID ().str ());
@@ -49,7 +49,7 @@ protected:
 TEST_F (ObjectSignals, SignalReachesObserversBeforeItReturns)
 {
     AutoPtr<Observed> subject (new Observed);
-    AutoPtr<Recorder> observer (new Recorder);
+    AutoPtr<SignalRecorder> observer (new SignalRecorder);
     subject->addObserver (observer);
 
     AutoPtr<Message> message (new Message (CString ("hello")));
@@ -68,7 +68,7 @@ TEST_F (ObjectSignals, SignalReachesObserversBeforeItReturns)
 TEST_F (ObjectSignals, DeferredSignalWaitsForTheLoop)
 {
     AutoPtr<Observed> subject (new Observed);
-    AutoPtr<Recorder> observer (new Recorder);
+    AutoPtr<SignalRecorder> observer (new SignalRecorder);
     subject->addObserver (observer);
 
     AutoPtr<Message> message (new Message (CString ("later")));
@@ -81,7 +81,7 @@ TEST_F (ObjectSignals, DeferredSignalWaitsForTheLoop)
 TEST_F (ObjectSignals, DetachedObjectsGetNothingMore)
 {
     AutoPtr<Observed> subject (new Observed);
-    AutoPtr<Recorder> observer (new Recorder);
+    AutoPtr<SignalRecorder> observer (new SignalRecorder);
     subject->addObserver (observer);
     AutoPtr<Message> message (new Message (CString ("gone")));
     subject->deferSignal (*message);
@@ -95,7 +95,7 @@ TEST_F (ObjectSignals, DetachedObjectsGetNothingMore)
 
 TEST_F (ObjectSignals, PostedMessageIsDeliveredLaterAndTakesTheCallersReference)
 {
-    AutoPtr<Recorder> observer (new Recorder);
+    AutoPtr<SignalRecorder> observer (new SignalRecorder);
     AutoPtr<Object> argument (new Object);
     Message* message = new Message (CString ("posted"), Variant (argument->asUnknown ()), Variant (int32 (7)));
     EXPECT_EQ (argument->getRetainCount (), 2);     // the message holds its own reference

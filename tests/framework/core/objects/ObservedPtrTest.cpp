@@ -9,10 +9,10 @@ namespace Tyx {
 namespace {
 
 /// An object that announces its end, as observed objects do.
-class Announcer : public Object
+class DyingAnnouncer : public Object
 {
 public:
-    ~Announcer () override
+    ~DyingAnnouncer () override
     {
         AutoPtr<Message> message = makeAuto<Message> (kDestroyed);
         Object::signal (*message);
@@ -22,9 +22,9 @@ public:
 
 TEST (ObservedPtr, BecomesNullWhenItsObjectIsDestroyed)
 {
-    AutoPtr<Announcer> object = makeAuto<Announcer> ();
-    ObservedPtr<Announcer> pointer (object.get ());
-    ObservedPtr<Announcer> copy = pointer;
+    AutoPtr<DyingAnnouncer> object = makeAuto<DyingAnnouncer> ();
+    ObservedPtr<DyingAnnouncer> pointer (object.get ());
+    ObservedPtr<DyingAnnouncer> copy = pointer;
     EXPECT_EQ (pointer.get (), object.get ());
     object = nullptr;
     EXPECT_EQ (pointer.get (), nullptr);
@@ -33,9 +33,9 @@ TEST (ObservedPtr, BecomesNullWhenItsObjectIsDestroyed)
 
 TEST (ObservedPtr, ReassigningStopsWatchingTheOldObject)
 {
-    AutoPtr<Announcer> first = makeAuto<Announcer> ();
-    AutoPtr<Announcer> second = makeAuto<Announcer> ();
-    ObservedPtr<Announcer> pointer (first.get ());
+    AutoPtr<DyingAnnouncer> first = makeAuto<DyingAnnouncer> ();
+    AutoPtr<DyingAnnouncer> second = makeAuto<DyingAnnouncer> ();
+    ObservedPtr<DyingAnnouncer> pointer (first.get ());
     pointer = second.get ();
     first = nullptr;
     EXPECT_EQ (pointer.get (), second.get ());

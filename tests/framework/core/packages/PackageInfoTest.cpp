@@ -24,10 +24,10 @@ namespace {
 using Testing::FileTestFolder;
 
 /// A storable whose stored form is its text; it can name a format or none, and fail half-way through a save.
-class TextStorable : public Unknown, public IStorable
+class PackageStorable : public Unknown, public IStorable
 {
 public:
-    explicit TextStorable (std::string text = "", bool hasFormat = true) : text (std::move (text)), hasFormat (hasFormat) {}
+    explicit PackageStorable (std::string text = "", bool hasFormat = true) : text (std::move (text)), hasFormat (hasFormat) {}
 
     tresult queryInterface (UIDRef iid, void** object) override
     {
@@ -98,8 +98,8 @@ protected:
 
 TEST_F (PackageInfoTest, SavesMetaInformationAndResourcesIntoAZipPackageAndReadsThemBack)
 {
-    AutoPtr<TextStorable> data (new TextStorable ("the preset's data"));
-    AutoPtr<TextStorable> formatless (new TextStorable ("never stored", false));
+    AutoPtr<PackageStorable> data (new PackageStorable ("the preset's data"));
+    AutoPtr<PackageStorable> formatless (new PackageStorable ("never stored", false));
     PackageInfo info;
     info.setAttribute ("Package:ID", Variant (String ("com.veltaron.test"), true), 0);
     info.setAttribute ("Document:Title", Variant (String ("A <title> & more"), true), 0);
@@ -119,8 +119,8 @@ TEST_F (PackageInfoTest, SavesMetaInformationAndResourcesIntoAZipPackageAndReads
     EXPECT_EQ (loaded.getResources ().count (), 0) << "loading makes no resources";
 
     PackageInfo withResource;
-    AutoPtr<TextStorable> readBack (new TextStorable);
-    AutoPtr<TextStorable> missing (new TextStorable);
+    AutoPtr<PackageStorable> readBack (new PackageStorable);
+    AutoPtr<PackageStorable> missing (new PackageStorable);
     withResource.addResource ("Preset:DataFile", String ("data/data.bin"), readBack);
     withResource.addResource ("Preset:Unformatted", String ("other.bin"), missing);
     EXPECT_TRUE (withResource.loadFromPackage (file ("p.preset"))) << "a missing resource item does not count";
@@ -142,7 +142,7 @@ TEST_F (PackageInfoTest, SavesMetaInformationAndResourcesIntoAZipPackageAndReads
 TEST_F (PackageInfoTest, ReportsAResourceThatFailsWhenThePackageIsWrittenAndKeepsTheOldFile)
 {
     writeFile (work ("old.preset"), "the old file");
-    AutoPtr<TextStorable> data (new TextStorable ("half of this is written"));
+    AutoPtr<PackageStorable> data (new PackageStorable ("half of this is written"));
     data->failHalfWay = true;
     PackageInfo info;
     info.addResource ("Preset:DataFile", String ("data.bin"), data);
@@ -178,8 +178,8 @@ TEST_F (PackageInfoTest, FailsCleanlyForPackagesThatCannotBeUsed)
 
 TEST_F (PackageInfoTest, FindsTheFirstResourceOfAnIdAndClonesResourcesSharingTheirData)
 {
-    AutoPtr<TextStorable> first (new TextStorable ("1"));
-    AutoPtr<TextStorable> second (new TextStorable ("2"));
+    AutoPtr<PackageStorable> first (new PackageStorable ("1"));
+    AutoPtr<PackageStorable> second (new PackageStorable ("2"));
     PackageInfo info;
     PackageResource* added = info.addResource ("same", String ("one.bin"), first);
     info.addResource ("same", String ("two.bin"), second);

@@ -97,7 +97,7 @@ void setValue (Settings& settings, const char* path, const char* id, const Varia
     section->getOrCreateAttributes ().setAttribute (id, value, IAttributeList::kClone);
 }
 
-std::string textOf (Settings& settings, const char* path, const char* id)
+std::string settingText (Settings& settings, const char* path, const char* id)
 {
     Settings::Section* section = settings.findSection (path);
     MutableCString text;
@@ -217,11 +217,11 @@ TEST (Settings, CloneCopiesSectionsButNotSavers)
     EXPECT_EQ (copy->getFolder2 (), String ("two"));
     EXPECT_EQ (copy->getVersion (), 3);
     EXPECT_EQ (copy->countSavers (), 0);
-    EXPECT_EQ (textOf (*copy, "s", "v"), "text");
+    EXPECT_EQ (settingText (*copy, "s", "v"), "text");
 
     // The values are the copy's own.
     setValue (*copy, "s", "v", Variant (String ("changed")));
-    EXPECT_EQ (textOf (*settings, "s", "v"), "text");
+    EXPECT_EQ (settingText (*settings, "s", "v"), "text");
     settings->removeSaver (saver);
 }
 
@@ -357,7 +357,7 @@ TEST_F (SettingsFile, FlushWritesAValidFileThatRestoreReadsBack)
     EXPECT_TRUE (value.isFloat () && value.getFloat () == 1.25);
     ASSERT_TRUE (window->getAttribute (value, "title"));
     EXPECT_TRUE (value.isString ());
-    EXPECT_EQ (textOf (*reader, "Window", "title"), "007");
+    EXPECT_EQ (settingText (*reader, "Window", "title"), "007");
     reader->removeSaver (saver);
 }
 

@@ -21,7 +21,7 @@ std::string contents (const StringList& list)
     return utf8 (list.join ("|"));
 }
 
-void fill (StringList& list, std::initializer_list<const char*> texts)
+void fillList (StringList& list, std::initializer_list<const char*> texts)
 {
     for (const char* text : texts)
         ASSERT_TRUE (list.add (text));
@@ -30,7 +30,7 @@ void fill (StringList& list, std::initializer_list<const char*> texts)
 TEST (StringList, AddOnceAndRemoveCompareLetterCase)
 {
     StringList list;
-    fill (list, {"Gain", "Pan"});
+    fillList (list, {"Gain", "Pan"});
     EXPECT_TRUE (list.addOnce ("Gain"));
     EXPECT_TRUE (list.addOnce ("gain"));         // differs in case: a text of its own
     EXPECT_EQ (contents (list), "Gain|Pan|gain");
@@ -48,7 +48,7 @@ TEST (StringList, AddOnceAndRemoveCompareLetterCase)
 TEST (StringList, AtCountsFromZeroAndIsEmptyOutside)
 {
     StringList list;
-    fill (list, {"a", "b"});
+    fillList (list, {"a", "b"});
     const struct { int32 index; const char* expected; } cases[] = {{0, "a"}, {1, "b"}, {2, ""}, {-1, ""}, {1000, ""}};
     for (const auto& c : cases)
         EXPECT_EQ (utf8 (list.at (c.index)), c.expected) << c.index;
@@ -66,7 +66,7 @@ TEST (StringList, JoinPutsTheSeparatorOnlyAfterText)
     for (const auto& c : cases)
     {
         StringList list;
-        fill (list, c.texts);
+        fillList (list, c.texts);
         EXPECT_EQ (utf8 (list.join (";")), c.expected) << c.expected;
     }
 }
@@ -83,7 +83,7 @@ TEST (StringList, AddSortedInsertsBeforeTheFirstGreaterText)
 TEST (StringList, AppendToStopsWhenTheBuilderIsFull)
 {
     StringList list;
-    fill (list, {"one", "two", "three", "four"});
+    fillList (list, {"one", "two", "three", "four"});
     String text;
     LineListBuilder builder (text);
     builder.setLimit (2);
@@ -100,7 +100,7 @@ TEST (StringList, AppendToStopsWhenTheBuilderIsFull)
 TEST (StringList, CloneCopiesEveryTextIntoANewList)
 {
     AutoPtr<StringList> list (new StringList);
-    fill (*list, {"x", "y"});
+    fillList (*list, {"x", "y"});
     AutoPtr<Object> copy (list->clone ());
     ASSERT_TRUE (copy && copy->isClass (StringList::metaClass));
     StringList& cloned = static_cast<StringList&> (*copy);

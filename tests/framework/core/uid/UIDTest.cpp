@@ -38,7 +38,7 @@ UID fromBytes (const uint8 (&bytes)[16])
     return uid;
 }
 
-std::string textOf (const UID& uid, int32 form)
+std::string uidText (const UID& uid, int32 form)
 {
     char buffer[64];
     uid.toCString (buffer, sizeof (buffer), form);
@@ -50,8 +50,8 @@ TEST (UID, TextFormsMatchTheOracle)
     for (const auto& c : oracleCases)
     {
         const UID uid = fromBytes (c.bytes);
-        EXPECT_EQ (textOf (uid, UID::kBraced), c.braced);
-        EXPECT_EQ (textOf (uid, UID::kPlain), c.plain);
+        EXPECT_EQ (uidText (uid, UID::kBraced), c.braced);
+        EXPECT_EQ (uidText (uid, UID::kPlain), c.plain);
 
         UID parsed;
         ASSERT_TRUE (parsed.fromCString (c.braced, UID::kBraced)) << c.braced;
@@ -67,14 +67,14 @@ TEST (UID, AgreesWithCompileTimeIdentifiers)
     UID parsed;
     ASSERT_TRUE (parsed.fromCString ("{00000000-0000-0000-c000-000000000046}"));     // either letter case
     EXPECT_EQ (parsed, IUnknown::iid);
-    EXPECT_EQ (textOf (UID (IUnknown::iid), UID::kBraced), "{00000000-0000-0000-C000-000000000046}");
+    EXPECT_EQ (uidText (UID (IUnknown::iid), UID::kBraced), "{00000000-0000-0000-C000-000000000046}");
 }
 
 TEST (UID, NullUID)
 {
     UID uid;
     EXPECT_TRUE (uid.isNull ());
-    EXPECT_EQ (textOf (uid, UID::kPlain), std::string (32, '0'));
+    EXPECT_EQ (uidText (uid, UID::kPlain), std::string (32, '0'));
     EXPECT_FALSE (UID (0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1).isNull ());
 }
 

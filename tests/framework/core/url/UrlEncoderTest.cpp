@@ -168,12 +168,12 @@ TEST (UrlEncoder, EncodesPathsSegmentBySegment)
     }
 }
 
-using Pairs = std::vector<std::pair<std::string, std::string>>;
+using ParameterPairs = std::vector<std::pair<std::string, std::string>>;
 
 struct ParameterCase
 {
     const char* text;
-    Pairs pairs;
+    ParameterPairs pairs;
 };
 
 TEST (UrlEncoder, DecodesParameters)
@@ -198,14 +198,14 @@ TEST (UrlEncoder, DecodesParameters)
     {
         dictionary->append (String ("stale"), String ("pair"));
         encoder.decodeParameters (String (c.text), *dictionary);
-        Pairs got;
+        ParameterPairs got;
         for (int32 i = 0; i < dictionary->count (); i++)
             got.emplace_back (utf8 (dictionary->keyAt (i)), utf8 (dictionary->valueAt (i)));
         EXPECT_EQ (got, c.pairs) << c.text;
 
         bytes->append (CString ("stale"), CString ("pair"));
         encoder.decodeParameters (CString (c.text), *bytes);
-        Pairs gotBytes;
+        ParameterPairs gotBytes;
         for (int32 i = 0; i < bytes->count (); i++)
             gotBytes.emplace_back (bytes->keyAt (i).str (), bytes->valueAt (i).str ());
         EXPECT_EQ (gotBytes, c.pairs) << c.text;

@@ -34,7 +34,7 @@ String fileNameFromUTF8 (const std::string& bytes)
     return s;
 }
 
-std::string composed (const IUrl& url, bool withParameters = false)
+std::string composedText (const IUrl& url, bool withParameters = false)
 {
     String out;
     url.getUrl (out, withParameters);
@@ -327,7 +327,7 @@ TEST (Url, SavesAndLoadsItsTypeAndText)
         Url loaded;
         loaded.setUrl (String ("virtual://old/path?stale=1"), IUrl::kFolder);
         ASSERT_TRUE (loaded.load (Storage (*list))) << c.url;
-        EXPECT_TRUE (loaded.isEqualUrl (original, true)) << c.url << " came back as " << composed (loaded, true);
+        EXPECT_TRUE (loaded.isEqualUrl (original, true)) << c.url << " came back as " << composedText (loaded, true);
     }
 }
 
@@ -366,7 +366,7 @@ TEST (Url, LoadLetsTheTextDecideWithoutANumericType)
     Url url;
     url.setUrl (String ("file:///kept"), IUrl::kFile);
     EXPECT_FALSE (url.load (Storage (*list)));
-    EXPECT_EQ (composed (url), "file:///kept");
+    EXPECT_EQ (composedText (url), "file:///kept");
 }
 
 } // namespace

@@ -18,7 +18,7 @@ namespace {
 
 using Testing::utf8;
 
-String fromUTF8 (const char* bytes)
+String textFromUTF8 (const char* bytes)
 {
     String s;
     Utf8Text::decode (s, bytes, static_cast<int64> (std::char_traits<char>::length (bytes)), true);
@@ -28,7 +28,7 @@ String fromUTF8 (const char* bytes)
 Url parse (const char* composed, int32 type = IUrl::kDetect)
 {
     Url url;
-    url.setUrl (fromUTF8 (composed), type);
+    url.setUrl (textFromUTF8 (composed), type);
     return url;
 }
 
@@ -36,7 +36,7 @@ Url withPath (const char* path, int32 type = IUrl::kFile, const char* protocol =
 {
     Url url;
     url.setProtocol (String (protocol));
-    url.setPath (fromUTF8 (path), type);
+    url.setPath (textFromUTF8 (path), type);
     return url;
 }
 
@@ -47,11 +47,11 @@ std::string composed (const Url& url, bool withParameters = false)
     return utf8 (out);
 }
 
-using Pairs = std::vector<std::pair<std::string, std::string>>;
+using UrlPairs = std::vector<std::pair<std::string, std::string>>;
 
-Pairs pairsOf (const Url& url)
+UrlPairs parametersOf (const Url& url)
 {
-    Pairs pairs;
+    UrlPairs pairs;
     const IStringDictionary& parameters = url.getParameters ();
     for (int32 i = 0; i < parameters.count (); i++)
         pairs.emplace_back (utf8 (parameters.keyAt (i)), utf8 (parameters.valueAt (i)));
@@ -105,7 +105,7 @@ TEST (Url, ParsesAndComposes)
 TEST (Url, ParametersTravelWithTheText)
 {
     Url url = parse ("package://pkg/dir/x.xml?id=5&name=a%20b", 1);
-    EXPECT_EQ (pairsOf (url), (Pairs {{"id", "5"}, {"name", "a b"}}));
+    EXPECT_EQ (parametersOf (url), (UrlPairs {{"id", "5"}, {"name", "a b"}}));
     EXPECT_EQ (composed (url, true), "package://pkg/dir/x.xml?id=5&name=a%20b");
 
     String encoded;
@@ -120,7 +120,7 @@ TEST (Url, ParametersTravelWithTheText)
     EXPECT_EQ (url.getParameterCount (), 2);
 
     url.setParameterString (String ("k%3D=v%26&empty="));
-    EXPECT_EQ (pairsOf (url), (Pairs {{"k=", "v&"}, {"empty", ""}}));
+    EXPECT_EQ (parametersOf (url), (UrlPairs {{"k=", "v&"}, {"empty", ""}}));
     EXPECT_EQ (composed (url, true), "file:///other?k%3D=v%26&empty=");
 
     // A value with an empty text survives a round trip through the composed text.
@@ -532,7 +532,7 @@ TEST (Url, ReadsNativeAndPOSIXPaths)
         Url fromPOSIX = parse ("package://p/x?a=1");
         EXPECT_TRUE (fromPOSIX.fromPOSIXPath (c.native, c.type)) << c.native;
         Url fromNative;
-        EXPECT_TRUE (fromNative.setNativePath (fromUTF8 (c.native), c.type)) << c.native;
+        EXPECT_TRUE (fromNative.setNativePath (textFromUTF8 (c.native), c.type)) << c.native;
         for (const Url* url : {&fromPOSIX, &fromNative})
         {
             EXPECT_EQ (utf8 (url->getProtocol ()), "file") << c.native;
@@ -602,7 +602,7 @@ TEST (Url, CopiesAllFields)
 
     // The copies have dictionaries of their own.
     copy.getParameters ().set (String ("k"), String ("changed"));
-    EXPECT_EQ (pairsOf (original), (Pairs {{"k", "v"}}));
+    EXPECT_EQ (parametersOf (original), (UrlPairs {{"k", "v"}}));
     assigned.assign (parse ("file:///x"));
     EXPECT_EQ (assigned.getParameterCount (), 0);
     assigned.assign (assigned);

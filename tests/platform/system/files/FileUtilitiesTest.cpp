@@ -7,7 +7,10 @@
 #include "support/Printers.h"
 
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace Tyx;
 using Tyx::Testing::utf8;
@@ -243,6 +246,39 @@ TEST_F (FileUtilities, AtomicStreamRefusesFoldersMissingFoldersAndResources)
         EXPECT_EQ (GetFileSystem ()->getLastError (), IFileSystem::kAccessDenied);
         EXPECT_EQ (readFile (work ("folder/keep")), "keep");
     }
+}
+
+TEST_F (FileUtilities, AtomicStreamRemovesTheTargetsTemporaryFilesThatEarlierRunsLeft)
+{
+    writeFile (work ("settings.xml"), "old");
+    // Left by a run killed during its save (written an hour ago), or by a writer still at work (written now), or
+    // not ours to touch: another target's, another name pattern, a folder, a link.
+    const std::vector<std::pair<std::string, bool>> entries = {
+        {".settings.xml.0123456789abcdef.tmp", true},     {".settings.xml.fedcba9876543210.tmp", true},
+        {".settings.xml.0123456789abcdef.tmp~", false},   {".settings.xml.0123456789ABCDEF.tmp", false},
+        {".settings.xml.0123456789abcde.tmp", false},     {".other.xml.0123456789abcdef.tmp", false},
+        {"settings.xml.0123456789abcdef.tmp", false},     {".settings.xml.tmp", false}};
+    const timespec anHourAgo[2] = {{time (nullptr) - 3600, 0}, {time (nullptr) - 3600, 0}};
+    for (const auto& [name, stale] : entries)
+    {
+        writeFile (work (name), "left");
+        ASSERT_EQ (utimensat (AT_FDCWD, work (name).c_str (), anHourAgo, 0), 0);
+    }
+    writeFile (work (".settings.xml.00000000000000aa.tmp"), "being written");       // now: a writer at work
+    std::filesystem::create_directory (work (".settings.xml.00000000000000bb.tmp"));
+    ASSERT_EQ (symlink ("settings.xml", work (".settings.xml.00000000000000cc.tmp").c_str ()), 0);
+    ASSERT_EQ (utimensat (AT_FDCWD, work (".settings.xml.00000000000000cc.tmp").c_str (), anHourAgo, AT_SYMLINK_NOFOLLOW), 0);
+
+    AutoPtr<IAtomicFileStream> stream (utilities.openAtomicStream (TestUrl::file (work ("settings.xml"))));
+    ASSERT_TRUE (stream);
+    for (const auto& [name, stale] : entries)
+        EXPECT_EQ (std::filesystem::exists (work (name)), !stale) << name;
+    EXPECT_TRUE (std::filesystem::exists (work (".settings.xml.00000000000000aa.tmp")));
+    EXPECT_TRUE (std::filesystem::is_directory (work (".settings.xml.00000000000000bb.tmp")));
+    EXPECT_TRUE (std::filesystem::is_symlink (work (".settings.xml.00000000000000cc.tmp")));
+    stream->write ("new", 3);
+    ASSERT_TRUE (stream->commit ());
+    EXPECT_EQ (readFile (work ("settings.xml")), "new");
 }
 
 TEST_F (FileUtilities, AtomicStreamReplacesTheFileALinkPointsTo)

@@ -5,6 +5,7 @@
 #include "tyx/system/IFileTypeRegistry.h"
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
+#include "support/TreeFolders.h"
 
 using namespace Tyx;
 using namespace Tyx::Testing;
@@ -140,7 +141,7 @@ TEST_F (SystemFolders, TheProgramsImageIsItsResourceFolder)
     EXPECT_EQ (bundle.getType (), IUrl::kFolder);
     setVariable ("VELTARON_RESOURCE_FOLDER", std::nullopt);
     ASSERT_TRUE (GetExecutableLoader ()->getImage (bundle, nullptr));
-    EXPECT_EQ (bundle.posix (), std::string (TYX_BINARY_DIR) + "/share/OXcontrolpanel");
+    EXPECT_EQ (bundle.posix (), Tyx::Testing::buildFolder () + "/share/OXcontrolpanel");
 }
 
 } // namespace

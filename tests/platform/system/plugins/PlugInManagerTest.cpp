@@ -1,5 +1,6 @@
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/SystemModule.h"
+#include "tyx/strings/String.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,41 @@ TEST_F (PlugInManagerTest, TheShutDownNoticeKeepsTheClassesUntilTerminate)
     manager.terminate ();
     EXPECT_FALSE (manager.isShuttingDown ());
     TyxModuleMain (nullptr, 1);     // the module's own classes again, for the tests after this one
+}
+
+} // namespace
+} // namespace Tyx
+
+namespace Tyx {
+namespace {
+
+TEST (PlugInManagerAttributes, ClassAttributesAndTheModuleVendorByClass)
+{
+    IPlugInManager& manager = *GetPlugInManager ();
+    constexpr UIDBytes kSynth = uidFromText ("{5a0c3e21-7f44-4b8e-9d10-6c2b8e4f1a77}");
+    PlugInClassInfo info;
+    info.classID = kSynth;
+    info.name = "Test:Synth";
+    ASSERT_EQ (manager.registerClass (info, [] (UIDRef, void*) -> IUnknown* { return nullptr; }, nullptr), kResultOk);
+
+    String text;
+    EXPECT_FALSE (manager.getClassAttribute (kSynth, "Class:Vendor", text));
+    EXPECT_FALSE (manager.getModuleVendor (kSynth, text));
+    EXPECT_EQ (manager.setClassAttribute (kSynth, "Class:Vendor", "Acme \xc3\x9c"), kResultOk);
+    EXPECT_EQ (manager.setClassAttribute (kSynth, "Class:Vendor", "Acme"), kResultOk);     // replaced
+    EXPECT_EQ (manager.setModuleVendor (kSynth, "Veltaron"), kResultOk);
+    ASSERT_TRUE (manager.getClassAttribute (kSynth, "Class:Vendor", text));
+    EXPECT_EQ (text, String ("Acme"));
+    ASSERT_TRUE (manager.getModuleVendor (kSynth, text));
+    EXPECT_EQ (text, String ("Veltaron"));
+    EXPECT_EQ (manager.setClassAttribute (kSynth, nullptr, "x"), kInvalidArgument);
+
+    constexpr UIDBytes kUnknown = uidFromText ("{00000000-7f44-4b8e-9d10-6c2b8e4f1a77}");
+    EXPECT_EQ (manager.setClassAttribute (kUnknown, "Class:Vendor", "x"), kResultFalse);
+    EXPECT_EQ (manager.setModuleVendor (kUnknown, "x"), kResultFalse);
+    EXPECT_FALSE (manager.getClassAttribute (kUnknown, "Class:Vendor", text));
+    manager.unregisterClass (kSynth);
+    EXPECT_FALSE (manager.getModuleVendor (kSynth, text));
 }
 
 } // namespace

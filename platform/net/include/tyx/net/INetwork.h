@@ -6,6 +6,7 @@
 namespace Tyx {
 
 class ISocket;
+class ISocketSet;
 
 /// The network service: IPv4 sockets over TCP and UDP, and the computer's own address.
 class INetwork : public IUnknown
@@ -24,6 +25,9 @@ public:
     /// ready[i] to 1 or 0 for each socket and answers how many are ready (0: the time ran out), or
     /// kResultFailed. A null entry is never ready.
     virtual int32 waitReadable (ISocket* const* sockets, int32 count, int32 timeout, uint8* ready) = 0;
+    /// A new, empty socket set (one reference for the caller), or null on failure: for a caller that waits on
+    /// the same sockets again and again, or must be woken from another thread.
+    virtual ISocketSet* createSocketSet () = 0;
 
     static constexpr UIDBytes iid = uidFromText ("{a3f06d19-7c2b-4e55-b8d4-91e6f2a05c37}");
 };

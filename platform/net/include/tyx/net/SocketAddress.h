@@ -19,7 +19,8 @@ enum SocketOption : int32
 {
     kSocketOptionReuseAddress = 100,    ///< SO_REUSEADDR
     kSocketOptionBroadcast = 101,       ///< SO_BROADCAST
-    kSocketOptionNonBlocking = 102      ///< send, receive and connect return at once instead of waiting
+    kSocketOptionNonBlocking = 102,     ///< send, receive and connect return at once instead of waiting
+    kSocketOptionNoDelay = 103          ///< TCP_NODELAY: a write goes out at once, not held for an acknowledgement
 };
 
 /// Flags of ISocket::receive.

@@ -79,6 +79,24 @@ def wait_for(condition, what, seconds=20):
         time.sleep(0.1)
 
 
+def settle(problem, what, seconds=20, quiet=0.5):
+    """Waits until problem() answers None (it answers what is still wrong), then checks that it stays None for a
+    while, so that a late extra record is seen; the wait has a deadline, the check never hurries the program."""
+    deadline = time.time() + seconds
+    wrong = problem()
+    while wrong is not None:
+        if time.time() > deadline:
+            fail('%s: %s' % (what, wrong))
+        time.sleep(0.1)
+        wrong = problem()
+    until = time.time() + quiet
+    while time.time() < until:
+        time.sleep(0.1)
+        wrong = problem()
+        if wrong is not None:
+            fail('%s, then later: %s' % (what, wrong))
+
+
 def prepare():
     os.makedirs(os.path.dirname(SETTINGS), exist_ok=True)
     params = ''.join('\t\t<PARAM name="%s" value="%s"/>\n' % p for p in PREFS)
@@ -96,15 +114,19 @@ def alerts():
 def running():
     # Start-up: the window's load and the load of the first device change, which ends its update bracket.
     wait_for(lambda: os.path.exists(LOG) and bracket_ends(events()), 'update bracket at start')
-    time.sleep(1.0)
-    start = events()
-    if set_values(start, 123) != [4]:
-        fail('record 123 at start was %r, not [4] once' % set_values(start, 123))
-    count = loads(start)
-    if set_values(start, 155) != [1] * count or set_values(start, 156) != [0] * count:
-        fail('%d loads at start sent 155 %r and 156 %r' % (count, set_values(start, 155), set_values(start, 156)))
-    if alerts():
-        fail('an alert at start')
+
+    def start_problem():
+        start = events()
+        count = loads(start)
+        if set_values(start, 123) != [4]:
+            return 'record 123 at start was %r, not [4] once' % set_values(start, 123)
+        if set_values(start, 155) != [1] * count or set_values(start, 156) != [0] * count:
+            return '%d loads at start sent 155 %r and 156 %r' % (count, set_values(start, 155), set_values(start, 156))
+        if alerts():
+            return 'an alert at start'
+        return None
+    settle(start_problem, 'the start')
+    count = loads(events())
 
     # The device now reports streaming mode 1 and refuses to change it; a device change reloads the settings.
     mark = log_mark()
@@ -113,17 +135,20 @@ def running():
     control('changed 1')
     wait_for(lambda: alerts() > 0, 'alert "%s" on standard error' % ALERT)
     wait_for(lambda: bracket_ends(events(mark)), 'update bracket after the change')
-    time.sleep(0.5)
-    after = events(mark)
-    if alerts() != 1:
-        fail('%d alerts for one refused set' % alerts())
-    if set_values(after, 123) != [4]:
-        fail('record 123 after the change was %r, not the refused 4 once' % set_values(after, 123))
-    refused = next(i for i, words in enumerate(after) if is_set(words, 123))
-    if not any(words[0] == 'get' and int(words[2]) == 123 and words[3] == '0' for words in after[refused + 1:]):
-        fail('the refused streaming mode was not read again')
-    if set_values(after, 155) != [1] or set_values(after, 156) != [0]:
-        fail('the reload sent 155 %r and 156 %r' % (set_values(after, 155), set_values(after, 156)))
+
+    def change_problem():
+        after = events(mark)
+        if alerts() != 1:
+            return '%d alerts for one refused set' % alerts()
+        if set_values(after, 123) != [4]:
+            return 'record 123 after the change was %r, not the refused 4 once' % set_values(after, 123)
+        refused = next(i for i, words in enumerate(after) if is_set(words, 123))
+        if not any(words[0] == 'get' and int(words[2]) == 123 and words[3] == '0' for words in after[refused + 1:]):
+            return 'the refused streaming mode was not read again'
+        if set_values(after, 155) != [1] or set_values(after, 156) != [0]:
+            return 'the reload sent 155 %r and 156 %r' % (set_values(after, 155), set_values(after, 156))
+        return None
+    settle(change_problem, 'the change')
     print('setup_client: running ok (%d loads at start, the alert and the re-read)' % count, flush=True)
 
 

@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""Beside the running program (scripts/bench-echo runs it through scripts/run --with): a remote client's set ->
+echo against the program and against the plain echo server in the same run, then the program's stop time after
+SIGTERM. Prints one table.
+    remote_echo.py PROGRAM_PORT PLAIN_PORT SETS"""
+
+import os
+import socket
+import struct
+import sys
+import time
+
+MAGIC = 0xAA550011
+DEVICE = 0x1001
+
+
+def frame(payload):
+    return struct.pack('<II', MAGIC, len(payload)) + payload
+
+
+class Connection:
+    def __init__(self, port):
+        deadline = time.monotonic() + 20
+        while True:
+            try:
+                self.sock = socket.create_connection(('127.0.0.1', port), timeout=5)
+                break
+            except OSError:
+                if time.monotonic() > deadline:
+                    sys.exit('remote_echo: no connection to port %d' % port)
+                time.sleep(0.1)
+        self.sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        self.buffer = b''
+
+    def next(self, timeout):
+        """The next payload, or None when none came within the time."""
+        self.sock.settimeout(timeout)
+        while True:
+            if len(self.buffer) >= 8:
+                _, length = struct.unpack_from('<II', self.buffer)
+                if len(self.buffer) >= 8 + length:
+                    payload, self.buffer = self.buffer[8:8 + length], self.buffer[8 + length:]
+                    return payload
+            try:
+                chunk = self.sock.recv(1 << 16)
+            except socket.timeout:
+                return None
+            if not chunk:
+                sys.exit('remote_echo: the server closed the connection')
+            self.buffer += chunk
+
+
+def settled_address(connection):
+    """Says hello and reads the full state until no value or name came for 0.3 s (meters go on); the address of
+    strip 0's fader."""
+    hello = frame(struct.pack('<QHH32s32s', DEVICE, 3, 10, b'bench', b'remote-echo'))
+    address = None
+    last_state = said = time.monotonic()
+    connection.sock.sendall(hello)
+    deadline = said + 20
+    while time.monotonic() < deadline:
+        payload = connection.next(0.05)
+        now = time.monotonic()
+        if payload is not None and struct.unpack_from('<H', payload, 8)[0] in (2, 4):
+            last_state = now
+            tag, where = struct.unpack_from('<H', payload, 12)[0], payload[22:54].split(b'\0')[0].decode()
+            if tag == 0 and where.startswith('in0,'):
+                address = where
+        if address and now - last_state > 0.3:
+            return address
+        if not address and now - said > 1:
+            # Said before the device was connected, the hello found no mixer: again.
+            connection.sock.sendall(hello)
+            said = now
+    sys.exit('remote_echo: no full state with the fader of strip 0')
+
+
+def round_trips(connection, address, count):
+    trips = []
+    for i in range(count):
+        value = 0.25 if i % 2 else 0.75
+        message = frame(struct.pack('<QHHHd32s', DEVICE, 2, 10, 0, value, address.encode()))
+        start = time.perf_counter()
+        connection.sock.sendall(message)
+        while True:
+            payload = connection.next(5)
+            if payload is None:
+                sys.exit('remote_echo: no echo within 5 s')
+            if struct.unpack_from('<H', payload, 8)[0] != 2:
+                continue
+            tag, got = struct.unpack_from('<Hd', payload, 12)
+            if tag == 0 and abs(got - value) < 1e-3:
+                break
+        trips.append((time.perf_counter() - start) * 1000.0)
+    return sorted(trips)
+
+
+def quantile(ordered, q):
+    return ordered[min(len(ordered) - 1, int(q * len(ordered)))]
+
+
+def program_pid():
+    runner = os.getppid()
+    for entry in os.listdir('/proc'):
+        if entry.isdigit():
+            try:
+                with open('/proc/%s/stat' % entry) as stat:
+                    fields = stat.read().rsplit(')', 1)[1].split()
+                with open('/proc/%s/comm' % entry) as comm:
+                    name = comm.read().strip()
+            except OSError:
+                continue
+            if int(fields[1]) == runner and name == 'OXcontrolpanel':
+                return int(entry)
+    sys.exit('remote_echo: the program was not found')
+
+
+def stop_time(pid):
+    """Milliseconds from SIGTERM until the program has ended (a zombie its runner has not reaped yet)."""
+    start = time.perf_counter()
+    os.kill(pid, 15)
+    while True:
+        try:
+            with open('/proc/%d/stat' % pid) as stat:
+                state = stat.read().rsplit(')', 1)[1].split()[0]
+        except OSError:
+            break
+        if state in ('Z', 'X'):
+            break
+        time.sleep(0.0005)
+    return (time.perf_counter() - start) * 1000.0
+
+
+def main():
+    program_port, plain_port, count = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
+    program = Connection(program_port)
+    address = settled_address(program)
+    plain = Connection(plain_port)
+    # Blocks in turn, so that a change in the machine's load meets both.
+    ours, theirs = [], []
+    for _ in range(4):
+        theirs += round_trips(plain, address, count // 4)
+        ours += round_trips(program, address, count // 4)
+    ours.sort()
+    theirs.sort()
+    stop = stop_time(program_pid())
+    print('%-28s %9s %9s %9s' % ('set -> echo (%d sets)' % len(ours), 'p50 ms', 'p99 ms', 'max ms'))
+    for name, trips in (('plain echo server', theirs), ('the program', ours)):
+        print('%-28s %9.3f %9.3f %9.3f' % (name, quantile(trips, 0.5), quantile(trips, 0.99), trips[-1]))
+    print('%-28s %9.1f %9.1f' % ('ratio', quantile(ours, 0.5) / quantile(theirs, 0.5),
+                                  quantile(ours, 0.99) / quantile(theirs, 0.99)))
+    print('stop after SIGTERM: %.1f ms' % stop, flush=True)
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/containers/Iterator.h"
+#include "core/containers/ObjectList.h"
+#include "core/kernel/Singleton.h"
+#include "core/objects/Object.h"
+#include "core/url/Url.h"
+#include "tyx/core/persistence/IObjectStore.h"
+#include "tyx/threading/SyncObject.h"
+
+namespace Tyx {
+
+class DataItem;
+class IMutableArray;
+
+namespace Persistence {
+class IExpression;
+}
+
+/// The process-wide front of the outside object store: opens it on one file, registers the persistent classes
+/// and their indexes, runs queries, and batches writes (inserts, updates, removals queued and written in one
+/// transaction). Every operation takes the store's re-entrant lock for its whole run.
+///
+/// Without a usable object store (none could be made, or its file was refused) the store answers nothing and
+/// writes nothing: queries answer null, flushes drop the queues (a cache the next folder scan rebuilds).
+class DataStore : public Object, public Singleton<DataStore>
+{
+    TYX_DECLARE_CLASS (DataStore, Object)
+
+public:
+    static constexpr int32 kFlushThreshold = 200;   ///< queued entries a non-forced flush waits for
+    static constexpr int32 kClassMode = 3;          ///< objects of the class are stored and queried
+    static constexpr int32 kIndexFlags = 1;         ///< an index on the member's values
+
+    /// Walks the answer of a query; every step takes the data store's lock. Yields only objects of the
+    /// queried class or its subclasses (null for anything else).
+    class QueryIterator : public Iterator
+    {
+    public:
+        /// Takes over the store's iterator; borrows the lock (the data store outlives its iterators).
+        QueryIterator (IUnknownIterator* adopted, const MetaClass& type, Threading::CriticalSection& lock);
+
+        void first () override {}
+        void last () override {}
+        Object* next () override;           ///< not retained for the caller: valid until the next step
+        Object* previous () override { return nullptr; }
+        bool done () override;
+
+    private:
+        AutoPtr<IUnknownIterator> iterator;
+        const MetaClass& type;
+        Threading::CriticalSection& lock;
+    };
+
+    DataStore ();                           ///< the database "DataStore a5.db" in the system folder 'Apps'
+    explicit DataStore (const IUrl& location);      ///< the database in that file (the 'Apps' one when empty)
+    ~DataStore () override;                 ///< drops queued entries unwritten
+
+    const Url& getLocation () const { return location; }
+
+    /// The object store, made and opened on first use (tried again while it cannot be made); null while there
+    /// is none or when its file was refused.
+    Persistence::IObjectStore* getStore ();
+    /// A new object store from the plug-in manager, or null.
+    virtual Persistence::IObjectStore* createObjectStore ();
+
+    void registerClass (const MetaClass& type);
+    void addIndex (const MetaClass& type, const char* member, int32 flags);
+
+    void add (DataItem* item);              ///< queued for insertion (retained); nothing is written
+    void update (DataItem* item);           ///< queued for update
+    void remove (DataItem* item);           ///< queued for removal
+    /// Writes the queues in one transaction (inserts, then updates, then removals); a non-forced flush waits
+    /// for kFlushThreshold entries. Empty queues make no store.
+    void flush (bool force);
+    int32 countQueued () const;             ///< entries of the three queues together
+
+    /// A new iterator over the objects of the class that match (every object for null), or null.
+    QueryIterator* query (const MetaClass& type, Persistence::IExpression* expression);
+    /// Appends the distinct values of the member among the objects that match.
+    void collectValues (IMutableArray& values, const MetaClass& type, const char* member,
+                        Persistence::IExpression* expression);
+
+    Threading::CriticalSection& getLock () { return lock; }
+
+private:
+    Url location;
+    AutoPtr<Persistence::IObjectStore> store;
+    bool storeRefused = false;              ///< the store was made but its file cannot be used
+    ObjectList insertQueue;
+    ObjectList updateQueue;
+    ObjectList removeQueue;
+    mutable Threading::CriticalSection lock;
+
+    void enqueue (ObjectList& queue, DataItem* item);
+    void emptyQueues ();
+};
+
+} // namespace Tyx

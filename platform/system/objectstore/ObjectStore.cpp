@@ -1,0 +1,588 @@
+#include "objectstore/ObjectStore.h"
+
+#include "objectstore/MemberState.h"
+#include "objectstore/ObjectIterator.h"
+#include "objectstore/StoreQuery.h"
+#include "sql/SqliteConnection.h"
+#include "sql/SqliteStatement.h"
+#include "tyx/core/containers/IArrayObject.h"
+#include "tyx/core/objects/IObject.h"
+#include "tyx/core/url/IUrl.h"
+#include "tyx/system/ILogger.h"
+#include "tyx/system/IPlugInManager.h"
+#include "tyx/system/SystemModule.h"
+#include "tyx/strings/String.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <filesystem>
+
+namespace Tyx::ObjectStorage {
+
+using namespace Persistence;
+
+namespace {
+
+/// The schema, as SQLite keeps it (the README shows the same texts).
+const char* const kSchema[] = {
+    "CREATE TABLE tyx_classes (name TEXT PRIMARY KEY, parent TEXT, mode INTEGER)",
+    "CREATE TABLE tyx_indexes (class TEXT, member TEXT, flags INTEGER, PRIMARY KEY (class, member))",
+    "CREATE TABLE tyx_objects (id INTEGER PRIMARY KEY, class TEXT NOT NULL)",
+    "CREATE TABLE tyx_members (object INTEGER NOT NULL REFERENCES tyx_objects (id) ON DELETE CASCADE, name TEXT NOT NULL, value)",
+    "CREATE INDEX tyx_members_object ON tyx_members (object)",
+    "CREATE INDEX tyx_members_name_value ON tyx_members (name, value)",
+};
+
+IUnknown* createStore (UIDRef, void*)
+{
+    auto* store = new ObjectStore;
+    return store ? static_cast<IObjectStore*> (store) : nullptr;
+}
+
+/// The module offers the store from the moment it is loaded, as it does the SQL engine.
+const tresult registeredAtLoad = registerObjectStoreClasses (*GetPlugInManager ());
+
+/// The first column of the first row of a statement run on the raw handle; false when it does not run.
+bool firstValue (sqlite3* db, const char* sql, std::string& text)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2 (db, sql, -1, &statement, nullptr) != SQLITE_OK)
+    {
+        sqlite3_finalize (statement);
+        return false;
+    }
+    int rc = sqlite3_step (statement);
+    if (rc == SQLITE_ROW)
+    {
+        const unsigned char* value = sqlite3_column_text (statement, 0);
+        text = value ? reinterpret_cast<const char*> (value) : "";
+    }
+    sqlite3_finalize (statement);
+    return rc == SQLITE_ROW;
+}
+
+Variant textValue (const std::string& text)
+{
+    String string;
+    string.appendCString (Encoding::kUTF8, text.c_str ());
+    return Variant (string, true);
+}
+
+std::string classNameOf (IPersistentObject& object)
+{
+    UnknownPtr<IObject> scriptable (&object);
+    if (!scriptable)
+        return {};
+    const char* name = scriptable->getTypeInfo ().getClassName ();
+    return name ? name : "";
+}
+
+} // namespace
+
+//------------------------------------------------------------------------------------------------------------
+// StoreReference
+
+tresult StoreReference::queryInterface (UIDRef iid, void** object)
+{
+    if (object && answerInterface<IStoreReference> (this, iid, object))
+        return kResultOk;
+    return Unknown::queryInterface (iid, object);
+}
+
+//------------------------------------------------------------------------------------------------------------
+// ObjectStore
+
+ObjectStore::ObjectStore ()
+: reference (new StoreReference)
+{
+}
+
+ObjectStore::~ObjectStore ()
+{
+    if (connection)
+        connection->release ();
+}
+
+tresult ObjectStore::queryInterface (UIDRef iid, void** object)
+{
+    if (object && answerInterface<IObjectStore> (this, iid, object))
+        return kResultOk;
+    return Unknown::queryInterface (iid, object);
+}
+
+void ObjectStore::logError (const std::string& text) const
+{
+    if (ILogger* logger = GetLogger ())
+        logger->logCString (kLogError, text.c_str ());
+}
+
+tresult ObjectStore::open (const IUrl& url)
+{
+    std::lock_guard<std::recursive_mutex> guard (lock);
+    if (connection)
+        return kResultFalse;
+    char path[PATH_MAX];
+    if (!url.isNativePath () || url.getType () != IUrl::kFile || !url.toPOSIXPath (path, sizeof (path)))
+    {
+        logError ("Object store: the database is not a local file");
+        return kResultFailed;
+    }
+    fileName = path;
+
+    std::error_code error;
+    std::filesystem::create_directories (std::filesystem::path (fileName).parent_path (), error);
+    struct stat info {};
+    const bool exists = ::stat (path, &info) == 0;
+    std::string reason;
+    if (exists && !S_ISREG (info.st_mode))
+        reason = "is not a file";
+    else
+    {
+        // A file of no bytes is what a crash before the first write leaves: SQLite reads it as an empty database.
+        const bool fresh = !exists || info.st_size == 0;
+        connection = Sqlite::SqliteConnection::open (path);
+        if (!connection)
+            reason = exists && !fresh ? "is not a database" : "cannot be made";
+        else if (!initialize (fresh, reason))
+        {
+            connection->release ();
+            connection = nullptr;
+        }
+    }
+    if (!connection)
+    {
+        logError ("Object store: \"" + fileName + "\" " + reason + "; it is left as it is and nothing is stored");
+        return kResultFailed;
+    }
+    return kResultOk;
+}
+
+bool ObjectStore::initialize (bool fresh, std::string& reason)
+{
+    sqlite3* db = connection->getHandle ();
+    if (!fresh)
+    {
+        std::string check;
+        if (!firstValue (db, "PRAGMA quick_check", check) || check != "ok")
+        {
+            reason = "is damaged (it fails SQLite's quick check)";
+            return false;
+        }
+        std::string application, version, tables;
+        if (!firstValue (db, "PRAGMA application_id", application) || !firstValue (db, "PRAGMA user_version", version)
+            || !firstValue (db, "SELECT count (*) FROM sqlite_master", tables))
+        {
+            reason = "cannot be read";
+            return false;
+        }
+        if (std::stoll (application) == kApplicationID)
+        {
+            if (std::stoll (version) > kSchemaVersion)
+            {
+                reason = "was written by a newer version (" + version + ")";
+                return false;
+            }
+        }
+        else if (std::stoll (application) == 0 && std::stoll (tables) == 0)
+            fresh = true;       // an empty database: nobody's yet
+        else
+        {
+            reason = "belongs to another program";
+            return false;
+        }
+    }
+    if (!registerLikeFunction (db) || connection->execute ("PRAGMA foreign_keys = ON") != kResultOk)
+    {
+        reason = "cannot be prepared for queries";
+        return false;
+    }
+    if (!fresh)
+        return true;
+
+    bool made = connection->beginTransaction () == kResultOk;
+    for (const char* statement : kSchema)
+        made = made && connection->execute (statement) == kResultOk;
+    made = made && connection->execute (("PRAGMA application_id = " + std::to_string (kApplicationID)).c_str ()) == kResultOk;
+    made = made && connection->execute (("PRAGMA user_version = " + std::to_string (kSchemaVersion)).c_str ()) == kResultOk;
+    if (made && connection->commitTransaction () == kResultOk)
+        return true;
+    connection->rollbackTransaction ();
+    reason = "cannot be written";
+    return false;
+}
+
+AutoPtr<Sqlite::SqliteStatement> ObjectStore::prepare (const char* sql)
+{
+    // The module's connection makes only its own statements.
+    return adopt (static_cast<Sqlite::SqliteStatement*> (connection->prepare (sql)));
+}
+
+bool ObjectStore::run (const char* sql, const std::vector<Variant>& values)
+{
+    auto statement = prepare (sql);
+    if (!statement)
+        return false;
+    for (size_t i = 0; i < values.size (); i++)
+        if (statement->bind (static_cast<int32> (i), values[i]) != kResultOk)
+            return false;
+    return statement->execute () == kResultOk;
+}
+
+tresult ObjectStore::registerClass (ITypeInfo& type, int32 mode)
+{
+    std::lock_guard<std::recursive_mutex> guard (lock);
+    const char* name = type.getClassName ();
+    if (!connection || !name || !*name)
+        return kResultFailed;
+    ClassRecord& record = classes[name];
+    record.type = &type;
+    ITypeInfo* parent = type.getParentType ();
+    record.parent = parent && parent->getClassName () ? parent->getClassName () : "";
+    // The members a class has are those a fresh object of it writes.
+    if (IUnknown* instance = type.createInstance ())
+    {
+        if (UnknownPtr<IPersistentObject> persistent = instance)
+        {
+            MemberState state;
+            persistent->storeMembers (state);
+            for (const auto& member : state.getMembers ())
+                record.members.insert (member.first);
+        }
+        instance->release ();
+    }
+    bool written = run ("INSERT OR REPLACE INTO tyx_classes (name, parent, mode) VALUES (?, ?, ?)",
+                        {textValue (name), textValue (record.parent), Variant (mode)});
+    if (!written)
+        logError ("Object store: the class \"" + std::string (name) + "\" could not be recorded in \"" + fileName + "\"");
+    return written ? kResultOk : kResultFailed;
+}
+
+tresult ObjectStore::addIndex (ITypeInfo& type, const char* member, int32 flags)
+{
+    std::lock_guard<std::recursive_mutex> guard (lock);
+    const char* name = type.getClassName ();
+    if (!connection || !name || !member || !*member)
+        return kResultFailed;
+    auto found = classes.find (name);
+    if (found == classes.end ())
+    {
+        logError ("Object store: an index on the unregistered class \"" + std::string (name) + "\"");
+        return kResultFailed;
+    }
+    found->second.members.insert (member);
+    return run ("INSERT OR REPLACE INTO tyx_indexes (class, member, flags) VALUES (?, ?, ?)",
+                {textValue (name), textValue (member), Variant (flags)})
+               ? kResultOk
+               : kResultFailed;
+}
+
+tresult ObjectStore::beginTransaction ()
+{
+    std::lock_guard<std::recursive_mutex> guard (lock);
+    if (!connection || inTransaction)
+        return kResultFailed;
+    if (connection->beginTransaction () != kResultOk)
+        return kResultFailed;
+    inTransaction = true;
+    transactionFailed = false;
+    return kResultOk;
+}
+
+tresult ObjectStore::commit ()
+{
+    std::lock_guard<std::recursive_mutex> guard (lock);
+    if (!connection || !inTransaction)
+        return kResultFailed;
+    inTransaction = false;
+    if (!transactionFailed && connection->commitTransaction () == kResultOk)
+        return kResultOk;
+    connection->rollbackTransaction ();
+    logError ("Object store: a write to \"" + fileName + "\" failed; the whole transaction was dropped");
+    return kResultFailed;
+}
+
+tresult ObjectStore::write (const char* what, bool (ObjectStore::*step) (IPersistentObject&, int64&),
+                            IPersistentObject& object)
+{
+    std::lock_guard<std::recursive_mutex> guard (lock);
+    if (!connection)
+        return kResultFailed;
+    if (connection->execute ("SAVEPOINT tyx_write") != kResultOk)
+    {
+        transactionFailed = inTransaction;
+        return kResultFailed;
+    }
+    int64 id = 0;
+    if ((this->*step) (object, id) && connection->execute ("RELEASE tyx_write") == kResultOk)
+        return kResultOk;
+    connection->execute ("ROLLBACK TO tyx_write");
+    connection->execute ("RELEASE tyx_write");
+    transactionFailed = inTransaction;
+    String message;
+    connection->getLastError (message);
+    logError ("Object store: " + std::string (what) + " of object " + std::to_string (id) + " in \"" + fileName
+              + "\" failed: " + utf8Of (Variant (message)));
+    return kResultFailed;
+}
+
+bool ObjectStore::writeMembers (int64 id, MemberState& state)
+{
+    auto statement = prepare ("INSERT INTO tyx_members (object, name, value) VALUES (?, ?, ?)");
+    if (!statement)
+        return false;
+    for (const auto& [name, value] : state.getMembers ())
+    {
+        if (statement->bind (0, Variant (id)) != kResultOk || statement->bind (1, textValue (name)) != kResultOk
+            || statement->bind (2, bindableValue (value)) != kResultOk || statement->execute () != kResultOk)
+            return false;
+    }
+    return true;
+}
+
+bool ObjectStore::insertRows (IPersistentObject& object, int64& id)
+{
+    const std::string className = classNameOf (object);
+    if (!classes.count (className))
+    {
+        connection->fail (("the class \"" + className + "\" is not registered").c_str ());
+        return false;
+    }
+    if (!run ("INSERT INTO tyx_objects (class) VALUES (?)", {textValue (className)}))
+        return false;
+    id = connection->getLastInsertID ();
+    MemberState state;
+    object.storeMembers (state);
+    if (!writeMembers (id, state))
+        return false;
+    object.setStoreReference (reference, id);
+    return true;
+}
+
+bool ObjectStore::updateRows (IPersistentObject& object, int64& id)
+{
+    id = object.getStoreID ();
+    auto exists = prepare ("SELECT 1 FROM tyx_objects WHERE id = ?");
+    if (!exists || exists->bind (0, Variant (id)) != kResultOk || exists->step () != kResultOk)
+    {
+        connection->fail ("the object is not in the store");
+        return false;
+    }
+    exists = nullptr;
+    MemberState state;
+    object.storeMembers (state);
+    return run ("DELETE FROM tyx_members WHERE object = ?", {Variant (id)}) && writeMembers (id, state);
+}
+
+bool ObjectStore::removeRows (IPersistentObject& object, int64& id)
+{
+    id = object.getStoreID ();
+    if (!run ("DELETE FROM tyx_members WHERE object = ?", {Variant (id)})
+        || !run ("DELETE FROM tyx_objects WHERE id = ?", {Variant (id)}))
+        return false;
+    object.setStoreReference (nullptr, 0);
+    return true;
+}
+
+tresult ObjectStore::insert (IPersistentObject& object)
+{
+    return write ("the insert", &ObjectStore::insertRows, object);
+}
+
+tresult ObjectStore::update (IPersistentObject& object)
+{
+    if (object.getStoreID () == 0)
+    {
+        logError ("Object store: an update of an object that was never stored does nothing");
+        return kResultFalse;
+    }
+    return write ("the update", &ObjectStore::updateRows, object);
+}
+
+tresult ObjectStore::remove (IPersistentObject& object)
+{
+    if (object.getStoreID () == 0)
+    {
+        logError ("Object store: a removal of an object that was never stored does nothing");
+        return kResultFalse;
+    }
+    return write ("the removal", &ObjectStore::removeRows, object);
+}
+
+std::vector<std::string> ObjectStore::classFamily (ITypeInfo& type) const
+{
+    std::vector<std::string> family;
+    const char* name = type.getClassName ();
+    if (!name || !classes.count (name))
+        return family;
+    for (const auto& [className, record] : classes)
+        for (ITypeInfo* ancestor = record.type; ancestor; ancestor = ancestor->getParentType ())
+            if (ancestor == &type || (ancestor->getClassName () && std::string (ancestor->getClassName ()) == name))
+            {
+                family.push_back (className);
+                break;
+            }
+    return family;
+}
+
+bool ObjectStore::knowsMember (const std::string& className, const char* member) const
+{
+    // Parents are followed by name; a chain longer than the registry has a loop.
+    std::string name = className;
+    for (size_t steps = 0; steps <= classes.size (); steps++)
+    {
+        auto found = classes.find (name);
+        if (found == classes.end ())
+            return false;
+        if (found->second.members.count (member))
+            return true;
+        name = found->second.parent;
+    }
+    return false;
+}
+
+bool ObjectStore::makeCondition (ITypeInfo& type, IExpression* expression, std::string& sql,
+                                 std::vector<Variant>& values)
+{
+    const std::string className = type.getClassName () ? type.getClassName () : "";
+    const std::vector<std::string> family = classFamily (type);
+    if (family.empty ())
+    {
+        logError ("Object store: a query of the unregistered class \"" + className + "\" answers nothing");
+        return false;
+    }
+    std::string list;
+    for (const auto& name : family)
+    {
+        list += list.empty () ? "?" : ", ?";
+        values.push_back (textValue (name));
+    }
+    sql = "o.class IN (" + list + ")";
+    if (!expression)
+        return true;
+    StoreCondition condition = translateExpression (
+        *expression, [&] (const char* member) { return knowsMember (className, member); });
+    if (condition.sql.empty ())
+    {
+        logError ("Object store: a query of \"" + className + "\" is refused: " + condition.refusal);
+        return false;
+    }
+    sql += " AND " + condition.sql;
+    values.insert (values.end (), condition.values.begin (), condition.values.end ());
+    return true;
+}
+
+IUnknownIterator* ObjectStore::query (ITypeInfo& type, IExpression* expression)
+{
+    std::lock_guard<std::recursive_mutex> guard (lock);
+    std::string condition;
+    std::vector<Variant> values;
+    if (!connection || !makeCondition (type, expression, condition, values))
+        return nullptr;
+    auto statement = prepare (("SELECT o.id FROM tyx_objects o WHERE " + condition + " ORDER BY o.id").c_str ());
+    if (!statement)
+        return nullptr;
+    for (size_t i = 0; i < values.size (); i++)
+        if (statement->bind (static_cast<int32> (i), values[i]) != kResultOk)
+            return nullptr;
+    // The whole answer is read now, so no statement stays open between the steps of the caller.
+    std::vector<int64> ids;
+    tresult rc;
+    while ((rc = statement->step ()) == kResultOk)
+    {
+        Variant id;
+        statement->readColumn (0, id);
+        ids.push_back (id.getInt ());
+    }
+    if (rc == kResultFailed)
+        return nullptr;
+    return new ObjectIterator (*this, std::move (ids));
+}
+
+tresult ObjectStore::collectValues (IMutableArray& values, ITypeInfo& type, const char* member,
+                                    IExpression* expression)
+{
+    std::lock_guard<std::recursive_mutex> guard (lock);
+    if (!connection)
+        return kResultFailed;
+    const std::string className = type.getClassName () ? type.getClassName () : "";
+    if (!member || !knowsMember (className, member))
+    {
+        logError ("Object store: the class \"" + className + "\" has no member \"" + (member ? member : "") + "\"");
+        return kResultFailed;
+    }
+    std::string condition;
+    std::vector<Variant> bound {textValue (member)};
+    if (!makeCondition (type, expression, condition, bound))
+        return kResultFailed;
+    auto statement = prepare (("SELECT v.value FROM tyx_members v JOIN tyx_objects o ON o.id = v.object "
+                               "WHERE v.name = ? AND " + condition + " GROUP BY v.value ORDER BY min (v.rowid)")
+                                  .c_str ());
+    if (!statement)
+        return kResultFailed;
+    for (size_t i = 0; i < bound.size (); i++)
+        if (statement->bind (static_cast<int32> (i), bound[i]) != kResultOk)
+            return kResultFailed;
+    tresult rc;
+    while ((rc = statement->step ()) == kResultOk)
+    {
+        Variant value;
+        statement->readColumn (0, value);
+        values.append (value);
+    }
+    return rc == kResultFailed ? kResultFailed : kResultOk;
+}
+
+IUnknown* ObjectStore::loadObject (int64 id)
+{
+    std::lock_guard<std::recursive_mutex> guard (lock);
+    if (!connection)
+        return nullptr;
+    auto row = prepare ("SELECT class FROM tyx_objects WHERE id = ?");
+    if (!row || row->bind (0, Variant (id)) != kResultOk || row->step () != kResultOk)
+        return nullptr;
+    Variant className;
+    row->readColumn (0, className);
+    row = nullptr;
+    auto found = classes.find (utf8Of (className));
+    if (found == classes.end ())
+        return nullptr;
+
+    MemberState state;
+    auto members = prepare ("SELECT name, value FROM tyx_members WHERE object = ? ORDER BY rowid");
+    if (!members || members->bind (0, Variant (id)) != kResultOk)
+        return nullptr;
+    while (members->step () == kResultOk)
+    {
+        Variant name, value;
+        members->readColumn (0, name);
+        members->readColumn (1, value);
+        state.set (utf8Of (name).c_str (), value);
+    }
+    members = nullptr;
+
+    IUnknown* instance = found->second.type->createInstance ();
+    UnknownPtr<IPersistentObject> persistent (instance);
+    if (!persistent)
+    {
+        if (instance)
+            instance->release ();
+        return nullptr;
+    }
+    persistent->restoreMembers (state);
+    persistent->setStoreReference (reference, id);
+    return instance;
+}
+
+tresult registerObjectStoreClasses (IPlugInManager& manager)
+{
+    PlugInClassInfo info;
+    info.classID = kObjectStoreClassID;
+    info.name = "Tyx:ObjectStore";
+    info.category = "Database";
+    info.description = "Object store on SQLite 3";
+    return manager.registerClass (info, &createStore, nullptr);
+}
+
+} // namespace Tyx::ObjectStorage

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "tyx/core/persistence/IObjectStore.h"
+#include "tyx/base/Unknown.h"
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Tyx {
+class IPlugInManager;
+}
+
+namespace Tyx::Sqlite {
+class SqliteConnection;
+class SqliteStatement;
+} // namespace Tyx::Sqlite
+
+namespace Tyx::ObjectStorage {
+
+class MemberState;
+
+/// What stored objects hold of their store. The store keeps nothing per object, so an object that outlives the
+/// store still has a live reference to tell that it goes.
+class StoreReference : public Unknown, public Persistence::IStoreReference
+{
+public:
+    // IUnknown
+    tresult queryInterface (UIDRef iid, void** object) override;
+    uint32 retain () override { return Unknown::retain (); }
+    uint32 release () override { return Unknown::release (); }
+
+    // IStoreReference
+    void objectGone (Persistence::IPersistentObject*) override {}
+};
+
+/// The object store on SQLite: registered classes, their members and indexes, objects as rows of members.
+/// The schema is in this folder's README. Thread-safe: every operation takes the store's lock.
+class ObjectStore : public Unknown, public Persistence::IObjectStore
+{
+public:
+    /// The database's application identifier ('TyxS') and the schema version this store writes.
+    static constexpr int32 kApplicationID = 0x54797853;
+    static constexpr int32 kSchemaVersion = 1;
+
+    ObjectStore ();
+    ~ObjectStore () override;
+
+    // IUnknown
+    tresult queryInterface (UIDRef iid, void** object) override;
+    uint32 retain () override { return Unknown::retain (); }
+    uint32 release () override { return Unknown::release (); }
+
+    // IObjectStore
+    tresult registerClass (ITypeInfo& type, int32 mode) override;
+    tresult addIndex (ITypeInfo& type, const char* member, int32 flags) override;
+    tresult open (const IUrl& url) override;
+    tresult beginTransaction () override;
+    tresult commit () override;
+    tresult insert (Persistence::IPersistentObject& object) override;
+    tresult update (Persistence::IPersistentObject& object) override;
+    tresult remove (Persistence::IPersistentObject& object) override;
+    IUnknownIterator* query (ITypeInfo& type, Persistence::IExpression* expression) override;
+    tresult collectValues (IMutableArray& values, ITypeInfo& type, const char* member,
+                           Persistence::IExpression* expression) override;
+
+    /// The stored object with that identifier, made by its class and filled (a new reference), or null when it
+    /// is gone or its class is not registered.
+    IUnknown* loadObject (int64 id);
+
+private:
+    struct ClassRecord
+    {
+        ITypeInfo* type = nullptr;          ///< static descriptors: never released
+        std::string parent;
+        std::set<std::string> members;      ///< what a fresh object writes, and the indexed members
+    };
+
+    std::recursive_mutex lock;
+    Sqlite::SqliteConnection* connection = nullptr;     ///< owned; null until open succeeds
+    AutoPtr<StoreReference> reference;
+    std::map<std::string, ClassRecord> classes;
+    std::string fileName;                               ///< for the log
+    bool inTransaction = false;
+    bool transactionFailed = false;                     ///< a write of the transaction failed
+
+    /// Checks a file that holds something, or makes the schema in a fresh one; false with the reason.
+    bool initialize (bool fresh, std::string& reason);
+    AutoPtr<Sqlite::SqliteStatement> prepare (const char* sql);
+    bool run (const char* sql, const std::vector<Variant>& values);
+    bool writeMembers (int64 id, MemberState& state);
+    /// Runs a write between a savepoint and its release, rolled back to the savepoint when it fails.
+    tresult write (const char* what, bool (ObjectStore::*step) (Persistence::IPersistentObject&, int64&),
+                   Persistence::IPersistentObject& object);
+    bool insertRows (Persistence::IPersistentObject& object, int64& id);
+    bool updateRows (Persistence::IPersistentObject& object, int64& id);
+    bool removeRows (Persistence::IPersistentObject& object, int64& id);
+
+    /// The names of the class and of its registered subclasses; empty when the class is not registered.
+    std::vector<std::string> classFamily (ITypeInfo& type) const;
+    /// Whether the class, its parents or their indexes know the member.
+    bool knowsMember (const std::string& className, const char* member) const;
+    /// The condition of a query on a class, "o" standing for tyx_objects; false (logged) when refused.
+    bool makeCondition (ITypeInfo& type, Persistence::IExpression* expression, std::string& sql,
+                        std::vector<Variant>& values);
+    void logError (const std::string& text) const;
+};
+
+/// Registers the store's class with the plug-in manager; the module does so when it is loaded.
+tresult registerObjectStoreClasses (IPlugInManager& manager);
+
+} // namespace Tyx::ObjectStorage

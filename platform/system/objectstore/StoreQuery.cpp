@@ -1,0 +1,218 @@
+#include "objectstore/StoreQuery.h"
+
+#include "tyx/core/persistence/IExpression.h"
+#include "tyx/core/streams/IMemoryStream.h"
+#include "tyx/strings/String.h"
+
+#include <sqlite3.h>
+
+namespace Tyx::ObjectStorage {
+
+using namespace Persistence;
+
+bool matchesLikePattern (const std::u16string& pattern, const std::u16string& text)
+{
+    // The pattern is literal runs between "%" signs; escapes only change what a run holds.
+    std::vector<std::u16string> runs (1);
+    for (size_t i = 0; i < pattern.size (); i++)
+    {
+        char16_t unit = pattern[i];
+        if (unit == u'\\' && i + 1 < pattern.size ())
+            runs.back () += pattern[++i];
+        else if (unit == u'%')
+            runs.emplace_back ();
+        else
+            runs.back () += unit;
+    }
+    if (runs.size () == 1)
+        return text == runs.front ();
+
+    const std::u16string& head = runs.front ();
+    const std::u16string& tail = runs.back ();
+    if (text.size () < head.size () + tail.size () || text.compare (0, head.size (), head) != 0
+        || text.compare (text.size () - tail.size (), tail.size (), tail) != 0)
+        return false;
+    // The runs between take their leftmost places in order; a later place never helps the runs after them.
+    size_t position = head.size ();
+    const size_t end = text.size () - tail.size ();
+    for (size_t i = 1; i + 1 < runs.size (); i++)
+    {
+        size_t found = text.find (runs[i], position);
+        if (found == std::u16string::npos || found + runs[i].size () > end)
+            return false;
+        position = found + runs[i].size ();
+    }
+    return true;
+}
+
+namespace {
+
+std::u16string textOf (sqlite3_value* value)
+{
+    const void* units = sqlite3_value_text16 (value);
+    int bytes = sqlite3_value_bytes16 (value);
+    if (!units || bytes <= 0)
+        return {};
+    return std::u16string (static_cast<const char16_t*> (units), static_cast<size_t> (bytes) / 2);
+}
+
+void likeFunction (sqlite3_context* context, int count, sqlite3_value** arguments)
+{
+    if (count != 2 || sqlite3_value_type (arguments[0]) != SQLITE_TEXT
+        || sqlite3_value_type (arguments[1]) != SQLITE_TEXT)
+    {
+        sqlite3_result_int (context, 0);
+        return;
+    }
+    sqlite3_result_int (context, matchesLikePattern (textOf (arguments[0]), textOf (arguments[1])) ? 1 : 0);
+}
+
+} // namespace
+
+Variant bindableValue (const Variant& value)
+{
+    if (value.isObject ())
+    {
+        void* stream = nullptr;
+        if (!value.getObject () || value.getObject ()->queryInterface (IMemoryStream::iid, &stream) != kResultOk)
+            return Variant ();
+        static_cast<IUnknown*> (stream)->release ();
+    }
+    Variant held (value);
+    held.share ();
+    return held;
+}
+
+std::string utf8Of (const Variant& value)
+{
+    if (!value.isString ())
+        return {};
+    String text;
+    value.toString (text);
+    // Three bytes for each UTF-16 unit is the most UTF-8 needs.
+    std::string buffer (static_cast<size_t> (text.length ()) * 3 + 1, '\0');
+    if (!text.toCString (Encoding::kUTF8, buffer.data (), static_cast<int32> (buffer.size ())))
+        return {};
+    buffer.resize (std::char_traits<char>::length (buffer.c_str ()));
+    return buffer;
+}
+
+namespace {
+
+class Translator
+{
+public:
+    explicit Translator (const std::function<bool (const char*)>& isMember) : isMember (isMember) {}
+
+    bool walk (IExpression* node, std::string& sql, int depth)
+    {
+        if (!node)
+            return refuse ("an operand is missing");
+        // Trees come from the framework's factories; a deeper one is a mistake, not a query.
+        if (depth > 64)
+            return refuse ("the expression nests too deeply");
+        int32 kind = node->getType ();
+        switch (kind)
+        {
+        case kAndExpression:
+        case kOrExpression:
+        {
+            std::string first, second;
+            if (!walk (node->getFirst (), first, depth + 1) || !walk (node->getSecond (), second, depth + 1))
+                return false;
+            sql = "(" + first + (kind == kAndExpression ? " AND " : " OR ") + second + ")";
+            return true;
+        }
+        case kNotExpression:
+        {
+            std::string operand;
+            if (!walk (node->getFirst (), operand, depth + 1))
+                return false;
+            sql = "(NOT " + operand + ")";
+            return true;
+        }
+        case kEqualExpression:
+        case kNotEqualExpression:
+        case kLessExpression:
+        case kLessOrEqualExpression:
+        case kGreaterExpression:
+        case kGreaterOrEqualExpression:
+        case kLikeExpression:
+        case kContainsExpression:
+        case kInExpression:
+            return compare (*node, kind, sql);
+        default:
+            return refuse ("unknown expression kind " + std::to_string (kind));
+        }
+    }
+
+    StoreCondition result;
+
+private:
+    const std::function<bool (const char*)>& isMember;
+
+    bool refuse (const std::string& reason)
+    {
+        if (result.refusal.empty ())
+            result.refusal = reason;
+        return false;
+    }
+
+    bool compare (IExpression& node, int32 kind, std::string& sql)
+    {
+        const char* member = node.getMember ().str ();
+        if (!member || !isMember (member))
+            return refuse (std::string ("no member \"") + (member ? member : "") + "\" in the class");
+        result.values.push_back (Variant (String (member), true));
+        std::string condition;
+        const Variant value = bindableValue (node.getValue ());
+        switch (kind)
+        {
+        case kEqualExpression: condition = value.isEmpty () ? "m.value IS NULL" : "m.value = ?"; break;
+        case kNotEqualExpression: condition = value.isEmpty () ? "m.value IS NOT NULL" : "m.value <> ?"; break;
+        case kLessExpression: condition = "m.value < ?"; break;
+        case kLessOrEqualExpression: condition = "m.value <= ?"; break;
+        case kGreaterExpression: condition = "m.value > ?"; break;
+        case kGreaterOrEqualExpression: condition = "m.value >= ?"; break;
+        case kLikeExpression: condition = "tyx_like (?, m.value) = 1"; break;
+        case kContainsExpression: condition = "typeof (m.value) = 'text' AND instr (m.value, ?) > 0"; break;
+        case kInExpression:
+        {
+            std::string list;
+            for (int32 i = 0; const Variant* item = node.getValueAt (i); i++)
+            {
+                list += list.empty () ? "?" : ", ?";
+                result.values.push_back (bindableValue (*item));
+            }
+            condition = list.empty () ? "0" : "m.value IN (" + list + ")";
+            break;
+        }
+        }
+        if (kind != kInExpression && condition.find ('?') != std::string::npos)
+            result.values.push_back (value);
+        sql = "EXISTS (SELECT 1 FROM tyx_members m WHERE m.object = o.id AND m.name = ? AND " + condition + ")";
+        return true;
+    }
+};
+
+} // namespace
+
+bool registerLikeFunction (sqlite3* db)
+{
+    return sqlite3_create_function_v2 (db, "tyx_like", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
+                                       &likeFunction, nullptr, nullptr, nullptr)
+           == SQLITE_OK;
+}
+
+StoreCondition translateExpression (IExpression& expression, const std::function<bool (const char*)>& isMember)
+{
+    Translator translator (isMember);
+    std::string sql;
+    if (translator.walk (&expression, sql, 0))
+        translator.result.sql = sql;
+    else
+        translator.result.values.clear ();
+    return std::move (translator.result);
+}
+
+} // namespace Tyx::ObjectStorage

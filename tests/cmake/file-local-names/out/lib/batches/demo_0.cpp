@@ -1,0 +1,2 @@
+#include "../../../src/First.cpp"
+#include "../../../src/Second.cpp"

@@ -1,0 +1,55 @@
+// The signal watcher's std::thread, idle and stopped: TYX_THREADED_TEST
+#include "controlpanel/app/SignalWatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+/// The voluntary context switches of this process's thread with the name so far; -1 when there is none.
+long watcherWakeups ()
+{
+    for (const auto& task : std::filesystem::directory_iterator ("/proc/self/task"))
+    {
+        std::string name;
+        std::getline (std::ifstream (task.path () / "comm"), name);
+        if (name != Veltaron::SignalWatcher::kThreadName)
+            continue;
+        std::ifstream status (task.path () / "status");
+        for (std::string line; std::getline (status, line);)
+        {
+            if (line.rfind ("voluntary_ctxt_switches:", 0) == 0)
+                return std::stol (line.substr (line.find (':') + 1));
+        }
+    }
+    return -1;
+}
+
+TEST (SignalWatcherTest, WaitsWithoutWakingUpUntilItsStop)
+{
+    Veltaron::SignalWatcher& watcher = Veltaron::SignalWatcher::instance ();
+    ASSERT_TRUE (watcher.start ());
+    long before = -1;
+    const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (10);
+    while ((before = watcherWakeups ()) < 1 && std::chrono::steady_clock::now () < deadline)
+        std::this_thread::yield ();     // until the thread named itself and went to sleep once
+    ASSERT_GE (before, 1) << "no thread named \"" << Veltaron::SignalWatcher::kThreadName << "\"";
+
+    // Idle, a thread that polls with a timeout wakes up every few tens of milliseconds; this one never (the
+    // one allowed is the sleep it may still be on its way into).
+    std::this_thread::sleep_for (std::chrono::milliseconds (400));
+    EXPECT_LE (watcherWakeups () - before, 1);
+
+    watcher.stop ();
+    EXPECT_EQ (watcherWakeups (), -1);
+    // It starts again after a stop.
+    ASSERT_TRUE (watcher.start ());
+    watcher.stop ();
+}
+
+} // namespace

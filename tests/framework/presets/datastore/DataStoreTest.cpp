@@ -1,0 +1,145 @@
+#include "framework/presets/RecordingObjectStore.h"
+#include "core/containers/VariantVectorTemplate.h"
+#include "presets/datastore/DataStore.h"
+#include "presets/datastore/PresetDescriptor.h"
+#include "tyx/system/ISystem.h"
+
+#include <gtest/gtest.h>
+
+namespace Tyx {
+namespace {
+
+class DataStoreTest : public Testing::RecordingStoreTest
+{
+protected:
+    AutoPtr<DataStore> store;
+
+    void SetUp () override
+    {
+        RecordingStoreTest::SetUp ();
+        store = makeAuto<DataStore> ();     // after the fixture pointed HOME at the temporary folder
+    }
+
+    static AutoPtr<DataItem> item (const char* title)
+    {
+        auto made = makeAuto<DataItem> ();
+        made->setTitle (String (title));
+        return made;
+    }
+
+    void TearDown () override
+    {
+        store = nullptr;
+        RecordingStoreTest::TearDown ();
+    }
+};
+
+TEST_F (DataStoreTest, AFlushWaitsForTwoHundredEntriesAndWritesThemInOneTransaction)
+{
+    for (int i = 0; i < 199; i++)
+        store->add (item ("x"));
+    store->flush (false);
+    EXPECT_EQ (store->countQueued (), 199);
+    EXPECT_EQ (recorder ().creations, 0);
+    EXPECT_TRUE (recorder ().events.empty ());
+
+    store->update (item ("y"));
+    store->flush (false);
+    EXPECT_EQ (store->countQueued (), 0);
+    const auto& events = recorder ().events;
+    ASSERT_GE (events.size (), 5u);
+    EXPECT_EQ (recorder ().count ("begin"), 1);
+    EXPECT_EQ (recorder ().count ("insert"), 199);
+    EXPECT_EQ (recorder ().count ("update"), 1);
+    EXPECT_EQ (recorder ().count ("commit"), 1);
+    EXPECT_EQ (events.back (), "commit");
+    EXPECT_EQ (events[events.size () - 2], "update y #0");
+}
+
+TEST_F (DataStoreTest, AForcedFlushOfEmptyQueuesMakesNoStore)
+{
+    store->flush (true);
+    EXPECT_EQ (recorder ().creations, 0);
+    EXPECT_TRUE (recorder ().events.empty ());
+}
+
+TEST_F (DataStoreTest, InsertsGoBeforeUpdatesAndUpdatesBeforeRemovals)
+{
+    auto both = item ("both");
+    auto gone = item ("gone");
+    store->remove (item ("removed"));
+    store->update (item ("updated"));
+    store->add (both);
+    store->update (both);
+    store->add (gone);
+    store->remove (gone);
+    store->flush (true);
+
+    const std::vector<std::string> expected = {
+        "open",          "registerClass DataItem 3", "addIndex DataItem url 1", "begin",
+        "insert both #1", "insert gone #2",          "update updated #0",       "update both #1",
+        "remove removed #0", "remove gone #2",       "commit",
+    };
+    EXPECT_EQ (recorder ().events, expected);
+    EXPECT_EQ (both->getRetainCount (), 1);     // the queues let go of their references
+}
+
+TEST_F (DataStoreTest, AQueryYieldsOnlyObjectsOfTheClassAndItsSubclasses)
+{
+    auto descriptor = makeAuto<PresetDescriptor> ();
+    descriptor->setTitle (String ("descriptor"));
+    auto plain = item ("plain");
+    for (Object* object : {static_cast<Object*> (descriptor.get ()), static_cast<Object*> (plain.get ())})
+        recorder ().answer.push_back (AutoPtr<IUnknown> ().share (object->asUnknown ()));
+
+    auto iterator = adopt (store->query (PresetDescriptor::metaClass, nullptr));
+    ASSERT_TRUE (iterator);
+    EXPECT_EQ (iterator->next (), descriptor.get ());
+    EXPECT_FALSE (iterator->done ());
+    EXPECT_EQ (iterator->next (), nullptr);     // a DataItem is not a PresetDescriptor
+    EXPECT_TRUE (iterator->done ());
+
+    auto all = adopt (store->query (DataItem::metaClass, nullptr));
+    ASSERT_TRUE (all);
+    EXPECT_EQ (all->next (), descriptor.get ());
+    EXPECT_EQ (all->next (), plain.get ());
+}
+
+TEST_F (DataStoreTest, TheDatabaseLocationIsTheGivenUrlOrTheOneInApps)
+{
+    Url given;
+    given.fromPOSIXPath ((root + "/work/mine.db").c_str (), IUrl::kFile);
+    auto own = makeAuto<DataStore> (given);
+    EXPECT_TRUE (own->getLocation ().isEqualUrl (given, true));
+
+    Url apps;
+    ASSERT_TRUE (GetSystem ()->getFolder (apps, ISystem::kAppSupportFolder));
+    apps.descend (String ("DataStore a5.db"), IUrl::kFile);
+    EXPECT_TRUE (store->getLocation ().isEqualUrl (apps, true));
+}
+
+TEST_F (DataStoreTest, AStoreThatCannotBeMadeIsTriedAgain)
+{
+    recorder ().failingCreations = 1;
+    EXPECT_EQ (store->getStore (), nullptr);
+    auto values = makeAuto<VariantVectorTemplate<Variant>> ();
+    store->collectValues (*values, DataItem::metaClass, "url", nullptr);
+    EXPECT_EQ (recorder ().creations, 2);
+    EXPECT_EQ (recorder ().count ("collect DataItem url"), 1);
+    EXPECT_NE (store->getStore (), nullptr);
+    EXPECT_EQ (recorder ().creations, 2);
+}
+
+TEST_F (DataStoreTest, DestructionDropsQueuedEntriesUnwritten)
+{
+    auto kept = item ("kept");
+    store->add (kept);
+    store->remove (kept);
+    EXPECT_EQ (kept->getRetainCount (), 3);
+    store = nullptr;
+    EXPECT_EQ (kept->getRetainCount (), 1);
+    EXPECT_TRUE (recorder ().events.empty ());
+}
+
+} // namespace
+} // namespace Tyx

@@ -1,0 +1,495 @@
+#include "core/containers/VariantVectorTemplate.h"
+#include "core/persistence/Expression.h"
+#include "core/streams/MemoryStream.h"
+#include "presets/datastore/DataItem.h"
+#include "presets/datastore/DataStore.h"
+#include "support/TreeFolders.h"
+#include "support/FileTestFolder.h"
+#include "support/OutsideTool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <sstream>
+
+namespace Tyx {
+
+using namespace Persistence;
+
+/// A stored object with a member of every value kind.
+class StoreTestItem : public DataItem
+{
+    TYX_DECLARE_CLASS (StoreTestItem, DataItem)
+
+public:
+    int64 number = 0;
+    double ratio = 0;
+    String note;
+    AutoPtr<IMemoryStream> blob;
+
+    void storeMembers (IObjectState& state) override
+    {
+        DataItem::storeMembers (state);
+        state.set ("number", Variant (number));
+        state.set ("ratio", Variant (ratio));
+        state.set ("note", Variant (note));
+        state.set ("blob", blob ? Variant (static_cast<IUnknown*> (blob.get ())) : Variant ());
+        state.set ("nothing", Variant (static_cast<IUnknown*> (asUnknown ())));     // no stream: stored as NULL
+    }
+    void restoreMembers (IObjectState& state) override
+    {
+        DataItem::restoreMembers (state);
+        number = state.get ("number").getInt ();
+        ratio = state.get ("ratio").getFloat ();
+        note = readString (state.get ("note"));
+        blob = nullptr;
+        Variant value = state.get ("blob");
+        if (IUnknown* object = value.getObject ())
+        {
+            UnknownPtr<IMemoryStream> stream (object);
+            blob.share (stream.get ());
+        }
+        nothingWasEmpty = state.get ("nothing").isEmpty ();
+    }
+
+    bool nothingWasEmpty = false;
+};
+
+/// A subclass, to see that a query of the base yields it too.
+class StoreTestSubItem : public StoreTestItem
+{
+    TYX_DECLARE_CLASS (StoreTestSubItem, StoreTestItem)
+};
+
+/// Writes its use count as a floating-point number.
+class FloatCountItem : public DataItem
+{
+    TYX_DECLARE_CLASS (FloatCountItem, DataItem)
+
+public:
+    void storeMembers (IObjectState& state) override
+    {
+        DataItem::storeMembers (state);
+        state.set ("useCount", Variant (-3.75));
+    }
+};
+
+TYX_DEFINE_CLASS_HIDDEN (StoreTestItem, DataItem);
+TYX_DEFINE_CLASS_HIDDEN (StoreTestSubItem, StoreTestItem);
+TYX_DEFINE_CLASS_HIDDEN (FloatCountItem, DataItem);
+
+namespace {
+
+/// An expression of a kind no store knows.
+class StrangeExpression : public ExpressionImpl
+{
+public:
+    int32 getType () const override { return 42; }
+};
+
+class ObjectStoreTest : public Testing::FileTestFolder
+{
+protected:
+    std::string databasePath;
+
+    void SetUp () override
+    {
+        FileTestFolder::SetUp ();
+        databasePath = root + "/work/store/objects.db";     // the folder is made by the store
+    }
+
+    AutoPtr<DataStore> openStore (const std::string& path)
+    {
+        Url url;
+        url.fromPOSIXPath (path.c_str (), IUrl::kFile);
+        auto store = makeAuto<DataStore> (url);
+        store->registerClass (StoreTestItem::metaClass);
+        store->registerClass (StoreTestSubItem::metaClass);
+        store->registerClass (FloatCountItem::metaClass);
+        store->addIndex (StoreTestItem::metaClass, "note", DataStore::kIndexFlags);
+        return store;
+    }
+
+    AutoPtr<DataStore> openStore () { return openStore (databasePath); }
+
+    static AutoPtr<StoreTestItem> makeItem (const char* title, int64 number, const char* note,
+                                            const MetaClass& type = StoreTestItem::metaClass)
+    {
+        auto item = AutoPtr<StoreTestItem> (static_cast<StoreTestItem*> (type.createObject ()));
+        item->setTitle (String (title));
+        item->number = number;
+        item->note = String (note);
+        return item;
+    }
+
+    /// The titles of what a query yields, in order, joined with ",".
+    static std::string titles (DataStore& store, const MetaClass& type, IExpression* expression)
+    {
+        auto iterator = adopt (store.query (type, expression));
+        if (!iterator)
+            return "(null)";
+        std::string result;
+        while (!iterator->done ())
+        {
+            auto* item = static_cast<DataItem*> (iterator->next ());
+            char text[256] = {};
+            if (item)
+                item->getTitle ().toASCII (text, sizeof (text));
+            result += (result.empty () ? "" : ",") + std::string (item ? text : "?");
+        }
+        return result;
+    }
+};
+
+TEST_F (ObjectStoreTest, EveryValueKindComesBack)
+{
+    auto store = openStore ();
+    auto item = makeItem ("first", -1234567890123LL, "a note");
+    Url url;
+    url.setUrl (String ("file:///presets/a b.preset?x=1"), IUrl::kFile);
+    item->setUrl (url);
+    item->setUseCount (7);
+    item->setLastUsed (61035465600LL);
+    item->setModified (-5);
+    item->ratio = 0.1;
+    item->blob = adopt<IMemoryStream> (new MemoryStream);
+    std::string bytes (1 << 20, '\0');
+    for (size_t i = 0; i < bytes.size (); i++)
+        bytes[i] = static_cast<char> (i * 7 + (i >> 12));
+    ASSERT_EQ (item->blob->write (bytes.data (), static_cast<int32> (bytes.size ())), static_cast<int32> (bytes.size ()));
+    auto counted = AutoPtr<FloatCountItem> (new FloatCountItem);
+
+    store->add (item);
+    store->add (counted);
+    store->flush (true);
+    EXPECT_NE (item->getStoreID (), 0);
+
+    auto iterator = adopt (store->query (StoreTestItem::metaClass, nullptr));
+    ASSERT_TRUE (iterator);
+    auto* back = static_cast<StoreTestItem*> (iterator->next ());
+    ASSERT_TRUE (back);
+    EXPECT_NE (back, item.get ());
+    EXPECT_EQ (back->getStoreID (), item->getStoreID ());
+    String text;
+    back->getUrl ().getUrl (text, true);
+    EXPECT_EQ (text, String ("file:///presets/a b.preset?x=1"));
+    EXPECT_EQ (back->getTitle (), String ("first"));
+    EXPECT_EQ (back->getUseCount (), 7);
+    EXPECT_EQ (back->getLastUsed (), 61035465600LL);
+    EXPECT_EQ (back->getModified (), -5);
+    EXPECT_EQ (back->number, -1234567890123LL);
+    EXPECT_EQ (back->ratio, 0.1);
+    EXPECT_EQ (back->note, String ("a note"));
+    EXPECT_TRUE (back->nothingWasEmpty);
+    ASSERT_TRUE (back->blob);
+    ASSERT_EQ (back->blob->getSize (), bytes.size ());
+    EXPECT_EQ (std::memcmp (back->blob->getBuffer (), bytes.data (), bytes.size ()), 0);
+    EXPECT_EQ (iterator->next (), nullptr);
+
+    auto floats = adopt (store->query (FloatCountItem::metaClass, nullptr));
+    ASSERT_TRUE (floats);
+    auto* truncated = static_cast<DataItem*> (floats->next ());
+    ASSERT_TRUE (truncated);
+    EXPECT_EQ (truncated->getUseCount (), -3);      // toward zero
+}
+
+TEST_F (ObjectStoreTest, AQueryYieldsTheClassAndItsSubclasses)
+{
+    auto store = openStore ();
+    store->add (makeItem ("base", 1, ""));
+    store->add (makeItem ("sub", 2, "", StoreTestSubItem::metaClass));
+    store->add (AutoPtr<DataItem> (new FloatCountItem));
+    store->flush (true);
+
+    EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "base,sub");
+    EXPECT_EQ (titles (*store, StoreTestSubItem::metaClass, nullptr), "sub");
+    EXPECT_EQ (titles (*store, DataItem::metaClass, nullptr), "base,sub,");
+}
+
+struct ExpressionCase
+{
+    const char* name;
+    std::function<IExpression* ()> make;
+    const char* expected;       ///< titles in store order; "(null)" for a refused query
+};
+
+TEST_F (ObjectStoreTest, EveryExpressionKindSelectsWhatItSays)
+{
+    auto store = openStore ();
+    const std::pair<const char*, const char*> notes[] = {
+        {"ab", "a%b"},          {"axb", "axxb"},          {"under", "My_Presets/x"}, {"x", "MyXPresets/x"},
+        {"pct", "100%/a"},      {"pctx", "100x/a"},       {"drums", "drums/x"},      {"Drums", "Drums/x"},
+        {"slash", "a\\b"},
+    };
+    int64 number = 0;
+    for (auto [title, note] : notes)
+        store->add (makeItem (title, number++, note));
+    store->flush (true);
+
+    auto like = [] (const char* pattern) { return [pattern] { return createLikeExpression ("note", String (pattern)); }; };
+    auto n = [] (int64 value) { return Variant (value); };
+    const ExpressionCase cases[] = {
+        {"equal", [&] { return createEqualExpression ("number", n (2)); }, "under"},
+        {"equal text", [] { return createEqualExpression ("note", Variant (String ("axxb"), true)); }, "axb"},
+        {"equal keeps kinds apart", [] { return createEqualExpression ("number", Variant (String ("2"), true)); }, ""},
+        {"not equal", [&] { return createNotEqualExpression ("number", n (0)); }, "axb,under,x,pct,pctx,drums,Drums,slash"},
+        {"less", [&] { return createLessExpression ("number", n (2)); }, "ab,axb"},
+        {"less or equal", [&] { return createLessOrEqualExpression ("number", n (1)); }, "ab,axb"},
+        {"greater", [&] { return createGreaterExpression ("number", n (6)); }, "Drums,slash"},
+        {"greater or equal", [&] { return createGreaterOrEqualExpression ("number", n (7)); }, "Drums,slash"},
+        {"contains", [] { return createContainsExpression ("note", String ("Presets")); }, "under,x"},
+        {"in", [&] { return createInExpression ("number", n (0), n (3), n (99)); }, "ab,x"},
+        {"and", [&] { return createAndExpression (adopt (createGreaterExpression ("number", n (0))), adopt (createLessExpression ("number", n (3)))); }, "axb,under"},
+        {"or", [&] { return createOrExpression (adopt (createEqualExpression ("number", n (0))), adopt (createEqualExpression ("number", n (8)))); }, "ab,slash"},
+        {"not", [&] { return createNotExpression (adopt (createGreaterExpression ("number", n (0)))); }, "ab"},
+        {"like a%b: any run, the rest literal", like ("a%b"), "ab,axb,slash"},
+        {"like a\\%b: an escaped percent", like ("a\\%b"), "ab"},
+        {"like My_Presets/%: underscore is literal", like ("My_Presets/%"), "under"},
+        {"like 100\\%/%", like ("100\\%/%"), "pct"},
+        {"like Drums/%: case counts", like ("Drums/%"), "Drums"},
+        {"like a\\\\b", like ("a\\\\b"), "slash"},
+        {"like a number never matches", [] { return createLikeExpression ("number", String ("%")); }, ""},
+        {"an unknown kind is refused", [] { return new StrangeExpression; }, "(null)"},
+        {"an unknown member is refused", [&] { return createEqualExpression ("colour", n (1)); }, "(null)"},
+        {"a member of a subclass only is refused", [&] { return createEqualExpression ("category", n (1)); }, "(null)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto expression = adopt (c.make ());
+        ASSERT_TRUE (expression);
+        EXPECT_EQ (titles (*store, StoreTestItem::metaClass, expression), c.expected);
+    }
+}
+
+TEST_F (ObjectStoreTest, CollectValuesAnswersEachValueOnce)
+{
+    auto store = openStore ();
+    for (auto [title, note] : {std::pair {"a", "x"}, {"b", "y"}, {"c", "x"}, {"d", "z"}})
+        store->add (makeItem (title, 1, note));
+    store->flush (true);
+
+    auto collect = [&] (const char* member, IExpression* expression) {
+        auto values = makeAuto<VariantVectorTemplate<Variant>> ();
+        store->collectValues (*values, StoreTestItem::metaClass, member, expression);
+        std::string result;
+        for (const Variant& value : values->getValues ())
+        {
+            String text;
+            value.toString (text);
+            char ascii[64] = {};
+            text.toASCII (ascii, sizeof (ascii));
+            result += (result.empty () ? "" : ",") + std::string (ascii);
+        }
+        return result;
+    };
+    EXPECT_EQ (collect ("note", nullptr), "x,y,z");
+    EXPECT_EQ (collect ("number", nullptr), "1");
+    auto notY = adopt (createNotEqualExpression ("note", Variant (String ("y"), true)));
+    EXPECT_EQ (collect ("note", notY), "x,z");
+    EXPECT_EQ (collect ("colour", nullptr), "");
+}
+
+TEST_F (ObjectStoreTest, AnObjectRemovedBetweenTwoStepsIsSkipped)
+{
+    auto store = openStore ();
+    auto second = makeItem ("second", 2, "");
+    store->add (makeItem ("first", 1, ""));
+    store->add (second);
+    store->add (makeItem ("third", 3, ""));
+    store->flush (true);
+
+    auto iterator = adopt (store->query (StoreTestItem::metaClass, nullptr));
+    ASSERT_TRUE (iterator);
+    auto* first = static_cast<DataItem*> (iterator->next ());
+    ASSERT_TRUE (first);
+    EXPECT_EQ (first->getTitle (), String ("first"));
+    store->remove (second);
+    store->flush (true);
+    auto* next = static_cast<DataItem*> (iterator->next ());
+    ASSERT_TRUE (next);
+    EXPECT_EQ (next->getTitle (), String ("third"));
+    EXPECT_TRUE (iterator->done ());
+    EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "first,third");
+}
+
+TEST_F (ObjectStoreTest, UpdatesReplaceTheMembersAndObjectsOutliveTheStore)
+{
+    auto store = openStore ();
+    auto item = makeItem ("before", 1, "old");
+    store->add (item);
+    store->flush (true);
+    item->setTitle (String ("after"));
+    item->note = String ("new");
+    store->update (item);
+    store->flush (true);
+    auto newNote = adopt (createEqualExpression ("note", Variant (String ("new"), true)));
+    EXPECT_EQ (titles (*store, StoreTestItem::metaClass, newNote), "after");
+
+    // An item that was never stored: its update does nothing, and the rest of the flush is written.
+    auto never = makeItem ("never", 9, "");
+    store->update (never);
+    store->add (makeItem ("added", 2, ""));
+    store->flush (true);
+    EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "after,added");
+
+    auto iterator = adopt (store->query (StoreTestItem::metaClass, nullptr));
+    ASSERT_TRUE (iterator);
+    AutoPtr<Object> kept;
+    kept.share (iterator->next ());
+    ASSERT_TRUE (kept);
+    iterator = nullptr;
+    store = nullptr;
+    // The store is gone; the object still tells its (held) store reference that it goes.
+    item = nullptr;
+    kept = nullptr;
+}
+
+std::string readWholeFile (const std::string& path)
+{
+    std::ifstream in (path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf ();
+    return bytes.str ();
+}
+
+int countLines (const std::string& text, const std::string& part)
+{
+    int count = 0;
+    std::istringstream lines (text);
+    for (std::string line; std::getline (lines, line);)
+        count += line.find (part) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+TEST_F (ObjectStoreTest, AFileThatIsNotOurDatabaseIsReportedAndNeverWritten)
+{
+    if (!Testing::isInstalled ("sqlite3"))
+        GTEST_SKIP () << "sqlite3 is not installed";
+    std::filesystem::create_directories (root + "/work/store");
+    // A store of ours with enough rows to span pages, to cut in half.
+    {
+        auto store = openStore (root + "/work/store/full.db");
+        for (int i = 0; i < 300; i++)
+            store->add (makeItem ("item with a long enough title to fill pages", i, "note"));
+        store->flush (true);
+    }
+    const std::string full = readWholeFile (root + "/work/store/full.db");
+    ASSERT_GT (full.size (), 8192u);
+    std::string output;
+
+    struct DamageCase
+    {
+        const char* name;
+        std::function<void (const std::string&)> make;
+        const char* reason;
+    };
+    const DamageCase cases[] = {
+        {"text", [] (const std::string& path) { std::ofstream (path) << "just some text, no database\n"; }, "not a database"},
+        {"truncated", [&] (const std::string& path) { std::ofstream (path, std::ios::binary) << full.substr (0, full.size () / 2); }, "damaged"},
+        {"another program's", [&] (const std::string& path) {
+             Testing::runCommand ("sqlite3 '" + path + "' 'CREATE TABLE songs (title TEXT); INSERT INTO songs VALUES (1)'", output); }, "another program"},
+        {"newer version", [&] (const std::string& path) {
+             std::ofstream (path, std::ios::binary) << full;
+             Testing::runCommand ("sqlite3 '" + path + "' 'PRAGMA user_version = 2'", output); }, "newer version"},
+    };
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const std::string path = root + "/work/store/damaged" + std::to_string (index++) + ".db";
+        c.make (path);
+        const std::string before = readWholeFile (path);
+        ASSERT_FALSE (before.empty ());
+
+        ::testing::internal::CaptureStderr ();
+        {
+            auto store = openStore (path);
+            store->add (makeItem ("lost", 1, ""));
+            store->flush (true);
+            EXPECT_EQ (store->countQueued (), 0);
+            EXPECT_EQ (store->query (StoreTestItem::metaClass, nullptr), nullptr);
+            auto values = makeAuto<VariantVectorTemplate<Variant>> ();
+            store->collectValues (*values, StoreTestItem::metaClass, "note", nullptr);
+            EXPECT_EQ (values->count (), 0);
+        }
+        const std::string errors = ::testing::internal::GetCapturedStderr ();
+        EXPECT_EQ (countLines (errors, path), 1) << errors;
+        EXPECT_EQ (countLines (errors, c.reason), 1) << errors;
+        EXPECT_EQ (readWholeFile (path), before);
+        EXPECT_FALSE (std::filesystem::exists (path + "-journal"));
+    }
+
+    // A file of no bytes is made a store.
+    const std::string empty = root + "/work/store/empty.db";
+    std::ofstream (empty).close ();
+    auto store = openStore (empty);
+    store->add (makeItem ("kept", 1, ""));
+    store->flush (true);
+    EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "kept");
+}
+
+/// The schema block of the object store's README: the lines between the two markers.
+std::string schemaOfTheReadme ()
+{
+    std::ifstream in (Testing::sourceFolder () + "/platform/system/objectstore/README.md");
+    std::string text, line;
+    bool inside = false;
+    while (std::getline (in, line))
+    {
+        if (line == "<!-- schema -->" || line == "<!-- end of schema -->")
+        {
+            inside = line == "<!-- schema -->";
+            continue;
+        }
+        if (inside && line.rfind ("```", 0) != 0)
+            text += line + "\n";
+    }
+    return text;
+}
+
+TEST_F (ObjectStoreTest, TheSqliteCommandReadsWhatWasStored)
+{
+    if (!Testing::isInstalled ("sqlite3"))
+        GTEST_SKIP () << "sqlite3 is not installed";
+    {
+        auto store = openStore ();
+        auto item = makeItem ("It's \"quoted\"", 42, "x'); DROP TABLE tyx_objects; --");
+        item->ratio = 2.5;
+        Url url;
+        url.setUrl (String ("file:///p/q.preset"), IUrl::kFile);
+        item->setUrl (url);
+        store->add (item);
+        store->flush (true);
+    }
+    std::string output;
+    ASSERT_EQ (Testing::runCommand ("sqlite3 '" + databasePath + "' 'PRAGMA integrity_check'", output), 0);
+    EXPECT_EQ (output, "ok\n");
+    ASSERT_EQ (Testing::runCommand ("sqlite3 '" + databasePath + "' .schema", output), 0);
+    const std::string schema = schemaOfTheReadme ();
+    ASSERT_FALSE (schema.empty ());
+    EXPECT_EQ (output, schema);
+    ASSERT_EQ (Testing::runCommand ("sqlite3 -separator '|' '" + databasePath
+                                        + "' \"SELECT m.name, quote (m.value) FROM tyx_members m JOIN tyx_objects o "
+                                          "ON o.id = m.object WHERE o.class = 'StoreTestItem' ORDER BY m.rowid\"",
+                                    output),
+               0);
+    EXPECT_EQ (output, "url|'file:///p/q.preset'\n"
+                       "title|'It''s \"quoted\"'\n"
+                       "useCount|0\n"
+                       "lastUsed|0\n"
+                       "modified|0\n"
+                       "number|42\n"
+                       "ratio|2.5\n"
+                       "note|'x''); DROP TABLE tyx_objects; --'\n"
+                       "blob|NULL\n"
+                       "nothing|NULL\n");
+    ASSERT_EQ (Testing::runCommand ("sqlite3 '" + databasePath + "' 'PRAGMA application_id; PRAGMA user_version; "
+                                        "SELECT name, parent, mode FROM tyx_classes ORDER BY name'", output), 0);
+    EXPECT_EQ (output, "1417246803\n1\nDataItem|Object|3\nFloatCountItem|DataItem|3\nStoreTestItem|DataItem|3\n"
+                       "StoreTestSubItem|StoreTestItem|3\n");
+}
+
+} // namespace
+} // namespace Tyx

@@ -1,0 +1,178 @@
+#include "framework/presets/PresetStoreFixture.h"
+#include "framework/presets/RecordingObjectStore.h"
+#include "framework/presets/TestPreset.h"
+#include "presets/datastore/DateStamp.h"
+#include "presets/datastore/PresetDescriptor.h"
+#include "presets/store/PresetStore.h"
+#include "tyx/system/IFileSystem.h"
+
+#include <gtest/gtest.h>
+
+namespace Tyx {
+namespace {
+
+using Testing::TestPreset;
+
+using Attributes_ = std::initializer_list<std::pair<const char*, Variant>>;
+
+Variant text (const char* value)
+{
+    return Variant (String (value), true);
+}
+
+class PresetStoreTest : public Testing::PresetStoreFixture
+{
+protected:
+    AutoPtr<TestPreset> preset (const char* title, const char* classID = "", const char* category = "")
+    {
+        return makeAuto<TestPreset> (title, Attributes_ {{"Document:Title", text (title)},
+                                                         {"Class:ID", text (classID)},
+                                                         {"Class:Category", text (category)}});
+    }
+
+    /// The titles of what a query of the prefix yields, in store order.
+    std::string titlesBelow (PresetStore& store, const Url& folder)
+    {
+        auto iterator = adopt (store.queryUrlPrefix (folder));
+        std::string result;
+        while (iterator && !iterator->done ())
+            if (auto* descriptor = static_cast<PresetDescriptor*> (iterator->next ()))
+                result += (result.empty () ? "" : ",") + ascii (descriptor->getTitle ());
+        return result;
+    }
+};
+
+TEST_F (PresetStoreTest, FindMatchesTheUrlTextWithItsParameters)
+{
+    PresetStore store (*dataStore);
+    const Url plain = makeFile ("a.preset");
+    Url withParameters (plain);
+    withParameters.setParameterString (String ("index=1"));
+    store.add (plain, *preset ("plain"));
+    store.add (withParameters, *preset ("with"));
+    EXPECT_EQ (dataStore->countQueued (), 0);       // written at once
+
+    auto found = adopt (store.find (plain));
+    ASSERT_TRUE (found);
+    EXPECT_EQ (found->getTitle (), String ("plain"));
+    found = adopt (store.find (withParameters));
+    ASSERT_TRUE (found);
+    EXPECT_EQ (found->getTitle (), String ("with"));
+    Url other (plain);
+    other.setParameterString (String ("index=2"));
+    EXPECT_EQ (store.find (other), nullptr);
+    EXPECT_EQ (store.find (fileUrl ("b.preset")), nullptr);
+
+    // Add records the file's modification time as its stamp.
+    FileInfo info;
+    ASSERT_TRUE (GetFileSystem ()->getFileInfo (info, plain));
+    found = adopt (store.find (plain));
+    EXPECT_EQ (found->getModified (), makeDateStamp (info.modifiedTime));
+}
+
+TEST_F (PresetStoreTest, RemoveDropsTheRecordAndAnUnknownUrlDoesNothing)
+{
+    PresetStore store (*dataStore);
+    const Url url = makeFile ("gone.preset");
+    store.add (url, *preset ("gone"));
+    store.remove (fileUrl ("unknown.preset"));
+    EXPECT_TRUE (adopt (store.find (url)));
+    store.remove (url);
+    EXPECT_EQ (store.find (url), nullptr);
+}
+
+TEST_F (PresetStoreTest, APrefixIsALiteralFolderOfTheUrl)
+{
+    PresetStore store (*dataStore);
+    const char* folders[] = {"My_Presets", "MyXPresets", "100%", "100x", "Presets", "Presets Backup", "Drums", "drums", "a\\b"};
+    for (const char* folder : folders)
+        store.add (makeFile (std::string (folder) + "/in " + folder + ".preset"), *preset (folder));
+    store.add (makeFile ("Presets/Sub/deeper.preset"), *preset ("deeper"));
+
+    struct Case { const char* folder; int32 type; const char* expected; };
+    const Case cases[] = {
+        {"My_Presets", IUrl::kFolder, "My_Presets"},
+        {"MyXPresets", IUrl::kFolder, "MyXPresets"},
+        {"100%", IUrl::kFolder, "100%"},
+        {"Presets", IUrl::kFolder, "Presets,deeper"},
+        {"Presets", IUrl::kFile, "Presets,deeper"},      // the final "/" is added
+        {"Presets Backup", IUrl::kFolder, "Presets Backup"},
+        {"Drums", IUrl::kFolder, "Drums"},
+        {"drums", IUrl::kFolder, "drums"},
+        {"a\\b", IUrl::kFolder, "a\\b"},
+        {"Nothing", IUrl::kFolder, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.folder);
+        EXPECT_EQ (titlesBelow (store, fileUrl (c.folder, c.type)), c.expected);
+    }
+}
+
+TEST_F (PresetStoreTest, CategoriesAreClassIDsFirstThenTheCategoriesOfTheOthers)
+{
+    PresetStore store (*dataStore);
+    store.add (makeFile ("1.preset"), *preset ("one", "{X}", "Synth"));
+    store.add (makeFile ("2.preset"), *preset ("two", "", "Drums"));
+    store.add (makeFile ("3.preset"), *preset ("three", "", "Bass"));
+    store.add (makeFile ("4.preset"), *preset ("four", "{Y}", "Drums"));
+    store.add (makeFile ("5.preset"), *preset ("five", "{X}", ""));
+    store.add (makeFile ("6.preset"), *preset ("six", "", "Drums"));
+    store.loadCategories ();
+    EXPECT_EQ (ascii (store.getCategories ().join (String (","))), "{X},{Y},Drums,Bass");
+
+    // A new store reads them at once; a copy shares the data store and copies the list.
+    PresetStore second (*dataStore);
+    EXPECT_EQ (second.getCategories ().count (), 4);
+    PresetStore copy (second);
+    EXPECT_EQ (&copy.getDataStore (), dataStore.get ());
+    EXPECT_EQ (ascii (copy.getCategories ().join (String (","))), "{X},{Y},Drums,Bass");
+}
+
+class PresetStoreUpdateTest : public Testing::RecordingStoreTest
+{
+};
+
+TEST_F (PresetStoreUpdateTest, AnUnchangedFileIsNotWrittenAndATouchedOneIs)
+{
+    auto dataStore = makeAuto<DataStore> ();
+    const std::string path = root + "/work/Pad.preset";
+    std::ofstream (path) << "preset";
+    const timeval times[2] = {{1700000000, 0}, {1700000000, 0}};
+    ASSERT_EQ (utimes (path.c_str (), times), 0);
+    Url url;
+    url.fromPOSIXPath (path.c_str (), IUrl::kFile);
+    FileInfo info;
+    ASSERT_TRUE (GetFileSystem ()->getFileInfo (info, url));
+
+    auto recorded = makeAuto<PresetDescriptor> ();
+    recorded->setTitle (String ("Pad"));
+    recorded->setUrl (url);
+    recorded->setModified (makeDateStamp (info.modifiedTime));
+    recorded->setStoreReference (nullptr, 7);
+    recorder ().answer.push_back (AutoPtr<IUnknown> ().share (recorded->asUnknown ()));
+
+    PresetStore store (*dataStore);
+    auto pad = makeAuto<TestPreset> ("Pad", Attributes_ {{"Document:Title", text ("Pad")}});
+    recorder ().events.clear ();
+    store.update (url, *pad);
+    EXPECT_EQ (recorder ().count ("query PresetDescriptor"), 1);
+    EXPECT_EQ (recorder ().count ("begin"), 0);
+    EXPECT_EQ (dataStore->countQueued (), 0);
+    EXPECT_EQ (pad->writes, 0);
+
+    const timeval later[2] = {{1700000100, 0}, {1700000100, 0}};
+    ASSERT_EQ (utimes (path.c_str (), later), 0);
+    store.update (url, *pad);
+    EXPECT_EQ (pad->writes, 1);
+    const std::vector<std::string> tail (recorder ().events.end () - 3, recorder ().events.end ());
+    EXPECT_EQ (tail, (std::vector<std::string> {"begin", "update Pad #7", "commit"}));
+
+    // A file without a record is added.
+    recorder ().answer.clear ();
+    store.update (url, *pad);
+    EXPECT_EQ (recorder ().events.end ()[-2], "insert Pad #1");
+}
+
+} // namespace
+} // namespace Tyx
