@@ -218,7 +218,7 @@ void ZELPAServer::idle ()
         if (client->isFullStateDue () && !client->isUnlisted ())
             sendFullState (client);
     // What the tick (and everything since the last one) queued goes out in one write per client.
-    const Tyx::int64 sent = now ();
+    const Tyx::int64 sent = serverNow ();
     for (const auto& client : clients)
         if (client->countQueued () > 0 && !client->isUnlisted () && !client->flush (sent))
             removeConnection (client);
@@ -498,7 +498,7 @@ bool ZELPAServer::send (Tyx::uint64 deviceID, const void* payload, Tyx::int32 le
         syncClients ();
     if (clients.empty ())
         return false;
-    const Tyx::int64 time = now ();
+    const Tyx::int64 time = serverNow ();
     for (const auto& client : clients)
     {
         if (!client->getSocket () || client->isUnlisted () || (deviceID != 0 && client->getDeviceID () != deviceID))

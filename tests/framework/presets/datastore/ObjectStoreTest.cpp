@@ -6,6 +6,7 @@
 #include "support/TreeFolders.h"
 #include "support/FileTestFolder.h"
 #include "support/OutsideTool.h"
+#include "support/TreeFolders.h"
 
 #include <gtest/gtest.h>
 
