@@ -146,6 +146,37 @@ TEST_F (FileInfoRegistryTest, ARemovedFactoryIsNoLongerAsked)
     EXPECT_TRUE (panel->isDefault ());
 }
 
+/// Takes itself out of the registry when it is asked, and answers nothing.
+class LeavingFactory : public FileInfoFactory
+{
+public:
+    LeavingFactory () { localOnly = false; }
+
+    IFileInfoComponent* createFileInfo (const IUrl&) override
+    {
+        asked++;
+        FileInfoRegistry::instance ()->removeFactory (this);
+        return nullptr;
+    }
+
+    int asked = 0;
+};
+
+TEST_F (FileInfoRegistryTest, AFactoryThatRemovesItselfWhileAskedLetsTheSearchGoOn)
+{
+    auto* leaving = new LeavingFactory;
+    AutoPtr<LeavingFactory> keep;
+    keep.share (leaving);
+    FileInfoRegistry::instance ()->addFactory (leaving);
+    ExtensionFactory* after = add ("txt", false);
+    AutoPtr<IFileInfoComponent> panel = adopt (FileInfoRegistry::instance ()->createFileInfo (fileUrl (work ("a.txt"))));
+    EXPECT_EQ (keep->asked, 1);
+    ASSERT_EQ (after->made.size (), 1u);
+    EXPECT_FALSE (FileInfoRegistry::instance ()->removeFactory (leaving)) << "it is gone";
+    panel = adopt (FileInfoRegistry::instance ()->createFileInfo (fileUrl (work ("b.txt"))));
+    EXPECT_EQ (keep->asked, 1);
+}
+
 class FilePreviewTest : public FileInfoRegistryTest
 {
 protected:
