@@ -14,8 +14,10 @@
 #include "app/application/ArgumentList.h"
 #include "app/gui/Alert.h"
 #include "core/containers/Iterator.h"
+#include "core/kernel/GuiThread.h"
 #include "core/url/Url.h"
 #include "tyx/app/params/IParameter.h"
+#include "tyx/base/Debug.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IWindow.h"
 #include "tyx/gui/IWindowEvents.h"
@@ -24,7 +26,6 @@
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -95,7 +96,6 @@ namespace {
 ControlPanelApp::ControlPanelApp ()
 : Application (Tyx::CString ("OXcontrolpanel"), Tyx::String ("Veltaron"), Tyx::String (kTitle), 1, Tyx::String ())
 {
-    busObservers.reserve (5);
     theApplication = this;
     MixerObserverRelay::instance ().setTarget (this);
 }
@@ -397,6 +397,7 @@ int32_t ControlPanelApp::onMixerChanged (int32_t flags)
 
 void ControlPanelApp::onIdle ()
 {
+    TYX_ASSERT_GUI_THREAD ();
     if (isQuitting ())
         return;
     if (ZELPAServer* server = ZELPAServer::peekInstance ())
@@ -411,23 +412,22 @@ void ControlPanelApp::onIdle ()
         updateDriverVersion ();
         connectDevices ();
     }
-    // An observer added by another observer's reaction hears the next batch, not this one.
-    const std::vector<IGUIDeviceBusObserver*> observers = busObservers;
-    for (IGUIDeviceBusObserver* observer : observers)
-        // One removed by an earlier observer's reaction (a page released with its mixer) is gone.
-        if (std::find (busObservers.begin (), busObservers.end (), observer) != busObservers.end ())
-            observer->onBusChange (mask);
+    // An observer added by another observer's reaction hears the next batch, not this one; one removed by an
+    // earlier observer's reaction (a page released with its mixer) hears nothing more.
+    for (Tyx::LinkedList<IGUIDeviceBusObserver*>::Walk walk (busObservers); auto* node = walk.next ();)
+        node->item->onBusChange (mask);
 }
 
 void ControlPanelApp::addBusObserver (IGUIDeviceBusObserver* observer)
 {
-    if (observer)
-        busObservers.push_back (observer);
+    if (observer && !busObservers.append (observer))
+        TYX_ASSERT (!"no memory for a bus observer");
 }
 
 void ControlPanelApp::removeBusObserver (IGUIDeviceBusObserver* observer)
 {
-    busObservers.erase (std::remove (busObservers.begin (), busObservers.end (), observer), busObservers.end ());
+    while (busObservers.remove (observer))
+        continue;
 }
 
 bool ControlPanelApp::showTipsAtStartup ()

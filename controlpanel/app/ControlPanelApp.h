@@ -5,10 +5,10 @@
 
 #include "app/application/Application.h"
 #include "app/gui/IdleClient.h"
+#include "core/containers/LinkedList.h"
 #include "veltaron/DeviceInterface.h"
 
 #include <atomic>
-#include <vector>
 
 namespace Tyx {
 class IWindow;
@@ -100,7 +100,8 @@ protected:
     void startRemoteControl ();
 
 private:
-    std::vector<IGUIDeviceBusObserver*> busObservers;
+    /// Walked with its Walk: an observer's reaction may add or remove observers, itself included.
+    Tyx::LinkedList<IGUIDeviceBusObserver*> busObservers;
     std::atomic<bool> quittingFlag {false};
     bool noWindowAtStart = false;
     DeviceChangeCollector changes;

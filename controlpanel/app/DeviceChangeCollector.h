@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/kernel/GuiThread.h"
+
 #include "veltaron/DeviceInterface.h"
 
 #include <atomic>
@@ -19,6 +21,7 @@ public:
     /// The tick, on the GUI thread: the batch once its time has come, else 0.
     int32_t take (int64_t now)
     {
+        TYX_ASSERT_GUI_THREAD ();
         if (pending.load (std::memory_order_relaxed) == 0)
             return 0;
         if (deadline == 0)

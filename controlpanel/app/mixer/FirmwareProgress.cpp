@@ -1,5 +1,7 @@
 #include "controlpanel/app/mixer/FirmwareProgress.h"
 
+#include "core/kernel/GuiThread.h"
+
 #include "tyx/base/Unknown.h"
 #include "tyx/strings/String.h"
 #include "tyx/system/IProgressNotify.h"
@@ -53,6 +55,7 @@ void show (Tyx::IProgressNotify& dialog, const std::optional<std::string>& text,
 
 void FirmwareProgress::begin (Tyx::IProgressNotify* dialog)
 {
+    TYX_ASSERT_GUI_THREAD ();
     State& s = state ();
     std::lock_guard<std::mutex> guard (s.lock);
     s.dialog.share (dialog);
@@ -125,6 +128,7 @@ void FirmwareProgress::callback (const char* text, Tyx::int32 sleepMilliseconds,
 
 void FirmwareProgress::applyPending ()
 {
+    TYX_ASSERT_GUI_THREAD ();
     State& s = state ();
     Tyx::AutoPtr<Tyx::IProgressNotify> dialog;
     Pending pending;

@@ -49,14 +49,7 @@ void NetworkWatcher::send ()
 
 void NetworkWatcher::notify (Tyx::ISubject* subject, Tyx::IMessage& message)
 {
-    const Tyx::CString& id = message.getID ();
-    if (id == "destroyed")
-    {
-        if (subject)
-            Tyx::removeObserverFrom (subject, this);
-        parameter = nullptr;
-    }
-    else if (id == "changed")
+    if (message.getID () == "changed")
     {
         Tyx::UnknownPtr<Tyx::IParameter> changed (subject);
         if (changed)

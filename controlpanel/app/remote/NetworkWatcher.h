@@ -2,6 +2,9 @@
 
 #include "controlpanel/app/mixer/INetworkWatcher.h"
 
+#include "core/objects/ObservedPtr.h"
+#include "tyx/app/params/IParameter.h"
+
 #include <cstdint>
 
 namespace Tyx {
@@ -24,7 +27,7 @@ public:
 
     // INetworkWatcher
     void send () override;                                          ///< the stored position, with tag and address
-    void notify (Tyx::ISubject* subject, Tyx::IMessage& message) override;     ///< "changed" and "destroyed"
+    void notify (Tyx::ISubject* subject, Tyx::IMessage& message) override;     ///< "changed"
     void onParamChanged (Tyx::IParameter* parameter) override;      ///< takes the position, clears the remote mark, sends
 
     Tyx::IParameter* getParameter () const { return parameter; }   ///< borrowed; null once it went away
@@ -37,7 +40,7 @@ public:
     static NetworkWatcher* fromWatcher (INetworkWatcher* watcher);
 
 protected:
-    Tyx::IParameter* parameter;
+    Tyx::ObservedPtr<Tyx::IParameter> parameter;    ///< not retained: the strip or unit owns it and may go first
     uint64_t deviceID;
     Tyx::int64 tag;
     float position;

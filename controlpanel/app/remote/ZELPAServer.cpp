@@ -459,33 +459,34 @@ void ZELPAServer::takeParamValue (const ZELPAParamValue& message)
     MixerComponent* mixer = MixerComponent::findMixer (message.header.deviceID);
     if (!mixer)
         return;
+    // A strip's value comes as a position (0..1 along the parameter's curve), an effects unit's as the plain value.
     const ZELPA::Address address = ZELPA::readAddress (message.address);
     if (address.kind == ZELPA::Address::kStrip)
-    {
-        ChannelComponent* strip = mixer->getChannel (address.index);
-        if (!strip)
-            return;
-        Tyx::IParameter* parameter = findWatchedParameter (*mixer, strip->findParameterByTag (message.tag));
-        if (!parameter)
-            return;
-        parameter->setState (Tyx::IParameter::kRemoteEdit, true);
-        Tyx::setParameterPosition (parameter, true, message.value);
-    }
+        setRemoteValue (*mixer, mixer->getChannel (address.index), message.tag, message.value, kRemotePosition);
     else if (address.kind == ZELPA::Address::kEffects)
+        setRemoteValue (*mixer, mixer->getFXComponent (address.index), message.tag, message.value, kRemotePlain);
+}
+
+void ZELPAServer::setRemoteValue (MixerComponent& mixer, Tyx::Component* owner, Tyx::int32 tag, double value,
+                                  RemoteValueKind kind)
+{
+    if (!owner)
+        return;
+    Tyx::IParameter* parameter = findWatchedParameter (mixer, owner->findParameterByTag (tag));
+    if (!parameter)
+        return;
+    if (kind == kRemotePlain)
     {
-        DeviceComponent* unit = mixer->getFXComponent (address.index);
-        if (!unit)
-            return;
-        Tyx::IParameter* parameter = findWatchedParameter (*mixer, unit->findParameterByTag (message.tag));
-        if (!parameter)
-            return;
+        // The unit already holding the value hears nothing, so no echo goes back to the clients.
         const Tyx::Variant current = parameter->getValue ();
-        const double value = current.isInt () || current.isFloat () ? current.asDouble () : 0.0;
-        if (value == message.value)
+        if ((current.isInt () || current.isFloat () ? current.asDouble () : 0.0) == value)
             return;
-        parameter->setState (Tyx::IParameter::kRemoteEdit, true);
-        parameter->setValue (Tyx::Variant (message.value), true);
     }
+    parameter->setState (Tyx::IParameter::kRemoteEdit, true);
+    if (kind == kRemotePosition)
+        Tyx::setParameterPosition (parameter, true, value);
+    else
+        parameter->setValue (Tyx::Variant (value), true);
 }
 
 bool ZELPAServer::send (Tyx::uint64 deviceID, const void* payload, Tyx::int32 length)

@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace Tyx {
+class Component;
 class IParameter;
 }
 
@@ -128,6 +129,16 @@ private:
     /// Sends the full state of its device to a client that asked for it (and to nobody else).
     void sendFullState (NetConnection* connection);
     void takeParamValue (const ZELPAParamValue& message);
+    /// How a client's number reaches a parameter: along its curve (a strip's position) or as the value itself.
+    enum RemoteValueKind
+    {
+        kRemotePosition,
+        kRemotePlain,
+    };
+    /// The one way a client sets a strip's or an effects unit's parameter: only a parameter the clients are shown,
+    /// marked as a remote edit; a plain value equal to the current one changes nothing. Null owner: nothing.
+    static void setRemoteValue (MixerComponent& mixer, Tyx::Component* owner, Tyx::int32 tag, double value,
+                                RemoteValueKind kind);
     /// The parameter the message may change: watched by one of the mixer's watchers and not a text.
     static Tyx::IParameter* findWatchedParameter (MixerComponent& mixer, Tyx::IParameter* parameter);
 };

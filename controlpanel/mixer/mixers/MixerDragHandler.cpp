@@ -38,8 +38,7 @@ bool MixerDragHandler::drop (const Tyx::DragEvent& event)
         return false;
     mixer->hideSceneDropTarget ();
     DragHandler::drop (event);
-    Tyx::AutoPtr<YVMMixerComponent> held;
-    held.share (mixer);
+    const auto held = Tyx::retained (mixer);
     Tyx::IUrl* url = CMDragHandler::firstLocation (event.session);
     return url && held->loadSceneFile (*url);
 }

@@ -396,8 +396,7 @@ bool YVMMixerComponent::insertData (Tyx::IUnknown* data, Tyx::IDragSession* sess
     if (!items)
         return false;
     // Each load may change the mixer, and a scene may be dropped more than once: the mixer stays meanwhile.
-    Tyx::AutoPtr<YVMMixerComponent> held;
-    held.share (this);
+    const auto held = Tyx::retained (this);
     for (Tyx::int32 i = 0; i < items->countItems (); i++)
         if (Tyx::IUrl* url = Tyx::UnknownPtr<Tyx::IUrl> (items->getItem (i)).get ())
             loadSceneFile (*url);

@@ -15,20 +15,14 @@ using Tyx::IParameter;
 using Veltaron::ChannelComponent;
 using Veltaron::MixerComponent;
 
-TYX_DEFINE_CLASS_HIDDEN (LinkButton, Tyx::UserControl);
+TYX_DEFINE_CLASS_HIDDEN (LinkButton, StripButton);
 
 LinkButton::LinkButton (uint64_t deviceID, const Tyx::Rect& size, ChannelComponent* strip)
-: UserControl (size),
-  mixer (MixerComponent::findMixer (deviceID)),
-  strip (strip)
+: StripButton (deviceID, size, strip),
+  partner (findPartner ())
 {
-    if (!strip)
-        return;
-    link = strip->findParameter ("link");
-    if (mixer)
-        partner = mixer->findChannel (strip->getChannelType (), strip->getNumber () ^ 1);
-    if (partner)
-        partnerLink = partner->findParameter ("link");
+    showParam (kLink, strip, "link");
+    showParam (kPartnerLink, partner, "link");
 }
 
 bool LinkButton::isLeft () const
@@ -38,38 +32,21 @@ bool LinkButton::isLeft () const
 
 int32 LinkButton::getFrame () const
 {
-    if (controlValueOf (link) > 0.f)
+    if (controlValueOf (shownParam (kLink)) > 0.f)
         return 2;
-    return controlValueOf (partnerLink) > 0.f ? 1 : 0;
-}
-
-void LinkButton::observe (bool start)
-{
-    if (start == observing)
-        return;
-    observeControlParameters ({link, partnerLink}, this, start);
-    observing = start;
+    return controlValueOf (shownParam (kPartnerLink)) > 0.f ? 1 : 0;
 }
 
 void LinkButton::onAttached (Tyx::int64 value)
 {
-    UserControl::onAttached (value);
-    image = getThemeImage (isLeft () ? "linkLeft" : "linkRight");
-    sizeControlToImage (*this, image);
+    StripButton::onAttached (value);
     if (Tyx::IView* parent = view ? view->getParent () : nullptr)
     {
         const Tyx::Rect size = getSize ();
         const int32 x = isLeft () ? parent->getSize ().getWidth () - size.getWidth () : 0;
         moveTo (Tyx::Point (x, size.top));
     }
-    observe (true);
     updateTooltip ();
-}
-
-void LinkButton::onRemoved (Tyx::int64 value)
-{
-    observe (false);
-    UserControl::onRemoved (value);
 }
 
 void LinkButton::draw (Tyx::ViewEvent& event)
@@ -80,6 +57,8 @@ void LinkButton::draw (Tyx::ViewEvent& event)
 bool LinkButton::onMouseDown (Tyx::MouseEvent& event)
 {
     UserControl::onMouseDown (event);
+    IParameter* link = shownParam (kLink);
+    IParameter* partnerLink = shownParam (kPartnerLink);
     if (!link || !partnerLink)
         return true;
     if (controlValueOf (link) > 0.f || controlValueOf (partnerLink) > 0.f)
@@ -126,26 +105,6 @@ void LinkButton::updateTooltip ()
     }
     setTooltip (tooltip);
     invalidate ();
-}
-
-LinkButton::~LinkButton ()
-{
-    observe (false);
-}
-
-void LinkButton::notify (Tyx::ISubject* subject, Tyx::IMessage& message)
-{
-    if (message.getID () == Tyx::kDestroyed)
-    {
-        for (IParameter** parameter : {&link, &partnerLink})
-            if (*parameter && Tyx::UnknownPtr<IParameter> (subject).get () == *parameter)
-                *parameter = nullptr;
-        return;
-    }
-    if (message.getID () == Tyx::kChanged && Tyx::UnknownPtr<IParameter> (subject))
-        updateTooltip ();
-    else
-        UserControl::notify (subject, message);
 }
 
 } // namespace Devices

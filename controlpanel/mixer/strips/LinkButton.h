@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/controls/UserControl.h"
+#include "controlpanel/mixer/strips/StripButton.h"
 
 namespace Tyx {
 class IParameter;
@@ -15,19 +15,15 @@ namespace Devices {
 
 /// The stereo-link button between the two strips of a pair: three frames (neither linked, the partner linked,
 /// this strip linked), a tooltip naming the link direction, and a click that links or unlinks the pair.
-class LinkButton : public Tyx::UserControl
+class LinkButton : public StripButton
 {
-    TYX_DECLARE_CLASS (LinkButton, Tyx::UserControl)
+    TYX_DECLARE_CLASS (LinkButton, StripButton)
 
 public:
     LinkButton (uint64_t deviceID = 0, const Tyx::Rect& size = Tyx::Rect (), Veltaron::ChannelComponent* strip = nullptr);
-    ~LinkButton () override;                        ///< observation ends, if the view went without removal
 
-    // Object
-    void notify (Tyx::ISubject* subject, Tyx::IMessage& message) override;  ///< "changed" of a parameter: the tooltip
     // AbstractUserControl
     void onAttached (Tyx::int64 value) override;   ///< image, size, place at the pair's border, observation
-    void onRemoved (Tyx::int64 value) override;    ///< observation ends
     void draw (Tyx::ViewEvent& event) override;
     bool onMouseDown (Tyx::MouseEvent& event) override;
 
@@ -35,17 +31,15 @@ public:
     void updateTooltip ();
     Tyx::int32 getFrame () const;       ///< 2 own link on, 1 partner's on, else 0
 
+protected:
+    const char* getImageName () const override { return isLeft () ? "linkLeft" : "linkRight"; }
+    void shownParamChanged () override { updateTooltip (); }
+
 private:
-    Veltaron::MixerComponent* mixer = nullptr;      ///< borrowed: the mixer outlives its window's controls
-    Veltaron::ChannelComponent* strip = nullptr;    ///< borrowed, as the mixer
+    enum { kLink, kPartnerLink };
     Veltaron::ChannelComponent* partner = nullptr;  ///< borrowed, as the mixer
-    Tyx::IParameter* link = nullptr;                ///< the strip's "link", borrowed
-    Tyx::IParameter* partnerLink = nullptr;         ///< the partner's "link", borrowed
-    Tyx::IImage* image = nullptr;                   ///< borrowed from the theme
-    bool observing = false;
 
     bool isLeft () const;
-    void observe (bool start);
 };
 
 } // namespace Devices

@@ -234,8 +234,7 @@ Tyx::tresult OXChannelComponent::paramChanged (IParameter* parameter)
     if (!parameter)
         return Tyx::kResultFalse;
     // A change may run the partner's and the mixer's reactions, which may in turn drop the strip.
-    Tyx::AutoPtr<OXChannelComponent> keepAlive;
-    keepAlive.share (this);
+    const auto keepAlive = Tyx::retained (this);
 
     const int32 tag = parameter->getTag ();
     if (ChannelParamTable::isChannelParam (tag))

@@ -16,34 +16,25 @@ using Tyx::IParameter;
 using Veltaron::ChannelComponent;
 using Veltaron::MixerComponent;
 
-TYX_DEFINE_CLASS_HIDDEN (SelectButton, Tyx::UserControl);
+TYX_DEFINE_CLASS_HIDDEN (SelectButton, StripButton);
 
 namespace {
-enum { kLink, kSelect, kPartnerLink, kPartnerSelect };
+enum { kSelectOwnLink, kSelectOwn, kSelectPartnerLink, kSelectPartner };
 }
 
 SelectButton::SelectButton (uint64_t deviceID, const Tyx::Rect& size, ChannelComponent* strip)
-: UserControl (size),
-  mixer (MixerComponent::findMixer (deviceID)),
-  strip (strip)
+: StripButton (deviceID, size, strip)
 {
     if (!strip)
         return;
-    parameters[kLink] = strip->findParameter ("link");
-    parameters[kSelect] = strip->findParameter ("select");
+    showParam (kSelectOwnLink, strip, "link");
+    showParam (kSelectOwn, strip, "select");
     single = strip->isReturnOrOutput ();
-    if (single || !mixer)
+    if (single)
         return;
-    if (ChannelComponent* partner = mixer->findChannel (strip->getChannelType (), strip->getNumber () ^ 1))
-    {
-        parameters[kPartnerLink] = partner->findParameter ("link");
-        parameters[kPartnerSelect] = partner->findParameter ("select");
-    }
-}
-
-SelectButton::~SelectButton ()
-{
-    observe (false);
+    ChannelComponent* partner = findPartner ();
+    showParam (kSelectPartnerLink, partner, "link");
+    showParam (kSelectPartner, partner, "select");
 }
 
 bool SelectButton::isSelected () const
@@ -54,7 +45,7 @@ bool SelectButton::isSelected () const
     if (index < 0)
         return false;
     // Selections are small list indexes; anything else selects nothing.
-    const double value = controlValueOf (parameters[kSelect]);
+    const double value = controlValueOf (shownParam (kSelectOwn));
     if (!(std::fabs (value) < 1e9))
         return false;
     const int32 selected = static_cast<int32> (value);
@@ -62,30 +53,9 @@ bool SelectButton::isSelected () const
         return true;
     if (single)
         return false;
-    const bool linked = controlValueOf (parameters[kLink]) > 0.f || controlValueOf (parameters[kPartnerLink]) > 0.f;
+    const bool linked =
+        controlValueOf (shownParam (kSelectOwnLink)) > 0.f || controlValueOf (shownParam (kSelectPartnerLink)) > 0.f;
     return linked && selected == (index ^ 1);
-}
-
-void SelectButton::observe (bool start)
-{
-    if (start == observing)
-        return;
-    observeControlParameters ({parameters[0], parameters[1], parameters[2], parameters[3]}, this, start);
-    observing = start;
-}
-
-void SelectButton::onAttached (Tyx::int64 value)
-{
-    UserControl::onAttached (value);
-    image = getThemeImage ("select");
-    sizeControlToImage (*this, image);
-    observe (true);
-}
-
-void SelectButton::onRemoved (Tyx::int64 value)
-{
-    observe (false);
-    UserControl::onRemoved (value);
 }
 
 void SelectButton::draw (Tyx::ViewEvent& event)
@@ -96,34 +66,20 @@ void SelectButton::draw (Tyx::ViewEvent& event)
 
 bool SelectButton::onMouseDown (Tyx::MouseEvent& event)
 {
-    if (parameters[kSelect] && strip && mixer)
+    if (IParameter* select = shownParam (kSelectOwn); select && strip && mixer)
     {
         const int32 index = mixer->indexOfChannel (strip);
         if (index < 0)
             return false;
-        parameters[kSelect]->setValue (Tyx::Variant (Tyx::int64 (index)), true);
+        select->setValue (Tyx::Variant (Tyx::int64 (index)), true);
     }
     return UserControl::onMouseDown (event);
 }
 
-void SelectButton::notify (Tyx::ISubject* subject, Tyx::IMessage& message)
+void SelectButton::shownParamChanged ()
 {
-    const Tyx::UnknownPtr<IParameter> parameter (subject);
-    if (message.getID () == Tyx::kDestroyed && parameter)
-    {
-        Tyx::removeObserverFrom (parameter, this);
-        for (IParameter*& held : parameters)
-            if (held == parameter.get ())
-                held = nullptr;
-        return;
-    }
-    if (message.getID () == Tyx::kChanged && parameter)
-    {
-        if (isSelected () != lastDrawn)
-            invalidate ();
-        return;
-    }
-    UserControl::notify (subject, message);
+    if (isSelected () != lastDrawn)
+        invalidate ();
 }
 
 } // namespace Devices

@@ -382,8 +382,7 @@ void YVMChannelComponent::saveParams (Tyx::XmlNode& node)
 void YVMChannelComponent::loadParams (const Tyx::XmlNode& node, int32_t, bool sceneMode)
 {
     // A parameter change may call back into the strip (and its partner) while the children are walked.
-    AutoPtr<YVMChannelComponent> keepAlive;
-    keepAlive.share (this);
+    const auto keepAlive = retained (this);
     loading = true;
     MixerDocuments::forEachChild (node, MixerDocuments::kParam, [&] (const Tyx::XmlNode& child) {
         IParameter* parameter = findParameter (child.getAttributeCString ("name"));

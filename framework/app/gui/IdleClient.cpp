@@ -1,5 +1,7 @@
 #include "app/gui/IdleClient.h"
 
+#include "core/kernel/GuiThread.h"
+
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IGUI.h"
 #include "tyx/system/SystemModule.h"
@@ -68,6 +70,7 @@ void IdleClient::stopTimer ()
 
 void IdleClient::onTimer ()
 {
+    TYX_ASSERT_GUI_THREAD ();
     if (period != 0)
     {
         const int64 ticks = now ();

@@ -181,8 +181,7 @@ bool ListFolderItem::setExpanded (bool state)
 {
     if (expanded == state)
         return false;
-    AutoPtr<ListFolderItem> keep;
-    keep.share (this);
+    const auto keep = retained (this);
     if (areChildrenShown ())
     {
         onExpandedChanged (false);

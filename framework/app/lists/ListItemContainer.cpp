@@ -95,8 +95,7 @@ void ListItemContainer::layout ()
 {
     if (layoutSuspended || !view)
         return;
-    AutoPtr<ListItemContainer> keep;
-    keep.share (this);
+    const auto keep = retained (this);
     IViewChildren& children = view->getChildren ();
 
     if (itemList)

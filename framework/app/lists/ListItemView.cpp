@@ -92,8 +92,7 @@ ListItem* ListItemView::getListItem () const
 bool ListItemView::onMouseDown (MouseEvent& event)
 {
     // Held for the call: a selection change may make the owner drop this view.
-    AutoPtr<ListItemView> keep;
-    keep.share (this);
+    const auto keep = retained (this);
     if (UserControl::onMouseDown (event))
     {
         if (getStyle ().custom & kSelectOnChildClick)

@@ -111,8 +111,7 @@ void AliasParam::notify (ISubject* subject, IMessage& message)
         return;
     if (isMessage (message, kDestroyed.str ()))
     {
-        AutoPtr<AliasParam> keepAlive;
-        keepAlive.share (this);
+        const auto keepAlive = retained (this);
         setTarget (nullptr);
         signalNow (CString ("originalDestroyed"));
         return;

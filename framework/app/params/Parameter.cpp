@@ -79,8 +79,7 @@ void Parameter::signal (IMessage& message)
 
 void Parameter::finishChange (bool update)
 {
-    AutoPtr<IParameter> keepAlive;
-    keepAlive.share (this);
+    const auto keepAlive = retained<IParameter> (this);
     signalChanged ();
     if (update)
         performUpdate ();

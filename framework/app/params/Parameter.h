@@ -100,8 +100,7 @@ protected:
         if (!changed && (state & kSignalAlways) == 0)
             return;
         // An observer may drop the last reference while it is told; the controller must still find us.
-        AutoPtr<IParameter> keepAlive;
-        keepAlive.share (this);
+        const auto keepAlive = retained<IParameter> (this);
         if (changed)
         {
             if (update && (state & kNotifyBefore) != 0)

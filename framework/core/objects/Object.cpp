@@ -1,5 +1,6 @@
 #include "core/objects/Object.h"
 
+#include "tyx/base/Variant.h"
 #include "tyx/system/ISignalHandler.h"
 #include "tyx/system/SystemModule.h"
 

@@ -59,8 +59,7 @@ int32 DragOperation::run (IView* view)
         return result;
 
     // Kept for the whole drag: a handler or a view may let go of this operation or of the target meanwhile.
-    AutoPtr<IDragOperation> keep;
-    keep.share (this);
+    const auto keep = retained<IDragOperation> (this);
     AutoPtr<IView> over = target;
 
     DragEvent event;

@@ -18,8 +18,7 @@ void Window::close ()
 {
     if (!open)
         return;
-    AutoPtr<Window> keep;
-    keep.share (this);
+    const auto keep = retained (this);
     open = false;
     if (content)
     {
@@ -54,8 +53,7 @@ bool Window::requestClose ()
 {
     if (!open)
         return false;
-    AutoPtr<Window> keep;
-    keep.share (this);
+    const auto keep = retained (this);
     WindowEvent event;
     event.type = kWindowCloseRequested;
     event.window = this;

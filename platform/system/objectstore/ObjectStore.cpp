@@ -42,7 +42,7 @@ IUnknown* createStore (UIDRef, void*)
 }
 
 /// The module offers the store from the moment it is loaded, as it does the SQL engine.
-const tresult registeredAtLoad = registerObjectStoreClasses (*GetPlugInManager ());
+const tresult objectStoreRegisteredAtLoad = registerObjectStoreClasses (*GetPlugInManager ());
 
 /// The first column of the first row of a statement run on the raw handle; false when it does not run.
 bool firstValue (sqlite3* db, const char* sql, std::string& text)

@@ -18,12 +18,6 @@ using namespace Tyx::Testing;
 
 namespace {
 
-/// The path of a file below tests/platform/gui/fixtures.
-std::string fixturePath (const std::string& name)
-{
-    return Tyx::Testing::sourceFolder () + "/tests/platform/gui/fixtures/" + name;
-}
-
 /// The program's root command handler, reduced to what the table sees: it takes the categories it is told,
 /// writes down every command it is offered and handles those it knows.
 class RootHandler : public Unknown, public ICommandHandler

@@ -4,6 +4,7 @@
 // module exports one of the same name) and a fixture that gives every test a freshly started module. Inline,
 // so a build of only some test files (the thread sanitizer's) has it without the fixture file.
 
+#include "support/TreeFolders.h"
 #include "tyx/gui/GuiModule.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,12 @@
 #include <string>
 
 namespace Tyx::Testing {
+
+/// The path of a file below tests/platform/gui/fixtures.
+inline std::string fixturePath (const std::string& name)
+{
+    return sourceFolder () + "/tests/platform/gui/fixtures/" + name;
+}
 
 /// Calls the GUI module's TyxModuleMain with the reason; its answer, or 0 when it cannot be found.
 inline int callGuiModuleMain (int reason)

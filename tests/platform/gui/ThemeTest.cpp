@@ -33,12 +33,6 @@ using namespace Tyx::Testing;
 
 namespace {
 
-/// The path of a file below tests/platform/gui/fixtures.
-std::string fixturePath (const std::string& name)
-{
-    return Tyx::Testing::sourceFolder () + "/tests/platform/gui/fixtures/" + name;
-}
-
 /// A component's parameters as forms see them. Parameters are the program's; the module only hands them on,
 /// so opaque handles stand in for them here.
 class FakeController : public Unknown, public IController
@@ -105,7 +99,7 @@ protected:
     }
 };
 
-std::string text (const String& value)
+std::string themeText (const String& value)
 {
     return MutableCString (value, Encoding::kUTF8).str ();
 }
@@ -131,7 +125,7 @@ TEST_F (Theme, ImagesWithFramesAndCursors)
     ASSERT_NE (frame, nullptr);
     String name;
     frame->getName (name);
-    EXPECT_EQ (text (name), "fader[2]");
+    EXPECT_EQ (themeText (name), "fader[2]");
     EXPECT_EQ (frame->getHeight (), 40);
     EXPECT_EQ (fader->getFrame (3), nullptr);
     IImage* hand = theme->getImage ("hand");
@@ -165,7 +159,7 @@ TEST_F (Theme, MetricsColoursAndFontsByNumberAndByNameWithDefaults)
     FontDescription fallback;
     fallback.face = "Fallback";
     const FontDescription font = theme->getFont ("textfont", fallback);
-    EXPECT_EQ (text (font.face), "Lucida Grande");
+    EXPECT_EQ (themeText (font.face), "Lucida Grande");
     EXPECT_EQ (font.size, 11.0f);
     EXPECT_EQ (font.style, FontDescription::kBold | FontDescription::kItalic);
     EXPECT_EQ (theme->getFont ("missing", fallback), fallback);
@@ -181,7 +175,7 @@ TEST_F (Theme, VisualStylesAnswerNamedValuesWithDefaults)
     EXPECT_EQ (style->getColor ("scale.textcolor", Color (9, 9, 9)), Color (9, 9, 9));
     EXPECT_EQ (style->getMetric ("opacity", 1.0f), 0.75f);
     EXPECT_EQ (style->getMetric ("missing", 0.5f), 0.5f);
-    EXPECT_EQ (text (style->getFont ("textfont", FontDescription ()).face), "Verdana");
+    EXPECT_EQ (themeText (style->getFont ("textfont", FontDescription ()).face), "Verdana");
     EXPECT_EQ (style->getImage ("thumb"), theme->getImage ("fader"));
     EXPECT_EQ (style->getImage ("missing"), nullptr);
     EXPECT_EQ (theme->getVisualStyle ("Missing"), nullptr);
@@ -227,9 +221,9 @@ TEST_F (Theme, AFormBecomesAContainerWithOneBoundChildPerControl)
         ASSERT_TRUE (control);
         String value;
         control->getControlClass (value);
-        EXPECT_EQ (text (value), expected[i].controlClass);
+        EXPECT_EQ (themeText (value), expected[i].controlClass);
         control->getParameterName (value);
-        EXPECT_EQ (text (value), expected[i].name);
+        EXPECT_EQ (themeText (value), expected[i].name);
         EXPECT_EQ (child->getSize (), expected[i].size);
         EXPECT_EQ (control->getParameter (), expected[i].bound ? controller->handle (expected[i].name) : nullptr);
     }
@@ -238,7 +232,7 @@ TEST_F (Theme, AFormBecomesAContainerWithOneBoundChildPerControl)
     ASSERT_EQ (theme->countReports (), 1);
     String report;
     ASSERT_TRUE (theme->getReport (0, report));
-    EXPECT_NE (text (report).find ("no parameter \"pann\""), std::string::npos) << text (report);
+    EXPECT_NE (themeText (report).find ("no parameter \"pann\""), std::string::npos) << themeText (report);
 }
 
 namespace {
@@ -300,7 +294,7 @@ TEST_F (Theme, AViewElementIsMadeByTheControllerAndPlacedInTheForm)
     ASSERT_EQ (theme->countReports (), 1);
     String report;
     ASSERT_TRUE (theme->getReport (0, report));
-    EXPECT_NE (text (report).find ("no view \"GATE\""), std::string::npos) << text (report);
+    EXPECT_NE (themeText (report).find ("no view \"GATE\""), std::string::npos) << themeText (report);
 
     // A controller that makes no views leaves the places empty.
     auto plain = makeAuto<FakeController> ();
@@ -342,7 +336,7 @@ TEST_F (Theme, AViewMayBeANestedFormAndNameItsOwnStyle)
     ASSERT_TRUE (tab->getChildren ().getAt (0)->getProperty (style, "style"));
     String styleName;
     ASSERT_TRUE (style.toString (styleName));
-    EXPECT_EQ (text (styleName), "Tab");
+    EXPECT_EQ (themeText (styleName), "Tab");
     EXPECT_FALSE (tab->getProperty (style, "style")) << "only the view that names one";
 
     // A form that holds itself is placed once; the place where it would hold itself again stays empty.
@@ -403,8 +397,8 @@ TEST_F (Theme, FormsThatHoldThemselvesOrFanOutAreCutShortAndReported)
     }
     String report;
     ASSERT_TRUE (theme->getReport (2, report));
-    EXPECT_NE (text (report).find ("more than 10000 views in one form; the rest left out"), std::string::npos)
-        << text (report);
+    EXPECT_NE (themeText (report).find ("more than 10000 views in one form; the rest left out"), std::string::npos)
+        << themeText (report);
 }
 
 TEST_F (Theme, AnUnknownFormGivesNoViewAndIsReported)
@@ -418,7 +412,7 @@ TEST_F (Theme, AnUnknownFormGivesNoViewAndIsReported)
     ASSERT_EQ (theme->countReports (), 1);
     String report;
     ASSERT_TRUE (theme->getReport (0, report));
-    EXPECT_NE (text (report).find ("Form \"NoSuchForm\" not found"), std::string::npos) << text (report);
+    EXPECT_NE (themeText (report).find ("Form \"NoSuchForm\" not found"), std::string::npos) << themeText (report);
 }
 
 TEST_F (Theme, ABrokenDescriptionLoadsNothingAndSaysWhere)
@@ -469,5 +463,5 @@ TEST_F (Theme, ImagesAreDrawnThroughThePortWithTheirOpacity)
     ASSERT_TRUE (recorder);
     String call;
     ASSERT_TRUE (recorder->getCall (0, call));
-    EXPECT_EQ (text (call), "drawImage fader[1] 5 6 0 0.50");
+    EXPECT_EQ (themeText (call), "drawImage fader[1] 5 6 0 0.50");
 }

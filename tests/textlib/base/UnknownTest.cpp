@@ -147,6 +147,25 @@ TEST (Unknown, AutoPtrOfABaseSharesTheObjectOfADerivedHolder)
     EXPECT_EQ (destroyed, 1);
 }
 
+TEST (Unknown, RetainedKeepsABorrowedObjectUntilTheHolderGoes)
+{
+    // The call that drops the object's only other reference still runs on a live object.
+    int destroyed = 0;
+    auto* object = new Counted (&destroyed);
+    {
+        const auto self = retained (object);
+        EXPECT_EQ (object->getRetainCount (), 2);
+        object->release ();
+        EXPECT_EQ (destroyed, 0);
+        EXPECT_EQ (self->getRetainCount (), 1);
+    }
+    EXPECT_EQ (destroyed, 1);
+
+    AutoPtr<IOther> other = retained<IOther> (new Both);    // the interface's holder, as for a parameter
+    EXPECT_EQ (other->answer (), 42);
+    other->release ();                                       // the reference of new
+}
+
 TEST (Unknown, IdentifierTextIsParsedAtCompileTime)
 {
     constexpr UIDBytes uid = uidFromText ("{84fcbd1c-bac2-4aba-8f53-9b5f2f8b9feb}");

@@ -6,7 +6,6 @@
 #include "presets/attributes/XmlFileAttributeDatabase.h"
 #include "support/TreeFolders.h"
 #include "support/OutsideTool.h"
-#include "support/TreeFolders.h"
 #include "tyx/core/database/ISqlEngine.h"
 #include "tyx/core/filetypes/FileType.h"
 #include "tyx/system/ISystem.h"

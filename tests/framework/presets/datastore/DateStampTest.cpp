@@ -1,7 +1,6 @@
 #include "presets/datastore/DateStamp.h"
 #include "support/TreeFolders.h"
 #include "support/OutsideTool.h"
-#include "support/TreeFolders.h"
 
 #include <gtest/gtest.h>
 

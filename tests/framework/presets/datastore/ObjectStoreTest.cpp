@@ -6,7 +6,6 @@
 #include "support/TreeFolders.h"
 #include "support/FileTestFolder.h"
 #include "support/OutsideTool.h"
-#include "support/TreeFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -53,7 +53,7 @@ public:
     bool restorePresets (IPresetCollection& collection) override { return collection.countPresets () == 2; }
 };
 
-std::string text (IAttributeList* meta, const char* key)
+std::string metaText (IAttributeList* meta, const char* key)
 {
     char buffer[128] = {};
     if (meta)
@@ -70,7 +70,7 @@ TEST (ObjectPreset, KeepsAStateAndGivesItBack)
     auto preset = makeAuto<ObjectPreset> (static_cast<const IAttributeList&> (*meta));
     EXPECT_TRUE (preset->isReadOnly ());
     EXPECT_FALSE (preset->isFromClass ());
-    EXPECT_EQ (text (preset->getMetaInfo (), "Document:Title"), "Warm");
+    EXPECT_EQ (metaText (preset->getMetaInfo (), "Document:Title"), "Warm");
     EXPECT_NE (preset->getMetaInfo (), static_cast<IAttributeList*> (meta.get ()));     // a copy
     EXPECT_FALSE (preset->restore (setting->asUnknown ()));     // no state, not from a class
 
@@ -87,7 +87,7 @@ TEST (ObjectPreset, KeepsAStateAndGivesItBack)
     auto third = makeAuto<Setting> ();
     ASSERT_TRUE (twin->restore (third->asUnknown ()));
     EXPECT_EQ (third->text, "warm");
-    EXPECT_EQ (text (twin->getMetaInfo (), "Document:Title"), "Warm");
+    EXPECT_EQ (metaText (twin->getMetaInfo (), "Document:Title"), "Warm");
 
     // Storing something without a state drops the one held: restore answers the class flag again.
     EXPECT_FALSE (twin->store (makeAuto<Object> ()->asUnknown ()));
@@ -120,10 +120,10 @@ TEST (ObjectPreset, FromAClassDescriptionItRestoresNothingAndSucceeds)
         auto preset = makeAuto<ObjectPreset> (&description);
         EXPECT_TRUE (preset->isFromClass ());
         IAttributeList* meta = preset->getMetaInfo ();
-        EXPECT_EQ (text (meta, "Class:Name"), c.name);
-        EXPECT_EQ (text (meta, "Class:Category"), "Effect");
-        EXPECT_EQ (text (meta, "Class:SubCategory"), "Space");
-        EXPECT_EQ (text (meta, "Class:Vendor"), c.vendor);
+        EXPECT_EQ (metaText (meta, "Class:Name"), c.name);
+        EXPECT_EQ (metaText (meta, "Class:Category"), "Effect");
+        EXPECT_EQ (metaText (meta, "Class:SubCategory"), "Space");
+        EXPECT_EQ (metaText (meta, "Class:Vendor"), c.vendor);
         UID parsed;
         ASSERT_TRUE (PresetMetaAttributes (*meta).getClassID (parsed));
         EXPECT_TRUE (parsed == UID (c.id));
@@ -165,7 +165,7 @@ TEST (ObjectPresetCollection, MembersAndTheTarget)
     EXPECT_EQ (collection->getPreset (2), nullptr);
     AutoPtr<IPreset> again = adopt (collection->getPreset (0));
     EXPECT_EQ (again.get (), first.get ());
-    EXPECT_EQ (text (again->getMetaInfo (), "Document:Title"), "First");
+    EXPECT_EQ (metaText (again->getMetaInfo (), "Document:Title"), "First");
     EXPECT_EQ (collection->findPreset (meta), nullptr);
 
     EXPECT_FALSE (asPreset->restore (makeAuto<Setting> ()->asUnknown ()));     // no target interface
@@ -177,7 +177,7 @@ TEST (ObjectPresetCollection, MembersAndTheTarget)
     EXPECT_EQ (copied->countPresets (), 2);
     AutoPtr<IPreset> copiedFirst = adopt (copied->getPreset (0));
     EXPECT_NE (copiedFirst.get (), first.get ());
-    EXPECT_EQ (text (copiedFirst->getMetaInfo (), "Document:Title"), "First");
+    EXPECT_EQ (metaText (copiedFirst->getMetaInfo (), "Document:Title"), "First");
 }
 
 } // namespace

@@ -100,6 +100,17 @@ template <class T>
     return AutoPtr<T> (handedOver);
 }
 
+/// Takes a reference of its own to a borrowed object, held until the holder goes: a call that may drop the
+/// object's other references (an observer letting go, a window closing) keeps it alive until it returns.
+/// `const auto self = retained (this);`
+template <class T>
+[[nodiscard]] AutoPtr<T> retained (T* borrowed)
+{
+    AutoPtr<T> holder;
+    holder.share (borrowed);
+    return holder;
+}
+
 /// Makes a new object whose first reference the holder keeps.
 template <class T, class... Args>
 [[nodiscard]] AutoPtr<T> makeAuto (Args&&... args)
