@@ -59,6 +59,7 @@ public:
 
     void setResultViewer (ISearchResultViewer* viewer);     ///< retained
     void setSearchProvider (ISearchProvider* provider);     ///< cancels the running search; retained
+    ISearchProvider* getSearchProvider () const { return searchProvider; }  ///< borrowed; null when none
     /// Cancels, forgets the provider, the pending hits and terms, and empties the field and location.
     void reset ();
 

@@ -1,0 +1,841 @@
+#include "browser/browser/Browser.h"
+
+#include "browser/browser/BrowserListModel.h"
+#include "browser/browser/BrowserTreeModel.h"
+#include "browser/nodes/RootNode.h"
+#include "app/dragdrop/IDataTarget.h"
+#include "browser/search/ISearchProvider.h"
+#include "browser/search/SearchComponent.h"
+#include "tyx/app/params/IParameter.h"
+#include "tyx/gui/IContainerView.h"
+#include "tyx/gui/IDragSession.h"
+#include "tyx/gui/IScrollView.h"
+#include "tyx/gui/ITheme.h"
+#include "tyx/gui/IView.h"
+#include "tyx/gui/IWindow.h"
+#include "tyx/gui/IWindowSizeLimits.h"
+#include "tyx/gui/ViewAttributes.h"
+#include "core/containers/ObjectList.h"
+#include "core/messages/SignalSink.h"
+#include "tyx/app/params/ICommandParameter.h"
+#include "tyx/core/containers/IUnknownList.h"
+#include "tyx/gui/IItemView.h"
+#include "tyx/gui/IPopupSelector.h"
+#include "tyx/gui/ITreeView.h"
+#include "core/objects/Message.h"
+#include "tyx/base/Variant.h"
+#include "tyx/gui/IItemTree.h"
+#include "tyx/gui/ITreeItem.h"
+#include "tyx/gui/ViewClasses.h"
+#include "tyx/system/IPlugInManager.h"
+#include "tyx/system/SystemModule.h"
+
+#include <string>
+
+namespace Tyx {
+
+Object* Browser::createNewObject (MetaClass&)
+{
+    return new Browser;
+}
+MetaClass Browser::metaClass (&Component::metaClass, "Browser", &Browser::createNewObject, nullptr, true);
+
+Browser::Browser (const String& name, const String& title) : Component (name, title)
+{
+    rootChain.setOwnsObjects (true);
+    if (IPlugInManager* plugIns = GetPlugInManager ())
+    {
+        IItemTree* made = nullptr;
+        if (plugIns->createInstance (kItemTreeClass, IItemTree::iid, reinterpret_cast<void**> (&made)) == kResultOk)
+            itemTree = adopt (made);
+    }
+    listModel = new BrowserListModel (this);
+    treeModel = new BrowserTreeModel (this, listModel);
+    if (itemTree)
+        itemTree->setItemModel (static_cast<IItemModel*> (treeModel));
+    parameters.addList (CString ("browserStates"), kBrowserStatesTag);
+    if (IParameter* zoom = parameters.addFloat (CString ("itemZoom"), kItemZoomTag, 1.0, 2.0))
+        zoom->setPrecision (10);
+}
+
+Browser::~Browser ()
+{
+    detachSignals ();
+    releaseModels ();
+    rootChain.removeAll ();
+    itemTree = nullptr;
+    if (treeRoot)
+        treeRoot->release ();
+    if (columns)
+        columns->release ();
+}
+
+void Browser::releaseModels ()
+{
+    // views may outlive the browser: they must not keep models that point back to it
+    if (IItemView* treeView = getTreeView ())
+        treeView->setItemModel (nullptr);
+    if (IItemView* listView = getListView ())
+        listView->setItemModel (nullptr);
+    if (itemTree)
+        itemTree->setItemModel (nullptr);
+    if (treeModel)
+        treeModel->release ();
+    treeModel = nullptr;
+    if (listModel)
+        listModel->release ();
+    listModel = nullptr;
+}
+
+IItemView* Browser::getTreeView () const
+{
+    return treeModel ? treeModel->getItemView () : nullptr;
+}
+
+IItemView* Browser::getListView () const
+{
+    return listModel ? listModel->getItemView () : nullptr;
+}
+
+void Browser::setColumns (IColumnHeaderList* list)
+{
+    if (list)
+        list->retain ();
+    if (columns)
+        columns->release ();
+    columns = list;
+    if (treeModel)
+        treeModel->setColumns (list);
+    if (listModel)
+        listModel->setColumns (list);
+}
+
+BrowserNode* Browser::getFocusNode () const
+{
+    return listModel ? listModel->getNode () : nullptr;
+}
+
+ITreeItem* Browser::getWorkingRootItem ()
+{
+    if (UnknownPtr<ITreeView> treeView (getTreeView ()); treeView)
+        return treeView->getRootItem ();
+    return getTreeRootItem ();
+}
+
+RootNode* Browser::getTreeRoot ()
+{
+    if (!treeRoot)
+    {
+        treeRoot = new RootNode (this, Component::getTitle ());
+        if (itemTree)
+            itemTree->setRootObject (treeRoot->asUnknown ());
+        treeRoot->retain ();
+        rootChain.add (treeRoot);
+        effectiveRoot = treeRoot;
+        onTreeRootCreated ();
+    }
+    return treeRoot;
+}
+
+BrowserNode* Browser::getRootNode ()
+{
+    if (!effectiveRoot)
+        effectiveRoot = defaultRoot ? defaultRoot : getTreeRoot ();
+    return effectiveRoot;
+}
+
+void Browser::addTopLevelNode (BrowserNode* node)
+{
+    getTreeRoot ()->addSubNode (node);
+}
+
+void Browser::setDefaultRoot (BrowserNode* node)
+{
+    if (node && treeRoot && node->getParent () == treeRoot)
+        defaultRoot = node;
+}
+
+BrowserNode* Browser::getDefaultRoot ()
+{
+    return defaultRoot ? defaultRoot : getTreeRoot ();
+}
+
+MutableCString Browser::makePath (BrowserNode* node)
+{
+    std::string path;
+    for (BrowserNode* step = node; step; step = step->getParent ())
+    {
+        MutableCString name;
+        step->getPathName (name);
+        path.insert (0, step == node ? name.str () : std::string (name.str ()) + "/");
+    }
+    return MutableCString (path.c_str ());
+}
+
+ITreeItem* Browser::getTreeRootItem ()
+{
+    return itemTree ? itemTree->getRootItem () : nullptr;
+}
+
+BrowserNode* Browser::findNodeByPath (const CString& path, bool expand, bool acceptAncestor)
+{
+    const std::string text = path.str ();
+    if (text.empty ())
+        return nullptr;
+    getTreeRoot ();
+
+    size_t position = 0;
+    BrowserNode* last = nullptr;
+    for (int32 index = 0; index < rootChain.count () && position < text.size (); ++index)
+    {
+        const size_t slash = text.find ('/', position);
+        const std::string component = text.substr (position, slash == std::string::npos ? std::string::npos : slash - position);
+        auto* node = static_cast<BrowserNode*> (rootChain.at (index));
+        MutableCString name;
+        if (!node->getPathName (name) || component != name.str ())
+            return nullptr;
+        last = node;
+        if (slash == std::string::npos)
+            return node;
+        position = slash + 1;
+    }
+    if (position >= text.size ())
+        return last;    // the path ended in "/"
+
+    ITreeItem* root = getTreeRootItem ();
+    ITreeItem* item = root ? root->findItemByPath (text.c_str () + position, expand, acceptAncestor) : nullptr;
+    return item ? Tyx::unknownCast<BrowserNode> (item->getObject ()) : nullptr;
+}
+
+ITreeItem* Browser::findTreeItem (BrowserNode* node, bool create)
+{
+    ITreeItem* root = getTreeRootItem ();
+    if (!node || !root)
+        return nullptr;
+    ITreeItem* item = root->findItem (node->asUnknown (), ITreeItem::kSearchSubtree);
+    if (!item && create && findNodeByPath (makePath (node), true, false))
+        item = root->findItem (node->asUnknown (), ITreeItem::kSearchSubtree);
+    return item;
+}
+
+IUnknownIterator* Browser::newChildItemIterator (BrowserNode* node)
+{
+    ITreeItem* item = findTreeItem (node, false);
+    return item ? item->newSubItemIterator () : nullptr;
+}
+
+bool Browser::isNodeExpanded (BrowserNode* node)
+{
+    ITreeItem* item = findTreeItem (node, false);
+    return item && (item->getState () & ITreeItem::kExpanded) != 0;
+}
+
+void Browser::refreshNode (BrowserNode* node, bool keepExpandState)
+{
+    if (!node || !node->refresh () || !treeModel)
+        return;
+    ITreeItem* tree = getWorkingRootItem ();
+    ITreeItem* item = tree ? tree->findItem (node->asUnknown (), ITreeItem::kSearchSubtree) : nullptr;
+    BrowserNode* listed = getFocusNode ();
+    if (item)
+    {
+        AutoPtr<IExpandState> state;
+        if (keepExpandState)
+            state = adopt (item->captureExpandState ());
+        const bool listCleared = listed && (listed == node || listed->isDescendantOf (node));
+        if (listCleared)
+            listModel->setNode (nullptr);
+        UnknownPtr<ITreeView> treeView (getTreeView ());
+        if (treeView)
+            treeView->reloadItem (ItemIndex {2, reinterpret_cast<intptr_t> (item)});
+        else
+            item->reload ();
+        if (state)
+            item->applyExpandState (state);
+        if (listCleared)
+            listModel->setNode (node);
+    }
+    else if (listed == node)
+    {
+        listModel->setNode (nullptr);
+        listModel->setNode (node);
+    }
+}
+
+ITreeItem* Browser::putIntoTree (BrowserNode* parent, BrowserNode* node, int32 index, ITreeItem* root)
+{
+    ITreeItem* parentItem = root->findItem (parent->asUnknown (), ITreeItem::kSearchSubtree);
+    if (!parentItem)
+    {
+        BrowserNode* grandParent = parent->getParent ();
+        if (!grandParent)
+            return nullptr;
+        auto* folder = Tyx::unknownCast<FolderNode> (grandParent->asUnknown ());
+        if (!putIntoTree (grandParent, parent, folder ? folder->getSubNodeIndex (parent) : -1, root))
+            return nullptr;
+        parentItem = root->findItem (parent->asUnknown (), ITreeItem::kSearchSubtree);
+        if (!parentItem)
+            return nullptr;
+    }
+    if (parentItem->getState () & ITreeItem::kExpanded)
+    {
+        parentItem->insertSubItem (node->asUnknown (), index);
+        Message added (CString ("itemAdded"), Variant (node->asUnknown ()));
+        treeModel->signal (added);
+    }
+    else if (UnknownPtr<ITreeView> treeView (getTreeView ()); treeView)
+    {
+        parent->refresh ();
+        treeView->reloadItem (ItemIndex {2, reinterpret_cast<intptr_t> (parentItem)});
+    }
+    return parentItem->findItem (node->asUnknown (), ITreeItem::kSearchSubItems);
+}
+
+bool Browser::insertNode (BrowserNode* parent, BrowserNode* node, int32 index)
+{
+    if (!node)
+        return false;
+    bool inserted = false;
+    if (parent && listModel && listModel->getNode () == parent)
+    {
+        listModel->insertNode (node, index);
+        listModel->signalChanged ();
+        inserted = true;
+    }
+    if (parent && (node->isFolder () || (options & kShowFiles)))
+        if (ITreeItem* root = getTreeRootItem ())
+            if (putIntoTree (parent, node, index, root))
+                inserted = true;
+    if (inserted)
+        node->setParent (parent);
+    node->release ();
+    return inserted;
+}
+
+bool Browser::removeNode (BrowserNode* node)
+{
+    if (!node)
+        return false;
+    node->retain ();    // the parent may hold the last reference
+    BrowserNode* parent = node->getParent ();
+    bool removed = false;
+    if (ITreeItem* item = findTreeItem (node, false))
+    {
+        if (IItemView* treeView = getTreeView ())
+            treeView->removeItem (ItemIndex {2, reinterpret_cast<intptr_t> (item)});
+        else
+            item->remove ();
+        removed = true;
+    }
+    if (BrowserNode* listed = getFocusNode (); listed && (listed == node || listed->isDescendantOf (node)))
+    {
+        listModel->setNode (nullptr);
+        removed = true;
+    }
+    else if (listed && listed == parent && listModel->isListed (node))
+    {
+        listModel->removeNode (node);
+        removed = true;
+    }
+    if (parent)
+    {
+        parent->removeSubNode (node);
+        node->setParent (nullptr);
+    }
+    if (removed)
+    {
+        Message message (CString ("nodeRemoved"), Variant (node->asUnknown ()));
+        signal (message);
+    }
+    node->release ();
+    return removed;
+}
+
+void Browser::updateNode (BrowserNode* node)
+{
+    if (!node)
+        return;
+    if (IItemView* treeView = getTreeView ())
+        if (ITreeItem* item = findTreeItem (node, false))
+            treeView->invalidateItem (ItemIndex {2, reinterpret_cast<intptr_t> (item)});
+    ItemIndex row;
+    if (IItemView* listView = getListView (); listView && listModel->rowOf (node, row))
+        listView->invalidateItem (row);
+}
+
+bool Browser::setRootNode (BrowserNode* node, bool keepExpandState, bool renameTab)
+{
+    if (!node)
+        node = getDefaultRoot ();
+    if (node == effectiveRoot)
+        return true;
+    keepExpandState = keepExpandState && effectiveRoot && effectiveRoot->isDescendantOf (node);
+    AutoPtr<IExpandState> state;
+    MutableCString oldRootPath;
+    if (keepExpandState)
+        if (ITreeItem* root = getTreeRootItem ())
+        {
+            state = adopt (root->captureExpandState ());
+            oldRootPath = makePath (effectiveRoot);
+        }
+    BrowserNode* listed = getFocusNode ();
+    const MutableCString listedPath = listed ? makePath (listed) : MutableCString ();
+
+    // the old chain stays alive until the switch is over
+    ObjectList oldChain;
+    oldChain.setOwnsObjects (true);
+    while (!rootChain.isEmpty ())
+    {
+        Object* first = rootChain.at (0);
+        rootChain.remove (first);
+        oldChain.add (first);
+    }
+    std::vector<BrowserNode*> chain;
+    for (BrowserNode* step = node; step; step = step->getParent ())
+        chain.insert (chain.begin (), step);
+    for (BrowserNode* step : chain)
+    {
+        step->retain ();
+        rootChain.add (step);
+    }
+    effectiveRoot = node;
+    Message newRoot (CString ("newRootItem"));
+    treeModel->signal (newRoot);
+    if (!getTreeView () && itemTree)
+        itemTree->setRootObject (node->asUnknown ());
+
+    if (state)
+    {
+        findNodeByPath (oldRootPath, true, false);
+        if (ITreeItem* root = getWorkingRootItem ())
+        {
+            BrowserNode* oldRoot = findNodeByPath (oldRootPath, false, false);
+            if (ITreeItem* item = oldRoot ? root->findItem (oldRoot->asUnknown (), ITreeItem::kSearchSubtree) : nullptr)
+                item->applyExpandState (state);
+        }
+    }
+    if (!listedPath.isEmpty ())
+        if (BrowserNode* found = findNodeByPath (listedPath, true, false))
+            setFocusNode (found, true);
+    (void)renameTab;
+    return true;
+}
+
+bool Browser::setFocusNode (BrowserNode* node, bool select)
+{
+    BrowserNode* target = node && (node->isFolder () || (options & kShowFiles)) ? node : nullptr;
+    if (IItemView* treeView = getTreeView ())
+    {
+        if (target)
+        {
+            findTreeItem (target, true);
+            treeView->selectItem (ItemIndex {1, reinterpret_cast<intptr_t> (target->asUnknown ())}, select);
+        }
+        else
+        {
+            // the view only clears its selection: the model reports the empty focus as the view would
+            treeView->selectItem (ItemIndex {1, 0}, select);
+            treeModel->onItemFocused (ItemIndex {1, 0});
+        }
+    }
+    else
+    {
+        if (target)
+            onNodeFocused (target);
+        if (listModel)
+            listModel->setNode (target);
+    }
+    return target != nullptr;
+}
+
+void Browser::expandNode (BrowserNode* node, bool expand)
+{
+    UnknownPtr<ITreeView> treeView (getTreeView ());
+    if (!treeView || !node)
+        return;
+    if (ITreeItem* item = findTreeItem (node, true))
+        treeView->expandItem (ItemIndex {2, reinterpret_cast<intptr_t> (item)}, expand, expand ? 1 : 0);
+}
+
+bool Browser::openNode (BrowserNode* node)
+{
+    if (!node)
+        return false;
+    if (node->open ())
+        return true;
+    if (getFocusNode () == node)
+        return false;
+    return setFocusNode (node, true);
+}
+
+void Browser::onNodeFocused (BrowserNode* node)
+{
+    updateCommandParameters ();
+    if (searchComponent && node && node->getBrowser ())
+        searchComponent->setSearchProvider (getSearchProvider (node));
+    Message focused (CString ("nodeFocused"), Variant (node ? node->asUnknown () : nullptr));
+    signal (focused);
+}
+
+void Browser::updateCommandParameters ()
+{
+    for (int32 index = 0; index < parameters.count (); ++index)
+        if (UnknownPtr<ICommandParameter> command (parameters.at (index)); command)
+            command->updateEnabled ();
+}
+
+bool Browser::onNodeDetailClicked (BrowserNode*, const CString&, const ItemClickInfo&)
+{
+    return false;
+}
+
+bool Browser::appendNodeMenu (BrowserNode*, IMenu&, Container*)
+{
+    return true;
+}
+
+void Browser::extendNodeMenu (BrowserNode*, IMenu&, Container*) {}
+
+BrowserNode* Browser::nodeForItem (IItemView* itemView, const ItemIndex& item)
+{
+    if (!itemView)
+        return nullptr;
+    IUnknown* model = itemView->getItemModel ();
+    if (treeModel && Object::unknownCast (model) == treeModel)
+        return treeModel->resolveNode (item);
+    if (listModel && Object::unknownCast (model) == listModel)
+        return listModel->resolveNode (item);
+    return nullptr;
+}
+
+void Browser::collectNodes (Container& nodes, IUnknownList& selection)
+{
+    AutoPtr<IUnknownIterator> iterator = adopt (selection.createIterator ());
+    while (iterator && !iterator->done ())
+    {
+        IUnknown* entry = iterator->nextUnknown ();
+        // a view's selection holds its tree items, or the objects themselves
+        if (UnknownPtr<ITreeItem> treeItem (entry); treeItem)
+            entry = treeItem->getObject ();
+        if (auto* node = Tyx::unknownCast<BrowserNode> (entry))
+        {
+            node->retain ();
+            if (!nodes.add (node))
+                node->release ();
+        }
+    }
+}
+
+void Browser::notify (ISubject* subject, IMessage& message)
+{
+    const CString id (message.getID ());
+    IUnknown* treeView = getTreeView ();
+    const bool fromTreeView = treeView && subject && Object::unknownCast (subject) == Object::unknownCast (treeView);
+    if (id == "selectionChanged")
+    {
+        updateCommandParameters ();
+        return;
+    }
+    if (id == "expandAll")
+    {
+        expandAll (message.getArgCount () > 0 && message.getArg (0).getInt () != 0, false);
+        return;
+    }
+    if (id == "refreshAll")
+    {
+        refreshAll (false);
+        return;
+    }
+    if (id == "viewRemoved" && fromTreeView && listModel)
+        listModel->setNode (nullptr);
+    Component::notify (subject, message);
+}
+
+} // namespace Tyx
+
+namespace Tyx {
+
+namespace {
+/// The view of a class made through the plug-in manager, or null when the class is missing.
+AutoPtr<IView> makeViewOfClass (UIDRef viewClass)
+{
+    IPlugInManager* plugIns = GetPlugInManager ();
+    void* object = nullptr;
+    if (!plugIns || plugIns->createInstance (viewClass, IView::iid, &object) != kResultOk || !object)
+        return {};
+    return adopt (static_cast<IView*> (object));
+}
+
+int64 styleOf (int32 common, int32 custom)
+{
+    return static_cast<int64> (static_cast<uint32> (common)) | static_cast<int64> (custom) << 32;
+}
+
+} // namespace
+
+IUnknown* Browser::commandObjectOf (IItemView* view)
+{
+    ItemIndex focus;
+    if (!view || !view->getFocusItem (focus))
+        return nullptr;
+    BrowserNode* node = nodeForItem (view, focus);
+    return node ? node->asUnknown () : nullptr;
+}
+
+float Browser::getItemZoom ()
+{
+    IParameter* zoom = findParameterByTag (kItemZoomTag);
+    return zoom ? static_cast<float> (zoom->getValue ().getFloat ()) : 1.f;
+}
+
+IView* Browser::makeItemView (UIDRef viewClass, const Rect& bounds, bool tree)
+{
+    AutoPtr<IView> view = makeViewOfClass (viewClass);
+    if (!view)
+        return nullptr;
+    view->setSize (bounds, 0);
+    view->setAttribute (kAttrStyle, Variant (styleOf (treeContainerStyle.common, treeContainerStyle.custom)));
+    view->setAttribute (kAttrTitle, Variant (String (), true));
+    view->setAttribute (kAttrSizeMode, Variant (int32 (kAttachAll)));
+    const bool manyColumns = columns && columns->countColumns () > 1;
+    StyleWords style = tree ? treeItemStyle : listItemStyle;
+    if (tree)
+        style.custom |= 0x2;
+    if (manyColumns)
+        style.custom |= 0x1;
+    if (tree)
+        if (UnknownPtr<ITreeView> treeView (view); treeView)
+        {
+            treeView->setItemTree (itemTree);
+            treeView->setDelegate (treeViewDelegate);
+        }
+    if (UnknownPtr<IItemViewOptions> options (view); options)
+    {
+        options->setItemStyle (styleOf (style.common, style.custom));
+        options->setZoom (getItemZoom ());
+    }
+    if (UnknownPtr<IItemView> itemView (view); itemView)
+        itemView->setItemModel (tree ? static_cast<IItemModel*> (treeModel) : static_cast<IItemModel*> (listModel));
+    return view.detach ();
+}
+
+IView* Browser::createView (const CString& name, const Variant& data, const Rect& bounds)
+{
+    if (name == "TreeView")
+        return makeItemView (kTreeViewClass, bounds, true);
+    if (name == "ListView")
+    {
+        listModel->setNode (getRootNode ());
+        return makeItemView (kListViewClass, bounds, false);
+    }
+    if (name == "BrowserView")
+    {
+        const int32 width = bounds.getWidth ();
+        const int32 height = bounds.getHeight ();
+        if (!(options & kShowList))
+            return makeItemView (kTreeViewClass, Rect (0, 0, width, height), true);
+        const int32 treeWidth = static_cast<int32> (width * 0.3);
+        ITheme* theme = getTheme ();
+        const int32 dividerWidth = theme ? theme->getMetric (8) : 0;
+        AutoPtr<IView> layout = makeViewOfClass (kBoxLayoutClass);
+        AutoPtr<IView> divider = makeViewOfClass (kDividerClass);
+        if (!layout || !divider)
+            return nullptr;
+        layout->setAttribute (kAttrStyle, Variant (styleOf (1, 0)));
+        layout->setAttribute (kAttrSizeMode, Variant (int32 (kAttachAll)));
+        layout->setProperty ("spacing", Variant (int32 (0)));
+        layout->setSize (bounds, 0);
+        AutoPtr<IView> tree (makeItemView (kTreeViewClass, Rect (0, 0, treeWidth, height), true));
+        divider->setAttribute (kAttrStyle, Variant (styleOf (1, 0)));
+        divider->setAttribute (kAttrSizeMode, Variant (int32 (kFollowHeight)));
+        divider->setSize (Rect (0, 0, dividerWidth, height), 0);
+        if (UnknownPtr<IWindowSizeLimits> limits (divider); limits)
+            limits->setSizeLimits (WindowSizeLimits {dividerWidth, 0, dividerWidth, 32767});
+        AutoPtr<IView> list (createView (CString ("ListView"), data, Rect (0, 0, width - treeWidth - dividerWidth, height)));
+        if (tree)
+            layout->getChildren ().add (tree);
+        layout->getChildren ().add (divider);
+        if (list)
+            layout->getChildren ().add (list);
+        return layout.detach ();
+    }
+    if (name == "Browser")
+    {
+        if (!formName.isEmpty ())
+            if (ITheme* theme = getTheme ())
+                if (IView* form = theme->createView (formName.str (), static_cast<IController*> (this), 0))
+                {
+                    form->setSize (bounds, 0);
+                    return form;
+                }
+        return createView (CString ("BrowserView"), data, bounds);
+    }
+    return nullptr;
+}
+
+tresult Browser::paramChanged (IParameter* parameter)
+{
+    if (parameter && parameter->getTag () == kItemZoomTag)
+    {
+        const float zoom = static_cast<float> (parameter->getValue ().getFloat ());
+        for (IItemView* view : {getTreeView (), getListView ()})
+            if (UnknownPtr<IItemViewOptions> viewOptions (view); viewOptions)
+                viewOptions->setZoom (zoom);
+        return Component::paramChanged (parameter);
+    }
+    return Component::paramChanged (parameter);
+}
+
+bool Browser::isOwnDragSource (IUnknown* dragOperation)
+{
+    UnknownPtr<IDragSession> session (dragOperation);
+    IUnknown* source = session ? session->getSource () : nullptr;
+    if (!source)
+        return false;
+    return isSameObject (getTreeView (), source) || isSameObject (getListView (), source);
+}
+
+ISearchProvider* Browser::getSearchProvider (BrowserNode* node)
+{
+    if (searchProviderOverride)
+        return searchProviderOverride;
+    if (node)
+        if (ISearchProvider* provider = node->getSearchProvider ())
+            return provider;
+    BrowserNode* root = getRootNode ();
+    return root ? root->getSearchProvider () : nullptr;
+}
+
+void Browser::setSearchProviderOverride (ISearchProvider* provider)
+{
+    searchProviderOverride = adopt (provider);
+}
+
+void Browser::enableSearch ()
+{
+    if (searchComponent)
+        return;
+    searchComponent = new SearchComponent ();
+    addComponent (searchComponent);
+}
+
+void Browser::resetTree ()
+{
+    if (listModel)
+        listModel->setNode (nullptr);
+    rootChain.removeAll ();
+    if (treeRoot)
+        treeRoot->release ();
+    treeRoot = nullptr;
+    effectiveRoot = nullptr;
+}
+
+bool Browser::getProperty (Variant& value, const MemberID& id)
+{
+    if (CString (id.name) == "hasSearch")
+    {
+        value = Variant (int32 (searchComponent ? 1 : 0));
+        return true;
+    }
+    return Component::getProperty (value, id);
+}
+
+bool Browser::checkCommandCategory (const CString& category)
+{
+    return category == "Browser" || Component::checkCommandCategory (category);
+}
+
+bool Browser::interpretCommand (const CommandMsg& message)
+{
+    IItemView* treeView = getTreeView ();
+    IItemView* listView = getListView ();
+    UnknownPtr<IView> view (treeView ? static_cast<IUnknown*> (treeView) : listView);
+    if (!view)
+        return false;
+    // the nearest enclosing view that knows whether it is active; the window at last
+    UnknownPtr<IActivity> activity;
+    for (IView* step = view; step && !activity; step = step->getParent ())
+        activity = UnknownPtr<IActivity> (step);
+    if (!activity)
+        if (IWindow* window = view->getWindow ())
+            activity = UnknownPtr<IActivity> (window);
+    if (!activity || !activity->isActive ())
+        return false;
+
+    if (treeModel && listModel)
+    {
+        IUnknown* treeObject = commandObjectOf (treeView);
+        IUnknown* listObject = commandObjectOf (listView);
+        IWindow* window = view->getWindow ();
+        const bool listFirst = window && isSameObject (window->getFocusObject (), listView);
+        IUnknown* order[2] = {listFirst ? listObject : treeObject, listFirst ? treeObject : listObject};
+        for (IUnknown* object : order)
+            if (UnknownPtr<ICommandHandler> handler (object); handler && handler->interpretCommand (message))
+                return true;
+    }
+    return Component::interpretCommand (message);
+}
+
+void Browser::expandAll (bool expand, bool deferred)
+{
+    if (deferred)
+    {
+        (new Message (CString ("expandAll"), Variant (int32 (expand ? 1 : 0))))->post (this, 0);
+        return;
+    }
+    UnknownPtr<ITreeView> treeView (getTreeView ());
+    if (ITreeItem* root = treeView ? treeView->getRootItem () : nullptr)
+        treeView->expandItem (ItemIndex {2, reinterpret_cast<intptr_t> (root)}, expand, ITreeItem::kExpandSubtree);
+}
+
+void Browser::refreshAll (bool deferred)
+{
+    if (deferred)
+    {
+        (new Message (CString ("refreshAll")))->post (this, 0);
+        return;
+    }
+    BrowserNode* root = getRootNode ();
+    if (!root)
+        return;
+    ITreeItem* rootItem = getWorkingRootItem ();
+    AutoPtr<IExpandState> state = rootItem ? adopt (rootItem->captureExpandState ()) : AutoPtr<IExpandState> ();
+    refreshNode (root, false);
+    if (state)
+        if (ITreeItem* item = getWorkingRootItem ())
+            item->applyExpandState (state);
+}
+
+bool Browser::prepareRefresh ()
+{
+    if (BrowserNode* listed = getFocusNode (); listed && listed != getRootNode ())
+        listed->refresh ();
+    return true;
+}
+
+bool Browser::canInsertData (BrowserNode* node, IUnknown* data, IDragSession* session, IView* targetView)
+{
+    UnknownPtr<IDataTarget> target (node ? node->asUnknown () : nullptr);
+    return target && target->canInsertData (data, session, targetView);
+}
+
+bool Browser::insertData (BrowserNode* node, IUnknown* data, IDragSession* session)
+{
+    UnknownPtr<IDataTarget> target (node ? node->asUnknown () : nullptr);
+    return target && target->insertData (data, session);
+}
+
+bool Browser::testNodeItemState (BrowserNode* node)
+{
+    ITreeItem* item = findTreeItem (node, false);
+    return item && (item->getState () & ITreeItem::kSelected) != 0;
+}
+
+void Browser::setTreeViewDelegate (IUnknown* object)
+{
+    treeViewDelegate.share (object);
+    if (UnknownPtr<ITreeView> treeView (getTreeView ()); treeView)
+        treeView->setDelegate (object);
+}
+
+} // namespace Tyx

@@ -1,0 +1,208 @@
+#pragma once
+
+#include "app/components/Component.h"
+#include "browser/nodes/BrowserNode.h"
+#include "core/containers/ObjectList.h"
+#include "tyx/strings/CString.h"
+
+namespace Tyx {
+
+class BrowserListModel;
+class BrowserNode;
+class BrowserTreeModel;
+class BrowserModelBase;
+class IColumnHeaderList;
+class IDragSession;
+class ISearchProvider;
+class SearchComponent;
+class IView;
+class IItemTree;
+class IItemView;
+class IMenu;
+class IUnknownList;
+struct ItemClickInfo;
+struct ItemIndex;
+class ITreeItem;
+class IUnknownIterator;
+class RootNode;
+
+/// The framework's tree browser: a component that owns a tree of browser nodes, keeps an effective root (the
+/// node shown at the top, which the user can move) with its chain of ancestors, answers node lookups by path
+/// and keeps the item tree current when nodes come, go, change or are rebuilt.
+class Browser : public Component
+{
+public:
+    /// A pair of style words of a view (the first, the second).
+    struct StyleWords
+    {
+        int32 common = 0;
+        int32 custom = 0;
+    };
+
+    TYX_DECLARE_CLASS (Browser, Component)
+
+public:
+    /// Bits of the options.
+    enum Options : int32
+    {
+        kShowFiles = 0x1,           ///< nodes that are not folders are shown in the tree and may be focused
+        kShowList = 0x2,            ///< the list view beside the tree view
+        kSaveTabs = 0x4,            ///< the tabs go into the application settings
+        kRootNavigation = 0x8,      ///< the root can be moved, and a restored tab applies its root path
+        kTabMenu = 0x10             ///< the tab entries appear in the browser's context menu
+    };
+
+    static constexpr int32 kBrowserStatesTag = 100;     ///< "browserStates": the tabs, the current one as value
+    static constexpr int32 kItemZoomTag = 101;          ///< "itemZoom": 1.0 to 2.0
+
+    explicit Browser (const String& name = String (), const String& title = String ());
+    ~Browser () override;
+
+    int32 getOptions () const { return options; }
+    void setOptions (int32 value) { options = value; }
+
+    /// The root of the node tree, made on first use with the browser's title.
+    virtual RootNode* getTreeRoot ();
+    /// The node whose sub nodes the list shows; null when none. Borrowed.
+    BrowserNode* getFocusNode () const;
+    /// Makes a node the effective root (null: the default root). The expansion is kept only when the root moves
+    /// up to an ancestor. Always true.
+    bool setRootNode (BrowserNode* node, bool keepExpandState, bool renameTab);
+    /// Focuses a folder (any node with kShowFiles); true when a node was focused.
+    bool setFocusNode (BrowserNode* node, bool select);
+    /// Expands or collapses the node's tree item in the tree view.
+    void expandNode (BrowserNode* node, bool expand);
+    /// Asks the node to open itself, else focuses it unless the list shows it already.
+    virtual bool openNode (BrowserNode* node);
+    /// The focus hook: commands follow the focus, the search takes the node's provider, "nodeFocused" goes out.
+    virtual void onNodeFocused (BrowserNode* node);
+    /// A click on a detail cell of a node's row; not handled here.
+    virtual bool onNodeDetailClicked (BrowserNode* node, const CString& columnId, const ItemClickInfo& info);
+    virtual bool canSelectNode (BrowserNode*) { return true; }
+    /// A hook for kinds of browsers to add entries to a node's menu; answers true and adds nothing here.
+    virtual bool appendNodeMenu (BrowserNode* node, IMenu& menu, Container* selectedNodes);
+    virtual void onViewAttached (IItemView*) {}
+    /// The node behind an item of one of this browser's views, or null.
+    BrowserNode* nodeForItem (IItemView* itemView, const ItemIndex& item);
+    /// Resolves the items of a view's selection to nodes (retained into the container).
+    void collectNodes (Container& nodes, IUnknownList& selection);
+    /// Lets the extensions add their entries to a node's menu.
+    void extendNodeMenu (BrowserNode* node, IMenu& menu, Container* selectedNodes);
+    /// The effective root: the cached one, else the default root, else the tree root. Borrowed.
+    BrowserNode* getRootNode ();
+    /// Appends a node (the caller's reference) to the tree root's sub nodes.
+    virtual void addTopLevelNode (BrowserNode* node);
+    /// A direct sub node of the tree root becomes the root that "Reset Root" returns to.
+    void setDefaultRoot (BrowserNode* node);
+    BrowserNode* getDefaultRoot ();     ///< the default root, else the tree root
+
+    /// The path names of the node's ancestors and of the node, joined by "/" (UTF-8).
+    MutableCString makePath (BrowserNode* node);
+    /// The node of a path: along the root chain first, then through the item tree. Null when the path leaves
+    /// the effective root's branch or cannot be resolved.
+    BrowserNode* findNodeByPath (const CString& path, bool expand, bool acceptAncestor);
+    /// The tree item showing the node; with create, a missing one is made by looking its path up expanded.
+    ITreeItem* findTreeItem (BrowserNode* node, bool create);
+    /// An iterator over the objects of the built tree items below the node's item, or null.
+    IUnknownIterator* newChildItemIterator (BrowserNode* node);
+    bool isNodeExpanded (BrowserNode* node);
+
+    /// Rebuilds a node's sub nodes and brings the tree up to date.
+    void refreshNode (BrowserNode* node, bool keepExpandState);
+    /// Shows a node just added to the parent's sub nodes; takes over the caller's reference.
+    bool insertNode (BrowserNode* parent, BrowserNode* node, int32 index);
+    /// Takes a node out of the tree and out of its parent; false (nothing changed) for a node that is in no
+    /// parent and no view.
+    bool removeNode (BrowserNode* node);
+    /// Redraws a node whose title or icon changed.
+    void updateNode (BrowserNode* node);
+
+    IItemTree* getItemTree () const { return itemTree; }
+    BrowserTreeModel* getTreeModel () const { return treeModel; }
+    BrowserListModel* getListModel () const { return listModel; }
+    IItemView* getTreeView () const;    ///< the view attached to the tree model, or null
+    IItemView* getListView () const;    ///< the view attached to the list model, or null
+    bool hasViews () const { return getTreeView () || getListView (); }
+    /// Retains a column description, releases the old one and hands it to both models.
+    void setColumns (IColumnHeaderList* list);
+    IColumnHeaderList* getColumns () const { return columns; }
+
+    /// Whether a drag came from this browser's tree or list view.
+    bool isOwnDragSource (IUnknown* dragOperation);
+    /// The provider a search of the node uses: the override, else the node's, else the effective root's.
+    virtual ISearchProvider* getSearchProvider (BrowserNode* node);
+    /// Replaces the provider used for every node (the caller's reference is taken over); null clears it.
+    void setSearchProviderOverride (ISearchProvider* provider);
+    /// Adds a search component as a child; focusing a node hands it that node's provider.
+    void enableSearch ();
+    SearchComponent* getSearchComponent () const { return searchComponent; }
+    /// Drops the list, the tree root, the effective root and the root chain.
+    void resetTree ();
+    /// Expands or collapses every item of the tree view; deferred, only posts "expandAll" to itself.
+    void expandAll (bool expand, bool deferred);
+    /// Rebuilds from the effective root keeping the expansion; deferred, only posts "refreshAll".
+    void refreshAll (bool deferred);
+    /// When the list shows a node other than the effective root, that node rebuilds its sub nodes. True.
+    virtual bool prepareRefresh ();
+    /// A drop on a node: the node's IDataTarget decides; false for null or a node without one.
+    virtual bool canInsertData (BrowserNode* node, IUnknown* data, IDragSession* session, IView* targetView);
+    virtual bool insertData (BrowserNode* node, IUnknown* data, IDragSession* session);
+    bool canBeRoot (BrowserNode* node) { return node && node->hasSubNodes (); }
+    /// Whether the node's tree item is selected; false without an item.
+    bool testNodeItemState (BrowserNode* node);
+    /// Keeps the object (retained) and hands it to an attached tree view.
+    void setTreeViewDelegate (IUnknown* object);
+
+    // IObserver
+    void notify (ISubject* subject, IMessage& message) override;
+
+    // IViewFactory
+    /// "Browser", "BrowserView", "TreeView" and "ListView"; null for other names.
+    IView* createView (const CString& name, const Variant& data, const Rect& bounds) override;
+    // IParamObserver
+    tresult paramChanged (IParameter* parameter) override;
+    // ICommandHandler
+    bool checkCommandCategory (const CString& category) override;
+    /// Only while a view of the browser is active: the nodes of the focused view first, then the children.
+    bool interpretCommand (const CommandMsg& message) override;
+
+    bool getProperty (Variant& value, const MemberID& id) override;     ///< "hasSearch"
+
+    void setFormName (const CString& name) { formName = name; }     ///< the theme form of the "Browser" view
+
+protected:
+    virtual void onTreeRootCreated () {}
+
+    int32 options = kShowList;
+    RootNode* treeRoot = nullptr;           ///< owned
+    BrowserNode* defaultRoot = nullptr;
+    BrowserNode* effectiveRoot = nullptr;
+    ObjectList rootChain;                   ///< the effective root and its ancestors, top first; owns them
+    AutoPtr<IItemTree> itemTree;
+    BrowserTreeModel* treeModel = nullptr;  ///< owned
+    BrowserListModel* listModel = nullptr;  ///< owned
+    IColumnHeaderList* columns = nullptr;   ///< owned
+    SearchComponent* searchComponent = nullptr;     ///< a child component
+    AutoPtr<ISearchProvider> searchProviderOverride;
+    AutoPtr<IUnknown> treeViewDelegate;
+    MutableCString formName;
+    StyleWords treeContainerStyle {0, 3};
+    StyleWords treeItemStyle {0, 0x4000};
+    StyleWords listItemStyle {0, 2};
+
+    IView* makeItemView (UIDRef viewClass, const Rect& bounds, bool tree);
+    float getItemZoom ();
+    /// What a view reports for commands: the node of its focus item (borrowed), or null.
+    IUnknown* commandObjectOf (IItemView* view);
+
+    /// The tree to work on: the tree view's when one is attached, else the browser's.
+    ITreeItem* getWorkingRootItem ();
+    void releaseModels ();
+    /// Controls bound to commands follow the focus and the selection.
+    void updateCommandParameters ();
+
+    ITreeItem* getTreeRootItem ();
+    ITreeItem* putIntoTree (BrowserNode* parent, BrowserNode* node, int32 index, ITreeItem* root);
+};
+
+} // namespace Tyx

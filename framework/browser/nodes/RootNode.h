@@ -1,0 +1,24 @@
+#pragma once
+
+#include "browser/nodes/FolderNode.h"
+
+namespace Tyx {
+
+/// The top of a browser's node tree; its path name is "root", so every node path starts with it.
+class RootNode : public FolderNode
+{
+    TYX_DECLARE_CLASS (RootNode, FolderNode)
+
+public:
+    explicit RootNode (Browser* browser = nullptr, const String& title = String ());
+    RootNode (const RootNode& other) = default;     ///< the same browser
+
+    Browser* getBrowser () override { return browser; }
+    bool getPathName (MutableCString& name) override;
+    Object* clone () const override;
+
+private:
+    Browser* browser = nullptr;     ///< owns the root; not retained
+};
+
+} // namespace Tyx
