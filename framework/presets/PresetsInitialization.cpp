@@ -5,31 +5,40 @@
 #include "presets/attributes/FileAttributeStore.h"
 #include "presets/packages/PresetFileAttributeHandler.h"
 #include "presets/packages/PresetPackageHandler.h"
+#include "presets/registry/PresetFileRegistry.h"
+#include "presets/registry/UrlToPresetFilter.h"
+#include "core/converters/ObjectConverter.h"
 #include "presets/store/PresetStore.h"
 
 namespace Tyx {
 
 namespace {
 
-/// Makes the package handler and lets the file attribute store read preset packages. Adding the handler to the
-/// preset file registry comes with the registry.
+/// Makes the registry (the component tree initialises it) and lets the object converter turn urls into presets.
+bool startPresetFileRegistry ()
+{
+    PresetFileRegistry::instance ();
+    if (ObjectConverter* converter = ObjectConverter::instance ())
+    {
+        const AutoPtr<UrlToPresetFilter> filter (new UrlToPresetFilter);
+        converter->registerConvertFilter (filter.get ());
+    }
+    return true;
+}
+
+/// Makes the package handler the registry's default handler (the registry owns it from here and releases it
+/// when it terminates) and lets the file attribute store read preset packages.
 bool startPresetPackageHandler ()
 {
-    PresetPackageHandler::instance ();
+    if (PresetPackageHandler* handler = PresetPackageHandler::instance ())
+        PresetFileRegistry::instance ().addHandler (handler, true);
     if (FileAttributeStore* store = FileAttributeStore::instance ())
         store->registerHandler (new PresetFileAttributeHandler);
     return true;
 }
 
-/// Until the registry owns the package handler, its end is here.
-void endPresetPackageHandler ()
-{
-    if (PresetPackageHandler* handler = PresetPackageHandler::peekInstance ())
-        handler->release ();
-}
-
+const KernelInitializer presetFileRegistryInitializer (&startPresetFileRegistry, 800, "PresetFileRegistry");
 const KernelInitializer presetPackageHandlerInitializer (&startPresetPackageHandler, 1000, "PresetPackageHandler");
-const KernelTerminator presetPackageHandlerTerminator (&endPresetPackageHandler, 1000);
 const KernelInitializer presetStoreInitializer (&PresetStore::initialize, 1000, "PresetStore");
 
 } // namespace

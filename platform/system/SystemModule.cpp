@@ -12,6 +12,7 @@
 #include "signals/AtomTable.h"
 #include "signals/SignalHandler.h"
 #include "threads/SystemThread.h"
+#include "threads/AdvancedLock.h"
 #include "tyx/threading/NativePrimitives.h"
 #include "tyx/base/Backend.h"
 #include "tyx/strings/String.h"
@@ -81,6 +82,8 @@ int TyxModuleMain (void* handle, int reason)
 
 Tyx::Threading::ISyncPrimitive* CreateSyncPrimitive (Tyx::UIDRef classID, const char* name, Tyx::int32 flags)
 {
+    if (classID == Tyx::Threading::kAdvancedLockClass)
+        return new Tyx::Threading::AdvancedLock (name);
     return Tyx::Threading::createNativePrimitive (classID, name, flags);
 }
 

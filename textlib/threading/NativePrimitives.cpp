@@ -247,10 +247,21 @@ tresult NativeReadWriteLock::lock (int32 mode)
 
 bool NativeReadWriteLock::tryLock ()
 {
-    if (pthread_rwlock_trywrlock (&rwlock) != 0)
+    return tryLock (kWrite);
+}
+
+bool NativeReadWriteLock::tryLock (int32 mode)
+{
+    bool write = mode == kWrite || mode == kExclusive;
+    if ((write ? pthread_rwlock_trywrlock (&rwlock) : pthread_rwlock_tryrdlock (&rwlock)) != 0)
         return false;
-    writer.store (pthread_self (), std::memory_order_relaxed);
-    hasWriter.store (true, std::memory_order_relaxed);
+    if (write)
+    {
+        writer.store (pthread_self (), std::memory_order_relaxed);
+        hasWriter.store (true, std::memory_order_relaxed);
+    }
+    else
+        readers.fetch_add (1, std::memory_order_relaxed);
     return true;
 }
 

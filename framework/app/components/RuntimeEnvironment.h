@@ -91,6 +91,7 @@ public:
         {
             T* made = new T;
             theInstance = made;
+            theSingleton = made;
             RuntimeEnvironment::root ().addComponent (made);
         }
         return *theInstance;
@@ -99,10 +100,19 @@ public:
     static T* peekInstance () { return theInstance; }
 
 protected:
-    ~ComponentSingleton () { theInstance = nullptr; }
+    /// Only the instance clears the pointer: another object of the class (one a test makes) leaves it alone.
+    ~ComponentSingleton ()
+    {
+        if (theSingleton == this)
+        {
+            theInstance = nullptr;
+            theSingleton = nullptr;
+        }
+    }
 
 private:
     static inline T* theInstance = nullptr;
+    static inline ComponentSingleton* theSingleton = nullptr;  ///< the instance's own base, taken while it was whole
 };
 
 } // namespace Tyx

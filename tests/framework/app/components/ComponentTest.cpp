@@ -253,6 +253,11 @@ TEST (ComponentSingletonTest, IsMadeOnceAsAChildOfTheRoot)
     Preferences& preferences = Preferences::instance ();
     EXPECT_EQ (&Preferences::instance (), &preferences);
     EXPECT_EQ (root.findChildComponent (String ("Preferences")), &preferences);
+    {
+        // Another object of the class is not the instance: its end leaves the instance known.
+        auto other = makeAuto<Preferences> ();
+    }
+    EXPECT_EQ (Preferences::peekInstance (), &preferences);
     EXPECT_TRUE (root.removeChild (&preferences));
     preferences.release ();
     EXPECT_EQ (Preferences::peekInstance (), nullptr);

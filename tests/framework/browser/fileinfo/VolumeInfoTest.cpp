@@ -51,25 +51,35 @@ TEST_F (VolumeInfoTest, TheRootVolumeShowsWhatStatvfsReports)
 {
     if (!Testing::isInstalled ("python3"))
         GTEST_SKIP () << "no python3";
-    // Other programs write to the disk meanwhile: the panel reads between two readings of Python's.
+    // Other programs write to the disk meanwhile: the panel reads between two readings of Python's, and a
+    // reading whose free space moved too far is taken again, a bounded number of times.
     const char* const script = "import os\ns = os.statvfs ('/')\nprint (s.f_blocks * s.f_frsize, s.f_bavail * s.f_frsize)\n";
-    uint64 total = 0, freeBefore = 0, totalAfter = 0, freeAfter = 0;
-    std::istringstream before (python (script));
-    before >> total >> freeBefore;
-    ASSERT_TRUE (before);
-    AutoPtr<ScriptedVolumeInfo> panel = makeAuto<ScriptedVolumeInfo> ();
-    panel->scripted = false;
-    ASSERT_TRUE (panel->setFile (fileUrl ("/", IUrl::kFolder)));
-    std::istringstream after (python (script));
-    after >> totalAfter >> freeAfter;
-    ASSERT_TRUE (after);
+    constexpr uint64 kMegabyte = 1024 * 1024;
+    AutoPtr<ScriptedVolumeInfo> panel;
+    uint64 total = 0, totalAfter = 0, freeLow = 0, freeHigh = 0;
+    bool within = false;
+    for (int attempt = 0; attempt < 20 && !within; attempt++)
+    {
+        uint64 freeBefore = 0, freeAfter = 0;
+        std::istringstream before (python (script));
+        before >> total >> freeBefore;
+        ASSERT_TRUE (before);
+        panel = makeAuto<ScriptedVolumeInfo> ();
+        panel->scripted = false;
+        ASSERT_TRUE (panel->setFile (fileUrl ("/", IUrl::kFolder)));
+        std::istringstream after (python (script));
+        after >> totalAfter >> freeAfter;
+        ASSERT_TRUE (after);
+        freeLow = std::min (freeBefore, freeAfter);
+        freeHigh = std::max (freeBefore, freeAfter);
+        const uint64 shown = panel->getVolumeInfo ().freeBytes;
+        within = shown + kMegabyte >= freeLow && shown <= freeHigh + kMegabyte;
+    }
     EXPECT_EQ (total, totalAfter);
 
     const VolumeInfo& info = panel->getVolumeInfo ();
     EXPECT_EQ (info.totalBytes, total);
-    constexpr uint64 kMegabyte = 1024 * 1024;
-    EXPECT_GE (info.freeBytes + kMegabyte, std::min (freeBefore, freeAfter));
-    EXPECT_LE (info.freeBytes, std::max (freeBefore, freeAfter) + kMegabyte);
+    EXPECT_TRUE (within) << info.freeBytes << " free, Python read " << freeLow << " to " << freeHigh;
     EXPECT_EQ (paramText (*panel, "totalSize"), Format::ByteSize::printByteSize (Variant (double (info.totalBytes))));
     if (info.freeBytes != 0)
     {

@@ -107,6 +107,7 @@ public:
     ~NativeReadWriteLock () override;
 
     tresult lock (int32 mode);                      ///< write lock for modes 0 and 2, read lock otherwise
+    bool tryLock (int32 mode);                      ///< as lock (mode) without waiting; true when taken
 
     // ISyncPrimitive
     tresult lock () override { return lock (kWrite); }
