@@ -12,23 +12,9 @@ import struct
 import sys
 import time
 
+from runner_child import program_pid
+
 MAGIC = 0xAA550011
-
-
-def program_pid():
-    runner = os.getppid()
-    for entry in os.listdir('/proc'):
-        if entry.isdigit():
-            try:
-                with open('/proc/%s/stat' % entry) as stat:
-                    fields = stat.read().rsplit(')', 1)[1].split()
-                with open('/proc/%s/comm' % entry) as comm:
-                    name = comm.read().strip()
-            except OSError:
-                continue
-            if int(fields[1]) == runner and name == 'OXcontrolpanel':
-                return int(entry)
-    sys.exit('idle_clients: the program was not found')
 
 
 def cpu_ticks(pid):
@@ -81,7 +67,7 @@ class Follower:
 def main():
     count, window, port, announce_port, loop = (int(sys.argv[1]), float(sys.argv[2]), int(sys.argv[3]),
                                                 int(sys.argv[4]), int(sys.argv[5]))
-    program = program_pid()
+    program = program_pid('idle_clients')
     # The device from its announcement, which comes once it is connected; without one device 0 is followed.
     device = 0
     hearing = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)

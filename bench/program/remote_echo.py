@@ -10,6 +10,8 @@ import struct
 import sys
 import time
 
+from runner_child import program_pid
+
 MAGIC = 0xAA550011
 DEVICE = 0x1001
 
@@ -99,22 +101,6 @@ def quantile(ordered, q):
     return ordered[min(len(ordered) - 1, int(q * len(ordered)))]
 
 
-def program_pid():
-    runner = os.getppid()
-    for entry in os.listdir('/proc'):
-        if entry.isdigit():
-            try:
-                with open('/proc/%s/stat' % entry) as stat:
-                    fields = stat.read().rsplit(')', 1)[1].split()
-                with open('/proc/%s/comm' % entry) as comm:
-                    name = comm.read().strip()
-            except OSError:
-                continue
-            if int(fields[1]) == runner and name == 'OXcontrolpanel':
-                return int(entry)
-    sys.exit('remote_echo: the program was not found')
-
-
 def stop_time(pid):
     """Milliseconds from SIGTERM until the program has ended (a zombie its runner has not reaped yet)."""
     start = time.perf_counter()
@@ -143,7 +129,7 @@ def main():
         ours += round_trips(program, address, count // 4)
     ours.sort()
     theirs.sort()
-    stop = stop_time(program_pid())
+    stop = stop_time(program_pid('remote_echo'))
     print('%-28s %9s %9s %9s' % ('set -> echo (%d sets)' % len(ours), 'p50 ms', 'p99 ms', 'max ms'))
     for name, trips in (('plain echo server', theirs), ('the program', ours)):
         print('%-28s %9.3f %9.3f %9.3f' % (name, quantile(trips, 0.5), quantile(trips, 0.99), trips[-1]))

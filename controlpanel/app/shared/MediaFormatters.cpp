@@ -44,11 +44,6 @@ const TFormatterFactory<FaderGain> faderGainFactory ("Media.FaderGain");
 const TFormatterFactory<PlainNumber> fsGainFactory ("Media.FSGain");
 const TFormatterFactory<PlainNumber> fsPeakHoldFactory ("Media.FSPeakHold");
 
-float toSingle (const Variant& value)
-{
-    return static_cast<float> (Tyx::Formatter::toNumber (value));
-}
-
 String printed (const char* format, double value)
 {
     char buffer[64];

@@ -17,7 +17,7 @@ bool LevelMeterFormatter::print (String& text, const Variant& value)
 {
     if (!scale)
         return false;
-    auto v = static_cast<float> (toNumber (value));
+    auto v = toSingle (value);
     v = !(v > 0.f) ? 0.f : v > 1.f ? 1.f : v;
     float db = v * scale->getSpan () + scale->getLow ();
     // A range set to something without a number of dB (an infinite span) must not reach the conversion.
@@ -32,7 +32,7 @@ bool LevelMeterFormatter::print (String& text, const Variant& value)
 
 bool LevelHoldFormatter::print (String& text, const Variant& value)
 {
-    const auto v = static_cast<float> (toNumber (value));
+    const auto v = toSingle (value);
     text = String ();
     text.appendFloatValue (v, v > -10.f ? 2 : v > -100.f ? 1 : 0);
     return true;

@@ -12,11 +12,6 @@ using Tyx::Variant;
 
 namespace {
 
-float narrow (const Variant& value)
-{
-    return static_cast<float> (Tyx::Formatter::toNumber (value));
-}
-
 // v^(1/k) as the curves of the controls compute it: in double precision, with k a single-precision constant.
 double root (double v, float k)
 {
@@ -40,12 +35,12 @@ bool appendWord (String& text, const char* word)
 
 bool EQGainFormatter::print (String& text, const Variant& value)
 {
-    return appendValue (text, 30.f * narrow (value) - 15.f, 1, " dB");
+    return appendValue (text, 30.f * toSingle (value) - 15.f, 1, " dB");
 }
 
 bool HPFFormatter::print (String& text, const Variant& value)
 {
-    const float v = narrow (value);
+    const float v = toSingle (value);
     if (static_cast<double> (v) < 0.094)
     {
         text = String ("off");
@@ -59,7 +54,7 @@ bool HPFFormatter::print (String& text, const Variant& value)
 
 bool HPFFormatter16M::print (String& text, const Variant& value)
 {
-    float frequency = FrequencyTables::lookupHighPass (FrequencyTables::getHighPass18 (), narrow (value));
+    float frequency = FrequencyTables::lookupHighPass (FrequencyTables::getHighPass18 (), toSingle (value));
     // An index off the table reads 0 Hz, as on the other high-pass control, not the bottom of the range.
     if (frequency != 0.f)
         frequency = frequency < 18.f ? 18.f : frequency > 1300.f ? 1300.f : frequency;
@@ -76,7 +71,7 @@ bool EQFreqFormatter::print (String& text, const Variant& value)
     if (column < 0 || column > 3)
         return false;
     const double* table = FrequencyTables::getEQColumnTable (bandCount == 3 ? 3 : 4, column);
-    const double frequency = FrequencyTables::lookupFrequency (table, narrow (value));
+    const double frequency = FrequencyTables::lookupFrequency (table, toSingle (value));
     if (frequency < 1000.0)
         text.appendFloatValue (frequency, 0).appendASCII (" Hz");
     else
@@ -86,18 +81,18 @@ bool EQFreqFormatter::print (String& text, const Variant& value)
 
 bool EQQFormatter::print (String& text, const Variant& value)
 {
-    const auto q = static_cast<float> (3.9 * root (narrow (value), 0.33744177f) + 0.1);
+    const auto q = static_cast<float> (3.9 * root (toSingle (value), 0.33744177f) + 0.1);
     return appendValue (text, q, static_cast<double> (q) < 0.6 ? 2 : 1, "");
 }
 
 bool CompThreshFormatter::print (String& text, const Variant& value)
 {
-    return appendValue (text, 56.f * narrow (value) - 56.f, 1, " dB");
+    return appendValue (text, 56.f * toSingle (value) - 56.f, 1, " dB");
 }
 
 bool CompRatioFormatter::print (String& text, const Variant& value)
 {
-    const float v = narrow (value);
+    const float v = toSingle (value);
     if (static_cast<double> (v) > 0.909)
         return appendWord (text, "LIM");
     auto ratio = static_cast<float> (5.0 * root (v, 0.43067655f) + 1.0);
@@ -110,33 +105,33 @@ bool CompRatioFormatter::print (String& text, const Variant& value)
 
 bool CompAttackFormatter::print (String& text, const Variant& value)
 {
-    return appendValue (text, static_cast<float> (149.8 * root (narrow (value), 0.34252846f) + 0.2), 1, " ms");
+    return appendValue (text, static_cast<float> (149.8 * root (toSingle (value), 0.34252846f) + 0.2), 1, " ms");
 }
 
 bool CompReleaseFormatter16::print (String& text, const Variant& value)
 {
-    return appendValue (text, static_cast<float> (960.0 * root (narrow (value), 0.3868528f) + 40.0), 0, " ms");
+    return appendValue (text, static_cast<float> (960.0 * root (toSingle (value), 0.3868528f) + 40.0), 0, " ms");
 }
 
 bool CompReleaseFormatter24::print (String& text, const Variant& value)
 {
-    return appendValue (text, static_cast<float> (897.5 * root (narrow (value), 0.45786303f) + 2.5), 0, " ms");
+    return appendValue (text, static_cast<float> (897.5 * root (toSingle (value), 0.45786303f) + 2.5), 0, " ms");
 }
 
 bool CompGainFormatter::print (String& text, const Variant& value)
 {
-    return appendValue (text, 28.f * narrow (value), 1, " dB");
+    return appendValue (text, 28.f * toSingle (value), 1, " dB");
 }
 
 bool LimThreshFormatter::print (String& text, const Variant& value)
 {
-    const float threshold = 29.f * narrow (value) - 29.f;
+    const float threshold = 29.f * toSingle (value) - 29.f;
     return appendValue (text, threshold < -28.f ? -28.f : threshold, 1, " dB");
 }
 
 bool GateKeyFltrFormatter::print (String& text, const Variant& value)
 {
-    const double v = narrow (value);
+    const double v = toSingle (value);
     if (v < 0.074)
         return appendWord (text, "OFF");
     const auto frequency = static_cast<float> (15940.0 * root ((v - 0.074) / 0.926, 0.246702f) + 40.0);
@@ -147,12 +142,12 @@ bool GateKeyFltrFormatter::print (String& text, const Variant& value)
 
 bool GateThreshFormatter::print (String& text, const Variant& value)
 {
-    return appendValue (text, 84.f * narrow (value) - 84.f, 1, " dB");
+    return appendValue (text, 84.f * toSingle (value) - 84.f, 1, " dB");
 }
 
 bool GateRangeFormatter::print (String& text, const Variant& value)
 {
-    const float v = narrow (value);
+    const float v = toSingle (value);
     float range;
     if (static_cast<double> (v) > 0.7)
         range = (v - 0.7f) / 0.3f * 8.f - 8.f;
@@ -165,7 +160,7 @@ bool GateRangeFormatter::print (String& text, const Variant& value)
 
 bool GateAttackFormatter::print (String& text, const Variant& value)
 {
-    const float v = narrow (value);
+    const float v = toSingle (value);
     float attack;
     if (v > 0.5f)
         attack = static_cast<float> (495.0 * root ((static_cast<double> (v) - 0.5) * 2.0, 0.34142312f) + 5.0);
@@ -178,7 +173,7 @@ bool GateAttackFormatter::print (String& text, const Variant& value)
 
 bool GateReleaseFormatter::print (String& text, const Variant& value)
 {
-    const auto release = static_cast<float> (2.15 * root (narrow (value), 0.57943296f) + 0.05);
+    const auto release = static_cast<float> (2.15 * root (toSingle (value), 0.57943296f) + 0.05);
     return appendValue (text, release > 2.f ? 2.f : release, 2, " s");
 }
 

@@ -24,6 +24,9 @@ public:
 
     /// A value as a number: integers converted, doubles unchanged, anything else 0.
     static double toNumber (const Variant& value) { return value.asDouble (); }
+
+    /// The number narrowed to single precision, as the device's control values are computed.
+    static float toSingle (const Variant& value) { return static_cast<float> (toNumber (value)); }
 };
 
 namespace Format {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <atomic>
-#include <mutex>
+#include "core/kernel/SingletonInstance.h"
 
 namespace Tyx {
 
@@ -9,44 +8,15 @@ namespace Tyx {
 /// pointer is set when it is made and cleared by the dying object, so a later use makes a new one. T derives
 /// from Object and from UnmanagedSingleton<T>.
 template <class T>
-class UnmanagedSingleton
+class UnmanagedSingleton : public SingletonInstance<T>
 {
 public:
     /// The instance, made on the first call (count 1, held by whoever releases it at the end); null only when
     /// it could not be allocated.
-    static T* instance ()
-    {
-        if (T* existing = theInstance.load (std::memory_order_acquire))
-            return existing;
-        std::lock_guard<std::mutex> guard (creationLock);
-        T* existing = theInstance.load (std::memory_order_relaxed);
-        if (!existing)
-        {
-            existing = new T;
-            if (!existing)
-                return nullptr;
-            theSingleton.store (static_cast<UnmanagedSingleton*> (existing), std::memory_order_relaxed);
-            theInstance.store (existing, std::memory_order_release);
-        }
-        return existing;
-    }
-
-    /// The instance when it exists, without making it.
-    static T* peekInstance () { return theInstance.load (std::memory_order_acquire); }
+    static T* instance () { return SingletonInstance<T>::make (nullptr); }
 
 protected:
     UnmanagedSingleton () = default;
-    virtual ~UnmanagedSingleton ()
-    {
-        UnmanagedSingleton* self = this;
-        if (theSingleton.compare_exchange_strong (self, nullptr))
-            theInstance.store (nullptr, std::memory_order_release);
-    }
-
-private:
-    static inline std::atomic<T*> theInstance {nullptr};
-    static inline std::atomic<UnmanagedSingleton*> theSingleton {nullptr};
-    static inline std::mutex creationLock;
 };
 
 } // namespace Tyx

@@ -1,4 +1,5 @@
 #include "framework/browser/BrowserTestSupport.h"
+#include "support/QuietProgress.h"
 #include "browser/fileops/FileExporter.h"
 
 #include "tyx/core/filetypes/FileType.h"
@@ -55,36 +56,6 @@ private:
 };
 
 /// A dialog that cancels when a text arrives (as a step opens).
-class CancelAtText : public Unknown, public IProgressNotify
-{
-public:
-    explicit CancelAtText (const char* text, CancelAtText* parent = nullptr) : text (text), parent (parent) {}
-
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IProgressNotify> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
-    void setTitle (const String&) override {}
-    void setCancelEnabled (bool) override {}
-    void beginProgress () override {}
-    void endProgress () override {}
-    IProgressNotify* createSubProgress () override { return new CancelAtText (text, this); }
-    void setProgressText (const String& shown) override { if (shown == text) top ().canceled = true; }
-    void updateProgress (const ProgressState&) override {}
-    bool isCanceled () override { return top ().canceled; }
-
-private:
-    const char* text;
-    CancelAtText* parent;
-    bool canceled = false;
-    CancelAtText& top () { return parent ? parent->top () : *this; }
-};
-
 class FileExporterTest : public BrowserTest
 {
 protected:
@@ -137,7 +108,7 @@ TEST_F (FileExporterTest, CancelingAfterTwoOfThreeRemovesTheWrittenFiles)
     add (new TestPromise ("one", "txt", "1"));
     add (new TestPromise ("two", "txt", "2"));
     add (new TestPromise ("three", "txt", "3"));
-    auto dialog = makeAuto<CancelAtText> ("File 3 of 3");
+    auto dialog = makeAuto<CancelOnText> ("File 3 of 3");
     EXPECT_FALSE (exporter->runWithProgress (*dialog));
     EXPECT_EQ (listing (work ("Export")), "");
     EXPECT_EQ (announcements->count ("FileCreated"), 0);
@@ -159,7 +130,7 @@ TEST_F (FileExporterTest, AFailedPromiseLeavesNothingAndDownloadsAreLeftAlone)
     exporter->setDestination (fileUrl (work ("Export"), IUrl::kFolder));
     add (new TestPromise ("late", "txt", "late", false, true));
     add (new TestPromise ("never", "txt", "never"));
-    auto dialog = makeAuto<CancelAtText> ("File 2 of 2");
+    auto dialog = makeAuto<CancelOnText> ("File 2 of 2");
     EXPECT_FALSE (exporter->runWithProgress (*dialog));
     EXPECT_EQ (listing (work ("Export")), "fetched.txt late.txt");
 }

@@ -2,6 +2,7 @@
 #include "browser/fileops/FileOperations.h"
 #include "browser/fileops/FileTransferOperation.h"
 #include "support/OutsideTool.h"
+#include "support/QuietProgress.h"
 
 #include "tyx/gui/IProgressRecorder.h"
 #include "tyx/system/IProgressNotify.h"
@@ -47,41 +48,6 @@ sys.stdout.write (urllib.parse.unquote (section['Path']))
 )PY";
 
 /// A progress dialog of the test's own that cancels when a text arrives (as a step opens).
-class CancelOnText : public Unknown, public IProgressNotify
-{
-public:
-    explicit CancelOnText (const char* text, CancelOnText* parent = nullptr) : text (text), parent (parent) {}
-
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IProgressNotify> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
-    void setTitle (const String&) override {}
-    void setCancelEnabled (bool) override {}
-    void beginProgress () override {}
-    void endProgress () override {}
-    IProgressNotify* createSubProgress () override { return new CancelOnText (text, this); }
-    void setProgressText (const String& shown) override
-    {
-        if (shown == text)
-            root ().canceled = true;
-    }
-    void updateProgress (const ProgressState&) override {}
-    bool isCanceled () override { return root ().canceled; }
-
-private:
-    const char* text;
-    CancelOnText* parent;       ///< outlives its sub-progresses: the batch ends them first
-    bool canceled = false;
-
-    CancelOnText& root () { return parent ? parent->root () : *this; }
-};
-
 class FileTransfer : public BrowserTest
 {
 protected:

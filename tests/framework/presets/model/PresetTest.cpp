@@ -6,10 +6,14 @@
 #include "tyx/core/filetypes/FileType.h"
 #include "core/url/Url.h"
 
+#include "support/QuietProgress.h"
+
 #include <gtest/gtest.h>
 
 namespace Tyx {
 namespace {
+
+using Testing::QuietProgress;
 
 TEST (Preset, MadeByNameItIsAnEmptyWritablePresetWithoutState)
 {
@@ -79,25 +83,10 @@ TEST (PresetHandler, TheDefaultHandlerAnswersNothingAndHasNoFileType)
     EXPECT_NE (unknownCast<PresetHandler> (copy->asUnknown ()), nullptr);
 }
 
-class CountingProgress : public Unknown, public IProgressNotify
+class CountingProgress : public QuietProgress
 {
 public:
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (object && answerInterface<IProgressNotify> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-    void setTitle (const String&) override {}
-    void setCancelEnabled (bool) override {}
-    void beginProgress () override {}
     void endProgress () override { ends++; }
-    IProgressNotify* createSubProgress () override { return nullptr; }
-    void setProgressText (const String&) override {}
-    void updateProgress (const ProgressState&) override {}
-    bool isCanceled () override { return false; }
 
     int ends = 0;
 };

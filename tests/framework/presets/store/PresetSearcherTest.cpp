@@ -2,6 +2,7 @@
 #include "framework/presets/TestPreset.h"
 #include "presets/datastore/PresetDescriptor.h"
 #include "presets/store/PresetStore.h"
+#include "support/QuietProgress.h"
 #include "tyx/system/IProgressNotify.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 namespace Tyx {
 namespace {
 
+using Testing::QuietProgress;
 using Testing::TestPreset;
 
 class SearchDescription : public Unknown, public ISearchDescription
@@ -61,26 +63,11 @@ public:
 };
 
 /// Cancels once the sink holds a given number of results.
-class CancellingProgress : public Unknown, public IProgressNotify
+class CancellingProgress : public QuietProgress
 {
 public:
     CancellingProgress (CollectingSink& sink, size_t after) : sink (sink), after (after) {}
 
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (object && answerInterface<IProgressNotify> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-    void setTitle (const String&) override {}
-    void setCancelEnabled (bool) override {}
-    void beginProgress () override {}
-    void endProgress () override {}
-    IProgressNotify* createSubProgress () override { return nullptr; }
-    void setProgressText (const String&) override {}
-    void updateProgress (const ProgressState&) override {}
     bool isCanceled () override { return sink.results.size () >= after; }
 
 private:

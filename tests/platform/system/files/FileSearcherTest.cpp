@@ -1,5 +1,6 @@
 #include "support/FileTestFolder.h"
 #include "support/OutsideTool.h"
+#include "support/QuietProgress.h"
 #include "platform/system/files/TestUrl.h"
 
 #include "tyx/system/IFileSystem.h"
@@ -83,27 +84,11 @@ public:
 };
 
 /// Asks the description how often it was asked, and stops the search from the given count on.
-class CancelAfterMatches : public Unknown, public IProgressNotify
+class CancelAfterMatches : public QuietProgress
 {
 public:
     CancelAfterMatches (const CountingDescription& description, int limit) : description (description), limit (limit) {}
 
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IProgressNotify> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
-    void setTitle (const String&) override {}
-    void setCancelEnabled (bool) override {}
-    void beginProgress () override {}
-    void endProgress () override {}
-    IProgressNotify* createSubProgress () override { return nullptr; }
-    void setProgressText (const String&) override {}
-    void updateProgress (const ProgressState&) override {}
     bool isCanceled () override { return description.asked >= limit; }
 
 private:

@@ -1,4 +1,5 @@
 #include "support/FileTestFolder.h"
+#include "support/QuietProgress.h"
 #include "platform/system/files/ReadContent.h"
 #include "platform/system/files/TestUrl.h"
 
@@ -33,26 +34,11 @@ protected:
 };
 
 /// Records what a copy reports and cancels after a number of updates when asked to.
-class TestProgress : public Unknown, public IProgressNotify
+class TestProgress : public QuietProgress
 {
 public:
     explicit TestProgress (int cancelAfter = -1) : cancelAfter (cancelAfter) {}
 
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IProgressNotify> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
-    void setTitle (const String&) override {}
-    void setCancelEnabled (bool) override {}
-    void beginProgress () override {}
-    void endProgress () override {}
-    IProgressNotify* createSubProgress () override { return nullptr; }
-    void setProgressText (const String&) override {}
     void updateProgress (const ProgressState& state) override { values.push_back (state.value); }
     bool isCanceled () override { return cancelAfter >= 0 && static_cast<int> (values.size ()) >= cancelAfter; }
 
