@@ -548,7 +548,8 @@ void SetupComponent::sendMixToSpdif (int32_t record, Tyx::IParameter& parameter)
     ValueRecord mix;
     mix.id = record;
     mix.value = parameter.getValue ().asDouble () > 0 ? 1 : 0;
-    [[maybe_unused]] const int32_t status = writeRecord (&mix, sizeof (mix));
+    // Nothing is read back for this switch: a refusal the user can act on is shown, the rest changes nothing.
+    (void) checkSetResult (writeRecord (&mix, sizeof (mix)));
 }
 
 //------------------------------------------------------------------------------------------------
@@ -587,7 +588,7 @@ void SetupComponent::applyLock ()
     if (Tyx::IParameter* text = param (kLockoutText))
         text->toString (code);
     LockoutCodeRecord record = makeLockRecord (intValue (kLockable) > 0, code);
-    [[maybe_unused]] const int32_t status = writeRecord (&record, sizeof (record));
+    (void) checkSetResult (writeRecord (&record, sizeof (record)));
 }
 
 //------------------------------------------------------------------------------------------------
