@@ -115,6 +115,8 @@ public:
     virtual void toggleDetailPage () {}             ///< a double click: the detail page opens, or closes when open
     virtual void showStripDetail (ChannelComponent*, Tyx::int32) {}  ///< the strip selected, its detail page at a tab
     virtual void stripSoloChanged (bool) {}         ///< a strip's mute (true) or solo (false) changed
+    /// The strip the window has selected, which the library saves as a channel-strip preset; none here.
+    virtual ChannelComponent* getSelectedChannel () { return nullptr; }
 
     // Registry
     static Tyx::int32 countMixers ();                       ///< entries, the null ones included

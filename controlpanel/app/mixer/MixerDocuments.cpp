@@ -174,12 +174,15 @@ void MixerDocuments::saveSettingsChain (Tyx::XmlNode& root, MixerComponent& mixe
         if (Tyx::XmlNode* setup = root.addChildNode (kSetupPrefs))
             chain.saveSetup (*setup);
     if (chain.saveSnapshot)
-    {
-        // Built apart and added only when filled, so a failing library leaves no empty element behind.
-        Tyx::AutoPtr<Tyx::XmlNode> snapshot = Tyx::makeAuto<Tyx::XmlNode> (Tyx::String (kSnapshot));
-        if (chain.saveSnapshot (*snapshot))
-            root.addChild (snapshot.detach ());
-    }
+        appendSnapshot (root, chain.saveSnapshot);
+}
+
+void MixerDocuments::appendSnapshot (Tyx::XmlNode& root, const std::function<bool (Tyx::XmlNode& snapshot)>& fill)
+{
+    // Built apart and added only when filled.
+    Tyx::AutoPtr<Tyx::XmlNode> snapshot = Tyx::makeAuto<Tyx::XmlNode> (Tyx::String (kSnapshot));
+    if (snapshot && fill && fill (*snapshot))
+        root.addChild (snapshot.detach ());
 }
 
 void MixerDocuments::loadSettingsChain (const Tyx::XmlNode& root, MixerComponent& mixer, const SettingsChain& chain)

@@ -75,6 +75,9 @@ public:
         std::function<void (const Tyx::XmlNode& setupPrefs)> loadSetup;   ///< each "SETUP_PREFS" child
         std::function<void (const Tyx::XmlNode& snapshot)> loadSnapshot;  ///< the first "ORVANTIX_SNAPSHOT" child
     };
+    /// Appends a new "ORVANTIX_SNAPSHOT" that fill filled; left out when fill answers false, so a failing filler
+    /// leaves no empty element behind.
+    static void appendSnapshot (Tyx::XmlNode& root, const std::function<bool (Tyx::XmlNode& snapshot)>& fill);
     /// Appends, in this order: the mixer's persisted parameters (MixerComponent::saveParams of the base),
     /// "SETUP_PREFS", "ORVANTIX_SNAPSHOT".
     static void saveSettingsChain (Tyx::XmlNode& root, MixerComponent& mixer, const SettingsChain& chain);

@@ -39,19 +39,6 @@ Tyx::IUrl* CMDragHandler::firstLocation (Tyx::IDragSession* items)
     return nullptr;
 }
 
-bool CMDragHandler::viewHolds (Tyx::IView* root, const Tyx::IView* wanted)
-{
-    if (!root || !wanted)
-        return false;
-    if (root == wanted)
-        return true;
-    Tyx::IViewChildren& children = root->getChildren ();
-    for (Tyx::int32 i = 0; i < children.count (); i++)
-        if (viewHolds (children.getAt (i), wanted))
-            return true;
-    return false;
-}
-
 bool CMDragHandler::pathContains (Tyx::IUrl* location, const char* text)
 {
     return location && location->getPath ().contains (Tyx::String (text), true);

@@ -36,9 +36,6 @@ public:
     static Tyx::IUrl* firstItemLocation (Tyx::IDragSession* items);
     /// The first item that is a file location (borrowed), or null.
     static Tyx::IUrl* firstLocation (Tyx::IDragSession* items);
-    /// The view is the root or one of its descendants; compared by address only, so a view that went away is
-    /// never touched.
-    static bool viewHolds (Tyx::IView* root, const Tyx::IView* wanted);
     /// The location's path holds the text, letter case significant.
     static bool pathContains (Tyx::IUrl* location, const char* text);
 

@@ -10,6 +10,7 @@
 #include "controlpanel/mixer/strips/ParamCatalog.h"
 
 #include "controlpanel/app/mixer/MixerComponent.h"
+#include "controlpanel/app/components/ViewTree.h"
 
 #include "core/messages/SignalSink.h"
 #include "core/objects/Message.h"
@@ -378,7 +379,7 @@ bool KeshChannelComponent::canInsertData (Tyx::IUnknown* data, Tyx::IDragSession
         if (view)
         {
             // The form view is only borrowed: it is used once it was found inside the view the drag is over.
-            Tyx::IView* host = CMDragHandler::viewHolds (view, formView) ? formView : view;
+            Tyx::IView* host = ViewTree::holds (view, formView) ? formView : view;
             session->setDragHandler (Tyx::makeAuto<CMDragHandler> (host, this, Tyx::String ("Kesh")));
         }
     }

@@ -9,6 +9,7 @@
 
 #include "controlpanel/app/ControlPanelApp.h"
 #include "controlpanel/app/components/DeviceWrite.h"
+#include "controlpanel/app/library/YVMBrowserComponent.h"
 #include "controlpanel/app/mixer/MixerDocuments.h"
 #include "controlpanel/app/remote/ZELPAServer.h"
 
@@ -358,7 +359,9 @@ bool OrvantixComponent::loadScene (const Tyx::XmlNode* node)
 void OrvantixComponent::saveParams (Tyx::XmlNode& node)
 {
     YVMMixerComponent::saveParams (node);
-    // The snapshot is the library's scene of the whole mixer: it is written once the library exists.
+    // The snapshot is the library's scene of the whole mixer, so the device gets back what the strips show.
+    if (library)
+        MixerDocuments::appendSnapshot (node, [this] (Tyx::XmlNode& snapshot) { return library->saveScene (snapshot); });
 }
 
 void OrvantixComponent::openWindow ()

@@ -8,6 +8,7 @@
 #include "controlpanel/app/components/DeviceWrite.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
 #include "controlpanel/app/remote/NetworkWatcher.h"
+#include "controlpanel/app/components/ViewTree.h"
 
 #include "tyx/app/params/IAliasParameter.h"
 #include "tyx/app/params/IListParameter.h"
@@ -192,7 +193,7 @@ bool OrvantixFXComponent::canInsertData (Tyx::IUnknown* data, Tyx::IDragSession*
         session->setResult (Tyx::kDropCopy);
         if (view)
         {
-            Tyx::IView* host = CMDragHandler::viewHolds (view, panelView) ? panelView : view;
+            Tyx::IView* host = ViewTree::holds (view, panelView) ? panelView : view;
             session->setDragHandler (Tyx::makeAuto<CMDragHandler> (host, this, Tyx::String ("/FX/")));
         }
     }

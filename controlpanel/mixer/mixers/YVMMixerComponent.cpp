@@ -9,6 +9,8 @@
 
 #include "controlpanel/app/mixer/MixerDocuments.h"
 #include "controlpanel/app/setup/SetupComponent.h"
+#include "controlpanel/app/components/ViewTree.h"
+#include "controlpanel/app/library/YVMBrowserComponent.h"
 
 #include "app/controls/UserControl.h"
 #include "app/controls/ViewBox.h"
@@ -205,11 +207,21 @@ void YVMMixerComponent::startup ()
     // Only a device with strips has a strip to detail.
     if (getStripCount () > 0)
         detailPage.share (addPage (Tyx::makeAuto<KeshChannelComponent> (deviceID), "KeshChannel").get ());
-    // The library is made here once its component exists; until then the mixer runs without it and every view
-    // or request that needs one answers null or does nothing.
 
     // Every device gets its setup page, strips or none; it hears the bus before the mixer does.
     setupPage.share (addPage (Tyx::makeAuto<SetupComponent> (deviceID), "Setup").get ());
+
+    // Only a device with strips has a scene to keep; the library makes its folders for the device's model.
+    if (getStripCount () > 0)
+    {
+        library = Tyx::makeAuto<YVMBrowserComponent> (deviceID);
+        if (library)
+        {
+            library->retain ();                 // the child list's reference
+            if (!addComponent (library))
+                library->release ();
+        }
+    }
 
     MixerComponent::startup ();
 }
@@ -280,7 +292,7 @@ Tyx::IView* YVMMixerComponent::getDropTargetView () const
 {
     if (!dropTargetView)
         return nullptr;
-    if (CMDragHandler::viewHolds (windowView, dropTargetView) || CMDragHandler::viewHolds (channelAreaView, dropTargetView))
+    if (ViewTree::holds (windowView, dropTargetView) || ViewTree::holds (channelAreaView, dropTargetView))
         return dropTargetView;
     return nullptr;
 }

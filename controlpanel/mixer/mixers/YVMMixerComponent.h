@@ -13,9 +13,10 @@ namespace Veltaron {
 class ChannelContainer;
 class ChannelItem;
 class KeshChannelComponent;
+class YVMBrowserComponent;
 
 /// The window controller of a DSP-mixer device around its channel strips: the detail page, the setup page and
-/// the library as children (the library only once its class exists), the view switches and the channel selection,
+/// the library as children, the view switches and the channel selection,
 /// the views the mixer's form asks for by name, the meter mode of every strip, the sample rate handed to the
 /// strips on every tick, and scenes loaded from files, drops and the per-model settings. Without strips and
 /// metering of its own: the interface mixers derive from it.
@@ -77,7 +78,7 @@ public:
     virtual void updateDisplays ();                   ///< the sample rate to the detail page and every strip
 
     /// The strip at the index "select" holds, or null.
-    ChannelComponent* getSelectedChannel ();
+    ChannelComponent* getSelectedChannel () override;
     /// The detail page opens, or closes when it is open.
     void toggleDetailPage () override;
     void showStripDetail (ChannelComponent* strip, Tyx::int32 tab) override;
@@ -89,7 +90,7 @@ public:
     float getSampleRate () const { return sampleRate; }                    ///< Hz
     KeshChannelComponent* getDetailPage () const { return detailPage; }    ///< or null
     DeviceComponent* getSetupPage () const { return setupPage; }           ///< the SetupComponent, or null
-    FormBasedComponent* getLibrary () const { return library; }            ///< or null
+    YVMBrowserComponent* getLibrary () const { return library; }           ///< or null
     Tyx::UserControl* getChannelArea () const { return channelArea; }     ///< the latest, or null
     Tyx::UserControl* getOverlay () const { return overlay; }             ///< the latest, or null
     ChannelContainer* getChannelContainer () const { return container; }  ///< the latest, or null
@@ -103,7 +104,7 @@ public:
 protected:
     Tyx::AutoPtr<KeshChannelComponent> detailPage;
     Tyx::AutoPtr<DeviceComponent> setupPage;      ///< a SetupComponent
-    Tyx::AutoPtr<FormBasedComponent> library;
+    Tyx::AutoPtr<YVMBrowserComponent> library;
     Tyx::AutoPtr<Tyx::IView> detailView;
     Tyx::AutoPtr<Tyx::IView> setupView;
     /// The latest views of the form's areas, held: their controls live as long as their views. None of them has

@@ -14,6 +14,7 @@ void Desktop::end ()
     answer = false;
     offers = 0;
     monitor = kDefaultMonitor;
+    mouse = Point ();
     deferAnswer = false;
     kept.clear ();
 }

@@ -26,9 +26,11 @@ public:
     bool offerQuit (ICommandHandler* handler) override;
     bool deferCommand (const CommandMsg& command, ICommandHandler* handler) override;
     Rect getMainMonitorRect () override { return monitor; }
+    Point getMousePosition () override { return mouse; }
     void setOfferQuitAnswer (bool state) override { answer = state; }
     int32 countQuitOffers () override { return offers; }
     void setMainMonitorRect (const Rect& rect) override { monitor = rect; }
+    void setMousePosition (const Point& position) override { mouse = position; }
     void setDeferCommandAnswer (bool state) override { deferAnswer = state; }
     int32 countDeferredCommands () override { return static_cast<int32> (kept.size ()); }
     int32 resendDeferredCommands () override;
@@ -50,6 +52,7 @@ private:
     std::vector<KeptCommand> kept;
     int32 offers = 0;
     Rect monitor = kDefaultMonitor;
+    Point mouse;
 };
 
 } // namespace Tyx::Gui

@@ -51,14 +51,18 @@ TEST_F (Services, TheDesktopKeepsNoQuitUnlessATestSaysSo)
     ASSERT_EQ (callGuiModuleMain (1), 1);
 }
 
-TEST_F (Services, TheMainMonitorIsWhatATestSetUntilTheModuleEnds)
+TEST_F (Services, TheMainMonitorAndTheMouseAreWhatATestSetUntilTheModuleEnds)
 {
     IDesktop& desktop = *GetDesktop ();
     EXPECT_EQ (desktop.getMainMonitorRect (), Rect (0, 0, 1440, 900));
+    EXPECT_EQ (desktop.getMousePosition (), Point (0, 0));
     desktop.setMainMonitorRect (Rect (0, 0, 1024, 768));
+    desktop.setMousePosition (Point (300, 200));
     EXPECT_EQ (desktop.getMainMonitorRect (), Rect (0, 0, 1024, 768));
+    EXPECT_EQ (desktop.getMousePosition (), Point (300, 200));
     ASSERT_EQ (callGuiModuleMain (2), 1);
     EXPECT_EQ (desktop.getMainMonitorRect (), Rect (0, 0, 1440, 900));
+    EXPECT_EQ (desktop.getMousePosition (), Point (0, 0));
     ASSERT_EQ (callGuiModuleMain (1), 1);
 }
 

@@ -7,6 +7,7 @@
 #include "controlpanel/mixer/displays/EQDisplay.h"
 #include "controlpanel/mixer/mixers/KeshChannelComponent.h"
 #include "controlpanel/mixer/mixers/TabDragHoverControl.h"
+#include "controlpanel/app/components/ViewTree.h"
 
 #include "app/components/CurrentTheme.h"
 #include "app/controls/UserControl.h"
@@ -440,7 +441,7 @@ TEST_F (KeshChannelComponentTest, OnlyTheKeshFolderIsTakenAndTheFormViewShowsThe
         event.session = drag;
         EXPECT_TRUE (handler->dragEnter (event));
         EXPECT_EQ (page->getDropNesting (), 1);
-        EXPECT_TRUE (CMDragHandler::viewHolds (form, page->getDropOverlay ()));
+        EXPECT_TRUE (ViewTree::holds (form, page->getDropOverlay ()));
         handler->dragLeave (event);
         EXPECT_EQ (page->getDropOverlay (), nullptr);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tyx/app/gui/Point.h"
 #include "tyx/app/gui/Rect.h"
 #include "tyx/base/IUnknown.h"
 
@@ -23,11 +24,14 @@ public:
 
     /// The main monitor's rectangle in pixels. Headless: what a test set, 1440 by 900 by default.
     virtual Rect getMainMonitorRect () = 0;
+    /// Where the mouse pointer is, in screen pixels. Headless: what a test set, (0, 0) by default.
+    virtual Point getMousePosition () = 0;
 
     // The headless record
     virtual void setOfferQuitAnswer (bool answer) = 0;
     virtual int32 countQuitOffers () = 0;
     virtual void setMainMonitorRect (const Rect& rect) = 0;
+    virtual void setMousePosition (const Point& position) = 0;
     virtual void setDeferCommandAnswer (bool answer) = 0;
     virtual int32 countDeferredCommands () = 0;         ///< kept and not sent back yet
     /// Sends every kept command to its handler, in the order kept, and lets the handlers go; the number sent.

@@ -1,0 +1,253 @@
+#include "controlpanel/app/library/YVMBrowserComponent.h"
+
+#include "controlpanel/app/components/ViewTree.h"
+#include "controlpanel/app/library/ILibraryBrowser.h"
+#include "controlpanel/app/mixer/MixerComponent.h"
+#include "controlpanel/app/mixer/MixerDocuments.h"
+
+#include "core/url/LegalFileName.h"
+#include "tyx/app/commands/CommandMsg.h"
+#include "tyx/app/params/IParameter.h"
+#include "tyx/gui/ITheme.h"
+#include "tyx/gui/IView.h"
+#include "tyx/system/IFileSystem.h"
+#include "tyx/system/ISystem.h"
+#include "tyx/system/SystemModule.h"
+#include "veltaron/DeviceInterface.h"
+
+#include <mutex>
+#include <utility>
+
+namespace Veltaron {
+
+TYX_DEFINE_CLASS (YVMBrowserComponent, YVMBrowserComponentBase);
+
+namespace {
+
+constexpr const char* kKindFolders[] = {"Scene", "Kesh", "FX"};
+constexpr const char* kKindTitles[] = {"Scenes", "Kesh", "FX"};
+
+/// The creator of the panels' file lists; set once by the program's file browser, or by a test.
+struct CreatorSlot
+{
+    std::mutex lock;
+    YVMBrowserComponent::BrowserCreator creator;
+};
+
+CreatorSlot& creatorSlot ()
+{
+    static CreatorSlot* slot = new CreatorSlot;     // never freed: panels may outlive static destruction
+    return *slot;
+}
+
+} // namespace
+
+void YVMBrowserComponent::setBrowserCreator (BrowserCreator creator)
+{
+    std::lock_guard<std::mutex> guard (creatorSlot ().lock);
+    creatorSlot ().creator = std::move (creator);
+}
+
+YVMBrowserComponent::YVMBrowserComponent (uint64_t deviceID, const Tyx::String& name)
+: YVMBrowserComponentBase (deviceID, name)
+{
+    makeLibraryFolders ();
+}
+
+YVMBrowserComponent::~YVMBrowserComponent () = default;
+
+Tyx::String YVMBrowserComponent::modelFolderFor (const char* modelText)
+{
+    // The model text comes from the device: one legal folder name, so "../x" or "a/b" stays in the library.
+    if (!modelText || !*modelText)
+        return Tyx::String ();
+    Tyx::String model;
+    model.appendCString (Tyx::Encoding::kUTF8, modelText);
+    return Tyx::LegalFileName (model);
+}
+
+void YVMBrowserComponent::makeLibraryFolders ()
+{
+    DeviceInfoRecord info;
+    if (!device || device->getProperty (&info, sizeof (info)) != kStatusOk)
+        info = DeviceInfoRecord ();
+    char model[sizeof (info.formSuffix) + 1] = {};
+    readText (info.formSuffix, model, sizeof (model));
+    modelFolder = modelFolderFor (model);
+    libraryPath = Tyx::String (kLibraryRoot);
+    libraryPath.append (modelFolder);
+
+    Tyx::ISystem* system = ::GetSystem ();
+    Tyx::IFileSystem* fileSystem = ::GetFileSystem ();
+    Tyx::Url content;
+    if (system && system->getFolder (content, Tyx::ISystem::kContentFolder))
+        for (Tyx::int32 kind = kScenes; kind <= kFXPresets; kind++)
+        {
+            Tyx::Url& folder = folders[kind];
+            folder = content;
+            appendLibraryPath (folder);
+            folder.descend (Tyx::String (kKindFolders[kind]), Tyx::IUrl::kFolder);
+            if (fileSystem)
+                fileSystem->makeFolder (folder);     // one that cannot be made is passed over
+        }
+    installFactoryPresets ();
+}
+
+void YVMBrowserComponent::appendLibraryPath (Tyx::Url& folder) const
+{
+    for (const char* segment : {"Veltaron", "OrvantixYVM", "Library"})
+        folder.descend (Tyx::String (segment), Tyx::IUrl::kFolder);
+    if (!modelFolder.isEmpty ())
+        folder.descend (modelFolder, Tyx::IUrl::kFolder);
+}
+
+void YVMBrowserComponent::installFactoryPresets ()
+{
+}
+
+const Tyx::Url& YVMBrowserComponent::getFolder (Tyx::int32 kind) const
+{
+    return kind >= 0 && kind < kKindCount ? folders[kind] : Tyx::Url::getEmpty ();
+}
+
+bool YVMBrowserComponent::getFolderUrl (Tyx::int32 kind, Tyx::Url& folder) const
+{
+    const Tyx::Url& url = getFolder (kind);
+    if (url.isEmpty ())
+        return false;
+    folder = url;
+    return true;
+}
+
+Tyx::IView* YVMBrowserComponent::getFrameView () const
+{
+    // The frame is used only while the mixer's window shows it: it may have gone with an earlier window.
+    MixerComponent* mixer = MixerComponent::findMixer (deviceID);
+    if (!frameView || !mixer || !ViewTree::holds (mixer->getWindowView (), frameView))
+        return nullptr;
+    return frameView;
+}
+
+Tyx::IView* YVMBrowserComponent::createFormView ()
+{
+    Tyx::ITheme* theme = getTheme ();
+    if (!theme)
+        return nullptr;
+    Tyx::IView* view = theme->createView (kFormName, static_cast<Tyx::IController*> (this), 0);
+    frameView = view;
+    if (Tyx::IParameter* tab = getCachedParam (kBrowserTab))
+        tab->performUpdate ();
+    return view;
+}
+
+Tyx::IView* YVMBrowserComponent::createView (const Tyx::CString& name, const Tyx::Variant& data, const Tyx::Rect& size)
+{
+    if (name == "LocalBrowser")
+        return createFileBrowserView (size);
+    return YVMBrowserComponentBase::createView (name, data, size);
+}
+
+Tyx::IView* YVMBrowserComponent::createFileBrowserView (const Tyx::Rect& size)
+{
+    if (!browser)
+    {
+        BrowserCreator creator;
+        {
+            std::lock_guard<std::mutex> guard (creatorSlot ().lock);
+            creator = creatorSlot ().creator;
+        }
+        if (!creator)
+            return nullptr;
+        browser = creator (*this);
+        if (!browser)
+            return nullptr;
+        for (Tyx::int32 kind = kScenes; kind <= kFXPresets; kind++)
+            if (!folders[kind].isEmpty ())
+                browser->addFolder (folders[kind], Tyx::String (kKindTitles[kind]));
+        if (!folders[kScenes].isEmpty ())
+            browser->focusUrl (folders[kScenes], true);
+    }
+    return browser->createListView (size);
+}
+
+Tyx::tresult YVMBrowserComponent::paramChanged (Tyx::IParameter* parameter)
+{
+    if (parameter)
+        switch (parameter->getTag ())
+        {
+        case kLocalDelete:
+            if (browser)
+            {
+                Tyx::CommandMsg command;
+                command.category = Tyx::CString ("Edit");
+                command.name = Tyx::CString ("Delete");
+                browser->interpretListCommand (command);
+            }
+            break;
+        case kLocalAdd:
+            saveToLibrary ();
+            break;
+        default:
+            break;
+        }
+    return YVMBrowserComponentBase::paramChanged (parameter);
+}
+
+bool YVMBrowserComponent::saveScene (Tyx::XmlNode& parent)
+{
+    MixerComponent* mixer = MixerComponent::findMixer (deviceID);
+    if (!mixer)
+        return false;
+    MixerDocuments::writeSceneBody (parent, *mixer);
+    return true;
+}
+
+Tyx::IImage* YVMBrowserComponent::getFileIcon ()
+{
+    const Tyx::int32 tab = getCurrentTab ();
+    if (tab < kScenes || tab > kGEQPresets)
+        return nullptr;
+    Tyx::ITheme* theme = getTheme ();
+    return theme ? theme->getImage ("FileIcon") : nullptr;
+}
+
+void YVMBrowserComponent::onTabChanged (Tyx::int32 tab)
+{
+    YVMBrowserComponentBase::onTabChanged (tab);
+    if (!browser || tab < kScenes || tab > kBackups)
+        return;
+    if (!folders[tab].isEmpty ())
+        browser->focusUrl (folders[tab], true);
+    browser->refreshList ();
+}
+
+void YVMBrowserComponent::refreshList ()
+{
+    if (!browser)
+        return;
+    if (!browser->hasFocusedNode () && !folders[kScenes].isEmpty ())
+        browser->focusUrl (folders[kScenes], true);
+    if (browser->hasFocusedNode ())
+        browser->refreshList ();
+}
+
+void YVMBrowserComponent::importFile (const Tyx::IUrl& file)
+{
+    Tyx::IFileSystem* fileSystem = ::GetFileSystem ();
+    Tyx::Url target;
+    if (!fileSystem || !getFolderUrl (getCurrentTab (), target))
+        return;
+    // Only a regular file comes in: a folder, whatever its name, would bring a tree into the library.
+    Tyx::FileInfo info;
+    if (!fileSystem->getFileInfo (info, file) || (info.flags & Tyx::FileInfo::kFolder) || info.fileSize < 0)
+        return;
+    Tyx::String name;
+    file.getName (name, true);
+    target.descend (name, Tyx::IUrl::kFile);
+    if (!target.makeUnique ())
+        return;
+    fileSystem->copy (target, file, 0, nullptr);
+    refreshList ();
+}
+
+} // namespace Veltaron

@@ -1,0 +1,275 @@
+#include "controlpanel/app/library/YVMBrowserComponentBase.h"
+
+#include "controlpanel/app/DeviceManagerFactory.h"
+#include "controlpanel/app/components/DeviceComponent.h"
+#include "controlpanel/app/library/ILibraryBrowser.h"
+#include "controlpanel/app/mixer/ChannelComponent.h"
+#include "controlpanel/app/mixer/MixerComponent.h"
+#include "controlpanel/app/mixer/MixerDocuments.h"
+
+#include "app/controls/CreateInstance.h"
+#include "app/gui/Alert.h"
+#include "app/params/ParamList.h"
+#include "core/url/Url.h"
+#include "core/xml/XmlNode.h"
+#include "tyx/app/params/IListParameter.h"
+#include "tyx/app/params/IParameter.h"
+#include "tyx/gui/GuiModule.h"
+#include "tyx/gui/IAlertService.h"
+#include "tyx/gui/IDesktop.h"
+#include "tyx/gui/IPopupSelector.h"
+#include "tyx/gui/ITheme.h"
+#include "tyx/gui/IView.h"
+#include "tyx/gui/ViewClasses.h"
+
+namespace Veltaron {
+
+TYX_DEFINE_CLASS (YVMBrowserComponentBase, FormBasedComponent);
+
+namespace {
+
+constexpr const char* kFXUnitEntries[] = {"Select:", "create from FX A", "create from FX B"};
+
+/// A parameter's value as a whole number: integers as they are, floats truncated, anything else 0.
+Tyx::int32 wholeValue (Tyx::IParameter* parameter)
+{
+    if (!parameter)
+        return 0;
+    const Tyx::Variant value = parameter->getValue ();
+    if (value.isInt ())
+        return Tyx::int32 (value.getInt ());
+    if (value.isFloat ())
+        return Tyx::int32 (value.getFloat ());
+    return 0;
+}
+
+/// A new "document" root named as given.
+Tyx::AutoPtr<Tyx::XmlNode> newDocument (const Tyx::String& name)
+{
+    Tyx::AutoPtr<Tyx::XmlNode> root = Tyx::makeAuto<Tyx::XmlNode> (Tyx::String (MixerDocuments::kDocument));
+    if (root)
+        root->setAttribute (Tyx::String ("name"), name);
+    return root;
+}
+
+/// Where the view's top left corner lies on the screen, its parents' offsets added up.
+Tyx::Point screenOrigin (Tyx::IView* view)
+{
+    Tyx::Point origin;
+    for (Tyx::IView* at = view; at; at = at->getParent ())
+    {
+        const Tyx::Rect size = at->getSize ();
+        origin.x += size.left;
+        origin.y += size.top;
+    }
+    return origin;
+}
+
+} // namespace
+
+YVMBrowserComponentBase::YVMBrowserComponentBase (uint64_t deviceID, const Tyx::String& name)
+: FormBasedComponent (name, Tyx::String ()),
+  deviceID (deviceID),
+  device (DeviceManagerFactory::instance ()->findDevice (deviceID))
+{
+    Tyx::ParamContainer& list = getParameters ();
+    if (Tyx::IParameter* tab = cacheParam (list.addInteger (kScenes, kBackups, "browserTab", kBrowserTab)))
+        tab->setValue (Tyx::Variant (Tyx::int64 (kScenes)), false);
+    cacheParam (list.addParam ("localdelete", kLocalDelete));
+    cacheParam (list.addParam ("localadd", kLocalAdd));
+    const char* idle[] = {"deviceadd", "todisk", "send", "get", "backup", "restore"};
+    for (Tyx::int32 i = 0; i < Tyx::int32 (std::size (idle)); i++)
+        cacheParam (list.addParam (idle[i], kDeviceAdd + i));
+    if (Tyx::IParameter* mainTabs = cacheParam (list.addParam ("maintabs", kMainTabs)))
+        mainTabs->setValue (Tyx::Variant (Tyx::int64 (1)), false);
+    if (Tyx::IParameter* backupTab = cacheParam (list.addParam ("backuptab", kBackupTab)))
+        backupTab->setValue (Tyx::Variant (Tyx::int64 (1)), false);
+}
+
+const char* YVMBrowserComponentBase::defaultFileName (Tyx::int32 kind)
+{
+    switch (kind)
+    {
+    case kScenes:
+        return "scene.xml";
+    case kKeshPresets:
+        return "keshpreset.xml";
+    case kFXPresets:
+        return "fxpreset.xml";
+    case kGEQPresets:
+        return "geqpreset.xml";
+    default:
+        return "";
+    }
+}
+
+Tyx::tresult YVMBrowserComponentBase::paramChanged (Tyx::IParameter* parameter)
+{
+    if (parameter && parameter->getTag () == kBrowserTab)
+    {
+        const Tyx::int32 tab = wholeValue (parameter);
+        if (tab >= kScenes && tab <= kBackups)
+        {
+            onTabChanged (tab);
+            return Tyx::kResultTrue;
+        }
+    }
+    return Tyx::kResultFalse;
+}
+
+bool YVMBrowserComponentBase::saveScene (Tyx::XmlNode&)
+{
+    return false;
+}
+
+void YVMBrowserComponentBase::onTabChanged (Tyx::int32 tab)
+{
+    setSwitch (kBackupTab, tab == kBackups);
+    setSwitch (kMainTabs, tab != kBackups);
+}
+
+void YVMBrowserComponentBase::setSwitch (Tyx::int32 tag, bool on)
+{
+    if (Tyx::IParameter* parameter = getCachedParam (tag))
+        parameter->setValue (Tyx::Variant (Tyx::int64 (on ? 1 : 0)), false);
+}
+
+Tyx::int32 YVMBrowserComponentBase::getCurrentTab () const
+{
+    return wholeValue (getCachedParam (kBrowserTab));
+}
+
+bool YVMBrowserComponentBase::getFolderUrl (Tyx::int32, Tyx::Url&) const
+{
+    return false;
+}
+
+void YVMBrowserComponentBase::saveToLibrary ()
+{
+    ILibraryBrowser* list = getFileList ();
+    if (!list)
+        return;
+    const Tyx::int32 kind = getCurrentTab ();
+
+    // A new name beside what the folder holds ("scene 2.xml" after "scene.xml").
+    Tyx::Url target;
+    const bool hasFolder = getFolderUrl (kind, target);
+    if (hasFolder)
+    {
+        target.descend (Tyx::String (defaultFileName (kind)), Tyx::IUrl::kFile);
+        target.makeUnique ();
+    }
+
+    // Only a selected file can be overwritten: a selection of folders alone keeps the new name unasked.
+    Tyx::Url selected;
+    if (!list->isSelectionEmpty () && list->getLastSelectedFile (selected))
+        if (Tyx::Alert::ask (Tyx::String (kOverwriteQuestion), Tyx::kQuestionYesNo) == Tyx::kAnswerYes)
+            target = selected;
+
+    Tyx::int32 unit = 0;
+    switch (kind)
+    {
+    case kScenes:
+    case kKeshPresets:
+        break;
+    case kFXPresets:
+        unit = chooseFXUnit ();
+        if (unit < 0)
+            return;
+        break;
+    default:
+        return;
+    }
+    if (hasFolder || !target.isEmpty ())
+    {
+        Tyx::String name;
+        target.getName (name, false);
+        writeDocument (kind, target, name, unit);
+    }
+    list->refreshList ();
+}
+
+Tyx::int32 YVMBrowserComponentBase::chooseFXUnit ()
+{
+    Tyx::IView* frame = getFrameView ();
+    if (!frame)
+        return -1;
+    Tyx::AutoPtr<Tyx::IPopupSelector> selector = Tyx::createInstance<Tyx::IPopupSelector> (Tyx::kPopupSelectorClass);
+    if (!selector)
+        return -1;
+    Tyx::ParamList choices;
+    Tyx::IParameter* choice = choices.addList ("fxunit", 0);
+    Tyx::UnknownPtr<Tyx::IListParameter> entries (choice);
+    if (!entries)
+        return -1;
+    for (const char* entry : kFXUnitEntries)
+        entries->appendString (Tyx::String (entry), -1);
+    choice->setMax (Tyx::Variant (Tyx::int64 (std::size (kFXUnitEntries)) - 1));
+    choice->setValue (Tyx::Variant (Tyx::int64 (0)), false);
+
+    Tyx::Point position;
+    if (Tyx::IDesktop* desktop = ::GetDesktop ())
+        position = desktop->getMousePosition ();
+    const Tyx::Point origin = screenOrigin (frame);
+    position.x -= origin.x;
+    position.y -= origin.y;
+    selector->setTheme (getTheme ());
+    if (!selector->popup (choice, frame, position, Tyx::Point {0x7FFF, 0x7FFF}))
+        return -1;
+    const Tyx::int32 index = wholeValue (choice);
+    return index >= 1 ? index - 1 : -1;
+}
+
+bool YVMBrowserComponentBase::writeDocument (Tyx::int32 kind, const Tyx::IUrl& file, const Tyx::String& name,
+                                             Tyx::int32 unit)
+{
+    switch (kind)
+    {
+    case kScenes:
+        return writeSceneFile (file, name);
+    case kKeshPresets:
+        return writeKeshPresetFile (file, name);
+    case kFXPresets:
+        return writeFXPresetFile (file, name, unit);
+    default:
+        return false;
+    }
+}
+
+bool YVMBrowserComponentBase::writeSceneFile (const Tyx::IUrl& file, const Tyx::String& name)
+{
+    Tyx::AutoPtr<Tyx::XmlNode> root = newDocument (name);
+    return root && saveScene (*root) && MixerDocuments::writeDocument (file, *root);
+}
+
+bool YVMBrowserComponentBase::writeKeshPresetFile (const Tyx::IUrl& file, const Tyx::String& name)
+{
+    MixerComponent* mixer = MixerComponent::findMixer (deviceID);
+    ChannelComponent* strip = mixer ? mixer->getSelectedChannel () : nullptr;
+    if (!strip)
+        return false;
+    Tyx::AutoPtr<Tyx::XmlNode> root = newDocument (name);
+    Tyx::XmlNode* group = root ? root->addChildNode (MixerDocuments::kGroup) : nullptr;
+    if (!group)
+        return false;
+    group->setAttribute ("name", kPresetGroup);
+    strip->saveParams (*group);
+    return MixerDocuments::writeDocument (file, *root);
+}
+
+bool YVMBrowserComponentBase::writeFXPresetFile (const Tyx::IUrl& file, const Tyx::String& name, Tyx::int32 unit)
+{
+    MixerComponent* mixer = MixerComponent::findMixer (deviceID);
+    DeviceComponent* effects = mixer ? mixer->getFXComponent (unit) : nullptr;
+    if (!effects)
+        return false;
+    Tyx::AutoPtr<Tyx::XmlNode> root = newDocument (name);
+    Tyx::XmlNode* group = root ? root->addChildNode (MixerDocuments::kGroup) : nullptr;
+    if (!group)
+        return false;
+    group->setAttribute ("name", kPresetGroup);
+    effects->saveParams (*group);
+    return MixerDocuments::writeDocument (file, *root);
+}
+
+} // namespace Veltaron
