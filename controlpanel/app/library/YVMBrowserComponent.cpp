@@ -175,7 +175,9 @@ Tyx::tresult YVMBrowserComponent::paramChanged (Tyx::IParameter* parameter)
     if (parameter)
         switch (parameter->getTag ())
         {
+        // Push buttons: back to off at once, so the next press is a change again.
         case kLocalDelete:
+            parameter->setValue (Tyx::Variant (Tyx::int64 (0)), false);
             if (browser)
             {
                 Tyx::CommandMsg command;
@@ -185,6 +187,7 @@ Tyx::tresult YVMBrowserComponent::paramChanged (Tyx::IParameter* parameter)
             }
             break;
         case kLocalAdd:
+            parameter->setValue (Tyx::Variant (Tyx::int64 (0)), false);
             saveToLibrary ();
             break;
         default:
