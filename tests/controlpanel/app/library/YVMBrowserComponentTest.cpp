@@ -374,3 +374,76 @@ TEST_F (LibraryPanelTest, ThePanelWithoutADeviceOrMixerWritesNoScene)
 }
 
 } // namespace Veltaron::Testing
+
+namespace Veltaron::Testing {
+
+TEST_F (LibraryPanelTest, AfterADeviceChangeTheDeviceHoldsWhatTheStripsAndUnitsShow)
+{
+    OrvantixComponent* mixer = makeLibraryMixer ();
+    ASSERT_NE (mixer, nullptr);
+    mixer->openWindow ();
+    struct Change
+    {
+        Tyx::int32 strip;           ///< -1: effects unit A
+        const char* name;
+        double value;
+    };
+    const Change changes[] = {{0, "level", 0.3}, {1, "level", 0.55}, {0, "mute", 1.}, {2, "pan", 0.2}, {-1, "fxenabled", 1.}};
+    DeviceComponent* unitA = mixer->getFXComponent (0);
+    ASSERT_NE (unitA, nullptr);
+    std::vector<Tyx::IParameter*> changed;
+    for (const Change& c : changes)
+    {
+        Tyx::Component* owner = c.strip < 0 ? static_cast<Tyx::Component*> (unitA) : mixer->getChannel (c.strip);
+        ASSERT_NE (owner, nullptr);
+        Tyx::IParameter* parameter = owner->findParameter (c.name);
+        ASSERT_NE (parameter, nullptr) << c.name;
+        parameter->setValue (Tyx::Variant (c.value), true);
+        changed.push_back (parameter);
+    }
+    mixer->closeWindow ();
+
+    // The per-model file keeps the whole mixer in scene form.
+    Tyx::Url settings;
+    ASSERT_TRUE (mixer->getSettingsFile (settings));
+    Tyx::AutoPtr<Tyx::XmlNode> root = readRoot (FolderList::pathOf (settings));
+    ASSERT_TRUE (root);
+    const Tyx::XmlNode* snapshot = MixerDocuments::firstChild (*root, MixerDocuments::kSnapshot);
+    ASSERT_NE (snapshot, nullptr);
+    const Tyx::XmlNode* body = MixerDocuments::firstChild (*snapshot, MixerDocuments::kGroupParent);
+    ASSERT_NE (body, nullptr);
+    const std::vector<std::string> groups = childNames (*body, MixerDocuments::kGroup);
+    ASSERT_GE (groups.size (), 3u);
+    EXPECT_EQ (groups.front (), "in0,0");
+    EXPECT_EQ (std::vector<std::string> (groups.end () - 2, groups.end ()), (std::vector<std::string> {"fx a", "fx b"}));
+
+    // The device is reset and the mixer loads its settings: the device then holds the strips' values.
+    mixer->onBusChange (kChangeDevices);
+    IDevice* device = mixer->getDevice ();
+    for (size_t i = 0; i < std::size (changes); i++)
+    {
+        SCOPED_TRACE (changes[i].name);
+        const float shown = float (changed[i]->getValue ().asDouble ());
+        EXPECT_EQ (shown, float (changes[i].value));
+        if (changes[i].strip < 0)
+        {
+            EffectsParamRecord record;
+            record.unit = 0;
+            record.paramID = changed[i]->getTag ();
+            ASSERT_EQ (device->getProperty (&record, sizeof (record)), kStatusOk);
+            EXPECT_EQ (record.value, shown);
+        }
+        else
+        {
+            ChannelComponent* strip = mixer->getChannel (changes[i].strip);
+            ChannelParamRecord record;
+            record.number = strip->getNumber ();
+            record.channelType = strip->getChannelType ();
+            record.paramID = ChannelComponent::channelParamId (changed[i]->getTag ());
+            ASSERT_EQ (device->getProperty (&record, sizeof (record)), kStatusOk);
+            EXPECT_EQ (record.value, shown);
+        }
+    }
+}
+
+} // namespace Veltaron::Testing

@@ -1,0 +1,203 @@
+#include "tests/controlpanel/app/library/LibraryFixture.h"
+
+#include "controlpanel/app/library/CMFileRenamer.h"
+
+#include "tyx/app/params/IParameter.h"
+#include "tyx/gui/GuiModule.h"
+#include "tyx/gui/DialogStyles.h"
+#include "tyx/gui/IAlertService.h"
+#include "tyx/gui/IDialogService.h"
+#include "tyx/gui/IFormControl.h"
+
+#include <gtest/gtest.h>
+
+namespace Veltaron::Testing {
+
+namespace {
+
+/// The user in the rename dialog: types the text into the form's "Name" field.
+struct RenameTyping : Tyx::IDialogHook
+{
+    const char* text = "";
+    bool typed = false;
+
+    void onDialogOpen (Tyx::IView* view, const Tyx::DialogRecord&) override
+    {
+        for (Tyx::int32 i = 0; view && i < view->getChildren ().count (); i++)
+        {
+            Tyx::UnknownPtr<Tyx::IFormControl> control (view->getChildren ().getAt (i));
+            Tyx::String name;
+            if (control)
+                control->getParameterName (name);
+            if (control && name == Tyx::String ("Name") && control->getParameter ())
+            {
+                Tyx::String entry;
+                entry.appendCString (Tyx::Encoding::kUTF8, text);
+                control->getParameter ()->setValue (Tyx::Variant (entry), true);
+                typed = true;
+            }
+        }
+    }
+};
+
+} // namespace
+
+class LibraryFilesTest : public LibraryFixture
+{
+protected:
+    void SetUp () override
+    {
+        LibraryFixture::SetUp ();
+        if (HasFatalFailure ())
+            return;
+        folder = work ("Scene");
+        std::filesystem::create_directories (folder);
+        files = Tyx::makeAuto<FolderList> ();
+        Tyx::Url url;
+        url.fromPOSIXPath (folder.c_str (), Tyx::IUrl::kFolder);
+        files->focusUrl (url, true);
+    }
+
+    Tyx::Url fileUrl (const std::string& name) const
+    {
+        Tyx::Url url;
+        url.fromPOSIXPath ((folder + "/" + name).c_str (), Tyx::IUrl::kFile);
+        return url;
+    }
+
+    std::string folder;
+    Tyx::AutoPtr<FolderList> files;
+};
+
+TEST_F (LibraryFilesTest, ARenamedPresetsDocumentTakesItsNewNameAndOtherRootsKeepTheirs)
+{
+    const std::string scene = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<document name=\"scene\">\n"
+                              "  <PGROUPPARENT name=\"XParamGroupContainer\"/>\n</document>\n";
+    const std::string settings = "<?xml version=\"1.0\"?>\r\n<settings name=\"keep\"/>\r\n";
+    writeFile (folder + "/scene.xml", scene);
+    writeFile (folder + "/other.xml", settings);
+    writeFile (folder + "/broken.xml", "<document name=\"broken\">");
+
+    struct Case
+    {
+        const char* from;
+        const char* typed;
+        const char* to;
+        const char* rootName;       ///< null: the file's bytes stay as they were
+    };
+    const Case cases[] = {
+        {"scene.xml", "Live", "Live.xml", "Live"},
+        {"other.xml", "Other", "Other.xml", nullptr},
+        {"broken.xml", "Fixed", "Fixed.xml", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.from);
+        const std::string before = readFile (folder + "/" + c.from);
+        const int refreshes = files->refreshes;
+        CMFileRenamer renamer (fileUrl (c.from), files);
+        EXPECT_TRUE (renamer.performRename (Tyx::String (c.typed)));
+        EXPECT_FALSE (present (folder + "/" + c.from));
+        ASSERT_TRUE (present (folder + "/" + c.to));
+        if (c.rootName)
+        {
+            Tyx::AutoPtr<Tyx::XmlNode> root = readRoot (folder + "/" + c.to);
+            ASSERT_TRUE (root);
+            EXPECT_EQ (root->getAttributeCString ("name").str (), std::string (c.rootName));
+            EXPECT_NE (MixerDocuments::firstChild (*root, MixerDocuments::kGroupParent), nullptr);
+            EXPECT_EQ (files->refreshes, refreshes + 1);
+        }
+        else
+        {
+            EXPECT_EQ (readFile (folder + "/" + c.to), before);
+            EXPECT_EQ (files->refreshes, refreshes);
+        }
+    }
+}
+
+TEST_F (LibraryFilesTest, AFileWithoutExtensionKeepsNoneAndATakenNameIsRefused)
+{
+    writeFile (folder + "/notes", "<document name=\"notes\"/>");
+    writeFile (folder + "/Taken.xml", "<document name=\"Taken\"/>");
+    writeFile (folder + "/mine.xml", "<document name=\"mine\"/>");
+    CMFileRenamer plain (fileUrl ("notes"), files);
+    EXPECT_TRUE (plain.performRename (Tyx::String ("Memo")));
+    ASSERT_TRUE (present (folder + "/Memo"));
+    EXPECT_EQ (readRoot (folder + "/Memo")->getAttributeCString ("name").str (), std::string ("Memo"));
+
+    // A name taken meanwhile: nothing is replaced, the document keeps its title.
+    CMFileRenamer taken (fileUrl ("mine.xml"), files);
+    EXPECT_FALSE (taken.performRename (Tyx::String ("Taken")));
+    EXPECT_EQ (readFile (folder + "/Taken.xml"), "<document name=\"Taken\"/>");
+    EXPECT_EQ (readFile (folder + "/mine.xml"), "<document name=\"mine\"/>");
+}
+
+TEST_F (LibraryFilesTest, TheProductsRenameDialogRunsTheRename)
+{
+    writeFile (folder + "/scene.xml", "<document name=\"scene\"/>");
+    void* object = nullptr;
+    ASSERT_EQ (::GetPlugInManager ()->createInstance (Tyx::kDialogServiceClass, Tyx::IDialogRecorder::iid, &object),
+               Tyx::kResultOk);
+    Tyx::AutoPtr<Tyx::IDialogRecorder> dialogs = Tyx::adopt (static_cast<Tyx::IDialogRecorder*> (object));
+    dialogs->clearDialogs ();
+    RenameTyping user;
+    user.text = "Live";
+    dialogs->setDialogHook (&user);
+    dialogs->queueAnswer (Tyx::kDialogAccepted, Tyx::String ());
+    CMFileRenamer renamer (fileUrl ("scene.xml"), files);
+    EXPECT_TRUE (renamer.runDialog (Tyx::String ("Rename")));
+    dialogs->clearDialogs ();
+    EXPECT_TRUE (user.typed);
+    EXPECT_EQ (readRoot (folder + "/Live.xml")->getAttributeCString ("name").str (), std::string ("Live"));
+}
+
+TEST_F (LibraryFilesTest, DeletionAsksRemovesInOrderAndStopsAtTheFirstFailure)
+{
+    for (const char* name : {"a.xml", "b.xml", "c.xml"})
+        writeFile (folder + "/" + name, name);
+    files->refreshList ();
+    std::vector<Tyx::Url> selected {fileUrl ("a.xml"), fileUrl ("b.xml"), fileUrl ("c.xml")};
+
+    ::GetAlertService ()->queueAnswer (Tyx::kAnswerNo);
+    EXPECT_EQ (LibraryFileRemover::removeFiles (selected, files), LibraryFileRemover::kDeclined);
+    EXPECT_EQ (filesIn (folder), (std::vector<std::string> {"a.xml", "b.xml", "c.xml"}));
+
+    // The second went meanwhile: the first is removed, the third stays, the list is left as it was.
+    std::filesystem::remove (folder + "/b.xml");
+    const int refreshes = files->refreshes;
+    ::GetAlertService ()->queueAnswer (Tyx::kAnswerYes);
+    EXPECT_EQ (LibraryFileRemover::removeFiles (selected, files), LibraryFileRemover::kFailed);
+    EXPECT_EQ (filesIn (folder), std::vector<std::string> {"c.xml"});
+    EXPECT_EQ (files->refreshes, refreshes);
+    const auto shown = alerts ();
+    ASSERT_EQ (shown.size (), 3u);
+    EXPECT_EQ (shown[0].second, LibraryFileRemover::kDeleteQuestion);
+    EXPECT_EQ (shown[2].second, LibraryFileRemover::kDeleteFailed);
+
+    ::GetAlertService ()->queueAnswer (Tyx::kAnswerYes);
+    EXPECT_EQ (LibraryFileRemover::removeFiles ({fileUrl ("c.xml")}, files), LibraryFileRemover::kRemoved);
+    EXPECT_TRUE (filesIn (folder).empty ());
+    EXPECT_EQ (files->refreshes, refreshes + 1);
+}
+
+TEST_F (LibraryFilesTest, ThePanelsDeleteButtonHandsTheCommandToTheList)
+{
+    ASSERT_NE (makeLibraryMixer (), nullptr);
+    writeFile (folderOf ("Scene") + "/one.xml", "1");
+    writeFile (folderOf ("Scene") + "/two.xml", "2");
+    list->refreshList ();
+    ASSERT_TRUE (list->select ({"two.xml"}));
+    ::GetAlertService ()->queueAnswer (Tyx::kAnswerYes);
+    press ("localdelete");
+    EXPECT_EQ (list->commands, std::vector<std::string> {"Edit/Delete"});
+    EXPECT_EQ (filesIn (folderOf ("Scene")), std::vector<std::string> {"one.xml"});
+    // A second press is a new command.
+    list->refreshList ();
+    ASSERT_TRUE (list->select ({"one.xml"}));
+    ::GetAlertService ()->queueAnswer (Tyx::kAnswerNo);
+    press ("localdelete");
+    EXPECT_EQ (list->commands.size (), 2u);
+    EXPECT_EQ (filesIn (folderOf ("Scene")), std::vector<std::string> {"one.xml"});
+}
+
+} // namespace Veltaron::Testing
