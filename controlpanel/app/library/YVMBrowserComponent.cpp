@@ -90,7 +90,6 @@ void YVMBrowserComponent::makeLibraryFolders ()
             if (fileSystem)
                 fileSystem->makeFolder (folder);     // one that cannot be made is passed over
         }
-    installFactoryPresets ();
 }
 
 void YVMBrowserComponent::appendLibraryPath (Tyx::Url& folder) const
@@ -99,10 +98,6 @@ void YVMBrowserComponent::appendLibraryPath (Tyx::Url& folder) const
         folder.descend (Tyx::String (segment), Tyx::IUrl::kFolder);
     if (!modelFolder.isEmpty ())
         folder.descend (modelFolder, Tyx::IUrl::kFolder);
-}
-
-void YVMBrowserComponent::installFactoryPresets ()
-{
 }
 
 const Tyx::Url& YVMBrowserComponent::getFolder (Tyx::int32 kind) const

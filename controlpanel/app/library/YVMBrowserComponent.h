@@ -22,7 +22,7 @@ public:
     using BrowserCreator = std::function<Tyx::AutoPtr<ILibraryBrowser> (YVMBrowserComponent& panel)>;
     static void setBrowserCreator (BrowserCreator creator);
 
-    /// The device's library folders are made (and the factory presets installed) here; made by name, it has
+    /// The device's library folders are made here; made by name, it has
     /// no device and its folders lie directly under the library folder.
     explicit YVMBrowserComponent (uint64_t deviceID = 0, const Tyx::String& name = Tyx::String ());
     ~YVMBrowserComponent () override;
@@ -41,10 +41,8 @@ public:
     void importFile (const Tyx::IUrl& file) override;
     void onTabChanged (Tyx::int32 tab) override;        ///< and the list shows the tab's folder
 
-    /// Reads the device's model text, makes the three folders and installs the factory presets.
+    /// Reads the device's model text and makes the three folders.
     void makeLibraryFolders ();
-    /// Writes every built-in factory preset that the library lacks.
-    void installFactoryPresets ();
     /// The list view: the file list is made the first time.
     Tyx::IView* createFileBrowserView (const Tyx::Rect& size);
     /// The list shows the focused folder again (the scene folder when none is focused).
