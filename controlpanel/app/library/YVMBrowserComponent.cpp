@@ -1,11 +1,12 @@
 #include "controlpanel/app/library/YVMBrowserComponent.h"
 
 #include "controlpanel/app/components/ViewTree.h"
+#include "controlpanel/app/library/BinInfo.h"
+#include "controlpanel/app/library/FactoryPresets.h"
 #include "controlpanel/app/library/ILibraryBrowser.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
 #include "controlpanel/app/mixer/MixerDocuments.h"
 
-#include "core/url/LegalFileName.h"
 #include "tyx/app/commands/CommandMsg.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/gui/ITheme.h"
@@ -54,16 +55,11 @@ YVMBrowserComponent::YVMBrowserComponent (uint64_t deviceID, const Tyx::String& 
     makeLibraryFolders ();
 }
 
-YVMBrowserComponent::~YVMBrowserComponent () = default;
-
-Tyx::String YVMBrowserComponent::modelFolderFor (const char* modelText)
+YVMBrowserComponent::~YVMBrowserComponent ()
 {
-    // The model text comes from the device: one legal folder name, so "../x" or "a/b" stays in the library.
-    if (!modelText || !*modelText)
-        return Tyx::String ();
-    Tyx::String model;
-    model.appendCString (Tyx::Encoding::kUTF8, modelText);
-    return Tyx::LegalFileName (model);
+    browser = nullptr;
+    // Only the panels need the built-in files: the list goes with a panel and is made again by the next.
+    BinInfo::releaseAll ();
 }
 
 void YVMBrowserComponent::makeLibraryFolders ()
@@ -73,31 +69,30 @@ void YVMBrowserComponent::makeLibraryFolders ()
         info = DeviceInfoRecord ();
     char model[sizeof (info.formSuffix) + 1] = {};
     readText (info.formSuffix, model, sizeof (model));
-    modelFolder = modelFolderFor (model);
-    libraryPath = Tyx::String (kLibraryRoot);
-    libraryPath.append (modelFolder);
+    Tyx::String modelText;
+    modelText.appendCString (Tyx::Encoding::kUTF8, model);
+    libraryPath = FactoryPresets::makeLibraryPath (modelText);
 
-    Tyx::ISystem* system = ::GetSystem ();
     Tyx::IFileSystem* fileSystem = ::GetFileSystem ();
-    Tyx::Url content;
-    if (system && system->getFolder (content, Tyx::ISystem::kContentFolder))
+    Tyx::Url library;
+    if (FactoryPresets::getLibraryFolder (library, Tyx::ISystem::kContentFolder, libraryPath))
         for (Tyx::int32 kind = kScenes; kind <= kFXPresets; kind++)
         {
             Tyx::Url& folder = folders[kind];
-            folder = content;
-            appendLibraryPath (folder);
+            folder = library;
             folder.descend (Tyx::String (kKindFolders[kind]), Tyx::IUrl::kFolder);
             if (fileSystem)
                 fileSystem->makeFolder (folder);     // one that cannot be made is passed over
         }
+    installFactoryPresets ();
 }
 
-void YVMBrowserComponent::appendLibraryPath (Tyx::Url& folder) const
+Tyx::int32 YVMBrowserComponent::installFactoryPresets ()
 {
-    for (const char* segment : {"Veltaron", "OrvantixYVM", "Library"})
-        folder.descend (Tyx::String (segment), Tyx::IUrl::kFolder);
-    if (!modelFolder.isEmpty ())
-        folder.descend (modelFolder, Tyx::IUrl::kFolder);
+    Tyx::Url library;
+    if (!FactoryPresets::getLibraryFolder (library, Tyx::ISystem::kDocumentsFolder, libraryPath))
+        return 0;
+    return FactoryPresets::installAll (library);
 }
 
 const Tyx::Url& YVMBrowserComponent::getFolder (Tyx::int32 kind) const

@@ -22,7 +22,7 @@ public:
     using BrowserCreator = std::function<Tyx::AutoPtr<ILibraryBrowser> (YVMBrowserComponent& panel)>;
     static void setBrowserCreator (BrowserCreator creator);
 
-    /// The device's library folders are made here; made by name, it has
+    /// The device's library folders are made and the factory presets installed here; made by name, it has
     /// no device and its folders lie directly under the library folder.
     explicit YVMBrowserComponent (uint64_t deviceID = 0, const Tyx::String& name = Tyx::String ());
     ~YVMBrowserComponent () override;
@@ -41,31 +41,26 @@ public:
     void importFile (const Tyx::IUrl& file) override;
     void onTabChanged (Tyx::int32 tab) override;        ///< and the list shows the tab's folder
 
-    /// Reads the device's model text and makes the three folders.
+    /// Reads the device's model text, makes the three folders and installs the factory presets.
     void makeLibraryFolders ();
+    /// Writes every built-in factory preset that the model's library in 'Docs' lacks; the number written.
+    Tyx::int32 installFactoryPresets ();
     /// The list view: the file list is made the first time.
     Tyx::IView* createFileBrowserView (const Tyx::Rect& size);
     /// The list shows the focused folder again (the scene folder when none is focused).
     void refreshList ();
 
-    /// "/Veltaron/OrvantixYVM/Library/" and the model's folder name (none for an empty model text).
+    /// "/Veltaron/OrvantixYVM/Library/" and the model text as one folder name (none for an empty text).
     const Tyx::String& getLibraryPath () const { return libraryPath; }
-    /// The same path below a folder ('Cont' for the lists, 'Docs' for the factory presets).
-    void appendLibraryPath (Tyx::Url& folder) const;
-    /// The folder of a model text: the text made one legal folder name, so it cannot leave the library; empty
-    /// for an empty text.
-    static Tyx::String modelFolderFor (const char* modelText);
     const Tyx::Url& getFolder (Tyx::int32 kind) const;      ///< empty for the kinds without a folder
     ILibraryBrowser* getBrowser () const { return browser; }
     /// The panel's form view while the mixer's window still shows it, else null.
     Tyx::IView* getFrameView () const override;
 
     static constexpr const char* kFormName = "YVMBrowserFrame";
-    static constexpr const char* kLibraryRoot = "/Veltaron/OrvantixYVM/Library/";
 
 protected:
     Tyx::Url folders[kKindCount];
-    Tyx::String modelFolder;
     Tyx::String libraryPath;
     Tyx::AutoPtr<ILibraryBrowser> browser;
     /// Not held: the view holds the panel as its controller. Used only while the mixer's window holds it.

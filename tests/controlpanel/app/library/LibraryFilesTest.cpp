@@ -183,6 +183,8 @@ TEST_F (LibraryFilesTest, DeletionAsksRemovesInOrderAndStopsAtTheFirstFailure)
 TEST_F (LibraryFilesTest, ThePanelsDeleteButtonHandsTheCommandToTheList)
 {
     ASSERT_NE (makeLibraryMixer (), nullptr);
+    std::filesystem::remove_all (folderOf ("Scene"));
+    std::filesystem::create_directories (folderOf ("Scene"));
     writeFile (folderOf ("Scene") + "/one.xml", "1");
     writeFile (folderOf ("Scene") + "/two.xml", "2");
     list->refreshList ();

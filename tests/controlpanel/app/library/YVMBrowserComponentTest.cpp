@@ -88,6 +88,22 @@ TEST_F (LibraryPanelTest, TheMixerMakesItsPanelWithTheModelsFoldersAndTheListFol
     EXPECT_EQ (list->focused, folderOf ("FX"));
 }
 
+TEST_F (LibraryPanelTest, ThePanelInstallsTheMissingFactoryPresetsIntoItsLibrary)
+{
+    ASSERT_NE (makeLibraryMixer (), nullptr);
+    // 'Cont' and 'Docs' are the same folder here: the lists show the factory presets.
+    EXPECT_EQ (filesIn (folderOf ("Kesh")).size (), 51u);
+    EXPECT_EQ (filesIn (folderOf ("FX")).size (), 30u);
+    EXPECT_EQ (filesIn (folderOf ("Scene")), std::vector<std::string> {"ResetScene.xml"});
+    EXPECT_EQ (library->installFactoryPresets (), 0);
+    // A deleted one comes back alone; a changed one stays.
+    std::filesystem::remove (folderOf ("FX") + "/REV_Arena.xml");
+    writeFile (folderOf ("Kesh") + "/ALL_RESET.xml", "mine");
+    EXPECT_EQ (library->installFactoryPresets (), 1);
+    EXPECT_TRUE (present (folderOf ("FX") + "/REV_Arena.xml"));
+    EXPECT_EQ (readFile (folderOf ("Kesh") + "/ALL_RESET.xml"), "mine");
+}
+
 TEST_F (LibraryPanelTest, TabsSwitchTheMainAndBackupSwitchesAndTheListFolder)
 {
     ASSERT_NE (makeLibraryMixer (), nullptr);
@@ -189,8 +205,9 @@ TEST_F (LibraryPanelTest, AChannelPresetHoldsTheSelectedStripAndWithoutOneNothin
     ASSERT_NE (list, nullptr);
     showTab (1);
 
+    const std::vector<std::string> factory = filesIn (folderOf ("Kesh"));
     press ("localadd");
-    ASSERT_EQ (filesIn (folderOf ("Kesh")), std::vector<std::string> {"keshpreset.xml"});
+    ASSERT_EQ (added (factory, filesIn (folderOf ("Kesh"))), std::vector<std::string> {"keshpreset.xml"});
     Tyx::AutoPtr<Tyx::XmlNode> root = readRoot (folderOf ("Kesh") + "/keshpreset.xml");
     ASSERT_TRUE (root);
     EXPECT_EQ (root->getAttributeCString ("name").str (), std::string ("keshpreset"));
@@ -211,7 +228,7 @@ TEST_F (LibraryPanelTest, AChannelPresetHoldsTheSelectedStripAndWithoutOneNothin
     EXPECT_EQ (readFile (folderOf ("Kesh") + "/keshpreset.xml"), kept);
     list->selection.clear ();
     press ("localadd");
-    EXPECT_EQ (filesIn (folderOf ("Kesh")), std::vector<std::string> {"keshpreset.xml"});
+    EXPECT_EQ (added (factory, filesIn (folderOf ("Kesh"))), std::vector<std::string> {"keshpreset.xml"});
 }
 
 TEST_F (LibraryPanelTest, TheEffectsPopUpChoosesTheUnitAndSelectOrNoChoiceWritesNothing)
@@ -273,10 +290,11 @@ TEST_F (LibraryPanelTest, WithoutTheWindowsFrameNoPopUpIsShownAndNothingSaved)
     ASSERT_TRUE (loose);
     mixer->closeWindow ();
     showTab (2);
+    const std::vector<std::string> before = filesIn (folderOf ("FX"));
     popups->queueAnswer (1);
     press ("localadd");
     EXPECT_EQ (popups->countPopups (), 0);
-    EXPECT_TRUE (filesIn (folderOf ("FX")).empty ());
+    EXPECT_EQ (filesIn (folderOf ("FX")), before);
 }
 
 TEST_F (LibraryPanelTest, GraphicEQAndBackupTabsWriteAndRefreshNothingButMayAsk)
@@ -286,6 +304,7 @@ TEST_F (LibraryPanelTest, GraphicEQAndBackupTabsWriteAndRefreshNothingButMayAsk)
     list->refreshList ();
     ASSERT_TRUE (list->select ({"scene.xml"}));
     const std::string kept = readFile (folderOf ("Scene") + "/scene.xml");
+    const std::vector<std::string> before = filesIn (folderOf ("Scene"));
     for (Tyx::int32 tab : {3, 4})
     {
         SCOPED_TRACE (tab);
@@ -298,7 +317,7 @@ TEST_F (LibraryPanelTest, GraphicEQAndBackupTabsWriteAndRefreshNothingButMayAsk)
         EXPECT_EQ (list->refreshes, refreshes);
         EXPECT_EQ (alerts ().size (), asked + 1);
         EXPECT_EQ (readFile (folderOf ("Scene") + "/scene.xml"), kept);
-        EXPECT_EQ (filesIn (folderOf ("Scene")), std::vector<std::string> {"scene.xml"});
+        EXPECT_EQ (filesIn (folderOf ("Scene")), before);
     }
 }
 
@@ -313,11 +332,13 @@ TEST_F (LibraryPanelTest, ImportCopiesARegularFileUnderAFreeNameAndRefusesAFolde
         return made;
     };
     const int refreshes = list->refreshes;
+    const std::vector<std::string> scenes = filesIn (folderOf ("Scene"));
+    const std::vector<std::string> presets = filesIn (folderOf ("Kesh"));
     library->importFile (url ("drop/Live.xml", Tyx::IUrl::kFile));
     library->importFile (url ("drop/Live.xml", Tyx::IUrl::kFile));
     library->importFile (url ("drop/Sets.xml", Tyx::IUrl::kFile));
     library->importFile (url ("drop/Sets.xml", Tyx::IUrl::kFolder));
-    const std::vector<std::string> names = filesIn (folderOf ("Scene"));
+    const std::vector<std::string> names = added (scenes, filesIn (folderOf ("Scene")));
     ASSERT_EQ (names.size (), 2u);
     EXPECT_EQ (names[0], "Live 2.xml");
     EXPECT_EQ (names[1], "Live.xml");
@@ -326,34 +347,7 @@ TEST_F (LibraryPanelTest, ImportCopiesARegularFileUnderAFreeNameAndRefusesAFolde
     // Into the tab's own folder.
     showTab (1);
     library->importFile (url ("drop/Live.xml", Tyx::IUrl::kFile));
-    EXPECT_EQ (filesIn (folderOf ("Kesh")), std::vector<std::string> {"Live.xml"});
-}
-
-TEST_F (LibraryPanelTest, ModelTextsBecomeOneFolderInsideTheLibrary)
-{
-    struct Case
-    {
-        const char* text;
-        const char* path;
-    };
-    const Case cases[] = {
-        {"OX2", "/Veltaron/OrvantixYVM/Library/OX2"},
-        {"", "/Veltaron/OrvantixYVM/Library/"},
-    };
-    for (const Case& c : cases)
-    {
-        Tyx::String path (YVMBrowserComponent::kLibraryRoot);
-        path.append (YVMBrowserComponent::modelFolderFor (c.text));
-        EXPECT_EQ (path, Tyx::String (c.path)) << c.text;
-    }
-    for (const char* hostile : {"../x", "a/b", "..", "/"})
-    {
-        const Tyx::String folder = YVMBrowserComponent::modelFolderFor (hostile);
-        EXPECT_FALSE (folder.isEmpty ()) << hostile;
-        EXPECT_FALSE (folder.contains (Tyx::String ("/"))) << hostile;
-        EXPECT_NE (folder, Tyx::String ("..")) << hostile;
-        EXPECT_NE (folder, Tyx::String (".")) << hostile;
-    }
+    EXPECT_EQ (added (presets, filesIn (folderOf ("Kesh"))), std::vector<std::string> {"Live.xml"});
 }
 
 TEST_F (LibraryPanelTest, ThePanelWithoutADeviceOrMixerWritesNoScene)

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The library panel against the running program with the simulated OX 2 (run by run_library_e2e.sh).
 
-running: beside the program (scripts/run --with): the library's three folders appear for the device's model.
+running: beside the program (scripts/run --with): the library's three folders appear for the device's model, with
+         the 82 factory presets whose names and SHA-256 the list beside the library tests gives.
 saved:   after SIGTERM: the per-model settings file is well-formed and ends with "ORVANTIX_SNAPSHOT", whose scene
          body holds the strips "in0,0", "in1,0", ... in order, each with its fader, then "fx a" and "fx b"."""
 
+import hashlib
 import os
 import re
 import subprocess
@@ -14,6 +16,7 @@ import xml.etree.ElementTree as ElementTree
 
 SETTINGS = os.environ['VELTARON_E2E_SETTINGS']
 LIBRARY = os.environ['VELTARON_E2E_LIBRARY']
+DIGESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'factory-presets.sha256')
 
 
 def fail(text):
@@ -32,7 +35,18 @@ def wait_for(condition, what, seconds=20):
 def running():
     folders = [os.path.join(LIBRARY, kind) for kind in ('Scene', 'Kesh', 'FX')]
     wait_for(lambda: all(os.path.isdir(folder) for folder in folders), 'library folders under ' + LIBRARY)
-    print('library_client: running ok', flush=True)
+    with open(DIGESTS) as listed:
+        wanted = dict(reversed(line.split()) for line in listed if line.strip())
+
+    def installed():
+        found = {}
+        for folder in folders:
+            for name in os.listdir(folder):
+                with open(os.path.join(folder, name), 'rb') as data:
+                    found[os.path.basename(folder) + '/' + name] = hashlib.sha256(data.read()).hexdigest()
+        return found
+    wait_for(lambda: installed() == wanted, 'the %d factory presets as listed' % len(wanted))
+    print('library_client: running ok (%d factory presets)' % len(wanted), flush=True)
 
 
 def saved():
