@@ -16,7 +16,6 @@
 #include "tyx/system/SystemModule.h"
 #include "veltaron/DeviceInterface.h"
 
-#include <mutex>
 #include <utility>
 
 namespace Veltaron {
@@ -28,25 +27,18 @@ namespace {
 constexpr const char* kKindFolders[] = {"Scene", "Kesh", "FX"};
 constexpr const char* kKindTitles[] = {"Scenes", "Kesh", "FX"};
 
-/// The creator of the panels' file lists; set once by the program's file browser, or by a test.
-struct CreatorSlot
+/// The creator of the panels' file lists (GUI thread only); set by the program's file browser, or by a test.
+YVMBrowserComponent::BrowserCreator& browserCreator ()
 {
-    std::mutex lock;
-    YVMBrowserComponent::BrowserCreator creator;
-};
-
-CreatorSlot& creatorSlot ()
-{
-    static CreatorSlot* slot = new CreatorSlot;     // never freed: panels may outlive static destruction
-    return *slot;
+    static auto* creator = new YVMBrowserComponent::BrowserCreator;    // never freed: panels may outlive statics
+    return *creator;
 }
 
 } // namespace
 
 void YVMBrowserComponent::setBrowserCreator (BrowserCreator creator)
 {
-    std::lock_guard<std::mutex> guard (creatorSlot ().lock);
-    creatorSlot ().creator = std::move (creator);
+    browserCreator () = std::move (creator);
 }
 
 YVMBrowserComponent::YVMBrowserComponent (uint64_t deviceID, const Tyx::String& name)
@@ -141,11 +133,7 @@ Tyx::IView* YVMBrowserComponent::createFileBrowserView (const Tyx::Rect& size)
 {
     if (!browser)
     {
-        BrowserCreator creator;
-        {
-            std::lock_guard<std::mutex> guard (creatorSlot ().lock);
-            creator = creatorSlot ().creator;
-        }
+        const BrowserCreator creator = browserCreator ();    // a copy: the creator may set another
         if (!creator)
             return nullptr;
         browser = creator (*this);
