@@ -50,15 +50,11 @@ protected:
         BrowserTest::TearDown ();
     }
 
-    /// A browser over the folder (its directory node at the top level) with a list view.
+    /// A browser over the folder (its directory node at the top level); its list view comes with listFolder.
     void showTree (const std::string& folder)
     {
         browser = makeAuto<Browser> (String ("drags"));
         treeNode = addFolder (folder);
-        list = adopt (browser->createView (CString ("ListView"), Variant (), Rect (0, 0, 300, 400)));
-        ASSERT_TRUE (list);
-        listView = UnknownPtr<IItemView> (list.get ()).get ();
-        ASSERT_TRUE (listView);
     }
 
     /// Another directory node at the top level.
@@ -67,6 +63,7 @@ protected:
         AutoPtr<Url> url = makeAuto<Url> ();
         url->fromPOSIXPath (folder.c_str (), IUrl::kFolder);
         auto* node = new Browsable::DirectoryNode (url, nullptr, nullptr);
+        EXPECT_FALSE (list) << "top-level folders come before the list is made";
         browser->addTopLevelNode (node);
         return node;
     }
@@ -74,6 +71,13 @@ protected:
     /// The list shows a folder below the top directory node ("" the node itself, "/" the browser's top level).
     void listFolder (const std::string& relative)
     {
+        if (!list)
+        {
+            list = adopt (browser->createView (CString ("ListView"), Variant (), Rect (0, 0, 300, 400)));
+            ASSERT_TRUE (list);
+            listView = UnknownPtr<IItemView> (list.get ()).get ();
+            ASSERT_TRUE (listView);
+        }
         BrowserNode* node = browser->getTreeRoot ();
         if (relative != "/")
         {

@@ -29,7 +29,9 @@ namespace {
 
 const char* const kHashes = R"PY(
 import hashlib, os, sys
-for folder in sys.argv[1:]:
+for index, folder in enumerate (sys.argv[1:]):
+    if index:
+        print ('--')
     for name in sorted (os.listdir (folder)):
         path = os.path.join (folder, name)
         if os.path.isfile (path):
@@ -50,7 +52,7 @@ protected:
         showTree (work ("tree"));
     }
 
-    /// The hashes of the files of the folders, "name hash" per line.
+    /// The hashes of the files of the folders, "name hash" per line, the folders apart by a line "--".
     std::string hashes (const std::vector<std::string>& folders)
     {
         const std::string script = root + "/tmp/hashes.py";
@@ -121,7 +123,7 @@ TEST_F (FileDrags, TheFolderUnderThePointerTakesTheDropUnlessItHoldsOrIsADragged
             paths.push_back (work ("tree/" + path));
         AutoPtr<IDragOperation> drag = dragOfFiles (paths);
         listFolder (c.listed);
-        ASSERT_TRUE (treeNode->canInsertData (drag, drag, listView));
+        ASSERT_TRUE (treeNode->canInsertData (drag, drag, list));
         auto* handler = unknownCast<FileDraghandler> (drag->getDragHandler ());
         ASSERT_TRUE (handler);
         handler->dragEnter (at (drag, rowOf (c.over), 0));
@@ -142,7 +144,7 @@ TEST_F (FileDrags, EmptySpaceTargetsTheRootFolderAtPositionFour)
     browser->setRootNode (treeNode, false, false);
     listFolder ("src");
     AutoPtr<IDragOperation> drag = dragOfFiles ({work ("tree/src/dir/inner.txt")});
-    ASSERT_TRUE (treeNode->canInsertData (drag, drag, listView));
+    ASSERT_TRUE (treeNode->canInsertData (drag, drag, list));
     auto* handler = unknownCast<FileDraghandler> (drag->getDragHandler ());
     ASSERT_TRUE (handler);
     handler->dragOver (at (drag, Point (10, 390), 0));
@@ -165,7 +167,7 @@ TEST_F (FileDrags, AWriteProtectedFolderIsNoTarget)
     std::filesystem::permissions (work ("tree/locked"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     listFolder ("");
     AutoPtr<IDragOperation> drag = dragOfFiles ({work ("tree/src/b c.txt")});
-    ASSERT_TRUE (treeNode->canInsertData (drag, drag, listView));
+    ASSERT_TRUE (treeNode->canInsertData (drag, drag, list));
     auto* handler = unknownCast<FileDraghandler> (drag->getDragHandler ());
     handler->dragOver (at (drag, rowOf ("locked"), 0));
     EXPECT_EQ (handler->getTargetNode (), nullptr);
@@ -203,7 +205,7 @@ TEST_F (FileDrags, SameVolumeMovesAnotherCopiesTheModifiersReverseAndAProtectedI
                 if (protectedItem)
                     drag->addItem (urlOf (package + "inside.txt", IUrl::kFile)->asUnknown ());
                 listFolder (target.listed);
-                ASSERT_TRUE (treeNode->canInsertData (drag, drag, listView));
+                ASSERT_TRUE (treeNode->canInsertData (drag, drag, list));
                 auto* handler = unknownCast<FileDraghandler> (drag->getDragHandler ());
                 ASSERT_TRUE (handler);
                 EXPECT_EQ (handler->canMoveItems (), !protectedItem);
@@ -225,7 +227,7 @@ TEST_F (FileDrags, TheKeyHelpSaysWhatEachKeyDoesAndFollowsTheVolume)
 
     AutoPtr<IDragOperation> drag = dragOfFiles ({work ("tree/src/é a.txt")});
     listFolder ("/");
-    ASSERT_TRUE (treeNode->canInsertData (drag, drag, listView));
+    ASSERT_TRUE (treeNode->canInsertData (drag, drag, list));
     auto* handler = unknownCast<FileDraghandler> (drag->getDragHandler ());
     ASSERT_TRUE (handler);
     handler->dragEnter (at (drag, rowOf ("tree"), 0));
@@ -245,7 +247,7 @@ TEST_F (FileDrags, TheKeyHelpSaysWhatEachKeyDoesAndFollowsTheVolume)
     const std::string package = mountPackage ("help", {"inside.txt"});
     AutoPtr<IDragOperation> protectedDrag = dragOfFiles ({});
     protectedDrag->addItem (urlOf (package + "inside.txt", IUrl::kFile)->asUnknown ());
-    ASSERT_TRUE (treeNode->canInsertData (protectedDrag, protectedDrag, listView));
+    ASSERT_TRUE (treeNode->canInsertData (protectedDrag, protectedDrag, list));
     protectedDrag->getDragHandler ()->dragEnter (at (protectedDrag, rowOf ("tree"), 0));
     protectedDrag->getDragHandler ()->dragOver (at (protectedDrag, rowOf ("tree"), 0));
     EXPECT_EQ (shownHelp (), "0 Copy");
@@ -260,12 +262,12 @@ TEST_F (FileDrags, TheDropMovesOrCopiesInOneBatchKeepingTheContent)
     // Same volume: moved.
     AutoPtr<IDragOperation> move = dragOfFiles ({work ("tree/src/é a.txt"), work ("tree/src/b c.txt")});
     listFolder ("");
-    ASSERT_TRUE (treeNode->canInsertData (move, move, listView));
+    ASSERT_TRUE (treeNode->canInsertData (move, move, list));
     GetAlertService ()->queueAnswer (kAnswerYes);
-    move->setDropTarget (listView, rowOf ("dest"), 0);
-    EXPECT_EQ (move->run (listView), 4);
-    EXPECT_EQ (hashes ({work ("tree/dest")}), before);
-    EXPECT_EQ (hashes ({work ("tree/src")}), "");
+    move->setDropTarget (list, rowOf ("dest"), 0);
+    EXPECT_EQ (move->run (list), 4);
+    EXPECT_EQ (listing (work ("tree/src")), "dir");
+    EXPECT_EQ (listing (work ("tree/dest")), "b c.txt é a.txt");
     EXPECT_EQ (alert (0).text.index (String ("Do you want to move these files to \"dest\"?")), 0);
     EXPECT_EQ (GetAlertService ()->countAlerts (), 1);      // one question, no failure
     EXPECT_EQ (announcements->count ("FileCreated"), 2);
@@ -273,22 +275,23 @@ TEST_F (FileDrags, TheDropMovesOrCopiesInOneBatchKeepingTheContent)
 
     // With the modifier: copied back, the moved files stay.
     AutoPtr<IDragOperation> copy = dragOfFiles ({work ("tree/dest/é a.txt"), work ("tree/dest/b c.txt")});
+    ASSERT_TRUE (treeNode->canInsertData (copy, copy, list));
     GetAlertService ()->clearAlerts ();
     GetAlertService ()->queueAnswer (kAnswerYes);
-    copy->setDropTarget (listView, rowOf ("src"), 0x20);
-    EXPECT_EQ (copy->run (listView), 2);
-    EXPECT_EQ (hashes ({work ("tree/src")}), before);
-    EXPECT_EQ (hashes ({work ("tree/dest")}), before);
+    copy->setDropTarget (list, rowOf ("src"), 0x20);
+    EXPECT_EQ (copy->run (list), 2);
     EXPECT_EQ (alert (0).text.index (String ("Do you want to copy these files to \"src\"?")), 0);
 
     // A declined question changes nothing.
     AutoPtr<IDragOperation> declined = dragOfFiles ({work ("tree/dest/é a.txt")});
+    ASSERT_TRUE (treeNode->canInsertData (declined, declined, list));
     GetAlertService ()->clearAlerts ();
     GetAlertService ()->queueAnswer (kAnswerNo);
-    declined->setDropTarget (listView, rowOf ("a"), 0);
-    declined->run (listView);
-    EXPECT_EQ (hashes ({work ("tree/dest")}), before);
-    EXPECT_FALSE (present (work ("tree/a/é a.txt")));
+    declined->setDropTarget (list, rowOf ("a"), 0);
+    declined->run (list);
+    EXPECT_EQ (listing (work ("tree/a")), "b bc");
+
+    EXPECT_EQ (hashes ({work ("tree/src"), work ("tree/dest")}), before + "--\n" + before);
 }
 
 TEST_F (FileDrags, ACopyToAnotherVolumeKeepsTheOriginals)
@@ -300,12 +303,11 @@ TEST_F (FileDrags, ACopyToAnotherVolumeKeepsTheOriginals)
     const std::string before = hashes ({work ("tree/src")});
     AutoPtr<IDragOperation> drag = dragOfFiles ({work ("tree/src/é a.txt"), work ("tree/src/b c.txt")});
     listFolder ("/");
-    ASSERT_TRUE (treeNode->canInsertData (drag, drag, listView));
+    ASSERT_TRUE (treeNode->canInsertData (drag, drag, list));
     GetAlertService ()->queueAnswer (kAnswerYes);
-    drag->setDropTarget (listView, rowOf (std::filesystem::path (other).filename ().string ()), 0);
-    EXPECT_EQ (drag->run (listView), 2);
-    EXPECT_EQ (hashes ({other}), before);
-    EXPECT_EQ (hashes ({work ("tree/src")}), before);
+    drag->setDropTarget (list, rowOf (std::filesystem::path (other).filename ().string ()), 0);
+    EXPECT_EQ (drag->run (list), 2);
+    EXPECT_EQ (hashes ({other, work ("tree/src")}), before + "--\n" + before);
 }
 
 TEST_F (FileDrags, AFolderDroppedIntoALinkThatPointsInsideItIsRefusedAndNothingIsLost)
@@ -317,11 +319,11 @@ TEST_F (FileDrags, AFolderDroppedIntoALinkThatPointsInsideItIsRefusedAndNothingI
         SCOPED_TRACE (keys ? "copy" : "move");
         AutoPtr<IDragOperation> drag = dragOfFiles ({work ("tree/src")});
         listFolder ("dest");
-        ASSERT_TRUE (treeNode->canInsertData (drag, drag, listView));
+        ASSERT_TRUE (treeNode->canInsertData (drag, drag, list));
         GetAlertService ()->clearAlerts ();
         GetAlertService ()->queueAnswer (kAnswerYes);
-        drag->setDropTarget (listView, rowOf ("into"), keys);
-        EXPECT_EQ (drag->run (listView), keys ? 2 : 4);
+        drag->setDropTarget (list, rowOf ("into"), keys);
+        EXPECT_EQ (drag->run (list), keys ? 2 : 4);
         ASSERT_EQ (GetAlertService ()->countAlerts (), 2);      // the question, then the failure
         EXPECT_EQ (alert (1).text.index (String (keys ? "Some files could not be copied." : "Some files could not be moved.")), 0);
         EXPECT_EQ (treeListing (work ("tree")), listingBefore);
@@ -330,15 +332,16 @@ TEST_F (FileDrags, AFolderDroppedIntoALinkThatPointsInsideItIsRefusedAndNothingI
 
 TEST_F (FileDrags, ObjectsThatAreNoFilesGoToTheExportHandlerAndNothingAtAllIsRefused)
 {
+    listFolder ("");
     AutoPtr<IDragOperation> drag = dragOfFiles ({});
     auto promise = makeAuto<TestPromise> ("Scene", "preset", "content");
-    drag->addItem (promise);
-    ASSERT_TRUE (treeNode->canInsertData (drag, drag, listView));
+    drag->addItem (static_cast<IFilePromise*> (promise));
+    ASSERT_TRUE (treeNode->canInsertData (drag, drag, list));
     EXPECT_TRUE (unknownCast<FileExportDraghandler> (drag->getDragHandler ()));
 
     AutoPtr<IDragOperation> nothing = dragOfFiles ({});
     nothing->addItem (makeAuto<Url> ()->asUnknown ());      // a url that is neither native nor in a package
-    EXPECT_FALSE (treeNode->canInsertData (nothing, nothing, listView));
+    EXPECT_FALSE (treeNode->canInsertData (nothing, nothing, list));
     EXPECT_EQ (nothing->getDragHandler (), nullptr);
 }
 
@@ -346,7 +349,7 @@ TEST_F (FileDrags, TheTargetNodeIsKeptWhileTheBrowserRebuildsItsTree)
 {
     listFolder ("");
     AutoPtr<IDragOperation> drag = dragOfFiles ({work ("tree/src/b c.txt")});
-    ASSERT_TRUE (treeNode->canInsertData (drag, drag, listView));
+    ASSERT_TRUE (treeNode->canInsertData (drag, drag, list));
     auto* handler = unknownCast<FileDraghandler> (drag->getDragHandler ());
     handler->dragOver (at (drag, rowOf ("dest"), 0));
     BrowserNode* target = handler->getTargetNode ();
