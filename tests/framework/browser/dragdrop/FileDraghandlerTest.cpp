@@ -359,3 +359,19 @@ TEST_F (FileDrags, TheTargetNodeIsKeptWhileTheBrowserRebuildsItsTree)
     EXPECT_EQ (target->getRetainCount (), held - 1);    // the browser let go; the handler has not
     EXPECT_EQ (handler->getTargetUrl ().getPath (), fileUrl (work ("tree/dest"), IUrl::kFolder).getPath ());
 }
+
+TEST_F (FileDrags, AFolderWithoutUrlOrWriteProtectedTakesNoDrop)
+{
+    const std::string package = mountPackage ("readonly", {"sub/inside.txt"});
+    ASSERT_FALSE (package.empty ());
+    listFolder ("");
+    AutoPtr<IDragOperation> drag = dragOfFiles ({work ("tree/src/b c.txt")});
+
+    auto noUrl = makeAuto<DirectoryNode> ();
+    EXPECT_FALSE (noUrl->canInsertData (drag, drag, list));
+    AutoPtr<Url> packed = urlOf (package + "sub", IUrl::kFolder);
+    ASSERT_TRUE (GetFileSystem ()->isWriteProtected (*packed));
+    auto packedFolder = makeAuto<DirectoryNode> (packed);
+    EXPECT_FALSE (packedFolder->canInsertData (drag, drag, list));
+    EXPECT_EQ (drag->getDragHandler (), nullptr);
+}
