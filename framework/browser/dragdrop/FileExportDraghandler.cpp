@@ -138,12 +138,15 @@ String FileExportDraghandler::formatAlternativeLine (const Alternative& alternat
 
 void FileExportDraghandler::addEntryLine (const Entry& entry, int32 order)
 {
+    // A line even for a promise that cannot name its file: the alternatives' check lines count on one per entry.
     IFilePromise* promise = entry.getPromise ();
     String name;
     FileType type;
-    if (!promise || !FileExporter::makeFileName (name, *promise))
-        return;
-    promise->getFileType (type);
+    if (promise)
+    {
+        FileExporter::makeFileName (name, *promise);
+        promise->getFileType (type);
+    }
     AutoPtr<IImage> icon = adopt (FileIcons::instance ()->createFileIcon (type));
     spriteBuilder.addItem (icon, name, order);
 }

@@ -83,7 +83,7 @@ protected:
     ObjectArray entries {10};       ///< exported in every case
     ObjectArray alternatives {10};
 
-    /// A sprite line for the promise: its legal file name with its type's extension, and its type's icon.
+    /// A sprite line for the promise: the name its file gets (empty when it cannot tell), and its type's icon.
     void addEntryLine (const Entry& entry, int32 order);
 };
 
