@@ -375,3 +375,23 @@ TEST_F (FileDrags, AFolderWithoutUrlOrWriteProtectedTakesNoDrop)
     EXPECT_FALSE (packedFolder->canInsertData (drag, drag, list));
     EXPECT_EQ (drag->getDragHandler (), nullptr);
 }
+
+TEST_F (FileDrags, TheFirstDraggedItemDecidesWhetherTheTargetIsOnAnotherVolume)
+{
+    const std::string other = otherVolume ();
+    if (other.empty ())
+        GTEST_SKIP () << "no second volume at /dev/shm";
+    writeFile (other + "/far.txt", "far");
+    listFolder ("");
+    for (bool farFirst : {true, false})
+    {
+        SCOPED_TRACE (farFirst ? "the far file first" : "the near file first");
+        AutoPtr<IDragOperation> drag = farFirst ? dragOfFiles ({other + "/far.txt", work ("tree/src/b c.txt")})
+                                                : dragOfFiles ({work ("tree/src/b c.txt"), other + "/far.txt"});
+        ASSERT_TRUE (treeNode->canInsertData (drag, drag, list));
+        auto* handler = unknownCast<FileDraghandler> (drag->getDragHandler ());
+        handler->dragOver (at (drag, rowOf ("dest"), 0));
+        EXPECT_EQ (drag->getResult (), farFirst ? 2 : 4);
+        EXPECT_EQ (handler->isCrossVolume (), farFirst);
+    }
+}
