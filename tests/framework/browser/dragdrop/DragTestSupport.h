@@ -90,15 +90,17 @@ protected:
         browser->setFocusNode (node, false);
     }
 
-    /// The middle of the list row with the title; far below the rows when no row has it.
-    Point rowOf (const std::string& title)
+    /// The middle of the row with the title in the list (or another item view of the browser); far below the
+    /// rows when no row has it.
+    Point rowOf (const std::string& title, IItemView* itemView = nullptr)
     {
+        itemView = itemView ? itemView : listView;
         for (int32 y = 10; y < 400; y += 20)
         {
             ItemIndex item;
-            if (!listView->findItem (item, Point (10, y)))
+            if (!itemView->findItem (item, Point (10, y)))
                 break;
-            BrowserNode* node = browser->nodeForItem (listView, item);
+            BrowserNode* node = browser->nodeForItem (itemView, item);
             if (node && utf8 (node->getTitle ()) == title)
                 return Point (10, y);
         }
@@ -117,15 +119,16 @@ protected:
     }
 
     /// The item view's target: the node's title and the position, "- 4" for the view as a whole, or "none".
-    std::string shownTarget (Browsable::FileDraghandlerBase& handler)
+    std::string shownTarget (Browsable::FileDraghandlerBase& handler, IItemView* itemView = nullptr)
     {
+        itemView = itemView ? itemView : listView;
         UnknownPtr<IItemDragRecorder> record (handler.getChild ());
         ItemIndex item;
         int32 position = -1;
         if (!record || !record->getTarget (item, position))
             return "none";
         BrowserNode* node = item.kind == 1 ? unknownCast<BrowserNode> (reinterpret_cast<IUnknown*> (item.value))
-                                           : browser->nodeForItem (listView, item);
+                                           : browser->nodeForItem (itemView, item);
         return (node ? utf8 (node->getTitle ()) : std::string ("-")) + " " + std::to_string (position);
     }
 

@@ -395,3 +395,23 @@ TEST_F (FileDrags, TheFirstDraggedItemDecidesWhetherTheTargetIsOnAnotherVolume)
         EXPECT_EQ (handler->isCrossVolume (), farFirst);
     }
 }
+
+TEST_F (FileDrags, TheTreeViewTakesDropsOnItsFolderRowsToo)
+{
+    AutoPtr<IView> tree = adopt (browser->createView (CString ("TreeView"), Variant (), Rect (0, 0, 300, 400)));
+    ASSERT_TRUE (tree);
+    UnknownPtr<IItemView> treeView (tree.get ());
+    browser->expandNode (treeNode, true);
+    AutoPtr<IDragOperation> drag = dragOfFiles ({work ("tree/src/b c.txt")});
+    ASSERT_TRUE (treeNode->canInsertData (drag, drag, tree));
+    auto* handler = unknownCast<FileDraghandler> (drag->getDragHandler ());
+    ASSERT_TRUE (handler);
+    for (const char* folder : {"dest", "src"})
+    {
+        SCOPED_TRACE (folder);
+        handler->dragOver (at (drag, rowOf (folder, treeView), 0));
+        const bool accepted = std::string (folder) == "dest";
+        EXPECT_EQ (shownTarget (*handler, treeView), accepted ? "dest 0" : "none");
+        EXPECT_EQ (drag->getResult (), accepted ? 4 : 0);
+    }
+}
