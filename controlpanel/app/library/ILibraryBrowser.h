@@ -20,9 +20,9 @@ class ILibraryBrowser : public Tyx::IUnknown
 {
 public:
     /// Adds a top-level folder titled as given.
-    virtual void addFolder (const Tyx::IUrl& folder, const Tyx::String& title) = 0;
+    virtual void addLibraryFolder (const Tyx::IUrl& folder, const Tyx::String& title) = 0;
     /// Walks to the url's node, expands and focuses it; nothing when there is none.
-    virtual void focusUrl (const Tyx::IUrl& url, bool expand) = 0;
+    virtual void focusFolder (const Tyx::IUrl& url, bool expand) = 0;
     /// A node is focused (the list shows its files).
     virtual bool hasFocusedNode () = 0;
     /// The focused node rebuilds its children and the list shows them again.

@@ -141,9 +141,9 @@ Tyx::IView* YVMBrowserComponent::createFileBrowserView (const Tyx::Rect& size)
             return nullptr;
         for (Tyx::int32 kind = kScenes; kind <= kFXPresets; kind++)
             if (!folders[kind].isEmpty ())
-                browser->addFolder (folders[kind], Tyx::String (kKindTitles[kind]));
+                browser->addLibraryFolder (folders[kind], Tyx::String (kKindTitles[kind]));
         if (!folders[kScenes].isEmpty ())
-            browser->focusUrl (folders[kScenes], true);
+            browser->focusFolder (folders[kScenes], true);
     }
     return browser->createListView (size);
 }
@@ -198,7 +198,7 @@ void YVMBrowserComponent::onTabChanged (Tyx::int32 tab)
     if (!browser || tab < kScenes || tab > kBackups)
         return;
     if (!folders[tab].isEmpty ())
-        browser->focusUrl (folders[tab], true);
+        browser->focusFolder (folders[tab], true);
     browser->refreshList ();
 }
 
@@ -207,7 +207,7 @@ void YVMBrowserComponent::refreshList ()
     if (!browser)
         return;
     if (!browser->hasFocusedNode () && !folders[kScenes].isEmpty ())
-        browser->focusUrl (folders[kScenes], true);
+        browser->focusFolder (folders[kScenes], true);
     if (browser->hasFocusedNode ())
         browser->refreshList ();
 }

@@ -55,7 +55,7 @@ protected:
         files = Tyx::makeAuto<FolderList> ();
         Tyx::Url url;
         url.fromPOSIXPath (folder.c_str (), Tyx::IUrl::kFolder);
-        files->focusUrl (url, true);
+        files->focusFolder (url, true);
     }
 
     Tyx::Url fileUrl (const std::string& name) const

@@ -46,11 +46,11 @@ public:
     Tyx::uint32 retain () override { return Tyx::Unknown::retain (); }
     Tyx::uint32 release () override { return Tyx::Unknown::release (); }
 
-    void addFolder (const Tyx::IUrl& folder, const Tyx::String& title) override
+    void addLibraryFolder (const Tyx::IUrl& folder, const Tyx::String& title) override
     {
         folders.push_back ({pathOf (folder), Tyx::MutableCString (title).str ()});
     }
-    void focusUrl (const Tyx::IUrl& url, bool) override
+    void focusFolder (const Tyx::IUrl& url, bool) override
     {
         focused = pathOf (url);
         focusCount++;
