@@ -432,3 +432,20 @@ TEST_F (FileNodeBrowserTest, AClosedPackageHasNoRevealAndAProtectedFileNoDelete)
     EXPECT_EQ (protectedMenu.entries, (std::vector<std::string> {"Browser/Show in Explorer/Finder", "Browser/Rename File"}));
     EXPECT_FALSE (a->handleCommand (fileCommand ("Browser", "Rename File", true), nullptr));
 }
+
+TEST_F (NodeTreeTest, OnlyPlacesOfThisMachineAreRevealed)
+{
+    const struct
+    {
+        const char* url;
+        bool revealed;
+    } cases[] = {{"file:///tmp/x.txt", true}, {"local:///tmp/x.txt", true}, {"local:///", false},
+                 {"virtual://volumes/x", false}, {"package://NotOpen/x.txt", false}, {"Package://NotOpen/x.txt", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.url);
+        Url url;
+        url.setUrl (String (c.url), IUrl::kFile);
+        EXPECT_EQ (FileNode::showInShell (url, true), c.revealed);
+    }
+}

@@ -12,6 +12,7 @@
 #include "tyx/app/commands/CommandMsg.h"
 #include "tyx/streams/IStream.h"
 #include "tyx/gui/IMenu.h"
+#include "tyx/gui/ISystemShell.h"
 #include "tyx/system/IFileUtilities.h"
 #include "tyx/system/IPackageHandler.h"
 
@@ -295,4 +296,34 @@ TEST_F (PackageNodeTest, AFileThatIsNoPackageGivesAShownButEmptyNode)
     loose->setContentShown (true);
     EXPECT_EQ (PackageNode::getShownPaths ().count (), before);
     EXPECT_FALSE (loose->isMounted ());
+}
+
+TEST_F (PackageNodeTest, AnItemOfAnOpenPackageRevealsThePackageFile)
+{
+    PackageNode* kit = package ("Kit.tyxkit");
+    ASSERT_TRUE (kit);
+    kit->setContentShown (true);
+    ObjectList nodes;
+    nodes.setOwnsObjects (true);
+    ASSERT_TRUE (kit->getSubNodes (nodes, 2));
+    auto* item = Tyx::unknownCast<FileNode> (nodes.at (0)->asUnknown ());
+    ASSERT_TRUE (item && item->getUrl ());
+    ISystemShell* shell = GetSystemShell ();
+    const int32 before = shell->countOpened ();
+    EXPECT_TRUE (FileNode::showInShell (*item->getUrl (), true));
+    EXPECT_EQ (shell->countOpened (), before);
+    EXPECT_TRUE (FileNode::showInShell (*item->getUrl (), false));
+    ASSERT_EQ (shell->countOpened (), before + 1);
+    String opened;
+    int32 flags = 0;
+    shell->getOpened (before, opened, flags);
+    Url revealed;
+    revealed.setUrl (opened, IUrl::kFile);
+    EXPECT_TRUE (revealed.isEqualUrl (*kit->getUrl (), false));
+    EXPECT_EQ (flags, ISystemShell::kReveal);
+
+    // closed again: nothing to reveal
+    Url kept (*item->getUrl ());
+    kit->setContentShown (false);
+    EXPECT_FALSE (FileNode::showInShell (kept, true));
 }
