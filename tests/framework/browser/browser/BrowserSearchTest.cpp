@@ -1,6 +1,7 @@
 // A browser's search over directory nodes: the focused folder's provider goes to the search component, the
 // file system's searcher finds the real files (after a Python walk), hits become file node rows of the
-// browser's result list, and a focused hit row reaches the browser.
+// browser's result list, and a focused hit row reaches the browser. The search runs on the component's worker
+// (a UserThread), so this file is one of the thread sanitizer's.
 
 #include "framework/browser/nodes/NodeTestSupport.h"
 #include "browser/browser/BrowserSearchResultList.h"
