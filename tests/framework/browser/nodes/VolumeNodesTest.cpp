@@ -176,6 +176,13 @@ TEST_F (NodeTreeTest, VolumesCompareByTheirPathsWithLetterCase)
     auto empty = makeAuto<VolumeNode> ();
     EXPECT_TRUE (empty->getTitle ().isEmpty ());
     EXPECT_EQ (empty->getVolumeType (), 0);
+
+    // the file system tells nothing of a missing place: the type's name
+    AutoPtr<Url> missing = adopt (newFolderUrl (top + "/missing"));
+    auto unknown = makeAuto<VolumeNode> (missing);
+    EXPECT_EQ (nodeTitle (unknown), "Unknown");
+    EXPECT_EQ (unknown->getVolumeType (), 0);
+    EXPECT_EQ (pathNameOf (*unknown), "missing");
 }
 
 TEST_F (NodeTreeTest, TheSpecialNodeClassesAreCreatedByName)
