@@ -110,6 +110,9 @@ IFileIterator* PackageNode::createIterator (int32 mode)
 
 void PackageNode::setContentShown (bool state)
 {
+    // a broadcast ("ReleaseFile") may get here while views hold the node's last references
+    retain ();
+    AutoPtr<PackageNode> self (this);
     contentShown = state;
     if (!state)
         unmount ();
