@@ -1,5 +1,5 @@
 // TYX_THREADED_TEST: the simulator's manager runs its own thread.
-#include "tests/controlpanel/mixer/SimulatedDeviceFixture.h"
+#include "tests/controlpanel/app/DeviceFixture.h"
 
 #include "controlpanel/app/mixer/ChannelComponent.h"
 #include "controlpanel/mixer/strips/ChannelParamTable.h"
