@@ -32,8 +32,8 @@ public:
     void onRemoved (Tyx::int64 value) override;    ///< observation ends
 
 protected:
-    /// The strip's mixer, found by the device; no strip: a button that shows nothing.
-    StripButton (uint64_t deviceID, const Tyx::Rect& size, Veltaron::ChannelComponent* strip);
+    /// The strip's own mixer; no strip: a button that shows nothing.
+    StripButton (const Tyx::Rect& size, Veltaron::ChannelComponent* strip);
 
     virtual const char* getImageName () const = 0;
     virtual void shownParamChanged () {}            ///< one of the shown parameters changed; nothing here
