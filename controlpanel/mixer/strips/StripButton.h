@@ -44,7 +44,7 @@ protected:
     void showParam (int index, Veltaron::ChannelComponent* owner, const char* name);
     Tyx::IParameter* shownParam (int index) const { return shown[index]; }   ///< null when none or gone
 
-    Veltaron::MixerComponent* mixer = nullptr;      ///< borrowed: the mixer outlives its window's controls
+    Tyx::ObservedPtr<Veltaron::MixerComponent> mixer;  ///< the strip's; watched, as a view may be held past it
     Veltaron::ChannelComponent* strip = nullptr;    ///< borrowed, as the mixer
     Tyx::IImage* image = nullptr;                   ///< borrowed from the theme
 

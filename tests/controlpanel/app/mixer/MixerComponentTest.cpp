@@ -57,6 +57,49 @@ TEST_F (MixerComponentTest, TheRegistryKeepsIndexesAndFindsMixersByDevice)
     EXPECT_EQ (mixers->findMixer (kDevice), nullptr);
 }
 
+namespace {
+
+/// A test mixer that notes, as it ends, what the registry finds for its device and whether its window is left.
+class LeavingMixer : public TestMixer
+{
+public:
+    LeavingMixer (const char* label, MixerRegistry& registry, std::vector<std::string>& notes)
+    : TestMixer (kDevice), label (label), registry (registry), notes (notes)
+    {}
+    ~LeavingMixer () override
+    {
+        MixerComponent* found = registry.findMixer (kDevice);
+        notes.push_back (label + (found == nullptr ? " finds none" : found == this ? " finds itself" : " finds another") +
+                         (getWindow () ? ", window left" : ""));
+    }
+
+private:
+    std::string label;
+    MixerRegistry& registry;
+    std::vector<std::string>& notes;
+};
+
+} // namespace
+
+TEST_F (MixerComponentTest, ReleaseAllClosesEachWindowAndLetsTheMixersGoInOrder)
+{
+    std::vector<std::string> notes;
+    for (const char* label : {"first", "second"})
+    {
+        auto* mixer = addMixer<LeavingMixer> (new LeavingMixer (label, *mixers, notes));
+        mixer->startup ();
+        mixer->prepareWindow ();
+        mixer->openWindow ();
+        ASSERT_NE (mixer->getWindow (), nullptr);
+    }
+    // Two mixers of one device (the connection pass never makes them): the first is the one found.
+    EXPECT_EQ (mixers->findMixer (kDevice), mixers->getMixer (0));
+    mixers->releaseAll ();
+    // A leaving mixer is no longer found; the ones after it still are.
+    EXPECT_EQ (notes, (std::vector<std::string> {"first finds another", "second finds none"}));
+    EXPECT_EQ (mixers->countMixers (), 0);
+}
+
 TEST_F (MixerComponentTest, TheDeviceNameBecomesNameAndTitleAndTheParametersStartAsListed)
 {
     TestMixer* mixer = makeMixer (kDevice);
