@@ -41,8 +41,8 @@ void YVMBrowserComponent::setBrowserCreator (BrowserCreator creator)
     browserCreator () = std::move (creator);
 }
 
-YVMBrowserComponent::YVMBrowserComponent (uint64_t deviceID, const Tyx::String& name)
-: YVMBrowserComponentBase (deviceID, name)
+YVMBrowserComponent::YVMBrowserComponent (uint64_t deviceID, MixerComponent* mixer, const Tyx::String& name)
+: YVMBrowserComponentBase (deviceID, mixer, name)
 {
     makeLibraryFolders ();
 }
@@ -104,7 +104,6 @@ bool YVMBrowserComponent::getFolderUrl (Tyx::int32 kind, Tyx::Url& folder) const
 Tyx::IView* YVMBrowserComponent::getFrameView () const
 {
     // The frame is used only while the mixer's window shows it: it may have gone with an earlier window.
-    MixerComponent* mixer = MixerComponent::findMixer (deviceID);
     if (!frameView || !mixer || !ViewTree::holds (mixer->getWindowView (), frameView))
         return nullptr;
     return frameView;
@@ -176,7 +175,6 @@ Tyx::tresult YVMBrowserComponent::paramChanged (Tyx::IParameter* parameter)
 
 bool YVMBrowserComponent::saveScene (Tyx::XmlNode& parent)
 {
-    MixerComponent* mixer = MixerComponent::findMixer (deviceID);
     if (!mixer)
         return false;
     MixerDocuments::writeSceneBody (parent, *mixer);

@@ -24,7 +24,8 @@ public:
 
     /// The device's library folders are made and the factory presets installed here; made by name, it has
     /// no device and its folders lie directly under the library folder.
-    explicit YVMBrowserComponent (uint64_t deviceID = 0, const Tyx::String& name = Tyx::String ());
+    explicit YVMBrowserComponent (uint64_t deviceID = 0, MixerComponent* mixer = nullptr,
+                                  const Tyx::String& name = Tyx::String ());
     ~YVMBrowserComponent () override;
 
     /// The form "YVMBrowserFrame" with the panel as controller; the tab is announced again, so the switches and
@@ -35,7 +36,7 @@ public:
     /// "localdelete" and "localadd", then the base.
     Tyx::tresult paramChanged (Tyx::IParameter* parameter) override;
 
-    bool saveScene (Tyx::XmlNode& parent) override;     ///< the scene body of the device's mixer; false without one
+    bool saveScene (Tyx::XmlNode& parent) override;     ///< the scene body of the panel's mixer; false without one
     Tyx::IImage* getFileIcon () override;               ///< the theme's "FileIcon" except on the backup tab
     /// Copies the file into the current tab's folder under its name made unique there; a folder is refused.
     void importFile (const Tyx::IUrl& file) override;

@@ -67,10 +67,11 @@ Tyx::Point screenOrigin (Tyx::IView* view)
 
 } // namespace
 
-YVMBrowserComponentBase::YVMBrowserComponentBase (uint64_t deviceID, const Tyx::String& name)
+YVMBrowserComponentBase::YVMBrowserComponentBase (uint64_t deviceID, MixerComponent* mixer, const Tyx::String& name)
 : FormBasedComponent (name, Tyx::String ()),
   deviceID (deviceID),
-  device (DeviceManagerFactory::instance ()->findDevice (deviceID))
+  device (DeviceManagerFactory::instance ()->findDevice (deviceID)),
+  mixer (mixer)
 {
     Tyx::ParamContainer& list = getParameters ();
     if (Tyx::IParameter* tab = cacheParam (list.addInteger (kScenes, kBackups, "browserTab", kBrowserTab)))
@@ -244,7 +245,6 @@ bool YVMBrowserComponentBase::writeSceneFile (const Tyx::IUrl& file, const Tyx::
 
 bool YVMBrowserComponentBase::writeKeshPresetFile (const Tyx::IUrl& file, const Tyx::String& name)
 {
-    MixerComponent* mixer = MixerComponent::findMixer (deviceID);
     ChannelComponent* strip = mixer ? mixer->getSelectedChannel () : nullptr;
     if (!strip)
         return false;
@@ -259,7 +259,6 @@ bool YVMBrowserComponentBase::writeKeshPresetFile (const Tyx::IUrl& file, const 
 
 bool YVMBrowserComponentBase::writeFXPresetFile (const Tyx::IUrl& file, const Tyx::String& name, Tyx::int32 unit)
 {
-    MixerComponent* mixer = MixerComponent::findMixer (deviceID);
     DeviceComponent* effects = mixer ? mixer->getFXComponent (unit) : nullptr;
     if (!effects)
         return false;

@@ -2,6 +2,8 @@
 
 #include "controlpanel/app/components/FormBasedComponent.h"
 
+#include "core/objects/ObservedPtr.h"
+
 namespace Tyx {
 class IImage;
 class IUrl;
@@ -13,6 +15,7 @@ namespace Veltaron {
 
 class IDevice;
 class ILibraryBrowser;
+class MixerComponent;
 
 /// The library panel's device binding, parameters and saving: the kind of library shown (scenes, channel-strip
 /// presets, effects presets; graphic-EQ presets and backups have no files), the tab switches, the save into the
@@ -48,7 +51,9 @@ public:
         kKindCount = 5
     };
 
-    explicit YVMBrowserComponentBase (uint64_t deviceID = 0, const Tyx::String& name = Tyx::String ());
+    /// The panel of the mixer's device (no mixer: nothing to save).
+    explicit YVMBrowserComponentBase (uint64_t deviceID = 0, MixerComponent* mixer = nullptr,
+                                      const Tyx::String& name = Tyx::String ());
 
     Tyx::IView* createFormView () override { return nullptr; }     ///< none here
     /// "browserTab" 0 to 4: the tab changes (handled); nothing else is handled here.
@@ -81,6 +86,7 @@ public:
 
     Tyx::int32 getCurrentTab () const;                              ///< "browserTab" as a whole number
     uint64_t getDeviceID () const { return deviceID; }
+    MixerComponent* getMixer () const { return mixer; }           ///< null once the mixer went
     IDevice* getDevice () const { return device; }                 ///< never null (the empty device stands in)
 
     static constexpr const char* kOverwriteQuestion = "Overwrite selected preset?";
@@ -89,6 +95,7 @@ public:
 protected:
     uint64_t deviceID;
     IDevice* device;
+    Tyx::ObservedPtr<MixerComponent> mixer;     ///< the mixer holds the panel, not back
 
     /// The panel's file list, or null while it has none (nothing is saved then).
     virtual ILibraryBrowser* getFileList () const { return nullptr; }

@@ -206,15 +206,15 @@ void YVMMixerComponent::startup ()
 
     // Only a device with strips has a strip to detail.
     if (getStripCount () > 0)
-        detailPage.share (addPage (Tyx::makeAuto<KeshChannelComponent> (deviceID), "KeshChannel").get ());
+        detailPage.share (addPage (Tyx::makeAuto<KeshChannelComponent> (deviceID, this), "KeshChannel").get ());
 
     // Every device gets its setup page, strips or none; it hears the bus before the mixer does.
-    setupPage.share (addPage (Tyx::makeAuto<SetupComponent> (deviceID), "Setup").get ());
+    setupPage.share (addPage (Tyx::makeAuto<SetupComponent> (deviceID, this), "Setup").get ());
 
     // Only a device with strips has a scene to keep; the library makes its folders for the device's model.
     if (getStripCount () > 0)
     {
-        library = Tyx::makeAuto<YVMBrowserComponent> (deviceID);
+        library = Tyx::makeAuto<YVMBrowserComponent> (deviceID, this);
         if (library)
         {
             library->retain ();                 // the child list's reference

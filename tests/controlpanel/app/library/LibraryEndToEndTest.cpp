@@ -1,7 +1,9 @@
 // The program's own threads (signal watcher, the plug-in's): TYX_THREADED_TEST
 #include "tests/controlpanel/app/library/LibraryFixture.h"
 
+#include "controlpanel/app/ControlPanelApp.h"
 #include "controlpanel/app/ProgramEntry.h"
+#include "controlpanel/app/mixer/MixerRegistry.h"
 #include "controlpanel/app/SignalWatcher.h"
 #include "controlpanel/app/library/CMFileRenamer.h"
 #include "controlpanel/app/mixer/ChannelComponent.h"
@@ -121,7 +123,8 @@ private:
 
     void findMixer ()
     {
-        MixerComponent* found = MixerComponent::findMixer (kScriptDevice);
+        ControlPanelApp* application = ControlPanelApp::instance ();
+        MixerComponent* found = application ? application->getMixers ().findMixer (kScriptDevice) : nullptr;
         if (!found || !found->getWindow () || !found->canCast (YVMMixerComponent::metaClass))
             return;
         auto* candidate = static_cast<YVMMixerComponent*> (found);

@@ -167,7 +167,8 @@ protected:
         if (popups)
             popups->clearPopups ();
         popups = nullptr;
-        MixerComponent::releaseAll ();
+        if (mixers)
+            mixers->releaseAll ();
         lists.clear ();
         YVMBrowserComponent::setBrowserCreator (nullptr);
         Tyx::setCurrentTheme (nullptr);
