@@ -192,15 +192,19 @@ void PresetStoreSynchronizer::run (IProgressNotify* newProgress, bool locationsO
         if (progress && progress->isCanceled ())
             break;
         depth = 0;
-        if (location->getState () & PresetLocation::kNew)
-            scanFolder (location->getUrl (), String ());
-        else if (location->getState () & PresetLocation::kGone)
+        const int32 state = location->getState ();
+        if (state & PresetLocation::kGone)
             removeLocation (location->getUrl ());
-        else if (!locationsOnly)
+        else if ((state & PresetLocation::kNew) || !locationsOnly)
         {
+            // A new folder may hold records already: the preset manager records a file of a preset folder
+            // when it opens it, scan or no scan. Those are compared, so no file is recorded twice.
             PresetFolder stored;
             stored.load (presetStore, location->getUrl ());
-            compareFolder (location->getUrl (), String (), stored);
+            if ((state & PresetLocation::kNew) && stored.isEmpty ())
+                scanFolder (location->getUrl (), String ());
+            else
+                compareFolder (location->getUrl (), String (), stored);
         }
     }
 

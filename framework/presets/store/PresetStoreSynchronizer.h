@@ -57,6 +57,8 @@ public:
         /// Builds the tree of the records below the location into this (empty) root folder.
         void load (PresetStore& store, const IUrl& location);
 
+        /// No records, in this folder or below.
+        bool isEmpty () const { return children.isEmpty () && descriptors.isEmpty (); }
         /// The child of that name (letter case significant), made in name order when there is none.
         PresetFolder& findOrAddChild (const String& childName);
         /// Retains the descriptor and puts it before the first one whose url path compares greater.

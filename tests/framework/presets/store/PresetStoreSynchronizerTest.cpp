@@ -187,6 +187,26 @@ TEST_F (PresetStoreSynchronizerTest, FollowsAddedChangedRenamedAndDeletedFiles)
     EXPECT_EQ (countLocations (), 1);
 }
 
+TEST_F (PresetStoreSynchronizerTest, AFileRecordedBeforeItsFoldersFirstScanIsRecordedOnce)
+{
+    // Opening a file of a preset folder records it (the preset manager does so) before any scan knew the folder.
+    const Url opened = makeFile ("loc/opened.syncpreset");
+    makeFile ("loc/other.syncpreset");
+    {
+        PresetStore store (*dataStore);
+        AutoPtr<IPreset> preset = adopt (handler->openPreset (opened));
+        store.add (opened, *preset);
+    }
+    ASSERT_EQ (records ().size (), 1u);
+    run ();
+    EXPECT_EQ (records (), (std::set<std::string> {"loc/opened.syncpreset", "loc/other.syncpreset"}));
+    AutoPtr<DataStore::QueryIterator> iterator = adopt (dataStore->query (PresetDescriptor::metaClass, nullptr));
+    int rows = 0;
+    while (iterator && !iterator->done ())
+        rows += iterator->next () ? 1 : 0;
+    EXPECT_EQ (rows, 2) << "no second record of the opened file";
+}
+
 TEST_F (PresetStoreSynchronizerTest, AFolderThatDiffersInLetterCaseIsAnotherFolder)
 {
     makeFile ("loc/drums/kick.syncpreset");
