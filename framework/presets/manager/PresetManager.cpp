@@ -163,7 +163,7 @@ void PresetManager::scanPresets (bool changedOnly)
         PresetStoreSynchronizer synchronizer (presetStore, registry);
         synchronizer.run (progress, changedOnly);
     }
-    Message refreshed ((CString (kPresetsRefreshed)));
+    Message refreshed {CString (kPresetsRefreshed)};
     signalSource.signal (refreshed);
     finishProgress (progress);
 }

@@ -54,6 +54,7 @@ public:
         const LinkableList& getChildren () const { return children; }      ///< PresetFolders
         const ObjectList& getDescriptors () const { return descriptors; }  ///< PresetDescriptors
 
+        using Object::load;
         /// Builds the tree of the records below the location into this (empty) root folder.
         void load (PresetStore& store, const IUrl& location);
 

@@ -105,7 +105,7 @@ bool executeCommand (const char* category, const char* name)
 bool scanPresetsThroughTheCommandTable ()
 {
     auto refreshed = makeAuto<Tyx::Testing::MessageRecorder> ();
-    SignalSink sink (CString (PresetManager::kChannel));
+    SignalSink sink {CString (PresetManager::kChannel)};
     sink.setObserver (refreshed);
     sink.enable (true);
     const bool handled = executeCommand ("Presets", "Scan Presets");

@@ -263,7 +263,7 @@ TEST_F (PresetManagerTest, ScanPresetsThroughTheCommandsRefreshesOnceUnderAProgr
 {
     makeFile ("loc/a.mgrpreset");
     auto refreshed = makeAuto<MessageRecorder> ();
-    SignalSink sink (CString (PresetManager::kChannel));
+    SignalSink sink {CString (PresetManager::kChannel)};
     sink.setObserver (refreshed);
     sink.enable (true);
 
