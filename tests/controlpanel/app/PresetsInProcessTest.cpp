@@ -10,6 +10,7 @@
 #include "core/archives/IStorable.h"
 #include "core/kernel/Kernel.h"
 #include "core/messages/SignalSink.h"
+#include "core/objects/Message.h"
 #include "core/packages/PackageInfo.h"
 #include "core/url/Url.h"
 #include "presets/fileinfo/PresetFileInfo.h"
@@ -66,11 +67,20 @@ std::string textOf (const String& text)
     return buffer;
 }
 
-/// A handler plug-in class of the category the registry asks for, registered before the program starts.
+/// A handler plug-in class of the category the registry asks for, registered before the program starts. It reads
+/// from the package handler's folder, which is recorded once all the same.
 class PlugInPresetHandler : public PresetHandler
 {
 public:
     const FileType& getFileType () override { return type; }
+    bool getReadLocation (IUrl& url, IAttributeList*, int32 index) override
+    {
+        PresetPackageHandler* packages = PresetPackageHandler::peekInstance ();
+        if (index != 0 || !packages)
+            return false;
+        url.assign (packages->getDefaultWriteLocation ());
+        return true;
+    }
     FileType type {"Plug-in presets", "plugpreset"};
 };
 
@@ -101,15 +111,35 @@ bool executeCommand (const char* category, const char* name)
     return table && table->execute (CommandMsg {category, name, nullptr, 0}, ICommandTable::kExecute);
 }
 
-/// "Presets" / "Scan Presets" through the application's command table; true when it refreshed once.
-bool scanPresetsThroughTheCommandTable ()
+/// Whether the action made the preset manager signal "PresetsRefreshed" exactly once.
+template <class Action>
+bool refreshesOnce (Action action)
 {
     auto refreshed = makeAuto<Tyx::Testing::MessageRecorder> ();
     SignalSink sink {CString (PresetManager::kChannel)};
     sink.setObserver (refreshed);
     sink.enable (true);
-    const bool handled = executeCommand ("Presets", "Scan Presets");
-    return handled && refreshed->count ("PresetsRefreshed") == 1;
+    return action () && refreshed->count ("PresetsRefreshed") == 1;
+}
+
+/// "Presets" / "Scan Presets" through the application's command table; true when it refreshed once.
+bool scanPresetsThroughTheCommandTable ()
+{
+    return refreshesOnce ([] { return executeCommand ("Presets", "Scan Presets"); });
+}
+
+/// The plug-in handler tells the registry that its locations changed: the manager scans what came or went.
+bool locationsChangedRefreshes ()
+{
+    return refreshesOnce ([] {
+        PresetFileRegistry* registry = PresetFileRegistry::peekInstance ();
+        Object* handler = registry ? Object::unknownCast (registry->getHandler (1)) : nullptr;
+        if (!handler)
+            return false;
+        Message changed {CString ("LocationsChanged")};
+        handler->signal (changed);
+        return true;
+    });
 }
 
 /// The meta information of the preset the runs store and find.
@@ -174,6 +204,7 @@ void storeInspectAndScan ()
     expectThat (!executeCommand ("Presets", "Scan Presets"), "without the manager the commands find no handler");
     inspect (file, "Warm Pad");
     expectThat (scanPresetsThroughTheCommandTable (), "Scan Presets was handled and refreshed once");
+    expectThat (locationsChangedRefreshes (), "a handler's LocationsChanged reached the manager");
 }
 
 /// The second run, after the file was renamed: its panel (the manager is made afresh), then a scan.
