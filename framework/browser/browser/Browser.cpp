@@ -1,6 +1,7 @@
 #include "browser/browser/Browser.h"
 
 #include "browser/browser/BrowserListModel.h"
+#include "browser/browser/BrowserState.h"
 #include "browser/browser/BrowserTreeModel.h"
 #include "browser/nodes/RootNode.h"
 #include "app/dragdrop/IDataTarget.h"
@@ -8,7 +9,9 @@
 #include "browser/search/SearchComponent.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/gui/IContainerView.h"
+#include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IDragSession.h"
+#include "tyx/gui/IGUI.h"
 #include "tyx/gui/IScrollView.h"
 #include "tyx/gui/ITheme.h"
 #include "tyx/gui/IView.h"
@@ -43,6 +46,7 @@ MetaClass Browser::metaClass (&Component::metaClass, "Browser", &Browser::create
 Browser::Browser (const String& name, const String& title) : Component (name, title)
 {
     rootChain.setOwnsObjects (true);
+    states.setOwnsObjects (true);
     if (IPlugInManager* plugIns = GetPlugInManager ())
     {
         IItemTree* made = nullptr;
@@ -61,7 +65,16 @@ Browser::Browser (const String& name, const String& title) : Component (name, ti
 Browser::~Browser ()
 {
     detachSignals ();
+    if (settingsSaver)
+    {
+        // a browser dropped without terminate must not stay registered with the process-wide settings
+        Settings::instance ().removeSaver (settingsSaver);
+        settingsSaver->release ();
+        settingsSaver = nullptr;
+    }
     releaseModels ();
+    currentState = nullptr;
+    states.removeAll ();
     rootChain.removeAll ();
     itemTree = nullptr;
     if (treeRoot)
@@ -417,7 +430,8 @@ bool Browser::setRootNode (BrowserNode* node, bool keepExpandState, bool renameT
     if (!listedPath.isEmpty ())
         if (BrowserNode* found = findNodeByPath (listedPath, true, false))
             setFocusNode (found, true);
-    (void)renameTab;
+    if (renameTab)
+        setCurrentTabName (node->getTitle ());
     return true;
 }
 
@@ -529,8 +543,10 @@ void Browser::collectNodes (Container& nodes, IUnknownList& selection)
 void Browser::notify (ISubject* subject, IMessage& message)
 {
     const CString id (message.getID ());
-    IUnknown* treeView = getTreeView ();
-    const bool fromTreeView = treeView && subject && Object::unknownCast (subject) == Object::unknownCast (treeView);
+    IItemView* treeView = getTreeView ();
+    // the models pass themselves when their view gives no subject
+    const bool fromTreeView = treeView && subject
+                              && (isSameObject (subject, treeView) || Object::unknownCast (subject) == treeModel);
     if (id == "selectionChanged")
     {
         updateCommandParameters ();
@@ -546,8 +562,28 @@ void Browser::notify (ISubject* subject, IMessage& message)
         refreshAll (false);
         return;
     }
-    if (id == "viewRemoved" && fromTreeView && listModel)
-        listModel->setNode (nullptr);
+    if (id == "viewAttached" && fromTreeView)
+        (new Message (CString ("restoreState")))->post (this, 0);
+    else if (id == "viewRemoved" && fromTreeView)
+    {
+        UnknownPtr<ITreeView> removedView (treeView);
+        saveCurrentState (removedView);
+        if (listModel)
+            listModel->setNode (nullptr);
+    }
+    else if (id == "restoreState")
+    {
+        IGUI* gui = GetGUI ();
+        const bool wasRestoring = gui && gui->isRestoring ();
+        if (gui)
+            gui->setRestoring (true);
+        if ((options & kSaveTabs) && !restoredFromSettings)
+            restoreFromSettings ();
+        else
+            restoreCurrentState ();
+        if (gui)
+            gui->setRestoring (wasRestoring);
+    }
     Component::notify (subject, message);
 }
 
@@ -673,8 +709,46 @@ IView* Browser::createView (const CString& name, const Variant& data, const Rect
     return nullptr;
 }
 
+tresult Browser::initialize (IUnknown* newContext)
+{
+    if (!settingsSaver)
+    {
+        settingsSaver = new SettingsSaver (this);
+        Settings::instance ().addSaver (settingsSaver);
+    }
+    return Component::initialize (newContext);
+}
+
+tresult Browser::terminate ()
+{
+    if (settingsSaver)
+    {
+        Settings::instance ().removeSaver (settingsSaver);
+        settingsSaver->release ();
+        settingsSaver = nullptr;
+    }
+    releaseModels ();
+    resetTree ();
+    return Component::terminate ();
+}
+
+IUnknown* Browser::getObject (const CString& name)
+{
+    if (name == "tabsDropTarget")
+    {
+        Component* target = findChildComponent (String ("TabsDropTarget"));
+        return target ? target->asUnknown () : nullptr;
+    }
+    return Component::getObject (name);
+}
+
 tresult Browser::paramChanged (IParameter* parameter)
 {
+    if (parameter && parameter->getTag () == kBrowserStatesTag)
+    {
+        selectTab (static_cast<int32> (parameter->getValue ().getInt ()));
+        return kResultOk;
+    }
     if (parameter && parameter->getTag () == kItemZoomTag)
     {
         const float zoom = static_cast<float> (parameter->getValue ().getFloat ());
@@ -761,6 +835,8 @@ bool Browser::interpretCommand (const CommandMsg& message)
             activity = UnknownPtr<IActivity> (window);
     if (!activity || !activity->isActive ())
         return false;
+    if (dispatchCommand (message))
+        return true;
 
     if (treeModel && listModel)
     {
@@ -798,12 +874,14 @@ void Browser::refreshAll (bool deferred)
     BrowserNode* root = getRootNode ();
     if (!root)
         return;
-    ITreeItem* rootItem = getWorkingRootItem ();
-    AutoPtr<IExpandState> state = rootItem ? adopt (rootItem->captureExpandState ()) : AutoPtr<IExpandState> ();
+    AutoPtr<BrowserState> state;
+    if (currentState)
+        state.share (currentState);
+    else
+        state = makeAuto<BrowserState> ();
+    saveState (state, nullptr);
     refreshNode (root, false);
-    if (state)
-        if (ITreeItem* item = getWorkingRootItem ())
-            item->applyExpandState (state);
+    restoreState (state);
 }
 
 bool Browser::prepareRefresh ()
