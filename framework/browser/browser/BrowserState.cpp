@@ -31,7 +31,7 @@ bool readPath (const Attributes& list, const char* id, MutableCString& path)
 BrowserState::BrowserState () = default;
 
 BrowserState::BrowserState (const BrowserState& other)
-    : Object (), scrollSecond (other.scrollSecond), scrollFirst (other.scrollFirst)
+: Object (), scrollSecond (other.scrollSecond), scrollFirst (other.scrollFirst)
 {
     Attributes copy;
     other.save (Storage (copy));

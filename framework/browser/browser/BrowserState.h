@@ -26,10 +26,10 @@ public:
     BrowserState& operator= (const BrowserState&) = delete;
     ~BrowserState () override;
 
-    Object* clone () const override;                        ///< the copy
-    bool load (const Storage& storage) override;            ///< "name", "root", "focus", "state"; true
-    bool save (const Storage& storage) const override;      ///< the same; "state" only with an expand state
-    bool toString (String& text, int32 flags = 0) const override;  ///< the name (what the tab bar shows)
+    Object* clone () const override;                              ///< the copy
+    bool load (const Storage& storage) override;                  ///< "name", "root", "focus", "state"; true
+    bool save (const Storage& storage) const override;            ///< the same; "state" only with an expand state
+    bool toString (String& text, int32 flags = 0) const override; ///< the name (what the tab bar shows)
 
     /// The live expand state (borrowed): made by the tree from the stored form when there is only that; null
     /// without either.
@@ -52,7 +52,7 @@ public:
         scrollFirst = first;
         scrollSecond = second;
     }
-    bool hasStoredExpandState () const { return savedExpandState != nullptr; }   ///< the stored form exists
+    bool hasStoredExpandState () const { return savedExpandState != nullptr; } ///< the stored form exists
 
 private:
     String name;

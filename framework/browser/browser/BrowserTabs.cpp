@@ -16,6 +16,7 @@
 #include "tyx/app/params/IListParameter.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/base/Variant.h"
+#include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IGUI.h"
 #include "tyx/gui/IItemTree.h"
 #include "tyx/gui/IItemView.h"
@@ -24,7 +25,6 @@
 #include "tyx/gui/ITreeItem.h"
 #include "tyx/gui/ITreeView.h"
 #include "tyx/gui/IView.h"
-#include "tyx/gui/GuiModule.h"
 #include "tyx/translation/TranslatedString.h"
 
 #include <algorithm>
@@ -67,6 +67,7 @@ int64 integerOf (const Variant& value)
 }
 } // namespace
 
+// clang-format off
 const Browser::Row Browser::commandTable[] = {
     {"Browser", "Ascend Root", &Browser::onAscendRoot, 0},
     {"Browser", "Reset Root", &Browser::onResetRoot, 0},
@@ -77,6 +78,7 @@ const Browser::Row Browser::commandTable[] = {
     {"Browser", "Refresh", &Browser::onRefresh, 0},
     {nullptr, nullptr, nullptr, 0},
 };
+// clang-format on
 
 namespace {
 const bool browserCommandsRegistered = Browser::registerCommands ();
@@ -284,7 +286,8 @@ bool Browser::saveStates (Attributes& attributes) const
     attributes.remove (CString ("states"));
     // copies: what the settings hold must not change with the live tabs until the next flush
     for (int32 index = 0; index < states.count (); ++index)
-        attributes.queueAttribute (CString ("states"), Variant (states.at (index)->asUnknown ()), IAttributeList::kClone);
+        attributes.queueAttribute (CString ("states"), Variant (states.at (index)->asUnknown ()),
+                                   IAttributeList::kClone);
     IParameter* parameter = getStatesParameter ();
     const int64 current = parameter ? integerOf (parameter->getValue ()) : 0;
     attributes.setAttribute (CString ("stateIndex"), Variant (current), 0);

@@ -34,7 +34,7 @@ public:
         return target->insertData (static_cast<IUnknownList*> (dropped.get ()), event.session);
     }
 
-    IDataTarget* getTarget () const { return target; }     ///< borrowed; or null
+    IDataTarget* getTarget () const { return target; } ///< borrowed; or null
 
 private:
     IDataTarget* target = nullptr;

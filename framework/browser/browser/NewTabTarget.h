@@ -14,10 +14,10 @@ class BrowserNode;
 class NewTabTarget : public Component, public IDataTarget
 {
 public:
-    explicit NewTabTarget (Browser* browser);      ///< not retained: the browser owns its children
+    explicit NewTabTarget (Browser* browser); ///< not retained: the browser owns its children
 
     // IUnknown
-    tresult queryInterface (UIDRef iid, void** object) override;  ///< IDataTarget, else the component's answer
+    tresult queryInterface (UIDRef iid, void** object) override; ///< IDataTarget, else the component's answer
     uint32 retain () override { return Component::retain (); }
     uint32 release () override { return Component::release (); }
 

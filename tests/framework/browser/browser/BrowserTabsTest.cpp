@@ -1,11 +1,11 @@
 // The browser's tabs: the tab list after start, the "Browser" commands, renaming, applying a tab to the views,
 // the context menu, and the tabs kept in the settings file.
 
-#include "framework/browser/BrowserTestSupport.h"
 #include "browser/browser/Browser.h"
 #include "browser/browser/BrowserListModel.h"
 #include "browser/browser/BrowserState.h"
 #include "browser/nodes/RootNode.h"
+#include "framework/browser/BrowserTestSupport.h"
 
 #include "core/attributes/Attributes.h"
 #include "core/attributes/Storage.h"
@@ -78,7 +78,7 @@ public:
 struct TabRenamer : IDialogHook
 {
     std::string typed;
-    std::string shown;      ///< what "Name" held as the dialog opened
+    std::string shown; ///< what "Name" held as the dialog opened
 
     void onDialogOpen (IView* view, const DialogRecord&) override
     {
@@ -205,7 +205,7 @@ TEST_F (BrowserTabsTest, AfterInitializeThereIsOneTabNamedAfterTheBrowser)
 TEST_F (BrowserTabsTest, NewRootTabsAreNamedAfterTheRootAndCloseTabKeepsTheLastOne)
 {
     browser->initialize (nullptr);
-    EXPECT_FALSE (run ("Close Tab", true));     // one tab: not to be closed
+    EXPECT_FALSE (run ("Close Tab", true)); // one tab: not to be closed
     EXPECT_FALSE (run ("Close Tab"));
     EXPECT_EQ (browser->countStates (), 1);
 
@@ -237,7 +237,7 @@ TEST_F (BrowserTabsTest, RenameTabIgnoresTheSameNameInOtherLetterCase)
               "<Control class=\"textbox\" name=\"Name\"/></Form></Forms>");
     TabRenamer user;
     dialogs->setDialogHook (&user);
-    EXPECT_FALSE (run ("Rename Tab", true));    // no tab yet
+    EXPECT_FALSE (run ("Rename Tab", true)); // no tab yet
     browser->initialize (nullptr);
     EXPECT_TRUE (run ("Rename Tab", true));
 
@@ -248,10 +248,10 @@ TEST_F (BrowserTabsTest, RenameTabIgnoresTheSameNameInOtherLetterCase)
         const char* name;
     };
     const Case cases[] = {
-        {"library", kDialogAccepted, "Library"},    // the same name in other case
-        {"Scenes", 0, "Library"},                   // cancelled
+        {"library", kDialogAccepted, "Library"}, // the same name in other case
+        {"Scenes", 0, "Library"},                // cancelled
         {"Scenes", kDialogAccepted, "Scenes"},
-        {"", kDialogAccepted, ""},                  // an empty name is a name too
+        {"", kDialogAccepted, ""}, // an empty name is a name too
     };
     std::string before = "Library";
     for (const Case& c : cases)
@@ -274,9 +274,9 @@ TEST_F (BrowserTabsTest, NewTabNeedsAFolderInTheListAndStartsAtIt)
 {
     browser = makeBrowser ("Library", Browser::kShowList | Browser::kShowFiles | Browser::kRootNavigation);
     browser->initialize (nullptr);
-    EXPECT_FALSE (run ("New Tab", true));       // the list shows nothing
+    EXPECT_FALSE (run ("New Tab", true)); // the list shows nothing
     browser->setFocusNode (node ("root/A/f"), true);
-    EXPECT_FALSE (run ("New Tab", true));       // a file
+    EXPECT_FALSE (run ("New Tab", true)); // a file
     EXPECT_FALSE (run ("New Tab"));
     browser->setFocusNode (node ("root/A"), true);
     EXPECT_TRUE (run ("New Tab", true));
@@ -298,7 +298,7 @@ TEST_F (BrowserTabsTest, NewTabNeedsAFolderInTheListAndStartsAtIt)
     EXPECT_EQ (browser->getRootNode (), node ("root/A"));
     EXPECT_TRUE (run ("Ascend Root"));
     EXPECT_EQ (browser->getRootNode (), browser->getTreeRoot ());
-    EXPECT_EQ (tabNames (), (std::vector<std::string> {"Library", "Library"}));    // renamed after the root
+    EXPECT_EQ (tabNames (), (std::vector<std::string> {"Library", "Library"})); // renamed after the root
 }
 
 TEST_F (BrowserTabsTest, ATabAppliesItsRootFocusAndExpansion)
@@ -348,7 +348,7 @@ TEST_F (BrowserTabsTest, SwitchingTabsKeepsEachTabsExpansion)
     ASSERT_TRUE (treeView);
     EXPECT_TRUE (treeView->getRootItem ()->getState () & ITreeItem::kExpanded);
     EXPECT_FALSE (browser->isNodeExpanded (node ("root/A")));
-    EXPECT_EQ (treeView->countRows (), 3);     // root, A, X
+    EXPECT_EQ (treeView->countRows (), 3); // root, A, X
 
     EXPECT_TRUE (browser->selectTab (0));
     EXPECT_TRUE (browser->isNodeExpanded (node ("root/A/B")));
@@ -384,7 +384,7 @@ TEST_F (BrowserTabsTest, TheContextMenuFollowsTheOptions)
          {"Set as Root", "-", "Up=Ascend Root", "Reset Root=Reset Root", "-", "New Tab From Here=New Tab",
           "New Root Tab=New Root Tab", "Close Tab=Close Tab", "Rename Tab=Rename Tab", "Refresh=Refresh"},
          1},
-        {0, "TabView:browserStates:7", {"-", "Refresh=Refresh"}, 1},    // no such tab
+        {0, "TabView:browserStates:7", {"-", "Refresh=Refresh"}, 1}, // no such tab
         {0, "TabView:browserStates:x", {"-", "Refresh=Refresh"}, 1},
     };
     for (const Case& c : cases)
@@ -499,7 +499,7 @@ TEST_F (BrowserTabsTest, ASavedBrowserComesBackWithItsExpansionOnceItsTreeIsShow
     browser = makeBrowser ("Other");
     EXPECT_TRUE (browser->load (Storage (saved)));
     EXPECT_EQ (tabNames (), (std::vector<std::string> {"Library"}));
-    showBrowser ();     // the attached tree view asks for the tab to be applied
+    showBrowser (); // the attached tree view asks for the tab to be applied
     EXPECT_TRUE (browser->isNodeExpanded (node ("root/A/B")));
     EXPECT_EQ (browser->getFocusNode (), node ("root/A/B"));
 
@@ -520,5 +520,5 @@ TEST_F (BrowserTabsTest, TheSevenCommandsAreRegisteredAndTheStateIsCreatableByNa
                                                  "Rename Tab", "Refresh"}));
     MetaClassRegistry& classes = Kernel::instance ().getClassRegistry ();
     EXPECT_EQ (classes.findType ("BrowserState"), &BrowserState::metaClass);
-    EXPECT_EQ (classes.findType ("Browser"), nullptr);     // hidden
+    EXPECT_EQ (classes.findType ("Browser"), nullptr); // hidden
 }

@@ -1,12 +1,12 @@
 // The tab bar's drop target and the drag handler it installs: a plain browser refuses, a browser that can open
 // the data gets a new tab rooted at the dropped node, and the handler hands the dropped items on.
 
-#include "framework/browser/BrowserTestSupport.h"
+#include "browser/browser/NewTabTarget.h"
 #include "browser/browser/Browser.h"
 #include "browser/browser/BrowserState.h"
 #include "browser/browser/DragHandlerDelegate.h"
-#include "browser/browser/NewTabTarget.h"
 #include "browser/nodes/RootNode.h"
+#include "framework/browser/BrowserTestSupport.h"
 
 #include "core/containers/UnknownList.h"
 #include "core/settings/Settings.h"
@@ -105,7 +105,7 @@ TEST_F (NewTabTargetTest, APlainBrowsersTabBarRefusesDrops)
 {
     auto target = makeAuto<NewTabTarget> (browser);
     browser->addComponent (target);
-    target->retain ();     // the browser took the reference the test still uses
+    target->retain (); // the browser took the reference the test still uses
     EXPECT_EQ (browser->getObject (CString ("tabsDropTarget")), target->asUnknown ());
     EXPECT_EQ (target->getName (), String ("TabsDropTarget"));
     UnknownPtr<IDataTarget> asTarget (browser->getObject (CString ("tabsDropTarget")));
@@ -118,14 +118,14 @@ TEST_F (NewTabTargetTest, APlainBrowsersTabBarRefusesDrops)
     EXPECT_FALSE (asTarget->insertData (nullptr, drag));
     EXPECT_EQ (browser->countStates (), 1);
 
-    NewTabTarget orphan (nullptr);      // without a browser everything is refused
+    NewTabTarget orphan (nullptr); // without a browser everything is refused
     EXPECT_FALSE (orphan.canInsertData (nullptr, nullptr, nullptr));
 }
 
 TEST_F (NewTabTargetTest, ADropOpensANewTabAtTheDroppedNode)
 {
     auto target = makeAuto<OpeningTarget> (browser, folder);
-    EXPECT_TRUE (target->canInsertData (nullptr, nullptr, nullptr));    // a plain question installs nothing
+    EXPECT_TRUE (target->canInsertData (nullptr, nullptr, nullptr)); // a plain question installs nothing
     EXPECT_EQ (drag->getDragHandler (), nullptr);
 
     // without a current tab no tab is added, but the node still becomes the root
