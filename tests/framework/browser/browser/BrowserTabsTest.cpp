@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -512,12 +513,14 @@ TEST_F (BrowserTabsTest, ASavedBrowserComesBackWithItsExpansionOnceItsTreeIsShow
 
 TEST_F (BrowserTabsTest, TheSevenCommandsAreRegisteredAndTheStateIsCreatableByName)
 {
+    // node kinds register commands of the category too: the browser's seven come in a row, in table order
     std::vector<std::string> names;
     for (auto* entry = CommandRegistry::getEntries ().getHead (); entry; entry = entry->next)
         if (std::string (entry->item.category) == "Browser")
             names.push_back (entry->item.name);
-    EXPECT_EQ (names, (std::vector<std::string> {"Ascend Root", "Reset Root", "New Tab", "New Root Tab", "Close Tab",
-                                                 "Rename Tab", "Refresh"}));
+    const std::vector<std::string> table = {"Ascend Root", "Reset Root", "New Tab",   "New Root Tab",
+                                            "Close Tab",   "Rename Tab", "Refresh"};
+    EXPECT_NE (std::search (names.begin (), names.end (), table.begin (), table.end ()), names.end ());
     MetaClassRegistry& classes = Kernel::instance ().getClassRegistry ();
     EXPECT_EQ (classes.findType ("BrowserState"), &BrowserState::metaClass);
     EXPECT_EQ (classes.findType ("Browser"), nullptr); // hidden
