@@ -2,6 +2,10 @@
 
 #include "browser/browser/BrowserListModel.h"
 #include "browser/browser/BrowserState.h"
+#include "browser/browser/IObjectFilter.h"
+#include "browser/browser/NewTabTarget.h"
+#include "browser/extensions/BrowserExtender.h"
+#include "browser/extensions/IBrowserExtension.h"
 #include "browser/browser/BrowserTreeModel.h"
 #include "browser/nodes/RootNode.h"
 #include "app/dragdrop/IDataTarget.h"
@@ -33,6 +37,7 @@
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/SystemModule.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Tyx {
@@ -44,6 +49,56 @@ Object* Browser::createNewObject (MetaClass&)
 MetaClass Browser::metaClass (&Component::metaClass, "Browser", &Browser::createNewObject, nullptr, true);
 
 Browser::Browser (const String& name, const String& title) : Component (name, title)
+{
+    construct ();
+    // the extender comes with construct's caller: a copy clones the other's
+    extender = new BrowserExtender;
+    addComponent (extender);
+}
+
+Browser::Browser (const Browser& other)
+    : Component (other), INavigationServer (), CommandDispatcher<Browser> (), options (other.options),
+      formName (other.formName), treeContainerStyle (other.treeContainerStyle), treeItemStyle (other.treeItemStyle),
+      listItemStyle (other.listItemStyle), states (5)
+{
+    // the component copy shares the other's parameters, whose controller is the other browser
+    IParameter* otherZoom = other.findParameterByTag (kItemZoomTag);
+    const double zoom = otherZoom ? otherZoom->getValue ().getFloat () : 1.0;
+    parameters.removeAll ();
+    construct ();
+    if (IParameter* zoomParam = findParameterByTag (kItemZoomTag))
+        zoomParam->setValue (Variant (zoom), false);
+
+    // the cloned children: the extender starts empty, the search and the tab bar's target work for this copy
+    if (Component* child = findChildComponent (String ("BrowserExtender")))
+        extender = Tyx::unknownCast<BrowserExtender> (child->asUnknown ());
+    if (!extender)
+    {
+        extender = new BrowserExtender;
+        addComponent (extender);
+    }
+    if (Component* search = findChildComponent (String ("Search")))
+        searchComponent = Tyx::unknownCast<SearchComponent> (search->asUnknown ());
+    if (Component* tabsTarget = findChildComponent (String ("TabsDropTarget")))
+        if (auto* target = Tyx::unknownCast<NewTabTarget> (tabsTarget->asUnknown ()))
+            target->setBrowser (this);
+
+    setColumns (other.columns);
+    searchProviderOverride = other.searchProviderOverride;
+    treeViewDelegate = other.treeViewDelegate;
+    for (int32 index = 0; index < other.states.count (); ++index)
+    {
+        auto* copy = static_cast<BrowserState*> (other.states.at (index)->clone ());
+        const bool wasCurrent = other.states.at (index) == other.currentState;
+        addState (copy);
+        if (wasCurrent)
+            currentState = copy;
+    }
+    if (currentState)
+        setStatesIndex (states.indexOf (currentState));
+}
+
+void Browser::construct ()
 {
     rootChain.setOwnsObjects (true);
     states.setOwnsObjects (true);
@@ -60,6 +115,18 @@ Browser::Browser (const String& name, const String& title) : Component (name, ti
     parameters.addList (CString ("browserStates"), kBrowserStatesTag);
     if (IParameter* zoom = parameters.addFloat (CString ("itemZoom"), kItemZoomTag, 1.0, 2.0))
         zoom->setPrecision (10);
+}
+
+Object* Browser::clone () const
+{
+    return new Browser (*this);
+}
+
+tresult Browser::queryInterface (UIDRef iid, void** object)
+{
+    if (object && answerInterface<INavigationServer> (this, iid, object))
+        return kResultOk;
+    return Component::queryInterface (iid, object);
 }
 
 Browser::~Browser ()
@@ -508,7 +575,25 @@ bool Browser::appendNodeMenu (BrowserNode*, IMenu&, Container*)
     return true;
 }
 
-void Browser::extendNodeMenu (BrowserNode*, IMenu&, Container*) {}
+void Browser::extendNodeMenu (BrowserNode* node, IMenu& menu, Container* selectedNodes)
+{
+    if (extender)
+        extender->extendBrowserNodeMenu (node, menu, selectedNodes);
+}
+
+void Browser::addExtension (IBrowserExtension* extension)
+{
+    if (extender)
+        extender->addExtension (extension);
+    else if (extension)
+        extension->release ();
+}
+
+void Browser::loadExtensions (const CString& category)
+{
+    if (extender)
+        extender->loadExtensions (category);
+}
 
 BrowserNode* Browser::nodeForItem (IItemView* itemView, const ItemIndex& item)
 {
@@ -914,6 +999,110 @@ void Browser::setTreeViewDelegate (IUnknown* object)
     treeViewDelegate.share (object);
     if (UnknownPtr<ITreeView> treeView (getTreeView ()); treeView)
         treeView->setDelegate (object);
+}
+
+} // namespace Tyx
+
+namespace Tyx {
+
+//------------------------------------------------------------------------------------------------------------------
+// Navigation and node searches
+//------------------------------------------------------------------------------------------------------------------
+
+tresult Browser::navigate (const NavigationRequest& request)
+{
+    IView* frame = request.frame;
+    if (!frame)
+        return kInvalidArgument;
+    const Rect frameSize = frame->getSize ();
+    const Rect client (0, 0, frameSize.getWidth (), frameSize.getHeight ());
+    AutoPtr<IView> content = adopt (createView (CString ("Browser"), Variant (), client));
+    AutoPtr<IView> container = makeViewOfClass (kContainerViewClass);
+    if (!content || !container)
+        return kResultFalse;
+    const Rect contentSize = content->getSize ();
+    container->setSize (Rect (0, 0, contentSize.getWidth (), contentSize.getHeight ()), 0);
+    container->setAttribute (kAttrSizeMode, Variant (int32 (kAttachAll)));
+    if (UnknownPtr<IContainerView> controlled (container); controlled)
+        controlled->setController (static_cast<IController*> (this));
+    container->getChildren ().add (content);
+    container->setSize (client, 0);
+    frame->getChildren ().removeAll ();
+    frame->setAttribute (kAttrTitle, Variant (getTitle (), true));
+    frame->getChildren ().add (container);
+    return kResultOk;
+}
+
+BrowserNode* Browser::findChildNode (IObjectFilter* filter, BrowserNode* parent)
+{
+    if (!filter || !parent)
+        return nullptr;
+    AutoPtr<IUnknownIterator> items = adopt (newChildItemIterator (parent));
+    while (items && !items->done ())
+    {
+        UnknownPtr<ITreeItem> item (items->nextUnknown ());
+        IUnknown* object = item ? item->getObject () : nullptr;
+        if (object && filter->accept (object))
+            if (auto* node = Tyx::unknownCast<BrowserNode> (object))
+                return node;
+    }
+    if (listModel && listModel->getNode () == parent)
+        for (int32 row = 0; row < listModel->countItems (); ++row)
+            if (BrowserNode* listed = listModel->getListedNode (row); listed && filter->accept (listed->asUnknown ()))
+                return listed;
+    return nullptr;
+}
+
+BrowserNode* Browser::nodeAtPosition (IItemView* view, const Point& where)
+{
+    ItemIndex item;
+    if (!view || !view->findItem (item, where))
+        return nullptr;
+    return nodeForItem (view, item);
+}
+
+BrowserNode* Browser::stepNode (BrowserNode* node, int32 direction, IObjectFilter* filter)
+{
+    UnknownPtr<ITreeView> treeView (getTreeView ());
+    ITreeItem* start = treeView ? findTreeItem (node, false) : nullptr;
+    if (!start)
+        return nullptr;
+    const int32 rows = treeView->countRows ();
+    int32 row = -1;
+    for (int32 index = 0; index < rows && row < 0; ++index)
+    {
+        ItemIndex item;
+        if (treeView->getRow (index, item) && reinterpret_cast<ITreeItem*> (item.value) == start)
+            row = index;
+    }
+    if (row < 0)
+        return nullptr;
+    BrowserNode* reached = node;
+    int32 step = direction;
+    for (;;)
+    {
+        const int32 next = std::clamp (row + step, 0, rows - 1);
+        if (next == row)
+            return reached;     // no further step is possible
+        row = next;
+        ItemIndex item;
+        treeView->getRow (row, item);
+        auto* treeItem = reinterpret_cast<ITreeItem*> (item.value);
+        reached = treeItem ? Tyx::unknownCast<BrowserNode> (treeItem->getObject ()) : nullptr;
+        if (!reached)
+            return nullptr;
+        if (!filter || filter->accept (reached->asUnknown ()))
+            return reached;
+        step = std::clamp (step, -1, 1);
+    }
+}
+
+void Browser::selectNodeInTree (BrowserNode* node, bool state)
+{
+    if (!node)
+        return;
+    if (IItemView* treeView = getTreeView ())
+        treeView->selectItem (ItemIndex {1, reinterpret_cast<intptr_t> (node->asUnknown ())}, state);
 }
 
 } // namespace Tyx

@@ -2,6 +2,7 @@
 
 #include "app/commands/CommandDispatcher.h"
 #include "app/components/Component.h"
+#include "browser/browser/INavigationServer.h"
 #include "browser/nodes/BrowserNode.h"
 #include "core/containers/ObjectArray.h"
 #include "core/containers/ObjectList.h"
@@ -10,7 +11,9 @@
 namespace Tyx {
 
 class Attributes;
+class BrowserExtender;
 class BrowserListModel;
+class IBrowserExtension;
 class BrowserNode;
 class BrowserState;
 class ITreeView;
@@ -24,8 +27,10 @@ class IView;
 class IItemTree;
 class IItemView;
 class IMenu;
+class IObjectFilter;
 class IUnknownList;
 struct ItemClickInfo;
+struct Point;
 struct ItemIndex;
 class ITreeItem;
 class IUnknownIterator;
@@ -36,7 +41,7 @@ class RootNode;
 /// and keeps the item tree current when nodes come, go, change or are rebuilt. It keeps a list of tabs (each a
 /// BrowserState), the current one applied to the views, saved with the component and, with kSaveTabs, in the
 /// application settings.
-class Browser : public Component, public CommandDispatcher<Browser>
+class Browser : public Component, public INavigationServer, public CommandDispatcher<Browser>
 {
 public:
     /// A pair of style words of a view (the first, the second).
@@ -63,7 +68,16 @@ public:
     static constexpr int32 kItemZoomTag = 101;          ///< "itemZoom": 1.0 to 2.0
 
     explicit Browser (const String& name = String (), const String& title = String ());
+    /// A browser of its own: the other's settings, clones of its tabs and children, its delegate, columns and
+    /// search provider override shared; its own models and item tree, and its own tree root, made on first use.
+    Browser (const Browser& other);
     ~Browser () override;
+
+    // IUnknown
+    tresult queryInterface (UIDRef iid, void** object) override;  ///< INavigationServer, else the component's
+    uint32 retain () override { return Component::retain (); }
+    uint32 release () override { return Component::release (); }
+    Object* clone () const override;                                ///< the copy
 
     /// The browser's part of the application settings: its tabs in the section "Browser." + its name.
     class SettingsSaver;
@@ -77,6 +91,22 @@ public:
     virtual RootNode* getTreeRoot ();
     /// The node whose sub nodes the list shows; null when none. Borrowed.
     BrowserNode* getFocusNode () const;
+    // INavigationServer
+    /// Shows the "Browser" view in the request's frame, in a container the browser controls; answers 0.
+    tresult navigate (const NavigationRequest& request) override;
+
+    /// The first node the filter accepts among the built tree items below the parent's, else (when the list
+    /// shows the parent) among the listed nodes; null when none.
+    BrowserNode* findChildNode (IObjectFilter* filter, BrowserNode* parent);
+    /// The node under a position of the tree or the list view, or null.
+    BrowserNode* nodeAtPosition (IItemView* view, const Point& where);
+    /// Walks the tree view's rows from the node's row, the first step by the direction and then one row at a
+    /// time the same way, until the filter accepts a node (without a filter the first step's node); the last node
+    /// reached when the rows end; null when a reached row holds no node.
+    BrowserNode* stepNode (BrowserNode* node, int32 direction, IObjectFilter* filter);
+    /// Selects (state true) or deselects the node's item in the tree view; nothing for null.
+    void selectNodeInTree (BrowserNode* node, bool state);
+
     /// Makes a node the effective root (null: the default root). The expansion is kept only when the root moves
     /// up to an ancestor. Always true.
     bool setRootNode (BrowserNode* node, bool keepExpandState, bool renameTab);
@@ -100,6 +130,11 @@ public:
     void collectNodes (Container& nodes, IUnknownList& selection);
     /// Lets the extensions add their entries to a node's menu.
     void extendNodeMenu (BrowserNode* node, IMenu& menu, Container* selectedNodes);
+    /// Appends an extension to the extender (the caller's reference).
+    void addExtension (IBrowserExtension* extension);
+    /// The extender loads the plug-in extensions of that sub-category.
+    void loadExtensions (const CString& category);
+    BrowserExtender* getExtender () const { return extender; }     ///< the child component
     /// The effective root: the cached one, else the default root, else the tree root. Borrowed.
     BrowserNode* getRootNode ();
     /// Appends a node (the caller's reference) to the tree root's sub nodes.
@@ -264,6 +299,7 @@ protected:
     bool restoredFromSettings = false;
     bool restoring = false;                 ///< a tab is being applied to the views
     SettingsSaver* settingsSaver = nullptr; ///< owned; registered between initialize and terminate
+    BrowserExtender* extender = nullptr;    ///< a child component
 
     IView* makeItemView (UIDRef viewClass, const Rect& bounds, bool tree);
     float getItemZoom ();
@@ -273,6 +309,8 @@ protected:
     /// The tree to work on: the tree view's when one is attached, else the browser's.
     ITreeItem* getWorkingRootItem ();
     void releaseModels ();
+    /// What both constructors make: the item tree, the models and the parameters.
+    void construct ();
     /// Controls bound to commands follow the focus and the selection.
     void updateCommandParameters ();
 

@@ -8,6 +8,8 @@
 
 namespace Tyx {
 
+TYX_DEFINE_CLASS_HIDDEN (NewTabTarget, Component);
+
 namespace {
 const TranslationScope newTabTargetScope ("Browser");
 const TranslatedString newTabTitle ("New Tab");
@@ -24,6 +26,11 @@ tresult NewTabTarget::queryInterface (UIDRef iid, void** object)
     if (object && answerInterface<IDataTarget> (this, iid, object))
         return kResultOk;
     return Component::queryInterface (iid, object);
+}
+
+Object* NewTabTarget::clone () const
+{
+    return new NewTabTarget (nullptr);
 }
 
 bool NewTabTarget::canOpenData (Browser*, IUnknown*)

@@ -13,8 +13,10 @@ class BrowserNode;
 /// opened is a kind of browser's choice (canOpenData, getNodeForData); a plain browser opens nothing.
 class NewTabTarget : public Component, public IDataTarget
 {
+    TYX_DECLARE_CLASS (NewTabTarget, Component)
+
 public:
-    explicit NewTabTarget (Browser* browser); ///< not retained: the browser owns its children
+    explicit NewTabTarget (Browser* browser = nullptr); ///< not retained: the browser owns its children
 
     // IUnknown
     tresult queryInterface (UIDRef iid, void** object) override; ///< IDataTarget, else the component's answer
@@ -32,7 +34,9 @@ public:
     /// The node the data names (borrowed), or null; null here.
     virtual BrowserNode* getNodeForData (Browser* browser, IUnknown* data);
 
+    Object* clone () const override; ///< a target of no browser until its browser is set
     Browser* getBrowser () const { return browser; }
+    void setBrowser (Browser* newBrowser) { browser = newBrowser; } ///< not retained
 
 protected:
     Browser* browser = nullptr;
