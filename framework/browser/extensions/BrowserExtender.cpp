@@ -81,6 +81,7 @@ void BrowserExtender::removeAll ()
         else
             plugIns->releaseInstance (extension);
     }
+    Component::removeAll ();
 }
 
 tresult BrowserExtender::terminate ()

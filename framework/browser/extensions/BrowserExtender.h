@@ -30,7 +30,7 @@ public:
     void loadExtensions (const CString& text);
     /// Lets every extension go: script stubs and framework objects are released, plug-in instances handed
     /// back to the plug-in manager.
-    void removeAll ();
+    void removeAll () override; ///< the extensions, then the children as every generic
     int32 countExtensions () const { return int32 (extensions.size ()); }
 
     /// Asks every extension, in order, to extend the node's menu (null: no node) with the selected nodes (null:

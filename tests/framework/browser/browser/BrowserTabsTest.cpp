@@ -101,6 +101,20 @@ struct TabRenamer : IDialogHook
     }
 };
 
+/// A browser that notes the current tab's name whenever a node gets the focus.
+class NotingBrowser : public Browser
+{
+public:
+    NotingBrowser () : Browser (String ("Library")) {}
+    void onNodeFocused (BrowserNode* node) override
+    {
+        if (BrowserState* current = getCurrentState ())
+            namesAtFocus.push_back (textOf (current->getName ()));
+        Browser::onNodeFocused (node);
+    }
+    std::vector<std::string> namesAtFocus;
+};
+
 class BrowserTabsTest : public BrowserTest
 {
 protected:
@@ -230,6 +244,20 @@ TEST_F (BrowserTabsTest, NewRootTabsAreNamedAfterTheRootAndCloseTabKeepsTheLastO
     EXPECT_EQ (currentIndex (), 0);
     EXPECT_FALSE (run ("Close Tab", true));
     EXPECT_FALSE (run ("Unknown"));
+}
+
+TEST_F (BrowserTabsTest, ANewRootTabIsNumberedWhileItIsAppliedAndNamedAfterTheRootThen)
+{
+    auto noting = makeAuto<NotingBrowser> ();
+    browser = noting;
+    browser->addTopLevelNode (new FolderNode (String ("A")));
+    browser->initialize (nullptr);
+    showBrowser ();
+    noting->namesAtFocus.clear ();
+    EXPECT_TRUE (run ("New Root Tab"));
+    EXPECT_TRUE (run ("New Root Tab"));
+    EXPECT_EQ (noting->namesAtFocus, (std::vector<std::string> {"2", "3"}));
+    EXPECT_EQ (tabNames (), (std::vector<std::string> {"Library", "Library", "Library"}));
 }
 
 TEST_F (BrowserTabsTest, RenameTabIgnoresTheSameNameInOtherLetterCase)
@@ -518,7 +546,7 @@ TEST_F (BrowserTabsTest, TheSevenCommandsAreRegisteredAndTheStateIsCreatableByNa
     for (auto* entry = CommandRegistry::getEntries ().getHead (); entry; entry = entry->next)
         if (std::string (entry->item.category) == "Browser")
             names.push_back (entry->item.name);
-    const std::vector<std::string> table = {"Ascend Root", "Reset Root", "New Tab",   "New Root Tab",
+    const std::vector<std::string> table = {"Ascend Root", "Reset Root", "New Tab", "New Root Tab",
                                             "Close Tab",   "Rename Tab", "Refresh"};
     EXPECT_NE (std::search (names.begin (), names.end (), table.begin (), table.end ()), names.end ());
     MetaClassRegistry& classes = Kernel::instance ().getClassRegistry ();
