@@ -1,6 +1,7 @@
 #include "browser/browser/Browser.h"
 
 #include "browser/browser/BrowserListModel.h"
+#include "browser/browser/BrowserSearchResultList.h"
 #include "browser/browser/BrowserState.h"
 #include "browser/browser/IObjectFilter.h"
 #include "browser/browser/NewTabTarget.h"
@@ -876,6 +877,7 @@ void Browser::enableSearch ()
         return;
     searchComponent = new SearchComponent ();
     addComponent (searchComponent);
+    searchComponent->setResultViewer (makeAuto<SearchResultList> (this));
 }
 
 void Browser::resetTree ()
