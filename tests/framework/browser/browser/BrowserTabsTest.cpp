@@ -18,6 +18,7 @@
 #include "tyx/app/params/IParameter.h"
 #include "tyx/base/Variant.h"
 #include "tyx/gui/IFormControl.h"
+#include "tyx/gui/IGUI.h"
 #include "tyx/gui/IItemTree.h"
 #include "tyx/gui/IMenu.h"
 #include "tyx/gui/IScrollView.h"
@@ -111,9 +112,11 @@ public:
     {
         if (BrowserState* current = getCurrentState ())
             namesAtFocus.push_back (textOf (current->getName ()));
+        restoringAtFocus.push_back (GetGUI ()->isRestoring ());
         Browser::onNodeFocused (node);
     }
     std::vector<std::string> namesAtFocus;
+    std::vector<bool> restoringAtFocus;     ///< the GUI's restore flag at each focus
 };
 
 class BrowserTabsTest : public BrowserTest
@@ -253,7 +256,9 @@ TEST_F (BrowserTabsTest, ANewRootTabIsNumberedWhileItIsAppliedAndNamedAfterTheRo
     browser = noting;
     browser->addTopLevelNode (new FolderNode (String ("A")));
     browser->initialize (nullptr);
-    showBrowser ();
+    showBrowser ();     // the attached tree asks for the tab, which is applied with the GUI's restore flag set
+    EXPECT_EQ (noting->restoringAtFocus, std::vector<bool> {true});
+    EXPECT_FALSE (GetGUI ()->isRestoring ());
     noting->namesAtFocus.clear ();
     EXPECT_TRUE (run ("New Root Tab"));
     EXPECT_TRUE (run ("New Root Tab"));
