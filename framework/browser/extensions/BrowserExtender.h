@@ -29,8 +29,8 @@ public:
     /// text (case-sensitive), in the plug-in manager's order; classes that cannot be made are skipped.
     void loadExtensions (const CString& text);
     /// Lets every extension go: script stubs and framework objects are released, plug-in instances handed
-    /// back to the plug-in manager.
-    void removeAll () override; ///< the extensions, then the children as every generic
+    /// back to the plug-in manager. Then the children go, as from every generic.
+    void removeAll () override;
     int32 countExtensions () const { return int32 (extensions.size ()); }
 
     /// Asks every extension, in order, to extend the node's menu (null: no node) with the selected nodes (null:

@@ -18,8 +18,10 @@
 #include "tyx/app/params/IParameter.h"
 #include "tyx/base/Variant.h"
 #include "tyx/gui/IFormControl.h"
+#include "tyx/gui/IGUI.h"
 #include "tyx/gui/IItemTree.h"
 #include "tyx/gui/IMenu.h"
+#include "tyx/gui/IScrollView.h"
 #include "tyx/gui/ITreeItem.h"
 #include "tyx/gui/ITreeView.h"
 #include "tyx/gui/IView.h"
@@ -110,9 +112,11 @@ public:
     {
         if (BrowserState* current = getCurrentState ())
             namesAtFocus.push_back (textOf (current->getName ()));
+        restoringAtFocus.push_back (GetGUI ()->isRestoring ());
         Browser::onNodeFocused (node);
     }
     std::vector<std::string> namesAtFocus;
+    std::vector<bool> restoringAtFocus;     ///< the GUI's restore flag at each focus
 };
 
 class BrowserTabsTest : public BrowserTest
@@ -252,7 +256,9 @@ TEST_F (BrowserTabsTest, ANewRootTabIsNumberedWhileItIsAppliedAndNamedAfterTheRo
     browser = noting;
     browser->addTopLevelNode (new FolderNode (String ("A")));
     browser->initialize (nullptr);
-    showBrowser ();
+    showBrowser ();     // the attached tree asks for the tab, which is applied with the GUI's restore flag set
+    EXPECT_EQ (noting->restoringAtFocus, std::vector<bool> {true});
+    EXPECT_FALSE (GetGUI ()->isRestoring ());
     noting->namesAtFocus.clear ();
     EXPECT_TRUE (run ("New Root Tab"));
     EXPECT_TRUE (run ("New Root Tab"));
@@ -552,4 +558,63 @@ TEST_F (BrowserTabsTest, TheSevenCommandsAreRegisteredAndTheStateIsCreatableByNa
     MetaClassRegistry& classes = Kernel::instance ().getClassRegistry ();
     EXPECT_EQ (classes.findType ("BrowserState"), &BrowserState::metaClass);
     EXPECT_EQ (classes.findType ("Browser"), nullptr); // hidden
+}
+
+TEST_F (BrowserTabsTest, ATabKeepsTheScrollPositionsAroundTheTree)
+{
+    browser->initialize (nullptr);
+    void* object = nullptr;
+    ASSERT_EQ (GetPlugInManager ()->createInstance (kScrollViewClass, IView::iid, &object), kResultOk);
+    view = adopt (static_cast<IView*> (object));
+    view->setSize (Rect (0, 0, 200, 100), 0);
+    AutoPtr<IView> tree = adopt (browser->createView (CString ("TreeView"), Variant (), Rect (0, 0, 400, 1000)));
+    ASSERT_TRUE (tree);
+    view->getChildren ().add (tree);
+    GetSignalHandler ()->dispatchPending ();
+    UnknownPtr<IScrollView> scroll (view.get ());
+    ASSERT_TRUE (scroll->setScrollValue (0, 150, false));
+    ASSERT_TRUE (scroll->setScrollValue (1, 300, false));
+
+    BrowserState* first = browser->getCurrentState ();
+    EXPECT_TRUE (run ("New Root Tab"));
+    EXPECT_EQ (first->getScrollFirst (), 150);
+    EXPECT_EQ (first->getScrollSecond (), 300);
+    EXPECT_EQ (scroll->getScrollValue (1), 0); // the new tab's
+    EXPECT_TRUE (browser->selectTab (0));
+    EXPECT_EQ (scroll->getScrollValue (0), 150);
+    EXPECT_EQ (scroll->getScrollValue (1), 300);
+    view->getChildren ().removeAll ();
+}
+
+TEST_F (BrowserTabsTest, TabPathsAreUTF8AndSurviveTheStoredForm)
+{
+    const char* paths[] = {"root/A/B", "root/\xc3\xa9", "root/\xe6\x97\xa5\xe6\x9c\xac/x y", ""};
+    for (const char* path : paths)
+    {
+        SCOPED_TRACE (path);
+        BrowserState state;
+        state.setRootPath (CString (path));
+        state.setFocusPath (CString (path));
+        Attributes stored;
+        state.save (Storage (stored));
+        BrowserState loaded;
+        loaded.load (Storage (stored));
+        EXPECT_EQ (std::string (loaded.getRootPath ().str ()), path);
+        EXPECT_EQ (std::string (loaded.getFocusPath ().str ()), path);
+    }
+
+    // a folder named in UTF-8 is a tab's root and comes back as one
+    browser = makeBrowser ("Library", Browser::kShowList | Browser::kRootNavigation);
+    auto* accented = new FolderNode (String ());
+    String title;
+    title.appendCString (Encoding::kUTF8, "\xc3\xa9t\xc3\xa9");
+    accented->setTitle (title);
+    accented->addSubNode (new FolderNode (String ("Inside")));
+    browser->addTopLevelNode (accented);
+    browser->initialize (nullptr);
+    browser->addTabForNode (accented);
+    EXPECT_TRUE (browser->selectTab (1));
+    showBrowser ();
+    EXPECT_EQ (browser->getRootNode (), accented);
+    EXPECT_EQ (std::string (browser->getCurrentState ()->getRootPath ().str ()), "root/\xc3\xa9t\xc3\xa9");
 }
