@@ -29,6 +29,8 @@
 #include "tyx/gui/IItemView.h"
 #include "tyx/gui/IView.h"
 #include "tyx/system/ISignalHandler.h"
+#include "tyx/system/ISystem.h"
+#include "tyx/system/SystemModule.h"
 
 #include <gtest/gtest.h>
 
@@ -561,4 +563,33 @@ TEST_F (FileBrowserTest, RenameFileTakesTheFileBrowsersOwnRenamerFirst)
     EXPECT_FALSE (std::filesystem::exists (other + "/y.txt"));
     EXPECT_EQ (utf8 (y->getTitle ()), "\xc3\xa9 z.txt");
     renaming->terminate ();
+}
+
+TEST_F (FileBrowserTest, TheRootAddersAddTopLevelNodesThatShareTheUrlFilter)
+{
+    browser->addDesktopRoot ();
+    browser->addDocumentsRoot ();
+    BrowserNode* content = browser->addUserContentRoot ();
+    browser->addVolumesRoot ();
+    BrowserNode* packages = browser->addPackagesRoot ();
+    RootNode* root = browser->getTreeRoot ();
+    ASSERT_EQ (root->countSubNodes (), 7);
+    EXPECT_EQ (root->getSubNode (4), content);
+    EXPECT_EQ (root->getSubNode (6), packages);
+
+    std::vector<std::string> titles;
+    for (int32 index = 2; index < root->countSubNodes (); ++index)
+    {
+        auto* folder = Tyx::unknownCast<DirectoryNode> (root->getSubNode (index)->asUnknown ());
+        ASSERT_TRUE (folder) << index;
+        EXPECT_EQ (folder->getUrlFilter (), browser->getUrlFilter ()) << index;
+        titles.push_back (utf8 (folder->getTitle ()));
+    }
+    EXPECT_EQ (titles, (std::vector<std::string> {"Desktop", "Documents", "Content", "Volumes", "Packages"}));
+
+    Url documents;
+    ASSERT_TRUE (GetSystem ()->getFolder (documents, ISystem::kDocumentsFolder));
+    auto* documentsNode = Tyx::unknownCast<FileNode> (root->getSubNode (3)->asUnknown ());
+    ASSERT_TRUE (documentsNode->getUrl ());
+    EXPECT_TRUE (documentsNode->getUrl ()->isEqualUrl (documents, false));
 }
