@@ -294,7 +294,7 @@ TEST_F (FileBrowserTest, FileCreatedRebuildsOnlyAShownFolderThatHoldsTheFile)
         {"a file in a never-opened folder", mine + "/Inner/new.txt", IUrl::kFile, {}},
         {"a file deeper below a never-opened folder", mine + "/Inner/deep/new.txt", IUrl::kFile, {}},
         {"the url of a directory node", mine + "/Inner", IUrl::kFolder, {}},
-        {"a top-level folder's own url", other, IUrl::kFolder, {}},
+        {"the listed top-level folder's own url", mine, IUrl::kFolder, {}},
         {"a place outside every folder", top + "/elsewhere.txt", IUrl::kFile, {}},
     };
     for (const Case& c : cases)
@@ -592,4 +592,19 @@ TEST_F (FileBrowserTest, TheRootAddersAddTopLevelNodesThatShareTheUrlFilter)
     auto* documentsNode = Tyx::unknownCast<FileNode> (root->getSubNode (3)->asUnknown ());
     ASSERT_TRUE (documentsNode->getUrl ());
     EXPECT_TRUE (documentsNode->getUrl ()->isEqualUrl (documents, false));
+}
+
+TEST_F (FileBrowserTest, WithFoldersOnlyInTheTreeACreatedFileShowsInTheListedFolder)
+{
+    browser->setOptions (Browser::kShowList);
+    makeViews ();
+    BrowserNode* inner = node ("M\xc3\xa9 folder/Inner");
+    ASSERT_TRUE (inner);
+    browser->setFocusNode (inner, true);
+    ASSERT_EQ (listedTitles (), "deep, x.txt");
+    folderRebuilds.clear ();
+    writeFile (mine + "/Inner/\xc3\xa9 new.txt", "new");
+    announce ("FileCreated", mine + "/Inner/\xc3\xa9 new.txt");
+    EXPECT_EQ (folderRebuilds, (std::map<std::string, int> {{mine + "/Inner", 1}}));
+    EXPECT_EQ (listedTitles (), "deep, x.txt, \xc3\xa9 new.txt");
 }
