@@ -1,6 +1,7 @@
 #include "browser/browser/Browser.h"
 
 #include "browser/browser/BrowserListModel.h"
+#include "browser/browser/BrowserSearchResultList.h"
 #include "browser/browser/BrowserState.h"
 #include "browser/browser/IObjectFilter.h"
 #include "browser/browser/NewTabTarget.h"
@@ -78,7 +79,8 @@ Browser::Browser (const Browser& other)
         addComponent (extender);
     }
     if (Component* search = findChildComponent (String ("Search")))
-        searchComponent = Tyx::unknownCast<SearchComponent> (search->asUnknown ());
+        if ((searchComponent = Tyx::unknownCast<SearchComponent> (search->asUnknown ())))
+            searchComponent->setResultViewer (makeAuto<SearchResultList> (this));
     if (Component* tabsTarget = findChildComponent (String ("TabsDropTarget")))
         if (auto* target = Tyx::unknownCast<NewTabTarget> (tabsTarget->asUnknown ()))
             target->setBrowser (this);
@@ -876,6 +878,7 @@ void Browser::enableSearch ()
         return;
     searchComponent = new SearchComponent ();
     addComponent (searchComponent);
+    searchComponent->setResultViewer (makeAuto<SearchResultList> (this));
 }
 
 void Browser::resetTree ()

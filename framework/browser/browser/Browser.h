@@ -54,6 +54,8 @@ public:
     TYX_DECLARE_CLASS (Browser, Component)
 
 public:
+    class SearchResultList;     ///< the result viewer enableSearch gives the search component
+
     /// Bits of the options.
     enum Options : int32
     {
