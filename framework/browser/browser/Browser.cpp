@@ -79,7 +79,8 @@ Browser::Browser (const Browser& other)
         addComponent (extender);
     }
     if (Component* search = findChildComponent (String ("Search")))
-        searchComponent = Tyx::unknownCast<SearchComponent> (search->asUnknown ());
+        if ((searchComponent = Tyx::unknownCast<SearchComponent> (search->asUnknown ())))
+            searchComponent->setResultViewer (makeAuto<SearchResultList> (this));
     if (Component* tabsTarget = findChildComponent (String ("TabsDropTarget")))
         if (auto* target = Tyx::unknownCast<NewTabTarget> (tabsTarget->asUnknown ()))
             target->setBrowser (this);

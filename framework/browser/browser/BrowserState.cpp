@@ -68,11 +68,6 @@ void BrowserState::setExpandState (IExpandState* state)
     savedExpandState = nullptr;
 }
 
-void BrowserState::takeCapturedState (IExpandState* state)
-{
-    setExpandState (state);
-}
-
 bool BrowserState::save (const Storage& storage) const
 {
     Attributes& list = storage.getAttributes ();

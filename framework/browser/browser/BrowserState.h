@@ -34,10 +34,8 @@ public:
     /// The live expand state (borrowed): made by the tree from the stored form when there is only that; null
     /// without either.
     IExpandState* getExpandState (IItemTree* tree);
-    /// Takes over the object (the caller's reference) and drops the stored form.
+    /// Takes over the object (the caller's reference; a freshly captured state) and drops the stored form.
     void setExpandState (IExpandState* state);
-    /// A freshly captured expand state (the caller's reference): it replaces both forms.
-    void takeCapturedState (IExpandState* state);
 
     const String& getName () const { return name; }
     void setName (const String& text) { name = text; }

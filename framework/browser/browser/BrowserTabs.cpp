@@ -206,7 +206,7 @@ void Browser::saveState (BrowserState* state, ITreeView* treeView)
     if (!treeView)
         return;
     if (ITreeItem* rootItem = treeView->getRootItem ())
-        state->takeCapturedState (rootItem->captureExpandState ());
+        state->setExpandState (rootItem->captureExpandState ());
     if (IScrollView* scroll = scrollViewAround (treeView))
         state->setScroll (scroll->getScrollValue (0), scroll->getScrollValue (1));
 }

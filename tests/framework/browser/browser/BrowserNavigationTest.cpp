@@ -8,6 +8,7 @@
 #include "browser/browser/NewTabTarget.h"
 #include "browser/extensions/BrowserExtender.h"
 #include "browser/nodes/RootNode.h"
+#include "browser/search/SearchComponent.h"
 #include "framework/browser/BrowserTestSupport.h"
 
 #include "core/messages/SignalSink.h"
@@ -233,6 +234,7 @@ TEST_F (BrowserNavigationTest, ACopyHasItsOwnTabsModelsAndExtender)
     EXPECT_NE (copy->getExtender (), browser->getExtender ());
     EXPECT_NE (copy->getSearchComponent (), nullptr);
     EXPECT_NE (copy->getSearchComponent (), browser->getSearchComponent ());
+    EXPECT_NE (copy->getSearchComponent ()->getResultViewer (), nullptr);     // the copy's own result list
     auto* copiedTarget = Tyx::unknownCast<NewTabTarget> (copy->getObject (CString ("tabsDropTarget")));
     ASSERT_NE (copiedTarget, nullptr);
     EXPECT_EQ (copiedTarget->getBrowser (), copy.get ());
