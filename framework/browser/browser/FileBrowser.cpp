@@ -206,11 +206,6 @@ void FileBrowser::onNodeFocused (BrowserNode* node)
     Browser::onNodeFocused (node);
 }
 
-bool FileBrowser::onNodeDetailClicked (BrowserNode* node, const CString& columnId, const ItemClickInfo& info)
-{
-    return Browser::onNodeDetailClicked (node, columnId, info);
-}
-
 bool FileBrowser::canInsertData (BrowserNode* node, IUnknown* data, IDragSession* session, IView* targetView)
 {
     if (Browser::canInsertData (node, data, session, targetView))

@@ -55,7 +55,6 @@ public:
 
     // Browser
     void onNodeFocused (BrowserNode* node) override;   ///< the preview first
-    bool onNodeDetailClicked (BrowserNode* node, const CString& columnId, const ItemClickInfo& info) override;
     /// The node's own answer, else a file drag handler, else a file export drag handler.
     bool canInsertData (BrowserNode* node, IUnknown* data, IDragSession* session, IView* targetView) override;
 
