@@ -278,7 +278,7 @@ bool DynDisplay::onMouseDown (Tyx::MouseEvent& event)
     if (!isEditable ())
     {
         if (doubleClick)
-            if (MixerComponent* mixer = MixerComponent::findMixer (deviceID))
+            if (MixerComponent* mixer = MixerComponent::ofController (controller))
                 mixer->toggleDetailPage ();
         selectedPoint = -1;
         return true;

@@ -690,7 +690,7 @@ bool EQDisplay::onMouseDown (Tyx::MouseEvent& event)
     if (!isEditable ())
     {
         if (doubleClick)
-            if (MixerComponent* mixer = MixerComponent::findMixer (deviceID))
+            if (MixerComponent* mixer = MixerComponent::ofController (controller))
                 mixer->toggleDetailPage ();
         selectedBand = -1;
         return true;
