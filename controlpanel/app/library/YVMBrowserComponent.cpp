@@ -4,6 +4,7 @@
 #include "controlpanel/app/library/BinInfo.h"
 #include "controlpanel/app/library/FactoryPresets.h"
 #include "controlpanel/app/library/ILibraryBrowser.h"
+#include "controlpanel/app/library/YVMFileBrowser.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
 #include "controlpanel/app/mixer/MixerDocuments.h"
 
@@ -27,11 +28,16 @@ namespace {
 constexpr const char* kKindFolders[] = {"Scene", "Kesh", "FX"};
 constexpr const char* kKindTitles[] = {"Scenes", "Kesh", "FX"};
 
-/// The creator of the panels' file lists (GUI thread only); set by the program's file browser, or by a test.
+/// The creator of the panels' file lists (GUI thread only): the library file browser unless a test set another.
 YVMBrowserComponent::BrowserCreator& browserCreator ()
 {
     static auto* creator = new YVMBrowserComponent::BrowserCreator;    // never freed: panels may outlive statics
     return *creator;
+}
+
+Tyx::AutoPtr<ILibraryBrowser> makeFileBrowser (YVMBrowserComponent& panel)
+{
+    return Tyx::AutoPtr<ILibraryBrowser> (Tyx::makeAuto<YVMFileBrowser> (&panel));
 }
 
 } // namespace
@@ -133,9 +139,7 @@ Tyx::IView* YVMBrowserComponent::createFileBrowserView (const Tyx::Rect& size)
     if (!browser)
     {
         const BrowserCreator creator = browserCreator ();    // a copy: the creator may set another
-        if (!creator)
-            return nullptr;
-        browser = creator (*this);
+        browser = creator ? creator (*this) : makeFileBrowser (*this);
         if (!browser)
             return nullptr;
         for (Tyx::int32 kind = kScenes; kind <= kFXPresets; kind++)

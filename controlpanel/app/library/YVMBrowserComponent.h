@@ -18,7 +18,8 @@ class YVMBrowserComponent : public YVMBrowserComponentBase
     TYX_DECLARE_CLASS (YVMBrowserComponent, YVMBrowserComponentBase)
 
 public:
-    /// Makes the file list of a panel with its first list view; without one the panel lists and saves nothing.
+    /// Makes the file list of a panel with its first list view: the library file browser unless one is set (an
+    /// empty creator puts it back).
     using BrowserCreator = std::function<Tyx::AutoPtr<ILibraryBrowser> (YVMBrowserComponent& panel)>;
     static void setBrowserCreator (BrowserCreator creator);
 
