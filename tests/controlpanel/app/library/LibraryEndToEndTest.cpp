@@ -209,9 +209,7 @@ void runLibraryEndToEnd (const std::string& logPath)
     // As the program's main: the GUI module's classes (list views, drags) are there before the run.
     if (Tyx::Testing::callGuiModuleMain (1) != 1)
         _exit (2);
-    YVMBrowserComponent::setBrowserCreator ([] (YVMBrowserComponent&) {
-        return Tyx::AutoPtr<ILibraryBrowser> (Tyx::makeAuto<FolderList> ());
-    });
+    YVMBrowserComponent::setBrowserCreator (nullptr);      // the program's own file browser
     // Held here for the whole run: the loop only borrows its timer tasks.
     Tyx::AutoPtr<LibraryScript> held = Tyx::makeAuto<LibraryScript> ();
     LibraryScript& script = *held;
