@@ -2,7 +2,7 @@
 
 #include "controlpanel/app/mixer/FirmwareProgress.h"
 
-#include "tyx/system/SystemModule.h"
+#include "core/time/Clock.h"
 
 namespace Veltaron {
 
@@ -12,7 +12,7 @@ namespace {
 
 Tyx::int64 firmwareNow ()
 {
-    return ::GetSystemTicks ();
+    return Tyx::Clock::get ().now ();
 }
 
 } // namespace

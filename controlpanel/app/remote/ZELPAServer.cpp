@@ -10,11 +10,11 @@
 #include "controlpanel/app/mixer/MixerComponent.h"
 #include "core/diagnostics/DebugOutput.h"
 #include "core/kernel/GuiThread.h"
+#include "core/time/Clock.h"
 #include "tyx/app/params/IParameter.h"
 
 #include "tyx/net/INetwork.h"
 #include "tyx/net/NetworkModule.h"
-#include "tyx/system/SystemModule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,11 +27,9 @@ Tyx::MetaClass ZELPAServer::metaClass (&Tyx::Object::metaClass, "Veltaron::ZELPA
 
 namespace {
 
-ZELPAServer::Clock serverClock = nullptr;
-
 Tyx::int64 serverNow ()
 {
-    return serverClock ? serverClock () : GetSystemTicks ();
+    return Tyx::Clock::get ().now ();
 }
 
 Tyx::AutoPtr<NetConnection> makeDatagramConnection ()
@@ -49,11 +47,6 @@ Tyx::AutoPtr<NetConnection> makeDatagramConnection ()
 }
 
 } // namespace
-
-void ZELPAServer::setClock (Clock clock)
-{
-    serverClock = clock;
-}
 
 ZELPAServer::ZELPAServer () : ZELPAServer (RemoteSettings::fromEnvironment ()) {}
 

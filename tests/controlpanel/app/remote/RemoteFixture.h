@@ -10,6 +10,7 @@
 #include "controlpanel/app/remote/ZELPAListener.h"
 #include "controlpanel/app/remote/ZELPAServer.h"
 
+#include "tests/support/FakeClock.h"
 #include "tests/support/LoopbackClient.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -41,7 +43,8 @@ struct ReceivedFrame
 class RemoteFixture : public MixerFixture
 {
 protected:
-    static inline Tyx::int64 testTime = 1000000;
+    /// Where the last test's clock stood: the server outlives each test and keeps times of its clock.
+    static inline Tyx::int64 lastTime = 1000000;
 
     void SetUp () override
     {
@@ -51,8 +54,7 @@ protected:
         ASSERT_TRUE (announcements.openDatagram ());
         setVariable ("VELTARON_ANNOUNCE_PORT", std::to_string (announcements.port ()));
         // Far ahead of whatever an earlier test in this process left, so every period has passed.
-        testTime += 1000000;
-        ZELPAServer::setClock ([] { return testTime; });
+        clock.emplace (lastTime + 1000000);
         server = ZELPAServer::instance ();
         ASSERT_NE (server, nullptr);
         server->reconfigure (RemoteSettings::fromEnvironment ());
@@ -73,14 +75,16 @@ protected:
         listener = nullptr;
         if (server)
             server->removeAllConnections ();
-        ZELPAServer::setClock (nullptr);
+        if (clock)
+            lastTime = clock->now ();
+        clock.reset ();
         MixerFixture::TearDown ();
     }
 
     /// One idle of the server, the clock moved on by the time first.
     void tick (Tyx::int64 milliseconds = 5)
     {
-        testTime += milliseconds;
+        clock->advance (milliseconds);
         server->idle ();
     }
 
@@ -163,6 +167,7 @@ protected:
         return frame;
     }
 
+    std::optional<Tyx::Testing::FakeClock> clock;   ///< the server's and every timer's time; far ahead of the last test's
     ZELPAServer* server = nullptr;
     Tyx::AutoPtr<ZELPAListener> listener;
     LoopbackSocket announcements;       ///< where the server's announcements go
