@@ -198,6 +198,25 @@ TEST_F (DynDisplayTest, DiagonalDragRaisesTheGateThreshold)
     EXPECT_EQ (display->getCursor (), 0);
 }
 
+TEST_F (DynDisplayTest, TheMouseHandlerMovesThePointAndItsReleaseEndsTheDrag)
+{
+    GateDisplay* display = make<GateDisplay> (200, 100);
+    const Rect point = display->getPointRect (0);
+    MouseEvent press = mouseAt (point.left + 4, point.top + 4);
+    AutoPtr<IMouseHandler> handler = adopt (display->createMouseHandler (press));
+    ASSERT_TRUE (handler);
+    EXPECT_EQ (handler->getFlags (), 0x1 | 0x4);
+    display->onMouseDown (press);
+    handler->begin (press);
+    ASSERT_EQ (display->getSelectedPoint (), 0);
+    EXPECT_TRUE (handler->track (mouseAt (point.left + 5, point.top + 3, kMouseMove), 0));
+    EXPECT_NEAR (holder->value ("gthresh"), 0.5 + 2. / 255., 1e-9);
+    handler->end (mouseAt (point.left + 5, point.top + 3, kMouseUp), false);
+    EXPECT_EQ (display->getSelectedPoint (), -1);
+    EXPECT_EQ (display->getCursor (), 0);
+    EXPECT_NEAR (holder->value ("gthresh"), 0.5 + 2. / 255., 1e-9);     // the release moves nothing
+}
+
 TEST_F (DynDisplayTest, DraggingTheRatioPointDownRaisesTheRatio)
 {
     CompDisplay* display = make<CompDisplay> (200, 100);
