@@ -6,10 +6,10 @@ namespace Veltaron {
 
 Tyx::Object* DisplayMouseHandler::createNewObject (Tyx::MetaClass&)
 {
-    return nullptr;     // only a display makes one
+    return nullptr; // only a display makes one
 }
-Tyx::MetaClass DisplayMouseHandler::metaClass (&Tyx::UserControl::MouseHandler::metaClass, "DisplayMouseHandler", nullptr,
-                                               nullptr, true);
+Tyx::MetaClass DisplayMouseHandler::metaClass (&Tyx::UserControl::MouseHandler::metaClass, "DisplayMouseHandler",
+                                               nullptr, nullptr, true);
 
 DisplayMouseHandler::DisplayMouseHandler (ProcessingDisplay* display) : MouseHandler (display), display (display) {}
 

@@ -13,7 +13,7 @@ class DisplayMouseHandler : public Tyx::UserControl::MouseHandler
     TYX_DECLARE_CLASS (DisplayMouseHandler, Tyx::UserControl::MouseHandler)
 
 public:
-    explicit DisplayMouseHandler (ProcessingDisplay* display = nullptr);    ///< the display is not retained
+    explicit DisplayMouseHandler (ProcessingDisplay* display = nullptr); ///< the display is not retained
 
 protected:
     ProcessingDisplay* display;

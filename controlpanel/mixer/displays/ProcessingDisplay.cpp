@@ -25,7 +25,7 @@ using Tyx::IParameter;
 
 Tyx::Object* ProcessingDisplay::createNewObject (Tyx::MetaClass&)
 {
-    return nullptr;     // the EQ and dynamics displays are made; the base alone is not
+    return nullptr; // the EQ and dynamics displays are made; the base alone is not
 }
 Tyx::MetaClass ProcessingDisplay::metaClass (&Tyx::UserControl::metaClass, "ProcessingDisplay", nullptr, nullptr, true);
 
@@ -36,8 +36,7 @@ ProcessingDisplay::ProcessingDisplay (Tyx::IController* controller, uint64_t dev
   deviceID (deviceID),
   device (DeviceManagerFactory::instance ()->findDevice (deviceID)),
   presetPathWord (presetPathWord)
-{
-}
+{}
 
 ProcessingDisplay::~ProcessingDisplay ()
 {
@@ -154,7 +153,8 @@ bool ProcessingDisplay::pressWithoutEditing (Tyx::MouseEvent& event)
 
 bool ProcessingDisplay::isNearPoint (const Tyx::Rect& point, const Tyx::Point& where)
 {
-    return where.x >= point.left - 5 && where.x < point.right + 5 && where.y >= point.top - 5 && where.y < point.bottom + 5;
+    return where.x >= point.left - 5 && where.x < point.right + 5 && where.y >= point.top - 5
+           && where.y < point.bottom + 5;
 }
 
 Tyx::IMouseHandler* ProcessingDisplay::createMouseHandler (const Tyx::MouseEvent&)
