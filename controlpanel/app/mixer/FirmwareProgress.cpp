@@ -146,8 +146,7 @@ void FirmwareProgress::applyPending ()
 
 void FirmwareProgress::sleep (Tyx::int32 milliseconds)
 {
-    if (milliseconds > 0)
-        Tyx::Clock::get ().sleepFor (milliseconds);
+    Tyx::Clock::get ().sleepFor (milliseconds);
 }
 
 } // namespace Veltaron

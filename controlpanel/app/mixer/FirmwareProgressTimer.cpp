@@ -8,17 +8,8 @@ namespace Veltaron {
 
 TYX_DEFINE_CLASS (FirmwareProgressTimer, Tyx::Object);
 
-namespace {
-
-Tyx::int64 firmwareNow ()
-{
-    return Tyx::Clock::get ().now ();
-}
-
-} // namespace
-
 FirmwareProgressTimer::FirmwareProgressTimer (Tyx::int32 duration, ProgressFunction callback)
-: start (firmwareNow ()),
+: start (Tyx::Clock::get ().now ()),
   duration (duration),
   callback (callback)
 {
@@ -43,7 +34,7 @@ void FirmwareProgressTimer::onIdleTimer ()
     FirmwareProgress::applyPending ();
     if (!callback)
         return;
-    const Tyx::int64 elapsed = firmwareNow () - start;
+    const Tyx::int64 elapsed = Tyx::Clock::get ().now () - start;
     if (elapsed > duration)
         callback (nullptr, 0, 2.0);
     else
