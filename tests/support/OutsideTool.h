@@ -37,6 +37,15 @@ inline bool isInstalled (const std::string& program)
     return false;
 }
 
+/// The text as one word of a shell command line: in single quotes, each quote in it closed, escaped, reopened.
+inline std::string shellQuoted (const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string ("'\\''") : std::string (1, c);
+    return out + "'";
+}
+
 /// Runs a shell command line; answers its exit status and hands back what it wrote to both output streams.
 inline int runCommand (const std::string& command, std::string& output)
 {

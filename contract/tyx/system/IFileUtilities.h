@@ -49,6 +49,10 @@ public:
     /// A stream whose commit replaces the file at the URL atomically (settings, documents and archives are
     /// written this way); null when no temporary file can be made beside the target. The caller releases it.
     virtual IAtomicFileStream* openAtomicStream (const IUrl& target) = 0;
+    /// The same stream for a file that must not be there yet: null with kAlreadyExists when something is at the
+    /// URL, and commit puts the new file in place only while nothing is (a rename that never replaces), so an
+    /// item that came there meanwhile stays and commit fails with kAlreadyExists. The caller releases it.
+    virtual IAtomicFileStream* openNewFileStream (const IUrl& target) = 0;
 
     static constexpr UIDBytes iid = uidFromText ("{3977d1d6-a4aa-45a5-8351-63cd1d2c3b43}");
 };

@@ -1,6 +1,7 @@
 #include "app/dragdrop/DragHandler.h"
 
 #include "app/controls/KeyHelp.h"
+#include "app/dragdrop/DraggedObjects.h"
 #include "app/controls/UserControl.h"
 #include "tyx/core/containers/IContainer.h"
 #include "tyx/gui/IDragSession.h"
@@ -101,6 +102,14 @@ bool DragHandler::prepare (IContainer* items, IDragSession* session)
     buildSprite ();
     createSprite ();
     return !dragItems->isEmpty ();
+}
+
+bool DragHandler::prepareData (IUnknown* data, IDragSession* session)
+{
+    auto items = makeAuto<UnknownList> ();
+    for (IUnknown* object : getDraggedObjects (data ? data : session))
+        items->add (object, true);
+    return prepare (items, session);
 }
 
 void DragHandler::collectItems (IContainer* items, IUnknown* context)

@@ -48,6 +48,9 @@ public:
     /// Before the handler goes to the session: keeps the accepted items, builds and makes the sprite (even
     /// when nothing was accepted). True when something was accepted.
     bool prepare (IContainer* items, IDragSession* session);
+    /// prepare with the dragged objects of the data (a session, a container or one object), or of the session
+    /// when there is no data.
+    bool prepareData (IUnknown* data, IDragSession* session);
     /// Offers each object of the container to acceptItem and keeps what it answers.
     void collectItems (IContainer* items, IUnknown* context);
     /// Makes the sprite from the builder's lines, once per handler, and takes its offset.

@@ -92,18 +92,29 @@ Object* FileExporter::ExportTaskToDestPath::resolve (Object* element)
 
 FileExporter::FileExporter () : Component (String (), String ()) {}
 
-bool FileExporter::addPromise (IFilePromise* promise)
+bool FileExporter::makeFileName (String& fileName, IFilePromise& promise)
 {
     String name;
     FileType type;
-    if (!promise || !promise->getFileName (name) || !promise->getFileType (type))
+    if (!promise.getFileName (name) || !promise.getFileType (type))
         return false;
     if (name.isEmpty ())
         name = kExported.getText ();
-    Url destination (destinationFolder);
-    destination.descend (LegalFileName (name), IUrl::kFile);
+    Url file;
+    file.descend (LegalFileName (name), IUrl::kFile);
     if (isPlainExtension (type.getExtension ()))
-        destination.setFileType (type, true);
+        file.setFileType (type, true);
+    file.getName (fileName, true);
+    return true;
+}
+
+bool FileExporter::addPromise (IFilePromise* promise)
+{
+    String name;
+    if (!promise || !makeFileName (name, *promise))
+        return false;
+    Url destination (destinationFolder);
+    destination.descend (name, IUrl::kFile);
     auto* task = new ExportTask (promise, destination);
     if (!task)
         return false;

@@ -44,6 +44,9 @@ public:
     void setDestination (const IUrl& folder) { destinationFolder.assign (folder); }
     const Url& getDestination () const { return destinationFolder; }
 
+    /// The name the promise's file gets: its name ("Exported" when empty) made a legal file name, with the
+    /// extension of its type in place of its own; false when it cannot tell its name or type.
+    static bool makeFileName (String& fileName, IFilePromise& promise);
     /// Adds a task for the promise; false (nothing added) when it cannot tell its name or type.
     bool addPromise (IFilePromise* promise);
     /// Adds the file promises the object converter collects for the object; false when it collects none.

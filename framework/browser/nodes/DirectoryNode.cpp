@@ -3,6 +3,7 @@
 #include "browser/fileops/FileOperations.h"
 #include "browser/files/FileIcons.h"
 #include "browser/browser/Browser.h"
+#include "browser/dragdrop/FileDraghandler.h"
 #include "browser/nodes/FileNodeFactory.h"
 #include "core/containers/ObjectList.h"
 #include "core/files/File.h"
@@ -42,13 +43,16 @@ bool DirectoryNode::isHiddenFile (const IUrl& entry)
     return entry.getType () == IUrl::kFolder && File::getFileSystem ().isHidden (entry);
 }
 
-bool DirectoryNode::canInsertData (IUnknown*, IDragSession*, IView*)
+bool DirectoryNode::canInsertData (IUnknown* data, IDragSession* session, IView* view)
 {
-    return false;
+    if (!url || File::getFileSystem ().isWriteProtected (*url))
+        return false;
+    return FileDraghandler::install (data, session, view, getBrowser ());
 }
 
 bool DirectoryNode::insertData (IUnknown*, IDragSession*)
 {
+    // The drag handler that canInsertData put on the session carries out the drop.
     return false;
 }
 

@@ -34,8 +34,11 @@ public:
     /// Listings leave the url out: its name starts with ".", or it is a folder the file system hides.
     virtual bool isHiddenFile (const IUrl& url);
 
-    // IDataTarget: the drop handlers come with the file drag handlers; until then nothing is taken
+    // IDataTarget
+    /// A writable folder takes dragged files (a file drag handler goes on the session), else dragged objects
+    /// it can write out as files (a file export drag handler); false for neither, without url or session.
     bool canInsertData (IUnknown* data, IDragSession* session, IView* view) override;
+    /// False: the handler canInsertData installed carries out the drop.
     bool insertData (IUnknown* data, IDragSession* session) override;
 
     /// The node of an entry: the node factory's, else a folder or file node (the caller's reference).

@@ -1,11 +1,10 @@
 #include "browser/paths/PathList.h"
 #include "browser/fileops/FileOperations.h"
 
+#include "app/dragdrop/DraggedObjects.h"
 #include "app/gui/Alert.h"
-#include "tyx/core/containers/IContainer.h"
 #include "core/objects/Message.h"
 #include "tyx/app/params/IParameter.h"
-#include "tyx/gui/IDragSession.h"
 #include "tyx/gui/IFolderSelector.h"
 #include "tyx/gui/IItemView.h"
 #include "tyx/gui/ViewClasses.h"
@@ -33,28 +32,6 @@ enum PathListTags : int32
     kAddPath = 100,
     kRemovePath = 101
 };
-
-/// The dragged objects, whatever carries them: a drag session, a container, or one object.
-std::vector<IUnknown*> draggedObjects (IUnknown* data)
-{
-    std::vector<IUnknown*> objects;
-    if (!data)
-        return objects;
-    if (UnknownPtr<IDragSession> session (data); session)
-    {
-        for (int32 i = 0; i < session->countItems (); i++)
-            objects.push_back (session->getItem (i));
-    }
-    else if (UnknownPtr<IContainer> container (data); container)
-    {
-        AutoPtr<IUnknownIterator> iterator = adopt (container->createIterator ());
-        while (iterator && !iterator->done ())
-            objects.push_back (iterator->nextUnknown ());
-    }
-    else
-        objects.push_back (data);
-    return objects;
-}
 
 /// The row an item index names, or -1 for an index that is no row.
 int32 rowOf (const ItemIndex& item)
@@ -190,7 +167,7 @@ bool PathListModel::removeItem (const ItemIndex& item)
 
 bool PathListModel::canInsertData (const ItemIndex&, IUnknown* data)
 {
-    for (IUnknown* object : draggedObjects (data))
+    for (IUnknown* object : getDraggedObjects (data))
         if (UnknownPtr<IUrl> url (object); url)
             return true;
     return false;
@@ -201,7 +178,7 @@ bool PathListModel::insertData (const ItemIndex&, IUnknown* data)
     if (!pathList)
         return false;
     bool any = false;
-    for (IUnknown* object : draggedObjects (data))
+    for (IUnknown* object : getDraggedObjects (data))
     {
         UnknownPtr<IUrl> dropped (object);
         if (!dropped)

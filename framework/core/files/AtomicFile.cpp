@@ -7,9 +7,11 @@
 
 namespace Tyx {
 
-bool AtomicFile::replace (const IUrl& target, const Writer& writer)
+namespace {
+
+bool commitWritten (IAtomicFileStream* opened, const AtomicFile::Writer& writer)
 {
-    AutoPtr<IAtomicFileStream> stream (GetFileUtilities ()->openAtomicStream (target));
+    AutoPtr<IAtomicFileStream> stream (opened);
     if (!stream)
         return false;
     bool written = false;
@@ -29,11 +31,26 @@ bool AtomicFile::replace (const IUrl& target, const Writer& writer)
     return stream->commit ();
 }
 
+} // namespace
+
+bool AtomicFile::replace (const IUrl& target, const Writer& writer)
+{
+    return commitWritten (GetFileUtilities ()->openAtomicStream (target), writer);
+}
+
 bool AtomicFile::replace (const IUrl& target, const void* data, int64 size)
 {
     if (size < 0 || (size > 0 && !data))
         return false;
     return replace (target, [data, size] (IStream& stream) { return writeFully (stream, data, size); });
+}
+
+bool AtomicFile::create (const IUrl& target, const void* data, int64 size)
+{
+    if (size < 0 || (size > 0 && !data))
+        return false;
+    return commitWritten (GetFileUtilities ()->openNewFileStream (target),
+                          [data, size] (IStream& stream) { return writeFully (stream, data, size); });
 }
 
 } // namespace Tyx

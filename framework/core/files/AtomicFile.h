@@ -23,6 +23,10 @@ public:
     static bool replace (const IUrl& target, const Writer& writer);
     /// Replaces the target by these bytes.
     static bool replace (const IUrl& target, const void* data, int64 size);
+    /// Writes these bytes as a new file, whole or not at all, and never over anything at the target, even an
+    /// item that came there while the bytes were written (the file system's getLastError then tells
+    /// kAlreadyExists).
+    static bool create (const IUrl& target, const void* data, int64 size);
 };
 
 } // namespace Tyx

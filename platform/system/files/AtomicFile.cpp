@@ -1,5 +1,6 @@
 #include "files/AtomicFile.h"
 #include "files/FileErrors.h"
+#include "files/FileOperations.h"
 #include "files/FileStream.h"
 #include "files/NativePath.h"
 
@@ -109,12 +110,16 @@ AtomicFile::~AtomicFile ()
     discard ();
 }
 
-bool AtomicFile::open (const std::string& targetPath)
+bool AtomicFile::open (const std::string& targetPath, Mode openMode)
 {
     discard ();
     failed = false;
+    mode = openMode;
     if (targetPath.empty () || targetPath[0] != '/' || targetPath.back () == '/')
         return fail (IFileSystem::kInvalidUrl);
+    // A dangling link counts as something there: writing through it would make a file elsewhere.
+    if (mode == kKeepExisting && itemExists (targetPath))
+        return fail (IFileSystem::kAlreadyExists);
 
     // A link is kept as it is: the file it points to is what gets replaced.
     target = targetPath;
@@ -180,8 +185,14 @@ bool AtomicFile::commit ()
     if (::close (descriptor) != 0 && error == 0)
         error = errno;
     descriptor = -1;
-    if (error == 0 && ::rename (temporary.c_str (), target.c_str ()) != 0)
+    if (error == 0 && mode == kReplace && ::rename (temporary.c_str (), target.c_str ()) != 0)
         error = errno;
+    if (error == 0 && mode == kKeepExisting && !renameItem (target, temporary, false))
+    {
+        const int32 code = getLastError ();
+        discard ();
+        return fail (code != IFileSystem::kNoError ? code : IFileSystem::kIOError);
+    }
     if (error != 0)
     {
         int32 code = failed ? getLastError () : errorFromErrno (error);

@@ -16,21 +16,29 @@ namespace Tyx::Files {
 class AtomicFile
 {
 public:
+    /// What commit does with an item at the target.
+    enum Mode
+    {
+        kReplace,           ///< the new file takes its place
+        kKeepExisting       ///< it stays: open refuses a present target, commit one that came meanwhile
+    };
+
     AtomicFile () = default;
     ~AtomicFile ();                                 ///< discards unless committed
     AtomicFile (const AtomicFile&) = delete;
     AtomicFile& operator= (const AtomicFile&) = delete;
 
     /// Makes the temporary file beside the target (with the target's permissions when it exists); false when
-    /// the folder cannot take it or the target is a folder.
-    bool open (const std::string& targetPath);
+    /// the folder cannot take it or the target is a folder, and with kKeepExisting when anything is there.
+    bool open (const std::string& targetPath, Mode mode = kReplace);
     /// The temporary file's descriptor, open for reading and writing; -1 when not open.
     int getDescriptor () const { return descriptor; }
     /// Writes all the bytes; a failure is remembered and makes commit fail.
     bool write (const void* buffer, int64 size);
     /// Makes commit fail: the writer gave up.
     void markFailed () { failed = true; }
-    /// Sync, rename over the target, sync the folder; false (target unchanged, temporary file gone) on failure.
+    /// Sync, rename over the target (with kKeepExisting a rename that never replaces), sync the folder; false
+    /// (target unchanged, temporary file gone) on failure.
     bool commit ();
     /// Removes the temporary file; the target stays.
     void discard ();
@@ -43,6 +51,7 @@ private:
     std::string temporary;
     int descriptor = -1;
     bool failed = false;
+    Mode mode = kReplace;
 };
 
 /// IAtomicFileStream over an AtomicFile: the stream that every writer of settings, documents and archives uses.
@@ -52,7 +61,7 @@ public:
     AtomicFileStream () = default;
 
     /// Makes the temporary file for the target; false as AtomicFile::open.
-    bool open (const std::string& targetPath) { return file.open (targetPath); }
+    bool open (const std::string& targetPath, AtomicFile::Mode mode = AtomicFile::kReplace) { return file.open (targetPath, mode); }
 
     // IUnknown
     tresult queryInterface (UIDRef iid, void** object) override;

@@ -219,6 +219,16 @@ bool FileUtilities::copyStream (IStream& target, IStream& source, IProgressNotif
 
 IAtomicFileStream* FileUtilities::openAtomicStream (const IUrl& target)
 {
+    return openStreamFor (target, AtomicFile::kReplace);
+}
+
+IAtomicFileStream* FileUtilities::openNewFileStream (const IUrl& target)
+{
+    return openStreamFor (target, AtomicFile::kKeepExisting);
+}
+
+IAtomicFileStream* FileUtilities::openStreamFor (const IUrl& target, AtomicFile::Mode mode)
+{
     try
     {
         std::string path;
@@ -227,7 +237,7 @@ IAtomicFileStream* FileUtilities::openAtomicStream (const IUrl& target)
         AutoPtr<AtomicFileStream> stream (new AtomicFileStream);
         if (!stream)
             return fail (IFileSystem::kIOError), nullptr;
-        if (!stream->open (path))
+        if (!stream->open (path, mode))
             return nullptr;
         return stream.detach ();
     }

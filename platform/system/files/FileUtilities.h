@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/AtomicFile.h"
+
 #include "tyx/base/Unknown.h"
 #include "tyx/system/IFileUtilities.h"
 
@@ -24,8 +26,11 @@ public:
     bool makeTempLocation (IUrl& url, int32 options) override;
     bool copyStream (IStream& target, IStream& source, IProgressNotify* progress, int64 size) override;
     IAtomicFileStream* openAtomicStream (const IUrl& target) override;
+    IAtomicFileStream* openNewFileStream (const IUrl& target) override;
 
 private:
+    IAtomicFileStream* openStreamFor (const IUrl& target, AtomicFile::Mode mode);
+
     FileSystem& fileSystem;
 };
 

@@ -66,13 +66,7 @@ protected:
         return output;
     }
 
-    static std::string quoted (const std::string& text)
-    {
-        std::string out = "'";
-        for (char c : text)
-            out += c == '\'' ? std::string ("'\\''") : std::string (1, c);
-        return out + "'";
-    }
+    static std::string quoted (const std::string& text) { return shellQuoted (text); }
 
     /// Nested and empty folders, a link to a folder outside, names with blanks, quotes, "%", a newline and "é".
     std::string makeSource ()

@@ -281,6 +281,38 @@ TEST_F (FileUtilities, AtomicStreamRemovesTheTargetsTemporaryFilesThatEarlierRun
     EXPECT_EQ (readFile (work ("settings.xml")), "new");
 }
 
+TEST_F (FileUtilities, NewFileStreamNeverReplacesAnything)
+{
+    TestUrl url = TestUrl::file (work ("preset.xml"));
+    {
+        AutoPtr<IAtomicFileStream> stream (utilities.openNewFileStream (url));
+        ASSERT_TRUE (stream);
+        EXPECT_EQ (stream->write ("factory", 7), 7);
+        EXPECT_FALSE (present (work ("preset.xml")));       // nothing half-written is ever seen
+        EXPECT_TRUE (stream->commit ());
+    }
+    EXPECT_EQ (readFile (work ("preset.xml")), "factory");
+    EXPECT_EQ (listing (work ("")), "preset.xml");
+
+    // Something there at the start (a dangling link counts): refused before a byte is written.
+    EXPECT_EQ (utilities.openNewFileStream (url), nullptr);
+    EXPECT_EQ (GetFileSystem ()->getLastError (), IFileSystem::kAlreadyExists);
+    ASSERT_EQ (symlink ("nowhere", work ("link.xml").c_str ()), 0);
+    EXPECT_EQ (utilities.openNewFileStream (TestUrl::file (work ("link.xml"))), nullptr);
+    EXPECT_FALSE (present (work ("nowhere")));
+
+    // A file the user saved while the new one was being written stays; the new one goes.
+    TestUrl raced = TestUrl::file (work ("raced.xml"));
+    AutoPtr<IAtomicFileStream> stream (utilities.openNewFileStream (raced));
+    ASSERT_TRUE (stream);
+    stream->write ("factory", 7);
+    writeFile (work ("raced.xml"), "user");
+    EXPECT_FALSE (stream->commit ());
+    EXPECT_EQ (GetFileSystem ()->getLastError (), IFileSystem::kAlreadyExists);
+    EXPECT_EQ (readFile (work ("raced.xml")), "user");
+    EXPECT_EQ (listing (work ("")), "link.xml preset.xml raced.xml");
+}
+
 TEST_F (FileUtilities, AtomicStreamReplacesTheFileALinkPointsTo)
 {
     writeFile (work ("real"), "old");

@@ -1,0 +1,99 @@
+#include "controlpanel/app/library/FactoryPresets.h"
+
+#include "controlpanel/app/library/BinInfo.h"
+
+#include "core/files/AtomicFile.h"
+#include "core/url/LegalFileName.h"
+#include "core/url/Url.h"
+#include "tyx/system/IFileSystem.h"
+#include "tyx/system/ISystem.h"
+#include "tyx/system/SystemModule.h"
+
+namespace Veltaron {
+
+Tyx::String FactoryPresets::makeLibraryPath (const Tyx::String& modelText)
+{
+    Tyx::String path (kLibraryRoot);
+    // The text comes from the device: as one legal name it can neither climb out nor reach into a sub-folder.
+    if (!modelText.isEmpty ())
+        path.append (Tyx::LegalFileName (modelText));
+    return path;
+}
+
+namespace {
+
+/// Appends each segment of a "/"-separated path (empty ones skipped); the last one gets the type.
+void descendSegments (Tyx::IUrl& url, const Tyx::String& path, Tyx::int32 lastType)
+{
+    const Tyx::int32 length = path.length ();
+    Tyx::int32 start = 0;
+    while (start < length)
+    {
+        Tyx::int32 end = start;
+        while (end < length && path[end] != '/')
+            end++;
+        Tyx::int32 next = end;
+        while (next < length && path[next] == '/')
+            next++;
+        if (end > start)
+            url.descend (path.subString (start, end - start), next >= length ? lastType : Tyx::IUrl::kFolder);
+        start = next;
+    }
+}
+
+} // namespace
+
+void FactoryPresets::makeFolderUrl (Tyx::IUrl& folder, const Tyx::IUrl& base, const Tyx::String& path)
+{
+    folder.assign (base);
+    descendSegments (folder, path, Tyx::IUrl::kFolder);
+}
+
+bool FactoryPresets::getLibraryFolder (Tyx::IUrl& folder, Tyx::int32 systemFolder, const Tyx::String& libraryPath)
+{
+    Tyx::ISystem* system = ::GetSystem ();
+    Tyx::Url base;
+    if (!system || !system->getFolder (base, systemFolder))
+        return false;
+    makeFolderUrl (folder, base, libraryPath);
+    return true;
+}
+
+void FactoryPresets::makeTargetUrl (Tyx::IUrl& target, const Tyx::IUrl& libraryFolder, const BinInfo& entry)
+{
+    Tyx::String name;
+    name.appendCString (Tyx::Encoding::kUTF8, entry.getName ().c_str ());
+    name.replace (Tyx::String ("Factory/"), Tyx::String ("/"));
+    target.assign (libraryFolder);
+    descendSegments (target, name, Tyx::IUrl::kFile);
+}
+
+FactoryPresets::Result FactoryPresets::install (const Tyx::IUrl& libraryFolder, const BinInfo& entry)
+{
+    Tyx::IFileSystem* fileSystem = ::GetFileSystem ();
+    if (!fileSystem)
+        return kFailed;
+    Tyx::Url target;
+    makeTargetUrl (target, libraryFolder, entry);
+    if (fileSystem->exists (target))
+        return kPresent;
+    Tyx::Url folder (target);
+    folder.ascend ();
+    if (!fileSystem->makeFolder (folder))
+        return kFailed;
+    if (Tyx::AtomicFile::create (target, entry.getBytes (), entry.getLength ()))
+        return kWritten;
+    return fileSystem->getLastError () == Tyx::IFileSystem::kAlreadyExists ? kPresent : kFailed;
+}
+
+Tyx::int32 FactoryPresets::installAll (const Tyx::IUrl& libraryFolder)
+{
+    Tyx::int32 written = 0;
+    BinInfo::forEach ([&] (const BinInfo& entry) {
+        if (install (libraryFolder, entry) == kWritten)
+            written++;
+    });
+    return written;
+}
+
+} // namespace Veltaron
