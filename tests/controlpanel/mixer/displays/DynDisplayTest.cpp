@@ -202,12 +202,8 @@ TEST_F (DynDisplayTest, TheMouseHandlerMovesThePointAndItsReleaseEndsTheDrag)
 {
     GateDisplay* display = make<GateDisplay> (200, 100);
     const Rect point = display->getPointRect (0);
-    MouseEvent press = mouseAt (point.left + 4, point.top + 4);
-    AutoPtr<IMouseHandler> handler = adopt (display->createMouseHandler (press));
+    AutoPtr<IMouseHandler> handler = Testing::pressWithHandler (*display, mouseAt (point.left + 4, point.top + 4));
     ASSERT_TRUE (handler);
-    EXPECT_EQ (handler->getFlags (), 0x1 | 0x4);
-    display->onMouseDown (press);
-    handler->begin (press);
     ASSERT_EQ (display->getSelectedPoint (), 0);
     EXPECT_TRUE (handler->track (mouseAt (point.left + 5, point.top + 3, kMouseMove), 0));
     EXPECT_NEAR (holder->value ("gthresh"), 0.5 + 2. / 255., 1e-9);

@@ -475,12 +475,8 @@ TEST_F (EQDisplayTest, TheMouseHandlersReleaseIsAMouseUpAndTheEndOfTheDrag)
         EQDisplayBig* display = make<EQDisplayBig> (202, 82);
         holder->set ("eqhmdOn", 1.);
         const Rect point = display->getBandPointRect (2);
-        MouseEvent press = mouseAt (point.left + 1, point.top + 1);
-        AutoPtr<IMouseHandler> handler = adopt (display->createMouseHandler (press));
+        AutoPtr<IMouseHandler> handler = Testing::pressWithHandler (*display, mouseAt (point.left + 1, point.top + 1));
         ASSERT_TRUE (handler);
-        EXPECT_EQ (handler->getFlags (), 0x1 | 0x4);
-        display->onMouseDown (press);
-        handler->begin (press);
         ASSERT_EQ (display->getSelectedBand (), 2);
         const MouseEvent last = mouseAt (point.left + 1 + c.moveBy, point.top + 1, c.moveBy ? kMouseMove : kMouseUp);
         if (c.moveBy)
