@@ -1,6 +1,7 @@
 #include "browser/browser/Browser.h"
 
 #include "browser/browser/BrowserListModel.h"
+#include "browser/browser/BrowserSearchResultList.h"
 #include "browser/browser/BrowserTreeModel.h"
 #include "browser/nodes/RootNode.h"
 #include "app/dragdrop/IDataTarget.h"
@@ -717,6 +718,7 @@ void Browser::enableSearch ()
         return;
     searchComponent = new SearchComponent ();
     addComponent (searchComponent);
+    searchComponent->setResultViewer (makeAuto<SearchResultList> (this));
 }
 
 void Browser::resetTree ()

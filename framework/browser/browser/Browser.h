@@ -42,6 +42,8 @@ public:
     TYX_DECLARE_CLASS (Browser, Component)
 
 public:
+    class SearchResultList;     ///< the result viewer enableSearch gives the search component
+
     /// Bits of the options.
     enum Options : int32
     {

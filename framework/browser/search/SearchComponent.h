@@ -58,6 +58,7 @@ public:
     ~SearchComponent () override;
 
     void setResultViewer (ISearchResultViewer* viewer);     ///< retained
+    ISearchResultViewer* getResultViewer () const { return resultViewer; }  ///< borrowed; null when none
     void setSearchProvider (ISearchProvider* provider);     ///< cancels the running search; retained
     ISearchProvider* getSearchProvider () const { return searchProvider; }  ///< borrowed; null when none
     /// Cancels, forgets the provider, the pending hits and terms, and empties the field and location.

@@ -7,7 +7,6 @@
 
 #include "core/url/UrlFilter.h"
 #include "tyx/app/commands/CommandMsg.h"
-#include "tyx/gui/IMenu.h"
 #include "tyx/system/IErrorHandler.h"
 #include "tyx/system/ISearcher.h"
 
@@ -50,32 +49,6 @@ public:
     bool matches (const IUrl&) const override { return false; }
 };
 
-/// A context menu that keeps its entries.
-class EntryMenu : public Unknown, public IMenu
-{
-public:
-    std::vector<std::string> entries;
-
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IMenu> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-    IMenuItem* addCommandItem (const String&, const CString& category, const CString& name) override
-    {
-        entries.push_back (std::string (category.str ()) + "/" + name.str ());
-        return nullptr;
-    }
-    void addSeparator () override { entries.push_back ("-"); }
-    void getContextName (String& name) override { name = String (); }
-    int32 getInsertPosition () override { return -1; }
-    void setInsertPosition (int32) override {}
-    int32 countItems () override { return int32 (entries.size ()); }
-};
-
 class DirectoryNodeTest : public NodeTreeTest
 {
 protected:
@@ -89,7 +62,7 @@ protected:
             *answer = result;
         for (int32 index = 0; index < nodes.count (); ++index)
             EXPECT_EQ (static_cast<BrowserNode*> (nodes.at (index))->getParent (), &node);
-        return titlesOf (nodes);
+        return nodeTitles (nodes);
     }
 
     /// The model's listings of the folder for the flags 1, 2 and 3.
@@ -150,8 +123,8 @@ TEST_F (DirectoryNodeTest, ListsFoldersFirstInTheIteratorsOrderWithoutHiddenEntr
     {
         auto* sub = static_cast<BrowserNode*> (nodes.at (index));
         const bool folder = index < 3;
-        EXPECT_EQ (sub->isFolder (), folder) << titleOf (sub);
-        EXPECT_EQ (Tyx::unknownCast<DirectoryNode> (sub->asUnknown ()) != nullptr, folder) << titleOf (sub);
+        EXPECT_EQ (sub->isFolder (), folder) << nodeTitle (sub);
+        EXPECT_EQ (Tyx::unknownCast<DirectoryNode> (sub->asUnknown ()) != nullptr, folder) << nodeTitle (sub);
         EXPECT_TRUE (Tyx::unknownCast<FileNode> (sub->asUnknown ()));
     }
 }
@@ -208,7 +181,7 @@ TEST_F (NodeBrowserTest, ANewEntryIsShownAtTheEndOfItsFolder)
     EXPECT_TRUE (directory->addSubNodeForUrl (fileUrl (top + "/0 new.txt")));
     ASSERT_EQ (browser->getListModel ()->countItems (), 7);
     BrowserNode* added = browser->getListModel ()->getListedNode (6);
-    EXPECT_EQ (titleOf (added), "0 new.txt");
+    EXPECT_EQ (nodeTitle (added), "0 new.txt");
     EXPECT_EQ (added->getParent (), directory);
     EXPECT_TRUE (Tyx::unknownCast<FileNode> (added->asUnknown ()));
 

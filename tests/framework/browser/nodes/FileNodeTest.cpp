@@ -59,7 +59,7 @@ public:
     int32 countItems () override { return int32 (entries.size ()); }
 };
 
-CommandMsg command (const char* category, const char* name, bool checkOnly = false)
+CommandMsg fileCommand (const char* category, const char* name, bool checkOnly = false)
 {
     CommandMsg message;
     message.category = CString (category);
@@ -146,7 +146,7 @@ protected:
         typing.name = name;
         dialogs->setDialogHook (&typing);
         dialogs->queueAnswer (kDialogAccepted, String ());
-        EXPECT_TRUE (target->handleCommand (command ("Browser", "Rename File"), nullptr));
+        EXPECT_TRUE (target->handleCommand (fileCommand ("Browser", "Rename File"), nullptr));
         dialogs->setDialogHook (nullptr);
     }
 
@@ -175,7 +175,7 @@ TEST_F (NodeTreeTest, AFileNodeIsTitledByItsUrl)
 {
     AutoPtr<Url> url = adopt (newFolderUrl (top + "/\xc3\xa9 x.txt", IUrl::kFile));
     auto node = makeAuto<FileNode> (url);
-    EXPECT_EQ (titleOf (node), "\xc3\xa9 x.txt");
+    EXPECT_EQ (nodeTitle (node), "\xc3\xa9 x.txt");
     EXPECT_EQ (node->getUrl (), url.get ());
     EXPECT_TRUE (node->getPath ().isEqualUrl (*url, true));
     EXPECT_EQ (node->getFlags (), 3);
@@ -202,12 +202,12 @@ TEST_F (NodeTreeTest, AFileNodeIsTitledByItsUrl)
     packageRoot.setUrl (String ("package://Kit/"), IUrl::kFolder);
     AutoPtr<Url> packageUrl = makeAuto<Url> (packageRoot);
     node->setUrl (packageUrl);
-    EXPECT_EQ (titleOf (node), "Kit");
+    EXPECT_EQ (nodeTitle (node), "Kit");
     EXPECT_EQ (countOf (url->asUnknown ()), 1u);     // the old url was released
 
     AutoPtr<FileNode> copy = adopt (static_cast<FileNode*> (node->clone ()));
     EXPECT_EQ (copy->getUrl (), packageUrl.get ());
-    EXPECT_EQ (titleOf (copy), "Kit");
+    EXPECT_EQ (nodeTitle (copy), "Kit");
     EXPECT_EQ (copy->getFlags (), 3);
 }
 
@@ -222,9 +222,9 @@ TEST_F (NodeTreeTest, AFileNodeWithoutUrlOffersNothing)
     node->appendContextMenu (menu, nullptr);
     EXPECT_TRUE (menu.entries.empty ());
     ObjectList selection;
-    EXPECT_FALSE (node->handleCommand (command ("Browser", "Show in Explorer/Finder"), &selection));
-    EXPECT_TRUE (node->handleCommand (command ("Browser", "Rename File"), nullptr));
-    EXPECT_FALSE (node->handleCommand (command ("Browser", "Other"), nullptr));
+    EXPECT_FALSE (node->handleCommand (fileCommand ("Browser", "Show in Explorer/Finder"), &selection));
+    EXPECT_TRUE (node->handleCommand (fileCommand ("Browser", "Rename File"), nullptr));
+    EXPECT_FALSE (node->handleCommand (fileCommand ("Browser", "Other"), nullptr));
 }
 
 TEST_F (NodeTreeTest, TheNodeClassesAndCommandsAreRegistered)
@@ -273,7 +273,7 @@ TEST_F (NodeTreeTest, TheFactoryAsksItsConstructorsInOrder)
         EXPECT_EQ (node != nullptr, c.title != nullptr);
         if (node)
         {
-            EXPECT_EQ (titleOf (node), c.title);
+            EXPECT_EQ (nodeTitle (node), c.title);
         }
     }
     EXPECT_NE (FileNodeFactory::instance (), factory.get ());   // a factory of its own is not the process's
@@ -326,7 +326,7 @@ TEST_F (FileNodeBrowserTest, RenamingWithinTheTypeRefreshesTheNodeOnly)
     rename (original, "c.txt");
     EXPECT_TRUE (std::filesystem::exists (top + "/c.txt"));
     EXPECT_EQ (node ("c.txt"), original);       // the same node, titled anew
-    EXPECT_EQ (titleOf (original), "c.txt");
+    EXPECT_EQ (nodeTitle (original), "c.txt");
     EXPECT_EQ (node ("b.txt"), sibling);        // the parent was not listed again
 }
 
@@ -342,7 +342,7 @@ TEST_F (FileNodeBrowserTest, DeletingLeavesTheNodesWhoseFilesCouldNotGo)
     GetAlertService ()->queueAnswer (kAnswerYes);   // delete these files
     GetAlertService ()->queueAnswer (kAnswerNo);    // not permanently
     auto selection = selectionOf ({a, b, e});
-    EXPECT_TRUE (browser->getListModel ()->interpretItemCommand (command ("Edit", "Delete"), rowOf (a), selection));
+    EXPECT_TRUE (browser->getListModel ()->interpretItemCommand (fileCommand ("Edit", "Delete"), rowOf (a), selection));
     EXPECT_EQ (browser->getListModel ()->countItems (), 6);     // the nodes leave on a posted message
     GetSignalHandler ()->flush ();
     EXPECT_EQ (browser->getListModel ()->countItems (), 4);
@@ -357,9 +357,9 @@ TEST_F (FileNodeBrowserTest, NewFolderTwiceGivesUniqueNames)
 {
     dialogs->queueAnswer (kDialogAccepted, String ("New folder"));
     dialogs->queueAnswer (kDialogAccepted, String ("New folder"));
-    EXPECT_TRUE (directory->handleCommand (command ("Browser", "New Folder", true), nullptr));
-    EXPECT_TRUE (directory->handleCommand (command ("Browser", "New Folder"), nullptr));
-    EXPECT_TRUE (directory->handleCommand (command ("Browser", "New Folder"), nullptr));
+    EXPECT_TRUE (directory->handleCommand (fileCommand ("Browser", "New Folder", true), nullptr));
+    EXPECT_TRUE (directory->handleCommand (fileCommand ("Browser", "New Folder"), nullptr));
+    EXPECT_TRUE (directory->handleCommand (fileCommand ("Browser", "New Folder"), nullptr));
     EXPECT_TRUE (std::filesystem::is_directory (top + "/New folder"));
     EXPECT_TRUE (std::filesystem::is_directory (top + "/New folder 2"));
     EXPECT_EQ (announcements->count ("FileCreated"), 2);
@@ -388,7 +388,7 @@ TEST_F (FileNodeBrowserTest, TheItemMenuRevealsTheFileInTheShell)
 
     ISystemShell* shell = GetSystemShell ();
     const int32 before = shell->countOpened ();
-    EXPECT_TRUE (browser->getListModel ()->interpretItemCommand (command ("Browser", "Show in Explorer/Finder"), rowOf (a), selection));
+    EXPECT_TRUE (browser->getListModel ()->interpretItemCommand (fileCommand ("Browser", "Show in Explorer/Finder"), rowOf (a), selection));
     ASSERT_EQ (shell->countOpened (), before + 1);
     String opened;
     int32 flags = 0;
@@ -399,7 +399,7 @@ TEST_F (FileNodeBrowserTest, TheItemMenuRevealsTheFileInTheShell)
     EXPECT_TRUE (revealed.isEqualUrl (*Tyx::unknownCast<FileNode> (a->asUnknown ())->getUrl (), false));
 
     // the node's own handler (no selection) reveals nothing
-    EXPECT_FALSE (a->handleCommand (command ("Browser", "Show in Explorer/Finder"), nullptr));
+    EXPECT_FALSE (a->handleCommand (fileCommand ("Browser", "Show in Explorer/Finder"), nullptr));
     EXPECT_EQ (shell->countOpened (), before + 1);
 
     // a folder's titles; the tree root's menu only reveals
@@ -430,5 +430,22 @@ TEST_F (FileNodeBrowserTest, AClosedPackageHasNoRevealAndAProtectedFileNoDelete)
     FileMenu protectedMenu;
     a->appendContextMenu (protectedMenu, nullptr);
     EXPECT_EQ (protectedMenu.entries, (std::vector<std::string> {"Browser/Show in Explorer/Finder", "Browser/Rename File"}));
-    EXPECT_FALSE (a->handleCommand (command ("Browser", "Rename File", true), nullptr));
+    EXPECT_FALSE (a->handleCommand (fileCommand ("Browser", "Rename File", true), nullptr));
+}
+
+TEST_F (NodeTreeTest, OnlyPlacesOfThisMachineAreRevealed)
+{
+    const struct
+    {
+        const char* url;
+        bool revealed;
+    } cases[] = {{"file:///tmp/x.txt", true}, {"local:///tmp/x.txt", true}, {"local:///", false},
+                 {"virtual://volumes/x", false}, {"package://NotOpen/x.txt", false}, {"Package://NotOpen/x.txt", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.url);
+        Url url;
+        url.setUrl (String (c.url), IUrl::kFile);
+        EXPECT_EQ (FileNode::showInShell (url, true), c.revealed);
+    }
 }

@@ -22,17 +22,17 @@
 namespace Tyx::Testing {
 
 /// The UTF-8 title of a node.
-inline std::string titleOf (BrowserNode* node)
+inline std::string nodeTitle (BrowserNode* node)
 {
     return node ? std::string (MutableCString (node->getTitle (), Encoding::kUTF8).str ()) : std::string ();
 }
 
 /// The titles of the nodes in the container, in order.
-inline std::vector<std::string> titlesOf (const ObjectList& nodes)
+inline std::vector<std::string> nodeTitles (const ObjectList& nodes)
 {
     std::vector<std::string> titles;
     for (int32 index = 0; index < nodes.count (); ++index)
-        titles.push_back (titleOf (static_cast<BrowserNode*> (nodes.at (index))));
+        titles.push_back (nodeTitle (static_cast<BrowserNode*> (nodes.at (index))));
     return titles;
 }
 
