@@ -11,6 +11,7 @@
 #include "controlpanel/app/DeviceManagerModule.h"
 #include "app/components/CurrentTheme.h"
 #include "controlpanel/app/mixer/MixerFactory.h"
+#include "controlpanel/app/mixer/MixerRegistry.h"
 #include "controlpanel/app/remote/ZELPAServer.h"
 #include "core/url/Url.h"
 #include "controlpanel/app/mixer/ChannelComponent.h"
@@ -83,9 +84,9 @@ public:
     /// The model's mixer for the device, started and with its window open; made on first use.
     OrvantixComponent* mixer (int32_t model, uint64_t deviceID)
     {
-        if (auto* existing = static_cast<OrvantixComponent*> (MixerComponent::findMixer (deviceID)))
+        if (auto* existing = static_cast<OrvantixComponent*> (mixers->findMixer (deviceID)))
             return existing;
-        auto* made = static_cast<OrvantixComponent*> (MixerFactory::createMixer (model, deviceID));
+        auto* made = static_cast<OrvantixComponent*> (mixers->addMixer (MixerFactory::createMixer (model, deviceID)));
         if (!made)
             return nullptr;
         made->startup ();
@@ -97,8 +98,6 @@ public:
 private:
     Environment ()
     {
-        // Made inside this constructor, the mixer registry ends after this environment, which empties it.
-        (void) MixerComponent::countMixers ();
         const char* base = getenv ("TMPDIR");
         std::string pattern = std::string (base && *base ? base : "/tmp") + "/tyx-tickbench-XXXXXX";
         if (!mkdtemp (pattern.data ()))
@@ -136,12 +135,17 @@ private:
         if (::GetThemeManager ()->loadTheme (theme, location, Tyx::CString ("OXcontrolpanel"), nullptr, nullptr) != Tyx::kResultOk)
             return;
         Tyx::setCurrentTheme (theme);
-        ready = ZELPAServer::instance () != nullptr;
+        ZELPAServer* server = ZELPAServer::instance ();
+        if (server)
+            server->setMixers (mixers);
+        ready = server != nullptr;
     }
 
     ~Environment ()
     {
-        MixerComponent::releaseAll ();
+        if (ZELPAServer* server = ZELPAServer::peekInstance ())
+            server->setMixers (nullptr);
+        mixers->releaseAll ();
         if (DeviceManagerFactory* factory = DeviceManagerFactory::peekInstance ())
             for (int32_t i = 0; i < factory->countModules (); i++)
                 factory->getModule (i)->unload ();
@@ -162,6 +166,7 @@ private:
     std::string root;
     Tyx::ITheme* theme = nullptr;
     bool ready = false;
+    Tyx::AutoPtr<MixerRegistry> mixers = Tyx::makeAuto<MixerRegistry> ();   ///< as the application's
 };
 
 /// What the tick does with the device, done plainly: the meter block, one coefficient record per strip with

@@ -9,6 +9,7 @@
 #include "tests/controlpanel/TestMixer.h"
 
 #include "controlpanel/app/mixer/MixerComponent.h"
+#include "controlpanel/app/mixer/MixerRegistry.h"
 #include "controlpanel/app/remote/NetworkWatcher.h"
 #include "controlpanel/app/remote/ZELPAListener.h"
 #include "controlpanel/app/remote/ZELPAServer.h"
@@ -111,8 +112,10 @@ void BM_RemoteSetRoundTrip (benchmark::State& state)
     setenv ("VELTARON_DISCOVERY_PORT", "0", 1);
     ZELPAServer* server = ZELPAServer::instance ();
     // Without a plug-in the mixer's device is the empty one, whose identifier is 0.
-    auto* mixer = new Testing::TestMixer (0);
+    auto mixers = Tyx::makeAuto<MixerRegistry> ();
+    auto* mixer = static_cast<Testing::TestMixer*> (mixers->addMixer (new Testing::TestMixer (0)));
     mixer->startup ();
+    server->setMixers (mixers);
     Tyx::IParameter* level = mixer->strip (0)->findParameterByTag (1);
     mixer->addNetworkWatcher (new NetworkWatcher (0, level, "in0,0,2"));
     auto listener = Tyx::makeAuto<ZELPAListener> (server);
@@ -146,7 +149,8 @@ void BM_RemoteSetRoundTrip (benchmark::State& state)
     gui.join ();
     listener->stop ();
     server->removeAllConnections ();
-    MixerComponent::releaseAll ();
+    server->setMixers (nullptr);
+    mixers->releaseAll ();
 
     const double remote50 = percentile (remote, 50), remote99 = percentile (remote, 99);
     const double plain50 = percentile (plain, 50), plain99 = percentile (plain, 99);
@@ -172,8 +176,10 @@ void BM_RemoteIdleTickWithSettledClients (benchmark::State& state)
     setenv ("VELTARON_DISCOVERY_PORT", "0", 1);
     ZELPAServer* server = ZELPAServer::instance ();
     server->removeAllConnections ();
-    auto* mixer = new Testing::TestMixer (0);
+    auto mixers = Tyx::makeAuto<MixerRegistry> ();
+    auto* mixer = static_cast<Testing::TestMixer*> (mixers->addMixer (new Testing::TestMixer (0)));
     mixer->startup ();
+    server->setMixers (mixers);
     mixer->addNetworkWatcher (new NetworkWatcher (0, mixer->strip (0)->findParameterByTag (1), "in0,0,2"));
     auto listener = Tyx::makeAuto<ZELPAListener> (server);
     listener->start ();
@@ -223,7 +229,8 @@ void BM_RemoteIdleTickWithSettledClients (benchmark::State& state)
     listener->stop ();
     server->removeAllConnections ();
     server->idle ();
-    MixerComponent::releaseAll ();
+    server->setMixers (nullptr);
+    mixers->releaseAll ();
 
     const double iterations = double (state.iterations ());
     state.counters["tick_us"] = tick / iterations;

@@ -8,6 +8,7 @@
 #include "controlpanel/app/ProgramEntry.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
 #include "controlpanel/app/mixer/MixerFactory.h"
+#include "controlpanel/app/mixer/MixerRegistry.h"
 #include "controlpanel/app/remote/ZELPAListener.h"
 #include "controlpanel/app/remote/ZELPAServer.h"
 
@@ -76,7 +77,8 @@ namespace {
 } // namespace
 
 ControlPanelApp::ControlPanelApp ()
-: Application (Tyx::CString ("OXcontrolpanel"), Tyx::String ("Veltaron"), Tyx::String (kTitle), 1, Tyx::String ())
+: Application (Tyx::CString ("OXcontrolpanel"), Tyx::String ("Veltaron"), Tyx::String (kTitle), 1, Tyx::String ()),
+  mixers (Tyx::makeAuto<MixerRegistry> ())
 {
     theApplication = this;
     MixerObserverRelay::instance ().setTarget (this);
@@ -87,6 +89,8 @@ ControlPanelApp::~ControlPanelApp ()
     // The plug-ins outlive the application: their calls must find nobody from here on.
     MixerObserverRelay::instance ().setTarget (nullptr);
     stopTimer ();
+    // Mixers left by a run that never shut down go while this is still the application they leave.
+    releaseMixers ();
     if (theApplication == this)
         theApplication = nullptr;
 }
@@ -228,6 +232,8 @@ void ControlPanelApp::startRemoteControl ()
 {
     // The server first, on this thread: the listener's thread then only ever finds it made.
     ZELPAServer* server = ZELPAServer::instance ();
+    if (server)
+        server->setMixers (mixers);
     ZELPAListener* listener = server ? ZELPAListener::instance () : nullptr;
     if (!listener)
         return;
@@ -277,12 +283,20 @@ bool ControlPanelApp::shutdown ()
         services->shutdown ();
     // A mixer saves its settings when its window closes; one still open at quit would lose every change since,
     // and the next start would send the old file to the device.
-    for (Tyx::int32 i = 0; i < MixerComponent::countMixers (); i++)
-        if (MixerComponent* mixer = MixerComponent::getMixer (i))
+    for (Tyx::int32 i = 0; i < mixers->countMixers (); i++)
+        if (MixerComponent* mixer = mixers->getMixer (i))
             if (mixer->getWindow ())
                 mixer->saveSettings ();
-    MixerComponent::releaseAll ();
+    releaseMixers ();
     return Application::shutdown ();
+}
+
+void ControlPanelApp::releaseMixers ()
+{
+    if (ZELPAServer* server = ZELPAServer::peekInstance ())
+        if (server->getMixers () == mixers.get ())
+            server->setMixers (nullptr);
+    mixers->releaseAll ();
 }
 
 void ControlPanelApp::activate ()
@@ -292,9 +306,9 @@ void ControlPanelApp::activate ()
 
 void ControlPanelApp::showMixerWindows (bool show)
 {
-    for (Tyx::int32 i = 0; i < MixerComponent::countMixers (); i++)
+    for (Tyx::int32 i = 0; i < mixers->countMixers (); i++)
     {
-        MixerComponent* mixer = MixerComponent::getMixer (i);
+        MixerComponent* mixer = mixers->getMixer (i);
         if (!mixer)
             continue;
         if (!show)
@@ -329,7 +343,7 @@ void ControlPanelApp::connectDevices ()
                 continue;
             const uint64_t deviceID = device->getDeviceID ();
             const int32_t model = device->getDeviceType ();
-            if (MixerComponent::findMixer (deviceID) || !hasMixer (model))
+            if (mixers->findMixer (deviceID) || !hasMixer (model))
                 continue;
             if (uint32_t (deviceID >> 32) != kDSPCheckExemptHigh)
             {
@@ -346,7 +360,7 @@ void ControlPanelApp::connectDevices ()
             char identity[96];
             std::snprintf (identity, sizeof (identity), " (model %d, ID 0x%llx): ", int (model),
                            static_cast<unsigned long long> (deviceID));
-            MixerComponent* mixer = MixerFactory::createMixer (model, deviceID);
+            MixerComponent* mixer = mixers->addMixer (MixerFactory::createMixer (model, deviceID));
             if (!mixer)
             {
                 DeviceInfoRecord info;

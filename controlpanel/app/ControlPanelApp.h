@@ -17,9 +17,11 @@ class Url;
 
 namespace Veltaron {
 
+class MixerRegistry;
+
 /// The program's application object: its identity and options (kept in the preferences file), the device
 /// plug-ins opened at start-up, the change bits the plug-ins post from their threads, debounced by a 5 ms
-/// timer and handed to the bus observers, and the orderly shut-down.
+/// timer and handed to the bus observers, the registry of the mixers it makes, and the orderly shut-down.
 class ControlPanelApp : public Tyx::Application,
                         public IMixerObserver,
                         public Tyx::IdleClient,
@@ -82,6 +84,8 @@ public:
     bool isQuitting () const { return quittingFlag.load (); }   ///< a quit was accepted
     bool isNoWindowAtStart () const { return noWindowAtStart; } ///< "-startup" was given
     Tyx::IWindow* getMainWindow () const { return mainWindow; } ///< borrowed, or null
+    /// The mixers the connection pass made, in order; the remote-control server is handed the same registry.
+    MixerRegistry& getMixers () const { return *mixers; }
 
     /// The preferences file: the application title + ".xml" in the system folder 'Apps'; false without one.
     bool getPreferencesFile (Tyx::Url& url);
@@ -99,6 +103,9 @@ private:
     bool noWindowAtStart = false;
     DeviceChangeCollector changes;
     Tyx::IWindow* mainWindow = nullptr;
+    Tyx::AutoPtr<MixerRegistry> mixers;
+    /// Empties the registry (each mixer's window closed unsaved) and takes it back from the remote server.
+    void releaseMixers ();
 };
 
 } // namespace Veltaron

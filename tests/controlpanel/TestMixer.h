@@ -16,7 +16,7 @@ namespace Veltaron::Testing {
 class TestStrip : public ChannelComponent
 {
 public:
-    TestStrip (int32_t number, int32_t channelType, uint64_t deviceID);
+    TestStrip (int32_t number, int32_t channelType, MixerComponent& mixer);
 
     void createParameters () override;
     bool isLinked () override { return linked; }

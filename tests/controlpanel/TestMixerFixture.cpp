@@ -15,8 +15,8 @@ namespace Veltaron::Testing {
 // TestStrip
 //------------------------------------------------------------------------------------------------
 
-TestStrip::TestStrip (int32_t number, int32_t channelType, uint64_t deviceID)
-: ChannelComponent (number, channelType, deviceID, Tyx::String ("TestStrip"), 0)
+TestStrip::TestStrip (int32_t number, int32_t channelType, MixerComponent& mixer)
+: ChannelComponent (number, channelType, mixer.getDeviceID (), Tyx::String ("TestStrip"), 0, &mixer)
 {
 }
 
@@ -118,11 +118,10 @@ MixerComponent* TestMixer::create (uint64_t deviceID)
 
 void TestMixer::startup ()
 {
-    // Strips are made after the mixer entered the registry, so each finds its mixer.
     const int32_t layout[kStripCount][2] = {{0, kChannelAnalogIn}, {1, kChannelAnalogIn}, {0, kChannelOutput}, {0, kChannelMain}};
     for (const auto& [number, type] : layout)
     {
-        auto* made = new TestStrip (number, type, deviceID);
+        auto* made = new TestStrip (number, type, *this);
         made->createParameters ();
         channels->addStrip (made);
     }

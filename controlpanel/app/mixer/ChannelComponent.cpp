@@ -22,17 +22,19 @@ constexpr Tyx::int32 kSelectTag = 2000;
 } // namespace
 
 ChannelComponent::ChannelComponent (int32_t number, int32_t channelType, uint64_t deviceID, const Tyx::String& name,
-                                    Tyx::int32 cacheSize)
+                                    Tyx::int32 cacheSize, MixerComponent* mixer)
 : ListItemComponent (name),
   deviceID (deviceID),
   device (DeviceManagerFactory::instance ()->findDevice (deviceID)),
   number (number),
   channelType (channelType),
   formName (name),
-  mixer (MixerComponent::findMixer (deviceID)),
+  mixer (mixer),
   cache (cacheSize)
 {
 }
+
+ChannelComponent::~ChannelComponent () = default;
 
 Tyx::tresult ChannelComponent::queryInterface (Tyx::UIDRef iid, void** object)
 {
@@ -45,6 +47,8 @@ Tyx::IUnknown* ChannelComponent::getObject (const Tyx::CString& name)
 {
     if (name == "dropTarget")
         return static_cast<Tyx::IController*> (this);
+    if (name == "mixer")
+        return mixer ? static_cast<Tyx::IController*> (mixer.get ()) : nullptr;
     return ListItemComponent::getObject (name);
 }
 

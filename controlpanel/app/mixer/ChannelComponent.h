@@ -30,15 +30,18 @@ class ChannelComponent : public Tyx::ListItemComponent, public Tyx::IDataTarget
     TYX_DECLARE_CLASS (ChannelComponent, Tyx::ListItemComponent)
 
 public:
+    /// A strip of the mixer (null: a strip without one, as one made by class name).
     ChannelComponent (int32_t number = 0, int32_t channelType = 0, uint64_t deviceID = 0,
-                      const Tyx::String& name = Tyx::String (), Tyx::int32 cacheSize = -1);
+                      const Tyx::String& name = Tyx::String (), Tyx::int32 cacheSize = -1,
+                      MixerComponent* mixer = nullptr);
+    ~ChannelComponent () override;
 
     // IUnknown
     Tyx::tresult queryInterface (Tyx::UIDRef iid, void** object) override;   ///< IDataTarget too
     Tyx::uint32 retain () override { return ListItemComponent::retain (); }
     Tyx::uint32 release () override { return ListItemComponent::release (); }
 
-    Tyx::IUnknown* getObject (const Tyx::CString& name) override;   ///< "dropTarget": the strip itself
+    Tyx::IUnknown* getObject (const Tyx::CString& name) override;   ///< "dropTarget": the strip; "mixer": its mixer
     /// The form name's view (else the alternate form's) becomes the main view; "METER", "GATEMETER" and
     /// "COMPMETER" make the strip's meters (the gate and compressor meters in gain-reduction mode); other names
     /// go to the component.
@@ -79,7 +82,7 @@ public:
     int32_t getChannelType () const { return channelType; }        ///< a ChannelType
     uint64_t getDeviceID () const { return deviceID; }
     IDevice* getDevice () const { return device; }                 ///< never null (the empty device stands in)
-    MixerComponent* getMixer () const { return mixer; }            ///< null only for a strip made by class name
+    MixerComponent* getMixer () const { return mixer; }            ///< null for a strip made without one, or once it went
     Tyx::IView* getMainView () const { return mainView; }          ///< the last main view made (not owned), or null
     Devices::DeviceMeter* getLevelMeter () const { return levelMeter; }    ///< null once its window is gone
     Devices::DeviceMeter* getGateMeter () const { return gateMeter; }      ///< null once its window is gone
@@ -103,7 +106,7 @@ protected:
     Tyx::IView* mainView = nullptr;
     Tyx::String formName;
     Tyx::String alternateFormName;
-    MixerComponent* mixer;
+    Tyx::ObservedPtr<MixerComponent> mixer;     ///< the mixer holds the strip through its list, not back
     ParamCache cache;
     bool resending = false;
 };

@@ -2,6 +2,7 @@
 
 #include "controlpanel/app/mixer/ChannelComponent.h"
 #include "controlpanel/app/mixer/ChannelView.h"
+#include "controlpanel/app/mixer/MixerComponent.h"
 
 #include "controlpanel/app/DeviceManagerFactory.h"
 
@@ -23,7 +24,8 @@ bool ChannelItem::registerStripCreator (StripCreator creator)
     return true;
 }
 
-ChannelItem::ChannelItem (Tyx::ItemList* list, int32_t number, int32_t channelType, uint64_t deviceID)
+ChannelItem::ChannelItem (Tyx::ItemList* list, int32_t number, int32_t channelType, uint64_t deviceID,
+                          MixerComponent* mixer)
 : ListItem (list),
   number (number),
   channelType (channelType),
@@ -33,7 +35,7 @@ ChannelItem::ChannelItem (Tyx::ItemList* list, int32_t number, int32_t channelTy
     const int32_t model = DeviceManagerFactory::instance ()->findDevice (deviceID)->getDeviceType ();
     if (model < kModelOX2 || model > kModelOX8 || !interfaceStripCreator)
         return;
-    ChannelComponent* strip = interfaceStripCreator (number, channelType, deviceID);
+    ChannelComponent* strip = interfaceStripCreator (number, channelType, deviceID, mixer);
     if (!strip)
         return;
     setComponent (strip);
@@ -76,9 +78,23 @@ Tyx::IView* ChannelItem::createChannelView ()
     return view;
 }
 
+ChannelList::ChannelList () = default;
+
+ChannelList::~ChannelList () = default;
+
+void ChannelList::setMixer (MixerComponent* owner)
+{
+    mixer = owner;
+}
+
+MixerComponent* ChannelList::getMixer () const
+{
+    return mixer.get ();
+}
+
 ChannelItem* ChannelList::addChannel (int32_t number, int32_t channelType, uint64_t deviceID)
 {
-    auto* item = new ChannelItem (this, number, channelType, deviceID);
+    auto* item = new ChannelItem (this, number, channelType, deviceID, mixer.get ());
     return appendItem (item) ? item : nullptr;
 }
 

@@ -19,7 +19,7 @@ bool ChannelView::onEditKey (const Tyx::KeyEvent& event, Tyx::IView* editControl
 void ChannelView::onDoubleClick (const Tyx::MouseEvent&)
 {
     if (ChannelComponent* strip = getStrip ())
-        if (MixerComponent* mixer = MixerComponent::findMixer (strip->getDeviceID ()))
+        if (MixerComponent* mixer = strip->getMixer ())
             mixer->toggleDetailPage ();
 }
 

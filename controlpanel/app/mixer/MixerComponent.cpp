@@ -42,18 +42,11 @@ TYX_DEFINE_CLASS_HIDDEN (MixerComponent, FormBasedComponent);
 
 namespace {
 
-constexpr size_t kRegistryGrowth = 5;
 constexpr const char* kInvalidFirmwareText =
     "To use this version of control software,  you must upgrade your firmware. \nPress \"Upgrade\" to continue.";
 constexpr const char* kHostInControlText = "Hollowmere is in control";
 constexpr Tyx::int32 kKeyPrevious = 12;
 constexpr Tyx::int32 kKeyNext = 14;
-
-std::vector<MixerComponent*>& registry ()
-{
-    static std::vector<MixerComponent*> mixers;
-    return mixers;
-}
 
 void sleepMilliseconds (int32_t milliseconds)
 {
@@ -105,11 +98,7 @@ MixerComponent::MixerComponent (uint64_t deviceID, const Tyx::String& name, cons
     if (Tyx::IParameter* message = cacheParam (list.addString ("invalidfirmwareMsg", kInvalidFirmwareMsg)))
         message->setValue (Tyx::Variant (Tyx::String (kInvalidFirmwareText), true), true);
 
-    std::vector<MixerComponent*>& mixers = registry ();
-    if (mixers.size () == mixers.capacity ())
-        mixers.reserve (mixers.size () + kRegistryGrowth);
-    mixers.push_back (this);
-
+    channels->setMixer (this);
     keyHandler = Tyx::makeAuto<MixerKeyEventHandler> (this);
     if (Tyx::IUIEventHandlerList* handlers = keyHandlers ())
         handlers->addHandler (keyHandler);
@@ -120,9 +109,6 @@ MixerComponent::~MixerComponent ()
     // Whoever observes the mixer (its key handler among them) lets go of it now.
     Tyx::AutoPtr<Tyx::Message> destroyed = Tyx::makeAuto<Tyx::Message> (Tyx::kDestroyed);
     signal (*destroyed);
-    for (MixerComponent*& entry : registry ())
-        if (entry == this)
-            entry = nullptr;
     // A released mixer must not hear the next device change.
     if (ControlPanelApp* application = ControlPanelApp::instance ())
         application->removeBusObserver (this);
@@ -166,46 +152,14 @@ Tyx::tresult MixerComponent::queryInterface (Tyx::UIDRef iid, void** object)
 
 Tyx::IUnknown* MixerComponent::getObject (const Tyx::CString& name)
 {
-    if (name == "dropTarget")
+    if (name == "dropTarget" || name == "mixer")
         return static_cast<Tyx::IController*> (this);
     return FormBasedComponent::getObject (name);
 }
 
-//------------------------------------------------------------------------------------------------
-// Registry
-//------------------------------------------------------------------------------------------------
-
-Tyx::int32 MixerComponent::countMixers ()
+MixerComponent* MixerComponent::ofController (Tyx::IController* controller)
 {
-    return Tyx::int32 (registry ().size ());
-}
-
-MixerComponent* MixerComponent::getMixer (Tyx::int32 index)
-{
-    return index >= 0 && index < countMixers () ? registry ()[size_t (index)] : nullptr;
-}
-
-MixerComponent* MixerComponent::findMixer (uint64_t deviceID)
-{
-    for (MixerComponent* mixer : registry ())
-        if (mixer && mixer->getDevice ()->getDeviceID () == deviceID)
-            return mixer;
-    return nullptr;
-}
-
-void MixerComponent::releaseAll ()
-{
-    // By index: a mixer's destructor writes null into its own entry.
-    std::vector<MixerComponent*>& mixers = registry ();
-    for (size_t i = 0; i < mixers.size (); i++)
-        if (MixerComponent* mixer = mixers[i])
-        {
-            mixers[i] = nullptr;
-            mixer->forgetWindow ();
-            mixer->release ();
-        }
-    mixers.clear ();
-    mixers.shrink_to_fit ();
+    return controller ? Tyx::unknownCast<MixerComponent> (controller->getObject ("mixer")) : nullptr;
 }
 
 void MixerComponent::forgetWindow ()

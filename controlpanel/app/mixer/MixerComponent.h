@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace Tyx {
+class IController;
 class IImageProvider;
 class IWindow;
 class Url;
@@ -30,8 +31,9 @@ class MixerKeyEventHandler;
 
 /// The per-device half of the program that does not depend on the mixer's layout: the device handle and a copy
 /// of its information, the mixer window, the 30 ms timer, the per-model settings file, the device-change
-/// handling, the firmware update, the network watchers, keyboard channel selection, and the process-wide
-/// registry in which the application and the remote-control server find mixers. Not part of the component tree.
+/// handling, the firmware update, the network watchers and keyboard channel selection. The application's
+/// `MixerRegistry` holds it; what it makes (strips, pages, effects units) is handed the mixer. Not part of the
+/// component tree.
 class MixerComponent : public FormBasedComponent,
                        public Tyx::IdleClient,
                        public Tyx::IWindowEventHandler,
@@ -70,7 +72,7 @@ public:
     Tyx::uint32 retain () override { return FormBasedComponent::retain (); }
     Tyx::uint32 release () override { return FormBasedComponent::release (); }
 
-    Tyx::IUnknown* getObject (const Tyx::CString& name) override;          ///< "dropTarget": the mixer itself
+    Tyx::IUnknown* getObject (const Tyx::CString& name) override;          ///< "dropTarget", "mixer": the mixer itself
     Tyx::tresult paramChanged (Tyx::IParameter* parameter) override;
 
     virtual void startup ();                        ///< bus observer and 30 ms timer; model classes build here first
@@ -116,11 +118,11 @@ public:
     virtual void showStripDetail (ChannelComponent*, Tyx::int32) {}  ///< the strip selected, its detail page at a tab
     virtual void stripSoloChanged (bool) {}         ///< a strip's mute (true) or solo (false) changed
 
-    // Registry
-    static Tyx::int32 countMixers ();                       ///< entries, the null ones included
-    static MixerComponent* getMixer (Tyx::int32 index);    ///< null outside the registry
-    static MixerComponent* findMixer (uint64_t deviceID);  ///< the first live mixer of the device, or null
-    static void releaseAll ();                              ///< releases every mixer and empties the registry
+    /// The mixer a controller belongs to (a strip, a page), as it answers for the object "mixer"; or null.
+    static MixerComponent* ofController (Tyx::IController* controller);
+    /// Closes the window unsaved and drops the kept view: the window view holds the mixer as its controller, so
+    /// whoever lets go of the mixer for good calls this first (the registry's releaseAll).
+    void forgetWindow ();
 
     // Channels
     ChannelComponent* getChannel (Tyx::int32 index) const;                     ///< or null
@@ -168,7 +170,6 @@ protected:
 
     bool isConnected ();
     void readDeviceInfo ();
-    void forgetWindow ();                   ///< closes the window unsaved and drops the kept view
     void setParam (Tyx::int32 tag, double value, bool notify);  ///< a cached parameter, when there is one
     double getParamValue (Tyx::int32 tag);                       ///< 0 without the parameter
     [[nodiscard]] bool sendValueRecord (int32_t record, int32_t value);   ///< true when the device took it

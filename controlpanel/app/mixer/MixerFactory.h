@@ -11,7 +11,8 @@ class MixerComponent;
 class MixerFactory
 {
 public:
-    /// Makes a mixer for the device; the new mixer's reference is the registry's (MixerComponent::releaseAll).
+    /// Makes a mixer for the device; the caller gets the new mixer's reference (the application hands it to its
+    /// MixerRegistry).
     using Creator = MixerComponent* (*) (uint64_t deviceID);
 
     /// Enters (or replaces) the creator of a model code; null takes it out. Answers true so a static initialiser

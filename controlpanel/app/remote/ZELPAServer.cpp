@@ -8,6 +8,7 @@
 #include "controlpanel/app/components/DeviceComponent.h"
 #include "controlpanel/app/mixer/ChannelComponent.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
+#include "controlpanel/app/mixer/MixerRegistry.h"
 #include "core/diagnostics/DebugOutput.h"
 #include "core/kernel/GuiThread.h"
 #include "core/time/Clock.h"
@@ -431,7 +432,7 @@ void ZELPAServer::takeHello (NetConnection* connection, const ZELPAHello& hello)
 
 void ZELPAServer::sendFullState (NetConnection* connection)
 {
-    if (MixerComponent* mixer = MixerComponent::findMixer (connection->getDeviceID ()))
+    if (MixerComponent* mixer = mixers ? mixers->findMixer (connection->getDeviceID ()) : nullptr)
     {
         answering = connection;
         mixer->resendWatchers ();
@@ -456,7 +457,7 @@ void ZELPAServer::takeParamValue (const ZELPAParamValue& message)
     // Only what clients are shown may be changed by them, and only to a number.
     if (!std::isfinite (message.value))
         return;
-    MixerComponent* mixer = MixerComponent::findMixer (message.header.deviceID);
+    MixerComponent* mixer = mixers ? mixers->findMixer (message.header.deviceID) : nullptr;
     if (!mixer)
         return;
     // A strip's value comes as a position (0..1 along the parameter's curve), an effects unit's as the plain value.
@@ -513,6 +514,12 @@ bool ZELPAServer::send (Tyx::uint64 deviceID, const void* payload, Tyx::int32 le
     return true;
 }
 
+void ZELPAServer::setMixers (MixerRegistry* registry)
+{
+    TYX_ASSERT_GUI_THREAD ();
+    mixers.share (registry);
+}
+
 void ZELPAServer::announce ()
 {
     TYX_ASSERT_GUI_THREAD ();
@@ -530,9 +537,12 @@ void ZELPAServer::announce ()
             addressText = text;
     }
     const Tyx::SocketAddress target = Tyx::SocketAddress::make (settings.announceAddress, settings.announcePort);
-    for (Tyx::int32 i = 0; i < MixerComponent::countMixers (); i++)
+    // The registry is held for the walk: what a device answers may not end it, but a remote tick must never
+    // walk a list that went.
+    const Tyx::AutoPtr<MixerRegistry> registry = mixers;
+    for (Tyx::int32 i = 0; registry && i < registry->countMixers (); i++)
     {
-        MixerComponent* mixer = MixerComponent::getMixer (i);
+        MixerComponent* mixer = registry->getMixer (i);
         IDevice* device = mixer ? mixer->getDevice () : nullptr;
         if (!device || !device->isConnected ())
             continue;

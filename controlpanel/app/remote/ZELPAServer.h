@@ -20,6 +20,7 @@ class IParameter;
 namespace Veltaron {
 
 class MixerComponent;
+class MixerRegistry;
 class NetConnection;
 
 /// The remote-control server: keeps the client connections, reads and dispatches their frames, sends messages
@@ -83,6 +84,11 @@ public:
     /// Broadcasts one announcement for every connected interface.
     void announce ();
 
+    /// The mixers the clients' messages and the announcements reach (held; null: none), as the application hands
+    /// them over. GUI thread.
+    void setMixers (MixerRegistry* registry);
+    MixerRegistry* getMixers () const { return mixers; }     ///< or null
+
     Tyx::int32 countDiscoveryEntries () const { return Tyx::int32 (discovered.size ()); }   ///< senders known
     const DiscoverMeEvent* getDiscoveryEntry (Tyx::int32 index) const;                     ///< or null
 
@@ -95,6 +101,7 @@ private:
     };
 
     RemoteSettings settings;
+    Tyx::AutoPtr<MixerRegistry> mixers;
     Tyx::Threading::CriticalSection connectionLock;
     std::vector<Tyx::AutoPtr<NetConnection>> connections;
     std::atomic<Tyx::uint32> listChanges {0};  ///< raised by every change of connections (under the lock)

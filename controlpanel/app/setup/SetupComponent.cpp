@@ -117,8 +117,9 @@ Tyx::IView* findNamedView (Tyx::IView* view, const Tyx::String& name)
 // Construction
 //------------------------------------------------------------------------------------------------
 
-SetupComponent::SetupComponent (uint64_t deviceID)
-: DeviceComponent (deviceID, Tyx::String ("Setup"))
+SetupComponent::SetupComponent (uint64_t deviceID, MixerComponent* mixer)
+: DeviceComponent (deviceID, Tyx::String ("Setup")),
+  mixer (mixer)
 {
     Tyx::ParamContainer& list = getParameters ();
     cacheParam (list.addParam ("addPermission", kAddPermission));
@@ -202,7 +203,7 @@ SetupComponent::~SetupComponent ()
 
 Tyx::Object* SetupComponent::clone () const
 {
-    return new SetupComponent (deviceID);
+    return new SetupComponent (deviceID, mixer);
 }
 
 //------------------------------------------------------------------------------------------------
@@ -598,7 +599,7 @@ void SetupComponent::applyLock ()
 void SetupComponent::closeSetup ()
 {
     setQuietly (kCloseSetup, Tyx::Variant (Tyx::int64 (0)));
-    if (MixerComponent* mixer = MixerComponent::findMixer (deviceID))
+    if (mixer)
         if (Tyx::IParameter* showTab = mixer->findParameter ("showTab"))
             showTab->setValue (Tyx::Variant (Tyx::int64 (0)), true);
 }
@@ -624,7 +625,7 @@ bool SetupComponent::checkFirmware (const Tyx::CommandMsg& message)
 {
     if (message.isCheckOnly () || message.name != "Check Firmware")
         return true;
-    if (MixerComponent* mixer = MixerComponent::findMixer (deviceID))
+    if (mixer)
     {
         bool notConnected = false;
         [[maybe_unused]] const bool started = mixer->upgradeFirmware (notConnected);

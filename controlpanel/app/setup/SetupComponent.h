@@ -3,6 +3,7 @@
 #include "controlpanel/app/components/DeviceComponent.h"
 
 #include "app/commands/CommandDispatcher.h"
+#include "core/objects/ObservedPtr.h"
 #include "veltaron/DeviceInterface.h"
 
 namespace Tyx {
@@ -10,6 +11,8 @@ class IListParameter;
 }
 
 namespace Veltaron {
+
+class MixerComponent;
 
 /// The setup page of an interface mixer: the device's sample rate, clock source, streaming mode, buffer size
 /// and digital modes, its firmware version and a forced firmware update, the five-digit panel lock, the
@@ -62,10 +65,11 @@ public:
     static constexpr int32_t kLockDialogStyle = 66;           ///< OK, Cancel, centred
     static constexpr int32_t kLockDialogFlags = 0x40000;
 
-    explicit SetupComponent (uint64_t deviceID = 0);
+    /// The setup page of the mixer's device (no mixer: closing and the firmware command reach none).
+    explicit SetupComponent (uint64_t deviceID = 0, MixerComponent* mixer = nullptr);
     ~SetupComponent () override;   ///< clears the meter options it still publishes; leaves the bus observers
 
-    Tyx::Object* clone () const override;           ///< a new page on the same device
+    Tyx::Object* clone () const override;           ///< a new page on the same device and mixer
     void notify (Tyx::ISubject* subject, Tyx::IMessage& message) override;   ///< "extendMenu" of "actionsmenu"
     Tyx::tresult paramChanged (Tyx::IParameter* parameter) override;
     /// "BACKGROUND" a background control, "GridHoverView" a grid hover control; other names the base's.
@@ -110,6 +114,7 @@ public:
     static const Tyx::CommandDispatcher<SetupComponent>::Row commandTable[];  ///< "actionsmenu" / "Check Firmware"
 
 private:
+    Tyx::ObservedPtr<MixerComponent> mixer;     ///< the mixer holds the page, not back
     Tyx::AutoPtr<Tyx::IView> lockDialog;
 
     Tyx::IParameter* param (Tyx::int32 tag) const { return getCachedParam (tag); }   ///< or null

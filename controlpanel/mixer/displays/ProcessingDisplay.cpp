@@ -146,7 +146,7 @@ bool ProcessingDisplay::pressWithoutEditing (Tyx::MouseEvent& event)
     if (isEditable ())
         return false;
     if (doubleClick)
-        if (MixerComponent* mixer = MixerComponent::findMixer (deviceID))
+        if (MixerComponent* mixer = MixerComponent::ofController (controller))
             mixer->toggleDetailPage ();
     return true;
 }

@@ -68,8 +68,9 @@ void setInteger (IParameter* parameter, int32 value)
 
 } // namespace
 
-KeshChannelComponent::KeshChannelComponent (uint64_t deviceID)
-: DeviceComponent (deviceID, Tyx::String ("KeshChannel"))
+KeshChannelComponent::KeshChannelComponent (uint64_t deviceID, MixerComponent* mixer)
+: DeviceComponent (deviceID, Tyx::String ("KeshChannel")),
+  mixer (mixer)
 {
     model = device->getDeviceType ();
     createParameters ();
@@ -86,7 +87,7 @@ KeshChannelComponent::~KeshChannelComponent ()
 
 Tyx::Object* KeshChannelComponent::clone () const
 {
-    auto* copy = new KeshChannelComponent (deviceID);
+    auto* copy = new KeshChannelComponent (deviceID, mixer);
     copy->setFormNames (formName, alternateFormName);
     return copy;
 }
@@ -259,16 +260,21 @@ void KeshChannelComponent::updateEQInfo ()
 
 void KeshChannelComponent::setShowTab (int32 value)
 {
-    MixerComponent* mixer = MixerComponent::findMixer (deviceID);
     if (IParameter* showTab = mixer ? mixer->findParameterByTag (kShowTabTag) : nullptr)
         showTab->setValue (Tyx::Variant (Tyx::int64 (value)), true);
 }
 
 bool KeshChannelComponent::isShowTab ()
 {
-    MixerComponent* mixer = MixerComponent::findMixer (deviceID);
     IParameter* showTab = mixer ? mixer->findParameterByTag (kShowTabTag) : nullptr;
     return showTab && showTab->getValue ().asDouble () != 0.;
+}
+
+Tyx::IUnknown* KeshChannelComponent::getObject (const Tyx::CString& name)
+{
+    if (name == "mixer")
+        return mixer ? static_cast<Tyx::IController*> (mixer.get ()) : nullptr;
+    return DeviceComponent::getObject (name);
 }
 
 Tyx::tresult KeshChannelComponent::paramChanged (IParameter* parameter)

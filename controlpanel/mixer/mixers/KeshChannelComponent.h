@@ -18,6 +18,7 @@ class ChannelComponent;
 class CompDisplay;
 class EQDisplay;
 class GateDisplay;
+class MixerComponent;
 
 /// The detail page of the selected channel strip: the strip's processing (high-pass, EQ, compressor and
 /// limiter, gate) with large controls, the large EQ display, the dynamics displays and two gain-reduction
@@ -54,15 +55,17 @@ public:
     static constexpr Tyx::int32 kKeyOpen = 13;              ///< the mixer steps strips with 12 and 14
     static constexpr Tyx::int32 kKeyClose = 15;
 
-    explicit KeshChannelComponent (uint64_t deviceID = 0);
+    /// The detail page of the mixer's device (no mixer: a page that cannot switch the mixer's tab).
+    explicit KeshChannelComponent (uint64_t deviceID = 0, MixerComponent* mixer = nullptr);
     ~KeshChannelComponent () override;      ///< lets go of the EQ aliases and of every alias's target
 
     // Object
     void notify (Tyx::ISubject* subject, Tyx::IMessage& message) override;   ///< "changed" of an EQ alias
-    /// A new page for the same device and forms, showing no strip: the aliases' targets are the mixer's to set.
+    /// A new page for the same device, mixer and forms, showing no strip: the aliases' targets are the mixer's to set.
     Tyx::Object* clone () const override;
     // Component
     Tyx::tresult paramChanged (Tyx::IParameter* parameter) override;         ///< "closeKeshCh" closes the page
+    Tyx::IUnknown* getObject (const Tyx::CString& name) override;            ///< "mixer": the page's mixer
     /// "EQ", "COMP", "GATE", "GATEMETER", "COMPMETER", "TabHoverControl"; null for other names.
     Tyx::IView* createView (const Tyx::CString& name, const Tyx::Variant& data, const Tyx::Rect& size) override;
     Tyx::IView* createFormView () override;                                   ///< kept (borrowed) as the drop host
@@ -93,11 +96,13 @@ public:
     Tyx::int32 getInfoCountdown () const { return infoCountdown; }
     Tyx::int32 getLastBand () const { return lastBand; }
     Tyx::IView* getFormView () const { return formView; }                 ///< the last form view made, borrowed
+    MixerComponent* getMixer () const { return mixer; }                   ///< null without one, or once it went
 
     /// Whether a channel parameter id belongs to a tab (0 gate and high-pass, 1 compressor, 2 EQ).
     static bool isOnPage (Tyx::int32 page, Tyx::int32 paramID);
 
 protected:
+    Tyx::ObservedPtr<MixerComponent> mixer;     ///< the mixer holds the page, not back
     Tyx::ObservedPtr<EQDisplay> eqDisplay;
     Tyx::ObservedPtr<CompDisplay> compDisplay;
     Tyx::ObservedPtr<GateDisplay> gateDisplay;

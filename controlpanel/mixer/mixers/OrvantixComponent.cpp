@@ -233,8 +233,8 @@ void OrvantixComponent::startup ()
 
     if (deviceInfo.effectsUnitCount > 0)
     {
-        effectsA = Tyx::makeAuto<OrvantixFXComponent> (deviceID, 0);
-        effectsB = Tyx::makeAuto<OrvantixFXComponent> (deviceID, 1);
+        effectsA = Tyx::makeAuto<OrvantixFXComponent> (deviceID, 0, this);
+        effectsB = Tyx::makeAuto<OrvantixFXComponent> (deviceID, 1, this);
         for (OrvantixFXComponent* unit : {effectsA.get (), effectsB.get ()})
         {
             Tyx::AutoPtr<OrvantixFXComponent> child;

@@ -31,10 +31,10 @@ constexpr Tyx::int32 kFloatPrecision = 100;
 
 } // namespace
 
-OrvantixFXComponent::OrvantixFXComponent (uint64_t deviceID, Tyx::int32 unitIndex)
+OrvantixFXComponent::OrvantixFXComponent (uint64_t deviceID, Tyx::int32 unitIndex, MixerComponent* mixer)
 : DeviceComponent (deviceID, Tyx::String ("FX")),
   unitIndex (unitIndex),
-  mixer (MixerComponent::findMixer (deviceID))
+  mixer (mixer)
 {
     createParameters ();
 }

@@ -3,6 +3,8 @@
 #include "controlpanel/app/components/DeviceComponent.h"
 #include "controlpanel/app/components/HeldParamValues.h"
 
+#include "core/objects/ObservedPtr.h"
+
 namespace Veltaron {
 
 class MixerComponent;
@@ -20,8 +22,8 @@ public:
     static constexpr Tyx::int32 kShowKeshAreaView = 15015;
     static constexpr Tyx::int32 kShowOverview = 15016;
 
-    /// Unit A (0) or B (1) of the device; the mixer of the device must already be registered.
-    explicit OrvantixFXComponent (uint64_t deviceID = 0, Tyx::int32 unitIndex = 0);
+    /// Unit A (0) or B (1) of the mixer's device (no mixer: a unit without watchers or mixer aliases).
+    explicit OrvantixFXComponent (uint64_t deviceID = 0, Tyx::int32 unitIndex = 0, MixerComponent* mixer = nullptr);
     ~OrvantixFXComponent () override;   ///< every alias lets go of its target first
 
     Tyx::tresult paramChanged (Tyx::IParameter* parameter) override;   ///< record 157 for tags up to 14
@@ -39,7 +41,7 @@ public:
 
     Tyx::int32 getUnitIndex () const { return unitIndex; }     ///< 0 for A, 1 for B
     Tyx::IView* getPanelView () const { return panelView; }    ///< the last "FXPANEL" view made (not held), or null
-    MixerComponent* getMixer () const { return mixer; }        ///< borrowed; null when none was registered
+    MixerComponent* getMixer () const { return mixer; }        ///< null when made without one, or once it went
 
     /// The value the device gets: the whole part of precision × v plus a half away from zero, divided by the
     /// precision; v itself for a precision that is not positive.
@@ -50,7 +52,7 @@ public:
 
 private:
     Tyx::int32 unitIndex;
-    MixerComponent* mixer = nullptr;
+    Tyx::ObservedPtr<MixerComponent> mixer;     ///< the mixer holds its units, not back
     /// Not held: the panel has the unit as its controller, so holding it would keep both alive for good. Only
     /// used once found again inside the view a drop arrives at.
     Tyx::IView* panelView = nullptr;

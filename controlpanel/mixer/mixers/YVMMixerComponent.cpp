@@ -204,12 +204,12 @@ void YVMMixerComponent::startup ()
 
     // Only a device with strips has a strip to detail.
     if (getStripCount () > 0)
-        detailPage.share (addPage (Tyx::makeAuto<KeshChannelComponent> (deviceID), "KeshChannel").get ());
+        detailPage.share (addPage (Tyx::makeAuto<KeshChannelComponent> (deviceID, this), "KeshChannel").get ());
     // The library is made here once its component exists; until then the mixer runs without it and every view
     // or request that needs one answers null or does nothing.
 
     // Every device gets its setup page, strips or none; it hears the bus before the mixer does.
-    setupPage.share (addPage (Tyx::makeAuto<SetupComponent> (deviceID), "Setup").get ());
+    setupPage.share (addPage (Tyx::makeAuto<SetupComponent> (deviceID, this), "Setup").get ());
 
     MixerComponent::startup ();
 }

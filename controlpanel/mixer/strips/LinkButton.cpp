@@ -17,8 +17,8 @@ using Veltaron::MixerComponent;
 
 TYX_DEFINE_CLASS_HIDDEN (LinkButton, StripButton);
 
-LinkButton::LinkButton (uint64_t deviceID, const Tyx::Rect& size, ChannelComponent* strip)
-: StripButton (deviceID, size, strip),
+LinkButton::LinkButton (const Tyx::Rect& size, ChannelComponent* strip)
+: StripButton (size, strip),
   partner (findPartner ())
 {
     showParam (kLink, strip, "link");

@@ -20,7 +20,7 @@ class LinkButton : public StripButton
     TYX_DECLARE_CLASS (LinkButton, StripButton)
 
 public:
-    LinkButton (uint64_t deviceID = 0, const Tyx::Rect& size = Tyx::Rect (), Veltaron::ChannelComponent* strip = nullptr);
+    explicit LinkButton (const Tyx::Rect& size = Tyx::Rect (), Veltaron::ChannelComponent* strip = nullptr);
 
     // AbstractUserControl
     void onAttached (Tyx::int64 value) override;   ///< image, size, place at the pair's border, observation

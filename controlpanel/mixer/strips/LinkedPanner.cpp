@@ -28,12 +28,12 @@ int32 truncatedPixel (double value)
 
 } // namespace
 
-LinkedPanner::LinkedPanner (uint64_t deviceID, const Tyx::Rect& size, Tyx::IParameter* parameter, int32 number)
+LinkedPanner::LinkedPanner (Veltaron::MixerComponent* mixer, const Tyx::Rect& size, Tyx::IParameter* parameter, int32 number)
 : UserControl (size),
   parameter (parameter),
   number (number)
 {
-    if (Veltaron::MixerComponent* mixer = Veltaron::MixerComponent::findMixer (deviceID))
+    if (mixer)
         fullWidth = mixer->getDeviceType () == kFullWidthModel && number >= kFullWidthFirst;
     if (parameter)
         Tyx::addObserverTo (parameter, this);

@@ -4,6 +4,10 @@
 #include "core/objects/ObservedPtr.h"
 #include "tyx/app/params/IParameter.h"
 
+namespace Veltaron {
+class MixerComponent;
+}
+
 namespace Devices {
 
 /// A pan control that pans from the centre towards the strip's own side: value 0 puts the handle in the
@@ -17,8 +21,9 @@ public:
     static constexpr Tyx::int32 kFullWidthModel = 19;     ///< the model code whose later strips use full width
     static constexpr Tyx::int32 kFullWidthFirst = 8;      ///< the first such strip number
 
-    LinkedPanner (uint64_t deviceID = 0, const Tyx::Rect& size = Tyx::Rect (), Tyx::IParameter* parameter = nullptr,
-                  Tyx::int32 number = 0);
+    /// The width mode follows the model of the strip's mixer (none: half width).
+    LinkedPanner (Veltaron::MixerComponent* mixer = nullptr, const Tyx::Rect& size = Tyx::Rect (),
+                  Tyx::IParameter* parameter = nullptr, Tyx::int32 number = 0);
     ~LinkedPanner () override;                      ///< observation ends
 
     // Object

@@ -19,17 +19,17 @@ using Tyx::IParameter;
 TYX_DEFINE_CLASS (OXChannelComponent, YVMChannelComponent);
 
 namespace {
-ChannelComponent* createInterfaceStrip (int32_t number, int32_t channelType, uint64_t deviceID)
+ChannelComponent* createInterfaceStrip (int32_t number, int32_t channelType, uint64_t deviceID, MixerComponent* mixer)
 {
-    auto* strip = new OXChannelComponent (number, channelType, deviceID);
+    auto* strip = new OXChannelComponent (number, channelType, deviceID, mixer);
     strip->createParameters ();
     return strip;
 }
 const bool interfaceStripRegistered = ChannelItem::registerStripCreator (createInterfaceStrip);
 } // namespace
 
-OXChannelComponent::OXChannelComponent (int32_t number, int32_t channelType, uint64_t deviceID)
-: YVMChannelComponent (number, channelType, deviceID, kCacheBuckets)
+OXChannelComponent::OXChannelComponent (int32_t number, int32_t channelType, uint64_t deviceID, MixerComponent* mixer)
+: YVMChannelComponent (number, channelType, deviceID, kCacheBuckets, mixer)
 {}
 
 OXChannelComponent::~OXChannelComponent () = default;

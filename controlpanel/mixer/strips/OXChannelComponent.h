@@ -32,7 +32,8 @@ public:
     };
     static constexpr Tyx::int32 kCacheBuckets = 70;
 
-    OXChannelComponent (int32_t number = 0, int32_t channelType = 0, uint64_t deviceID = 0);
+    /// A strip of the mixer (null: one without, as made by class name).
+    OXChannelComponent (int32_t number = 0, int32_t channelType = 0, uint64_t deviceID = 0, MixerComponent* mixer = nullptr);
     ~OXChannelComponent () override;
 
     Tyx::tresult paramChanged (Tyx::IParameter* parameter) override; ///< kResultTrue; kResultFalse for null

@@ -22,8 +22,8 @@ namespace {
 enum { kSelectOwnLink, kSelectOwn, kSelectPartnerLink, kSelectPartner };
 }
 
-SelectButton::SelectButton (uint64_t deviceID, const Tyx::Rect& size, ChannelComponent* strip)
-: StripButton (deviceID, size, strip)
+SelectButton::SelectButton (const Tyx::Rect& size, ChannelComponent* strip)
+: StripButton (size, strip)
 {
     if (!strip)
         return;

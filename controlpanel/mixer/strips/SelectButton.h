@@ -20,7 +20,7 @@ class SelectButton : public StripButton
     TYX_DECLARE_CLASS (SelectButton, StripButton)
 
 public:
-    SelectButton (uint64_t deviceID = 0, const Tyx::Rect& size = Tyx::Rect (), Veltaron::ChannelComponent* strip = nullptr);
+    explicit SelectButton (const Tyx::Rect& size = Tyx::Rect (), Veltaron::ChannelComponent* strip = nullptr);
 
     // AbstractUserControl
     void draw (Tyx::ViewEvent& event) override;     ///< frame 1 selected, else 0

@@ -13,9 +13,9 @@ using Veltaron::MixerComponent;
 
 TYX_DEFINE_CLASS_ABSTRACT (StripButton, Tyx::UserControl);
 
-StripButton::StripButton (uint64_t deviceID, const Tyx::Rect& size, ChannelComponent* strip)
+StripButton::StripButton (const Tyx::Rect& size, ChannelComponent* strip)
 : UserControl (size),
-  mixer (MixerComponent::findMixer (deviceID)),
+  mixer (strip ? strip->getMixer () : nullptr),
   strip (strip)
 {}
 

@@ -32,8 +32,8 @@ public:
     void onRemoved (Tyx::int64 value) override;    ///< observation ends
 
 protected:
-    /// The strip's mixer, found by the device; no strip: a button that shows nothing.
-    StripButton (uint64_t deviceID, const Tyx::Rect& size, Veltaron::ChannelComponent* strip);
+    /// The strip's own mixer; no strip: a button that shows nothing.
+    StripButton (const Tyx::Rect& size, Veltaron::ChannelComponent* strip);
 
     virtual const char* getImageName () const = 0;
     virtual void shownParamChanged () {}            ///< one of the shown parameters changed; nothing here
@@ -44,7 +44,7 @@ protected:
     void showParam (int index, Veltaron::ChannelComponent* owner, const char* name);
     Tyx::IParameter* shownParam (int index) const { return shown[index]; }   ///< null when none or gone
 
-    Veltaron::MixerComponent* mixer = nullptr;      ///< borrowed: the mixer outlives its window's controls
+    Tyx::ObservedPtr<Veltaron::MixerComponent> mixer;  ///< the strip's; watched, as a view may be held past it
     Veltaron::ChannelComponent* strip = nullptr;    ///< borrowed, as the mixer
     Tyx::IImage* image = nullptr;                   ///< borrowed from the theme
 

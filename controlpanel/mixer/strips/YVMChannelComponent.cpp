@@ -53,8 +53,9 @@ double finiteOrZero (float value, bool allowNegative)
 
 } // namespace
 
-YVMChannelComponent::YVMChannelComponent (int32_t number, int32_t channelType, uint64_t deviceID, int32 cacheSize)
-: ChannelComponent (number, channelType, deviceID, Tyx::String (), cacheSize)
+YVMChannelComponent::YVMChannelComponent (int32_t number, int32_t channelType, uint64_t deviceID, int32 cacheSize,
+                                          MixerComponent* mixer)
+: ChannelComponent (number, channelType, deviceID, Tyx::String (), cacheSize, mixer)
 {}
 
 YVMChannelComponent::~YVMChannelComponent ()
@@ -220,13 +221,13 @@ Tyx::IView* YVMChannelComponent::createView (const Tyx::CString& name, const Tyx
         return (new CompDisplay (controller, deviceID, size))->getView ();
 
     if (name == "SELECT")
-        return (new Devices::SelectButton (deviceID, size, this))->getView ();
+        return (new Devices::SelectButton (size, this))->getView ();
     if (name == "MSButton")
         return (new Devices::MonoStereoButton (size, findParameter ("link")))->getView ();
     static constexpr const char* kPanners[][2] = {{"PAN2", "pan2"}, {"AUXPAN12", "auxpan12"}, {"AUXPAN34", "auxpan34"}};
     for (const auto& panner : kPanners)
         if (name == panner[0])
-            return (new Devices::LinkedPanner (deviceID, size, findParameter (panner[1]), number))->getView ();
+            return (new Devices::LinkedPanner (getMixer (), size, findParameter (panner[1]), number))->getView ();
     if (name == "BACKGROUND")
         return (new Devices::BackgroundControl (size))->getView ();
 
@@ -243,7 +244,7 @@ Tyx::IView* YVMChannelComponent::createView (const Tyx::CString& name, const Tyx
         return theme->createView (form.str (), controller, 0);
     }
     if (name == "LINK")
-        return isReturnOrOutput () ? nullptr : (new Devices::LinkButton (deviceID, size, this))->getView ();
+        return isReturnOrOutput () ? nullptr : (new Devices::LinkButton (size, this))->getView ();
     if (name == "MONOSTEREO")
     {
         if (!isReturnOrOutput ())

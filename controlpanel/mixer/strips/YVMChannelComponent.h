@@ -39,7 +39,8 @@ public:
         kMixerStAux910 = 15024
     };
 
-    YVMChannelComponent (int32_t number = 0, int32_t channelType = 0, uint64_t deviceID = 0, Tyx::int32 cacheSize = -1);
+    YVMChannelComponent (int32_t number = 0, int32_t channelType = 0, uint64_t deviceID = 0, Tyx::int32 cacheSize = -1,
+                         MixerComponent* mixer = nullptr);
     ~YVMChannelComponent () override;
 
     Tyx::IUnknown* getObject (const Tyx::CString& name) override; ///< "auxdropTarget": the strip too

@@ -27,13 +27,7 @@ protected:
         MixerFixture::SetUp ();
         if (HasFatalFailure ())
             return;
-        application = Tyx::makeAuto<ControlPanelApp> ();
-    }
-    void TearDown () override
-    {
-        MixerComponent::releaseAll ();
-        application = nullptr;
-        MixerFixture::TearDown ();
+        startApplication ();
     }
 
     /// Runs the pass and answers what it printed.
@@ -52,8 +46,6 @@ protected:
                 return true;
         return false;
     }
-
-    Tyx::AutoPtr<ControlPanelApp> application;
 };
 
 } // namespace
@@ -65,9 +57,9 @@ TEST_F (ConnectDevicesTest, EveryNewDeviceOfASupportedModelGetsItsMixerStartedAn
     registerTestMixer (256);
     registerTestMixer (16);                     // a console code never gets a mixer, creator or not
     const std::string console = connect ();
-    TestMixer* mixer = static_cast<TestMixer*> (MixerComponent::findMixer (0x1001));
+    TestMixer* mixer = static_cast<TestMixer*> (mixers->findMixer (0x1001));
     ASSERT_NE (mixer, nullptr);
-    EXPECT_EQ (MixerComponent::findMixer (0x1002), nullptr);
+    EXPECT_EQ (mixers->findMixer (0x1002), nullptr);
     EXPECT_TRUE (mixer->isRegistered ());
     EXPECT_NE (mixer->getWindowView (), nullptr);
     EXPECT_EQ (mixer->getWindow (), nullptr);    // the first bus change opens it
@@ -86,7 +78,7 @@ TEST_F (ConnectDevicesTest, AModelWithoutACreatorGetsNoMixerAndSaysSo)
     MixerFactory::registerCreator (257, nullptr);
     const std::string console = connect ();
     MixerFactory::registerCreator (257, kept);
-    EXPECT_EQ (MixerComponent::findMixer (0x1001), nullptr);
+    EXPECT_EQ (mixers->findMixer (0x1001), nullptr);
     EXPECT_NE (console.find ("(model 257, ID 0x1001): no mixer for this model"), std::string::npos) << console;
 }
 
@@ -98,9 +90,9 @@ TEST_F (ConnectDevicesTest, TheSecondOfTwoDevicesFailingTheDSPCheckEndsThePassAf
     registerTestMixer (258);
     control ("dsp #1 122");
     connect ();
-    EXPECT_NE (MixerComponent::findMixer (0x1001), nullptr);
-    EXPECT_EQ (MixerComponent::findMixer (0x1002), nullptr);
-    EXPECT_EQ (MixerComponent::findMixer (0x1003), nullptr);
+    EXPECT_NE (mixers->findMixer (0x1001), nullptr);
+    EXPECT_EQ (mixers->findMixer (0x1002), nullptr);
+    EXPECT_EQ (mixers->findMixer (0x1003), nullptr);
     const auto shown = alerts ();
     ASSERT_EQ (shown.size (), 1u);
     EXPECT_EQ (shown[0].second, kDSPAlert);
@@ -108,8 +100,8 @@ TEST_F (ConnectDevicesTest, TheSecondOfTwoDevicesFailingTheDSPCheckEndsThePassAf
 
     control ("dsp #1 123");                     // the next pass tries again
     connect ();
-    EXPECT_NE (MixerComponent::findMixer (0x1002), nullptr);
-    EXPECT_NE (MixerComponent::findMixer (0x1003), nullptr);
+    EXPECT_NE (mixers->findMixer (0x1002), nullptr);
+    EXPECT_NE (mixers->findMixer (0x1003), nullptr);
 }
 
 TEST_F (ConnectDevicesTest, TheDSPCheckPassesOnNotSupportedAndOn123Only)
@@ -119,18 +111,18 @@ TEST_F (ConnectDevicesTest, TheDSPCheckPassesOnNotSupportedAndOn123Only)
     control ("status #0 0x1006 -989 get");
     control ("dsp 13BA00001003 122");           // never asked: its high word is 5050
     connect ();
-    EXPECT_NE (MixerComponent::findMixer (0x1001), nullptr);
-    EXPECT_NE (MixerComponent::findMixer (0x1002), nullptr);
-    EXPECT_NE (MixerComponent::findMixer (0x13BA00001003), nullptr);
+    EXPECT_NE (mixers->findMixer (0x1001), nullptr);
+    EXPECT_NE (mixers->findMixer (0x1002), nullptr);
+    EXPECT_NE (mixers->findMixer (0x13BA00001003), nullptr);
     EXPECT_TRUE (asked ("0000000000001001"));
     EXPECT_FALSE (asked ("000013ba00001003"));
     EXPECT_TRUE (alerts ().empty ());
 
-    MixerComponent::releaseAll ();
+    mixers->releaseAll ();
     control ("status #0 0x1006 0 get");
     control ("dsp #0 122");
     connect ();
-    EXPECT_EQ (MixerComponent::findMixer (0x1001), nullptr);
+    EXPECT_EQ (mixers->findMixer (0x1001), nullptr);
     EXPECT_EQ (alerts ().size (), 1u);
 }
 
@@ -139,9 +131,9 @@ TEST_F (ConnectDevicesTest, ASecondPassMakesNothingButRegistersTheObserver)
     openSimulator ("256:1001");
     registerTestMixer (256);
     makeMixer (0x1001);                         // already has its mixer
-    const Tyx::int32 mixers = MixerComponent::countMixers ();
+    const Tyx::int32 made = mixers->countMixers ();
     connect ();
-    EXPECT_EQ (MixerComponent::countMixers (), mixers);
+    EXPECT_EQ (mixers->countMixers (), made);
 
     // The manager now tells the application of its changes, which reach the bus observers after the debounce.
     struct Recorder : IGUIDeviceBusObserver
@@ -164,7 +156,7 @@ TEST_F (ConnectDevicesTest, Model261IsMadeByTheCreatorOf260)
     openSimulator ("261:1001");
     registerTestMixer (260);
     connect ();
-    EXPECT_NE (MixerComponent::findMixer (0x1001), nullptr);
+    EXPECT_NE (mixers->findMixer (0x1001), nullptr);
 }
 
 TEST_F (ConnectDevicesTest, NothingIsConnectedWhileQuitting)
@@ -173,7 +165,7 @@ TEST_F (ConnectDevicesTest, NothingIsConnectedWhileQuitting)
     registerTestMixer (256);
     application->quitting ();
     connect ();
-    EXPECT_EQ (MixerComponent::findMixer (0x1001), nullptr);
+    EXPECT_EQ (mixers->findMixer (0x1001), nullptr);
 }
 
 TEST_F (ConnectDevicesTest, StartupFlagReachesTheNewMixers)
@@ -185,7 +177,7 @@ TEST_F (ConnectDevicesTest, StartupFlagReachesTheNewMixers)
     Tyx::ArgumentList list (2, argv);
     application->processCommandLine (list);
     connect ();
-    MixerComponent* mixer = MixerComponent::findMixer (0x1001);
+    MixerComponent* mixer = mixers->findMixer (0x1001);
     ASSERT_NE (mixer, nullptr);
     EXPECT_TRUE (mixer->isNoWindowAtStart ());
     mixer->onBusChange (0x1);
@@ -199,8 +191,8 @@ TEST_F (ConnectDevicesTest, ShutdownSavesTheMixersWithAnOpenWindowAndReleasesThe
     registerTestMixer (256);
     registerTestMixer (257);
     connect ();
-    TestMixer* open = static_cast<TestMixer*> (MixerComponent::findMixer (0x1001));
-    TestMixer* closed = static_cast<TestMixer*> (MixerComponent::findMixer (0x1002));
+    TestMixer* open = static_cast<TestMixer*> (mixers->findMixer (0x1001));
+    TestMixer* closed = static_cast<TestMixer*> (mixers->findMixer (0x1002));
     ASSERT_TRUE (open && closed);
     open->openWindow ();
     open->strip (0)->findParameter ("level")->setValue (Tyx::Variant (0.25), true);
@@ -218,5 +210,5 @@ TEST_F (ConnectDevicesTest, ShutdownSavesTheMixersWithAnOpenWindowAndReleasesThe
     testing::internal::GetCapturedStdout ();
     EXPECT_TRUE (exists (openFile));
     EXPECT_FALSE (exists (closedFile));
-    EXPECT_EQ (MixerComponent::countMixers (), 0);
+    EXPECT_EQ (mixers->countMixers (), 0);
 }

@@ -1,122 +1,114 @@
 #pragma once
 
-// The simulated plug-in opened in the process-wide plug-in host, its record log, a theme with the test mixer's
-// forms, and the test mixer registered for a model code; everything made is released again after each test.
+// The mixer rung of the fixture ladder (host -> device -> mixer -> strip): the GUI module's classes (the progress
+// dialog), a theme written for the test, the test mixer registered for model codes, and the registry the test's
+// mixers live in (the application's, once a test starts one). Every mixer, creator and theme is released again
+// after each test, so no test sees another's.
 
 #include "tests/controlpanel/TestMixer.h"
-#include "tests/controlpanel/app/DeviceHostFixture.h"
+#include "tests/controlpanel/app/DeviceFixture.h"
 
-#include "controlpanel/app/DeviceManagerFactory.h"
-#include "controlpanel/app/DeviceManagerModule.h"
+#include "controlpanel/app/ControlPanelApp.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
 #include "controlpanel/app/mixer/MixerFactory.h"
+#include "controlpanel/app/mixer/MixerRegistry.h"
 
 #include "app/components/CurrentTheme.h"
 #include "core/url/Url.h"
-#include "devices/simulator/SimulatorControl.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/ITheme.h"
 #include "tyx/gui/IThemeManager.h"
 
-#include <dlfcn.h>
-
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Veltaron::Testing {
 
-class MixerFixture : public DeviceHostFixture
+class MixerFixture : public DeviceFixture
 {
 protected:
     void SetUp () override
     {
-        DeviceHostFixture::SetUp ();
+        DeviceFixture::SetUp ();
         if (HasFatalFailure ())
             return;
         ASSERT_EQ (Tyx::Testing::callGuiModuleMain (1), 1);     // the classes made by name: the progress dialog
-        logPath = root + "/sim.log";
-        setVariable ("VELTARON_SIM_LOG", logPath);
+        mixers = Tyx::makeAuto<MixerRegistry> ();
     }
 
     void TearDown () override
     {
-        MixerComponent::releaseAll ();
-        for (int32_t model : registeredModels)
-            MixerFactory::registerCreator (model, nullptr);
-        DeviceManagerFactory* factory = DeviceManagerFactory::peekInstance ();
-        if (factory && firstModule >= 0)
-            for (int32_t i = firstModule; i < factory->countModules (); i++)
-                factory->getModule (i)->unload ();
-        if (copy)
-            dlclose (copy);
-        Tyx::setCurrentTheme (nullptr);
-        if (theme)
-        {
-            ::GetThemeManager ()->unloadTheme (theme);
-            theme->release ();
-        }
-        theme = nullptr;
+        if (mixers)
+            mixers->releaseAll ();
+        mixers = nullptr;
+        application = nullptr;
+        // The process's creators as the test found them: a later test's connection pass makes the model classes.
+        for (auto replaced = replacedCreators.rbegin (); replaced != replacedCreators.rend (); ++replaced)
+            MixerFactory::registerCreator (replaced->first, replaced->second);
+        replacedCreators.clear ();
+        unloadTheme ();
         Tyx::Testing::callGuiModuleMain (2);
-        DeviceHostFixture::TearDown ();
+        DeviceFixture::TearDown ();
     }
 
-    /// Opens one simulator bundle with the devices ("256:1001,260:1002").
-    void openSimulator (const std::string& deviceList, const std::string& bundle = "orvantix-simulator.bundle")
+    /// An application that hears the bus changes and makes mixers in its connection pass; from here on the
+    /// test's mixers live in its registry.
+    ControlPanelApp& startApplication ()
     {
-        setVariable ("VELTARON_SIM_DEVICES", deviceList);
-        const std::string path = addBundle (bundle);
-        DeviceManagerFactory* factory = DeviceManagerFactory::instance ();
-        const int32_t before = factory->countModules ();
-        if (firstModule < 0)
-            firstModule = before;
-        factory->scan (devices);
-        // A scan of the folder lists earlier bundles again: only the new one is opened.
-        for (int32_t i = before; i < factory->countModules (); i++)
-        {
-            DeviceManagerModule* module = factory->getModule (i);
-            if (module->getPath () != path)
-                continue;
-            ASSERT_TRUE (module->load ());
-            ASSERT_EQ (module->getManager ()->open (), 0);
-            managers.push_back (module->getManager ());
-        }
-        if (!copy)
-        {
-            copy = dlopen (path.c_str (), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
-            ASSERT_NE (copy, nullptr);
-            controlFunction = reinterpret_cast<SimControlFunction> (dlsym (copy, "VeltaronSimControl"));
-        }
+        application = Tyx::makeAuto<ControlPanelApp> ();
+        mixers->releaseAll ();
+        mixers.share (&application->getMixers ());
+        return *application;
     }
 
-    /// Runs a control command on the first simulator.
-    void control (const std::string& command)
+    /// Enters a new mixer (the caller's reference) into the test's registry; the mixer as its class.
+    template <class M = MixerComponent>
+    M* addMixer (MixerComponent* made)
     {
-        ASSERT_NE (controlFunction, nullptr);
-        ASSERT_EQ (controlFunction (managers.front (), command.c_str ()), 0) << command;
+        return static_cast<M*> (mixers->addMixer (made));
     }
 
+    /// Makes the model code's mixers test mixers until the test ends.
     void registerTestMixer (int32_t modelCode)
     {
+        replacedCreators.emplace_back (modelCode, MixerFactory::findCreator (modelCode));
         TestMixer::registerFor (modelCode);
-        registeredModels.push_back (modelCode);
     }
 
     /// A started test mixer for the device, its window view prepared.
     TestMixer* makeMixer (uint64_t deviceID)
     {
-        auto* mixer = static_cast<TestMixer*> (TestMixer::create (deviceID));
+        auto* mixer = addMixer<TestMixer> (TestMixer::create (deviceID));
         mixer->startup ();
         mixer->prepareWindow ();
         return mixer;
     }
 
+    /// Writes a theme (the whole "theme.xml") into the folder of that name in the test's tree and makes it the
+    /// current theme, under the folder's name or the one given, in place of the one loaded before.
+    void loadThemeText (const std::string& folderName, const std::string& xml, std::string name = {})
+    {
+        if (name.empty ())
+            name = folderName;
+        const std::string folder = root + "/" + folderName + ".tyxtheme";
+        std::filesystem::create_directories (folder);
+        std::ofstream (folder + "/theme.xml") << xml;
+        unloadTheme ();
+        Tyx::Url location;
+        location.fromPOSIXPath (folder.c_str (), Tyx::IUrl::kFolder);
+        ASSERT_EQ (::GetThemeManager ()->loadTheme (theme, location, Tyx::CString (name.c_str ()), nullptr, nullptr),
+                   Tyx::kResultOk);
+        Tyx::setCurrentTheme (theme);
+    }
+
     /// A theme with the forms the test mixer and the device components use.
     void loadTheme ()
     {
-        std::filesystem::create_directories (root + "/Test.tyxtheme");
-        std::ofstream (root + "/Test.tyxtheme/theme.xml") << R"(<?xml version="1.0" encoding="UTF-8"?>
+        loadThemeText ("Test", R"(<?xml version="1.0" encoding="UTF-8"?>
 <Theme name="Test">
   <Images>
     <Image name="DeviceIcon:" width="16" height="16"/>
@@ -128,67 +120,24 @@ protected:
     <Form name="StripForm" width="60" height="300" title="Strip"/>
   </Forms>
 </Theme>
-)";
-        Tyx::Url location;
-        location.fromPOSIXPath ((root + "/Test.tyxtheme").c_str (), Tyx::IUrl::kFolder);
-        ASSERT_EQ (::GetThemeManager ()->loadTheme (theme, location, Tyx::CString ("Test"), nullptr, nullptr), Tyx::kResultOk);
-        Tyx::setCurrentTheme (theme);
+)");
     }
 
-    /// The record log's lines since the last clearLog.
-    std::vector<std::string> logLines ()
+    void unloadTheme ()
     {
-        std::ifstream in (logPath);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline (in, line);)
-            lines.push_back (line);
-        return {lines.begin () + std::min (lines.size (), logMark), lines.end ()};
-    }
-    void clearLog () { logMark += logLines ().size (); }
-
-    /// The log line of a record 109 ("<iiifi": id, number, channel type, value, parameter id).
-    static std::string paramLine (uint64_t deviceID, int32_t number, int32_t channelType, float value, int32_t paramID)
-    {
-        ChannelParamRecord record;
-        record.number = number;
-        record.channelType = channelType;
-        record.value = value;
-        record.paramID = paramID;
-        char head[64];
-        std::snprintf (head, sizeof (head), "set %016llx 109 20 ", static_cast<unsigned long long> (deviceID));
-        std::string line = head;
-        for (size_t i = 0; i < sizeof (record); i++)
+        Tyx::setCurrentTheme (nullptr);
+        if (theme)
         {
-            char hex[3];
-            std::snprintf (hex, sizeof (hex), "%02x", reinterpret_cast<const unsigned char*> (&record)[i]);
-            line += hex;
+            ::GetThemeManager ()->unloadTheme (theme);
+            theme->release ();
         }
-        return line;
+        theme = nullptr;
     }
 
-    /// The log lines of sets of one record.
-    std::vector<std::string> setsOf (int32_t record)
-    {
-        std::vector<std::string> result;
-        for (const std::string& line : logLines ())
-        {
-            std::istringstream words (line);
-            std::string verb, device;
-            int32_t id = 0;
-            if (words >> verb >> device >> id && verb == "set" && id == record)
-                result.push_back (line);
-        }
-        return result;
-    }
-
-    std::string logPath;
-    size_t logMark = 0;
-    int32_t firstModule = -1;
-    std::vector<IDeviceManager*> managers;
-    std::vector<int32_t> registeredModels;
-    void* copy = nullptr;
-    SimControlFunction controlFunction = nullptr;
-    Tyx::ITheme* theme = nullptr;
+    Tyx::AutoPtr<MixerRegistry> mixers;         ///< the test's, or its application's
+    Tyx::AutoPtr<ControlPanelApp> application;  ///< null until startApplication
+    std::vector<std::pair<int32_t, MixerFactory::Creator>> replacedCreators;   ///< model, creator before, in order
+    Tyx::ITheme* theme = nullptr;               ///< the current theme, or null
 };
 
 } // namespace Veltaron::Testing

@@ -1,7 +1,7 @@
 #pragma once
 
-// The interface mixers over the simulated interface: the model classes' creators, a theme with the mixer and
-// strip forms they ask for, and helpers to read the simulator's record log.
+// The interface mixers over the simulated interface, on the mixer rung of the fixture ladder: the model classes'
+// creators, a theme with the mixer and strip forms they ask for, and helpers to read the simulator's record log.
 
 #include "tests/controlpanel/app/MixerFixture.h"
 
@@ -47,10 +47,10 @@ protected:
         loadMixerTheme ();
     }
 
-    /// A started mixer of the model's class for the device (the registry holds it).
+    /// A started mixer of the model's class for the device (the test's registry holds it).
     OrvantixComponent* makeModelMixer (int32_t model, uint64_t deviceID)
     {
-        auto* mixer = static_cast<OrvantixComponent*> (MixerFactory::createMixer (model, deviceID));
+        auto* mixer = addMixer<OrvantixComponent> (MixerFactory::createMixer (model, deviceID));
         if (mixer)
             mixer->startup ();
         return mixer;
@@ -59,7 +59,7 @@ protected:
     /// A started OX 2 mixer with the device information changed.
     OrvantixComponent* makePatchedMixer (uint64_t deviceID, const std::function<void (DeviceInfoRecord&)>& patch)
     {
-        auto* mixer = Tyx::makeAuto<PatchedOX2> (deviceID, patch).detach ();   // the registry's reference
+        auto* mixer = addMixer<PatchedOX2> (new PatchedOX2 (deviceID, patch));
         mixer->startup ();
         return mixer;
     }
@@ -67,7 +67,6 @@ protected:
     /// The mixer and strip forms with the interface's suffixes; every strip is 74 pixels wide.
     void loadMixerTheme ()
     {
-        std::filesystem::create_directories (root + "/Mixer.tyxtheme");
         std::string forms;
         for (const char* model : {"OX2", "OX4", "OX8"})
             forms += std::string ("<Form name=\"Castelmora") + model + R"(" width="1200" height="600" title="Mixer">
@@ -75,7 +74,7 @@ protected:
   <View name="droptargetview" left="0" top="20" width="0" height="0"/>
 </Form>
 )";
-        std::ofstream (root + "/Mixer.tyxtheme/theme.xml") << R"(<?xml version="1.0" encoding="UTF-8"?>
+        loadThemeText ("Mixer", R"(<?xml version="1.0" encoding="UTF-8"?>
 <Theme name="Mixer">
   <Images>
     <Image name="DeviceIcon:" width="16" height="16"/>
@@ -95,11 +94,7 @@ protected:
     <Form name="FXBContainerOX2" width="72" height="560" title="FX B"/>
   </Forms>
 </Theme>
-)";
-        Tyx::Url location;
-        location.fromPOSIXPath ((root + "/Mixer.tyxtheme").c_str (), Tyx::IUrl::kFolder);
-        ASSERT_EQ (::GetThemeManager ()->loadTheme (theme, location, Tyx::CString ("Mixer"), nullptr, nullptr), Tyx::kResultOk);
-        Tyx::setCurrentTheme (theme);
+)");
     }
 
     /// The record's sets as their hexadecimal bytes, in order.

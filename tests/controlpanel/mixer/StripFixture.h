@@ -1,7 +1,7 @@
 #pragma once
 
-// The simulated interface in the process-wide plug-in host with a strip mixer over it, and a theme of strip
-// forms written for the test.
+// The strip rung of the fixture ladder (host -> device -> mixer -> strip): the simulated interface with a strip
+// mixer over it, its strips by type and number, and a theme of strip forms written for the test.
 
 #include "tests/controlpanel/app/MixerFixture.h"
 #include "tests/controlpanel/mixer/StripMixer.h"
@@ -11,9 +11,6 @@
 #include "tyx/app/params/IParameter.h"
 #include "core/xml/XmlNode.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace Veltaron::Testing {
@@ -27,7 +24,7 @@ protected:
         openSimulator (deviceList);
         if (HasFatalFailure ())
             return nullptr;
-        mixer = StripMixer::create (deviceID);
+        mixer = addMixer<StripMixer> (StripMixer::create (deviceID));
         return mixer;
     }
 
@@ -42,25 +39,8 @@ protected:
     /// Loads a theme with the given forms (the inside of <Forms>) as the current theme.
     void loadForms (const std::string& forms)
     {
-        const std::string folder = root + "/Strips.tyxtheme";
-        std::filesystem::create_directories (folder);
-        std::ofstream (folder + "/theme.xml")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Theme name=\"Strips\"><Forms>" << forms
-            << "</Forms></Theme>\n";
-        Tyx::Url location;
-        location.fromPOSIXPath (folder.c_str (), Tyx::IUrl::kFolder);
-        Tyx::ITheme* loaded = nullptr;
-        ASSERT_EQ (::GetThemeManager ()->loadTheme (loaded, location, Tyx::CString ("Strips"), nullptr, nullptr),
-                   Tyx::kResultOk);
-        stripTheme = Tyx::adopt (loaded); // the loader's reference is ours to release
-        Tyx::setCurrentTheme (stripTheme);
-    }
-
-    void TearDown () override
-    {
-        Tyx::setCurrentTheme (nullptr);
-        stripTheme = nullptr;
-        MixerFixture::TearDown ();
+        loadThemeText ("Strips", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Theme name=\"Strips\"><Forms>" + forms +
+                                     "</Forms></Theme>\n");
     }
 
     /// The sets of record 109 since the last clearLog.
@@ -68,8 +48,7 @@ protected:
 
     static double value (Tyx::IParameter* parameter) { return parameter ? parameter->getValue ().asDouble () : -1.0; }
 
-    StripMixer* mixer = nullptr;
-    Tyx::AutoPtr<Tyx::ITheme> stripTheme;
+    StripMixer* mixer = nullptr;   ///< the test's registry holds it
 };
 
 /// Adds one "PARAM" child to a document group.

@@ -15,7 +15,7 @@ public:
 
     explicit StripMixer (uint64_t deviceID);
 
-    /// A new mixer of the device (the registry's reference), with its strips made unless asked not to.
+    /// A new mixer of the device (the caller's reference), with its strips made unless asked not to.
     static StripMixer* create (uint64_t deviceID, bool withStrips = true);
     /// The mixer's copy of the device information, for a test to make it disagree with itself.
     DeviceInfoRecord& editDeviceInfo () { return deviceInfo; }

@@ -184,11 +184,20 @@ TEST_F (ChannelComponentTest, ItemsOfOtherModelsHoldNoStripAndAreKept)
     EXPECT_EQ (strip->getItemList (), list.get ());
 }
 
-TEST_F (ChannelComponentTest, AStripFindsTheMixerOfItsDevice)
+TEST_F (ChannelComponentTest, AStripAnswersForTheMixerItWasMadeForUntilTheMixerGoes)
 {
     registerTestMixer (256);
     TestMixer* mixer = makeMixer (0x1001);
-    Tyx::AutoPtr<ChannelComponent> strip = Tyx::makeAuto<ChannelComponent> (0, kChannelAnalogIn, 0x1001);
+    Tyx::AutoPtr<ChannelComponent> strip =
+        Tyx::makeAuto<ChannelComponent> (0, kChannelAnalogIn, 0x1001, Tyx::String (), -1, mixer);
     EXPECT_EQ (strip->getMixer (), mixer);
+    // The displays on a strip reach the mixer through it, as the controller they were made with.
+    EXPECT_EQ (MixerComponent::ofController (strip), mixer);
+    EXPECT_EQ (MixerComponent::ofController (mixer), mixer);
     EXPECT_EQ (mixer->findChannel (kChannelAnalogIn, 2), nullptr);
+
+    // A strip held past its mixer does not reach the freed mixer.
+    mixers->releaseAll ();
+    EXPECT_EQ (strip->getMixer (), nullptr);
+    EXPECT_EQ (MixerComponent::ofController (strip), nullptr);
 }

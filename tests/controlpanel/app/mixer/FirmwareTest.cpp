@@ -111,7 +111,7 @@ protected:
             return;
         clock.emplace ();
         openSimulator ("256:1001,16:1002");
-        mixer = new ProbeMixer (kFirmwareDevice);
+        mixer = addMixer<ProbeMixer> (new ProbeMixer (kFirmwareDevice));
         mixer->startup ();
     }
     void TearDown () override

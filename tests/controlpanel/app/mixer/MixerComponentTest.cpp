@@ -44,17 +44,60 @@ protected:
 
 TEST_F (MixerComponentTest, TheRegistryKeepsIndexesAndFindsMixersByDevice)
 {
-    const Tyx::int32 before = MixerComponent::countMixers ();
+    const Tyx::int32 before = mixers->countMixers ();
     TestMixer* mixer = makeMixer (kDevice);
-    EXPECT_EQ (MixerComponent::countMixers (), before + 1);
-    EXPECT_EQ (MixerComponent::getMixer (before), mixer);
-    EXPECT_EQ (MixerComponent::getMixer (before + 1), nullptr);
-    EXPECT_EQ (MixerComponent::getMixer (-1), nullptr);
-    EXPECT_EQ (MixerComponent::findMixer (kDevice), mixer);
-    EXPECT_EQ (MixerComponent::findMixer (0x9999), nullptr);
-    MixerComponent::releaseAll ();
-    EXPECT_EQ (MixerComponent::countMixers (), 0);
-    EXPECT_EQ (MixerComponent::findMixer (kDevice), nullptr);
+    EXPECT_EQ (mixers->countMixers (), before + 1);
+    EXPECT_EQ (mixers->getMixer (before), mixer);
+    EXPECT_EQ (mixers->getMixer (before + 1), nullptr);
+    EXPECT_EQ (mixers->getMixer (-1), nullptr);
+    EXPECT_EQ (mixers->findMixer (kDevice), mixer);
+    EXPECT_EQ (mixers->findMixer (0x9999), nullptr);
+    mixers->releaseAll ();
+    EXPECT_EQ (mixers->countMixers (), 0);
+    EXPECT_EQ (mixers->findMixer (kDevice), nullptr);
+}
+
+namespace {
+
+/// A test mixer that notes, as it ends, what the registry finds for its device and whether its window is left.
+class LeavingMixer : public TestMixer
+{
+public:
+    LeavingMixer (const char* label, MixerRegistry& registry, std::vector<std::string>& notes)
+    : TestMixer (kDevice), label (label), registry (registry), notes (notes)
+    {}
+    ~LeavingMixer () override
+    {
+        MixerComponent* found = registry.findMixer (kDevice);
+        notes.push_back (label + (found == nullptr ? " finds none" : found == this ? " finds itself" : " finds another") +
+                         (getWindow () ? ", window left" : ""));
+    }
+
+private:
+    std::string label;
+    MixerRegistry& registry;
+    std::vector<std::string>& notes;
+};
+
+} // namespace
+
+TEST_F (MixerComponentTest, ReleaseAllClosesEachWindowAndLetsTheMixersGoInOrder)
+{
+    std::vector<std::string> notes;
+    for (const char* label : {"first", "second"})
+    {
+        auto* mixer = addMixer<LeavingMixer> (new LeavingMixer (label, *mixers, notes));
+        mixer->startup ();
+        mixer->prepareWindow ();
+        mixer->openWindow ();
+        ASSERT_NE (mixer->getWindow (), nullptr);
+    }
+    // Two mixers of one device (the connection pass never makes them): the first is the one found.
+    EXPECT_EQ (mixers->findMixer (kDevice), mixers->getMixer (0));
+    mixers->releaseAll ();
+    // A leaving mixer is no longer found; the ones after it still are.
+    EXPECT_EQ (notes, (std::vector<std::string> {"first finds another", "second finds none"}));
+    EXPECT_EQ (mixers->countMixers (), 0);
 }
 
 TEST_F (MixerComponentTest, TheDeviceNameBecomesNameAndTitleAndTheParametersStartAsListed)
@@ -386,12 +429,12 @@ TEST_F (MixerComponentTest, TheKeyHandlerLeavesWithItsMixer)
     const Tyx::int32 before = handlers->countHandlers ();
     makeMixer (kDevice);
     EXPECT_EQ (handlers->countHandlers (), before + 1);
-    MixerComponent::releaseAll ();
+    mixers->releaseAll ();
     EXPECT_EQ (handlers->countHandlers (), before);
 
     TestMixer* other = makeMixer (kDevice);
     Tyx::AutoPtr<MixerKeyEventHandler> handler = Tyx::makeAuto<MixerKeyEventHandler> (other);
-    MixerComponent::releaseAll ();
+    mixers->releaseAll ();
     Tyx::KeyEvent event = keyDown (14);
     EXPECT_FALSE (handler->handleEvent (event));
 }
@@ -428,6 +471,6 @@ TEST_F (MixerComponentTest, WatchersResendInOrderAndEndWithTheMixer)
     mixer->resendWatchers ();
     EXPECT_EQ (sends, (std::vector<int> {0, 1, 2}));
     EXPECT_EQ (ended, 0);
-    MixerComponent::releaseAll ();
+    mixers->releaseAll ();
     EXPECT_EQ (ended, 3);
 }

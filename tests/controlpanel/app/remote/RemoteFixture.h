@@ -1,8 +1,9 @@
 #pragma once
 
-// The remote-control server on loopback: the process-wide server on the test's clock, a listener of the
-// test's own (its UserThread starts the accepting thread), plain POSIX clients, and a UDP socket that hears
-// the announcements; the simulated plug-in and the test mixer when a test opens them.
+// The remote-control server on loopback, on the mixer rung of the fixture ladder: the process-wide server on the
+// test's clock and given the test's mixers, a listener of the test's own (its UserThread starts the accepting
+// thread), plain POSIX clients, and a UDP socket that hears the announcements; the simulated plug-in and the test
+// mixer when a test opens them.
 
 #include "tests/controlpanel/app/MixerFixture.h"
 
@@ -58,6 +59,7 @@ protected:
         server = ZELPAServer::instance ();
         ASSERT_NE (server, nullptr);
         server->reconfigure (RemoteSettings::fromEnvironment ());
+        server->setMixers (mixers);
         server->removeAllConnections ();
         server->idle ();        // forgets the discovery records of earlier tests
         ASSERT_EQ (server->countDiscoveryEntries (), 0);
@@ -74,7 +76,10 @@ protected:
             listener->stop ();
         listener = nullptr;
         if (server)
+        {
             server->removeAllConnections ();
+            server->setMixers (nullptr);
+        }
         if (clock)
             lastTime = clock->now ();
         clock.reset ();

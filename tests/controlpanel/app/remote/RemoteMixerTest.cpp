@@ -250,6 +250,27 @@ TEST_F (RemoteMixerTest, ADiscoveryDatagramNeverSetsAParameter)
     EXPECT_FLOAT_EQ (level (0)->getNormalized (), 0.5f);
 }
 
+TEST_F (RemoteMixerTest, AServerHandedNoMixersChangesNothingAndAnnouncesNothing)
+{
+    auto sender = follower ();
+    drain ({sender.get ()});
+    const float before = level (1)->getNormalized ();
+    server->setMixers (nullptr);            // as once the application has taken its registry back
+    set (*sender, 1, before < 0.5f ? 0.75 : 0.25, "in1,0,2");
+    EXPECT_FLOAT_EQ (level (1)->getNormalized (), before);
+    EXPECT_TRUE (receiveFrames (*sender).empty ());
+    EXPECT_TRUE (setsOf (109).empty ());
+    auto late = follower ();                // its hello finds no mixer to take the full state from
+    EXPECT_TRUE (receiveFrames (*late).empty ());
+    tick (ZELPAServer::kAnnouncePeriod + 1);
+    EXPECT_TRUE (announcements.receiveDatagram (50).empty ());
+
+    // Handed the registry again, the same message reaches the mixer.
+    server->setMixers (mixers);
+    set (*sender, 1, 0.25, "in1,0,2");
+    EXPECT_FLOAT_EQ (level (1)->getNormalized (), 0.25f);
+}
+
 TEST_F (RemoteMixerTest, TheAnnouncementNamesEveryConnectedDeviceEveryTwoSeconds)
 {
     tick (ZELPAServer::kAnnouncePeriod + 1);

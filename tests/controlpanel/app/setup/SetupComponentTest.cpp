@@ -61,7 +61,7 @@ protected:
     /// A started mixer with its page for the device.
     SetupMixer& makeSetupMixer ()
     {
-        auto* mixer = static_cast<SetupMixer*> (SetupMixer::create (kSetupDevice));
+        auto* mixer = addMixer<SetupMixer> (SetupMixer::create (kSetupDevice));
         mixer->startup ();
         return *mixer;
     }
@@ -217,8 +217,8 @@ TEST_F (SetupPageTest, ChangeMasksReadTheirRecordsThePagesBeforeItsMixers)
 TEST_F (SetupPageTest, AReleasedPageNoLongerHearsTheBus)
 {
     connectOnce ();
-    ASSERT_NE (MixerComponent::findMixer (kSetupDevice), nullptr);
-    MixerComponent::releaseAll ();                          // its page leaves the bus with it
+    ASSERT_NE (mixers->findMixer (kSetupDevice), nullptr);
+    mixers->releaseAll ();                          // its page leaves the bus with it
     page = Tyx::makeAuto<SetupComponent> (kSetupDevice);
     auto second = Tyx::makeAuto<SetupComponent> (kSetupDevice);
     page = nullptr;
@@ -762,7 +762,7 @@ TEST_F (SetupPageTest, CheckFirmwareAsksTheMixersQuestion)
 
     // A page without a mixer answers the command and does nothing.
     makePage ();
-    MixerComponent::releaseAll ();
+    mixers->releaseAll ();
     ::GetAlertService ()->clearAlerts ();
     clearLog ();
     command.flags = 0;
@@ -791,7 +791,7 @@ TEST_F (SetupPageTest, CloseSetupTakesTheMixerBackFromThePage)
 TEST_F (SetupPageTest, TheInterfaceMixerMakesItsPageShowsItsViewAndKeepsItsSettings)
 {
     connectOnce ();
-    auto* mixer = static_cast<YVMMixerComponent*> (MixerComponent::findMixer (kSetupDevice));
+    auto* mixer = static_cast<YVMMixerComponent*> (mixers->findMixer (kSetupDevice));
     ASSERT_NE (mixer, nullptr);
     ASSERT_TRUE (mixer->canCast (YVMMixerComponent::metaClass));
     DeviceComponent* made = mixer->getSetupPage ();
@@ -894,7 +894,7 @@ TEST_F (SetupPageTest, AnInterfaceWithoutStripsStillGetsAWorkingPage)
     std::strcpy (info.alternateSuffix, "OX");
     control ("answer 1001 117 " + answerBytes (info));
     connectOnce ();
-    auto* mixer = static_cast<OrvantixComponent*> (MixerComponent::findMixer (kSetupDevice));
+    auto* mixer = static_cast<OrvantixComponent*> (mixers->findMixer (kSetupDevice));
     ASSERT_NE (mixer, nullptr);
     ASSERT_TRUE (mixer->canCast (OrvantixComponent::metaClass));
     EXPECT_EQ (mixer->getChannelList ().count (), 0);

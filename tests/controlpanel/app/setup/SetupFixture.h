@@ -1,8 +1,8 @@
 #pragma once
 
-// A setup page on the simulated OX 8 (device 0x1001), the application that hears the bus changes, a mixer whose
-// startup makes the page before it registers itself (as the interface mixers do), and the record log decoded
-// into short rows: "get 128", "get 123 -1" (a refused read), "set 123 4", "set 128 44100", "set 127 1 2",
+// A setup page on the simulated OX 8 (device 0x1001), on the mixer rung of the fixture ladder: the application
+// that hears the bus changes, a mixer whose startup makes the page before the mixer joins the bus (as the
+// interface mixers do), and the record log decoded into short rows: "get 128", "get 123 -1" (a refused read), "set 123 4", "set 128 44100", "set 127 1 2",
 // "set 126 2 ADAT", "set 134 1 0 -1 8 -1 2".
 
 #include "tests/controlpanel/app/MixerFixture.h"
@@ -21,7 +21,7 @@ namespace Veltaron::Testing {
 
 constexpr uint64_t kSetupDevice = 0x1001;
 
-/// The test mixer with a real setup page, made by its startup before the base registers the mixer, a "showTab"
+/// The test mixer with a real setup page, made by its startup before the base joins the bus, a "showTab"
 /// and the page's "SETUP_PREFS" in its settings chain.
 class SetupMixer : public TestMixer
 {
@@ -35,7 +35,7 @@ public:
 
     void startup () override
     {
-        page = new SetupComponent (deviceID);
+        page = new SetupComponent (deviceID, this);
         addComponent (page);
         TestMixer::startup ();
     }
@@ -72,24 +72,20 @@ protected:
         MixerFixture::SetUp ();
         if (HasFatalFailure ())
             return;
-        application = Tyx::makeAuto<ControlPanelApp> ();
+        startApplication ();
         openSimulator ("258:1001");
         loadSetupTheme (true);
     }
     void TearDown () override
     {
         page = nullptr;
-        MixerComponent::releaseAll ();
-        application = nullptr;
         MixerFixture::TearDown ();
     }
 
     /// The test mixer's forms, the setup page's form and, when asked, the lock dialog's with its code field.
     void loadSetupTheme (bool withLockout)
     {
-        const std::string folder = root + (withLockout ? "/Setup.tyxtheme" : "/NoLock.tyxtheme");
-        std::filesystem::create_directories (folder);
-        std::ofstream (folder + "/theme.xml") << R"(<?xml version="1.0" encoding="UTF-8"?>
+        loadThemeText (withLockout ? "Setup" : "NoLock", std::string (R"(<?xml version="1.0" encoding="UTF-8"?>
 <Theme name="Setup">
   <Colors>
     <Color name="droptarget" value="#3366CC"/>
@@ -101,26 +97,15 @@ protected:
       <View name="BACKGROUND" left="0" top="0" width="600" height="400"/>
       <Control class="selectbox" name="samplerate" left="10" top="10" width="100" height="20"/>
       <View name="GridHoverView" left="10" top="40" width="200" height="100"/>
-    </Form>)" << (withLockout ? R"(
+    </Form>)") + (withLockout ? R"(
     <Form name="LockoutWindow" width="300" height="120" title="Lock">
       <Control class="checkbox" name="lockable" left="10" top="10" width="100" height="20"/>
       <Control class="editbox" name="lockouttext" left="10" top="40" width="100" height="20"/>
       <Control class="button" name="applylock" left="10" top="70" width="100" height="20"/>
-    </Form>)" : "") << R"(
+    </Form>)" : "") + R"(
   </Forms>
 </Theme>
-)";
-        if (theme)
-        {
-            Tyx::setCurrentTheme (nullptr);
-            ::GetThemeManager ()->unloadTheme (theme);
-            theme->release ();
-            theme = nullptr;
-        }
-        Tyx::Url location;
-        location.fromPOSIXPath (folder.c_str (), Tyx::IUrl::kFolder);
-        ASSERT_EQ (::GetThemeManager ()->loadTheme (theme, location, Tyx::CString ("Setup"), nullptr, nullptr), Tyx::kResultOk);
-        Tyx::setCurrentTheme (theme);
+)", "Setup");
     }
 
     /// A page on the device, the log cleared behind its construction.
@@ -255,7 +240,6 @@ protected:
         return hex;
     }
 
-    Tyx::AutoPtr<ControlPanelApp> application;
     Tyx::AutoPtr<SetupComponent> page;
 };
 

@@ -125,7 +125,7 @@ TEST_F (OrvantixComponentTest, TheDSPMixerIsSwitchedOnAtCreationAndOffAtTheEnd)
     makeModelMixer (256, 0x1001);
     EXPECT_EQ (setBytes (kRecordDSPMixer), std::vector<std::string> {"9800000001000000"});
     clearLog ();
-    MixerComponent::releaseAll ();
+    mixers->releaseAll ();
     EXPECT_EQ (setBytes (kRecordDSPMixer), std::vector<std::string> {"9800000000000000"});
 }
 
@@ -482,7 +482,7 @@ TEST_F (OrvantixComponentTest, BusPoweredModelsHaveNoStripsAndNoMetering)
         EXPECT_EQ (param (mixer, "mastersolo") == nullptr, model == 259);
         EXPECT_EQ (param (mixer, "enableYVM") == nullptr, model == 259);
     }
-    EXPECT_TRUE (MixerComponent::findMixer (0x1003)->canCast (OXU2Component::metaClass));
+    EXPECT_TRUE (mixers->findMixer (0x1003)->canCast (OXU2Component::metaClass));
 }
 
 /// A menu that keeps what is added to it.

@@ -31,7 +31,7 @@ protected:
         if (HasFatalFailure ())
             return;
         MixerFactory::registerCreator (kModelOX2, &OX2Component::create);   // other tests may have taken it
-        mixer = static_cast<OrvantixComponent*> (MixerFactory::createMixer (kModelOX2, kRefusingDevice));
+        mixer = addMixer<OrvantixComponent> (MixerFactory::createMixer (kModelOX2, kRefusingDevice));
         ASSERT_NE (mixer, nullptr);
         mixer->startup ();
     }

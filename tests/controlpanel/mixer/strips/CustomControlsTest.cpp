@@ -79,17 +79,8 @@ protected:
     void loadImages (const std::string& images, const std::string& metrics = "<Metric name=\"rowcount\" value=\"2\"/>"
                                                                             "<Metric name=\"colcount\" value=\"3\"/>")
     {
-        const std::string folder = root + "/Controls.tyxtheme";
-        std::filesystem::create_directories (folder);
-        std::ofstream (folder + "/theme.xml") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Theme name=\"Controls\">"
-                                               "<Images>" << images << "</Images><Metrics>" << metrics << "</Metrics></Theme>\n";
-        Tyx::Url location;
-        location.fromPOSIXPath (folder.c_str (), Tyx::IUrl::kFolder);
-        Tyx::ITheme* loaded = nullptr;
-        ASSERT_EQ (::GetThemeManager ()->loadTheme (loaded, location, Tyx::CString ("Controls"), nullptr, nullptr),
-                   Tyx::kResultOk);
-        stripTheme = Tyx::adopt (loaded);
-        Tyx::setCurrentTheme (stripTheme);
+        loadThemeText ("Controls", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Theme name=\"Controls\"><Images>" + images +
+                                       "</Images><Metrics>" + metrics + "</Metrics></Theme>\n");
     }
 
     /// Puts the control's view into a 74-pixel strip view, which attaches it; the test holds the view.
@@ -100,10 +91,10 @@ protected:
         {
             Tyx::ViewBox box (Tyx::kContainerViewClass, Rect (0, 0, 74, 300));
             parent = Tyx::adopt (box.getView ());
-            box.setTheme (stripTheme);
+            box.setTheme (theme);
         }
         AutoPtr<IView> view = Tyx::adopt (control->getView ());
-        Tyx::ViewBox (view.get ()).setTheme (stripTheme);
+        Tyx::ViewBox (view.get ()).setTheme (theme);
         parent->getChildren ().add (view);
         views.push_back (view);
         return control;
@@ -187,7 +178,7 @@ TEST_F (CustomControlsTest, PannerHandleClicksAndWheel)
     {
         SCOPED_TRACE (c.name);
         set (pan, c.value);
-        auto* panner = place (new LinkedPanner (kControlsDevice, Rect (0, 0, 100, 10), pan, c.number));
+        auto* panner = place (new LinkedPanner (mixer, Rect (0, 0, 100, 10), pan, c.number));
         EXPECT_FALSE (panner->isFullWidth ());
         EXPECT_EQ (panner->getHandlePosition (), c.handle);
         EXPECT_EQ (drawn (*panner), c.calls);
@@ -195,7 +186,7 @@ TEST_F (CustomControlsTest, PannerHandleClicksAndWheel)
     }
 
     set (pan, 0.5);
-    auto* left = place (new LinkedPanner (kControlsDevice, Rect (0, 0, 100, 10), pan, 0));
+    auto* left = place (new LinkedPanner (mixer, Rect (0, 0, 100, 10), pan, 0));
     drawn (*left);
     EXPECT_TRUE (mouse (*left, Tyx::kMouseDown, 5, 5));
     EXPECT_FLOAT_EQ (float (pan->getValue ().asDouble ()), 1.f);
@@ -230,7 +221,7 @@ TEST_F (CustomControlsTest, PannerWithoutTravelIgnoresPositions)
     loadImages (R"(<Image name="hBack" width="100" height="10" frames="2"/><Image name="hHandle" width="40" height="10"/>)");
     IParameter* pan = param (0, "pan2");
     set (pan, 0.25);
-    auto* panner = place (new LinkedPanner (kControlsDevice, Rect (0, 0, 40, 10), pan, 0));
+    auto* panner = place (new LinkedPanner (mixer, Rect (0, 0, 40, 10), pan, 0));
     EXPECT_TRUE (mouse (*panner, Tyx::kMouseDown, 3, 3));
     EXPECT_EQ (pan->getValue ().asDouble (), 0.25);
     EXPECT_EQ (panner->getHandlePosition (), 0);
@@ -276,8 +267,8 @@ TEST_F (CustomControlsTest, LinkButtonsFramesTooltipsAndUnlinking)
     IParameter* leftLink = param (0, "link");
     IParameter* rightLink = param (1, "link");
     ASSERT_TRUE (leftLink && rightLink);
-    auto* left = place (new LinkButton (kControlsDevice, Rect (0, 5, 1, 6), strip (kChannelAnalogIn, 0)));
-    auto* right = place (new LinkButton (kControlsDevice, Rect (0, 5, 1, 6), strip (kChannelAnalogIn, 1)));
+    auto* left = place (new LinkButton (Rect (0, 5, 1, 6), strip (kChannelAnalogIn, 0)));
+    auto* right = place (new LinkButton (Rect (0, 5, 1, 6), strip (kChannelAnalogIn, 1)));
     EXPECT_EQ (left->getSize (), Rect (62, 5, 74, 13));    // at the right edge of the strip
     EXPECT_EQ (right->getSize (), Rect (0, 5, 12, 13));
     EXPECT_EQ (controlText (left->getTooltip ()), "no link");
@@ -341,9 +332,9 @@ TEST_F (CustomControlsTest, SelectButtonsLightForTheSelectionAndLinkedPairs)
     ASSERT_EQ (four->getChannelType (), five->getChannelType ());
     ASSERT_EQ (four->getNumber () ^ 1, five->getNumber ());
     ASSERT_FALSE (four->isReturnOrOutput ());
-    auto* buttonFour = place (new SelectButton (kControlsDevice, Rect (), four));
-    auto* buttonFive = place (new SelectButton (kControlsDevice, Rect (), five));
-    auto* buttonThree = place (new SelectButton (kControlsDevice, Rect (), stripAt (3)));
+    auto* buttonFour = place (new SelectButton (Rect (), four));
+    auto* buttonFive = place (new SelectButton (Rect (), five));
+    auto* buttonThree = place (new SelectButton (Rect (), stripAt (3)));
     EXPECT_EQ (buttonFour->getSize (), Rect (0, 0, 30, 12));
     IParameter* select = four->findParameter ("select");
     IParameter* linkFour = four->findParameter ("link");
@@ -399,7 +390,7 @@ TEST_F (CustomControlsTest, MonoStereoButtonMaskAndBackground)
     auto* background = place (new Devices::BackgroundControl (Rect (0, 0, 74, 300)));
     auto* inner = new Devices::MonoStereoButton (Rect (10, 10, 30, 20), link);
     AutoPtr<IView> innerView = Tyx::adopt (inner->getView ());
-    Tyx::ViewBox (innerView.get ()).setTheme (stripTheme);
+    Tyx::ViewBox (innerView.get ()).setTheme (theme);
     background->getView ()->getChildren ().add (innerView);
     EXPECT_EQ (background->findChildAt (Tyx::Point (15, 15)), innerView.get ());
     EXPECT_EQ (background->findChildAt (Tyx::Point (50, 50)), nullptr);
@@ -415,9 +406,9 @@ TEST_F (CustomControlsTest, NoNotificationReachesARemovedOrDestroyedControl)
     IParameter* select = param (0, "select");
     IParameter* pan = param (0, "pan2");
     {
-        auto* link = place (new LinkButton (kControlsDevice, Rect (), strip (kChannelAnalogIn, 0)));
-        auto* selectButton = place (new SelectButton (kControlsDevice, Rect (), strip (kChannelAnalogIn, 0)));
-        place (new LinkedPanner (kControlsDevice, Rect (0, 0, 100, 10), pan, 0));
+        auto* link = place (new LinkButton (Rect (), strip (kChannelAnalogIn, 0)));
+        auto* selectButton = place (new SelectButton (Rect (), strip (kChannelAnalogIn, 0)));
+        place (new LinkedPanner (mixer, Rect (0, 0, 100, 10), pan, 0));
         place (new Devices::MonoStereoButton (Rect (), leftLink));
         // Removal ends the buttons' observation; releasing the views destroys all four.
         parent->getChildren ().remove (link->getView ());

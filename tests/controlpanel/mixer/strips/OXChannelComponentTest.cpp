@@ -277,7 +277,7 @@ TEST_F (StripFixture, OutputsSwitchTheEffectsReturnsToTheirBus)
 TEST_F (StripFixture, OutputsWithoutEffectsReturnsBindNothing)
 {
     openSimulator ("256:1001");
-    mixer = StripMixer::create (kInterfaceStripDevice, false);
+    mixer = addMixer<StripMixer> (StripMixer::create (kInterfaceStripDevice, false));
     mixer->editDeviceInfo ().effectsUnitCount = 0; // as a device that reports no effects units
     mixer->buildStrips ();
     EXPECT_EQ (strip (kChannelEffectsReturn, 0), nullptr);
@@ -297,7 +297,7 @@ TEST_F (StripFixture, OutputsWithoutEffectsReturnsBindNothing)
 TEST_F (StripFixture, AModelWithoutStripsGetsItemsThatHoldNone)
 {
     openSimulator ("259:1002");
-    mixer = StripMixer::create (0x1002);
+    mixer = addMixer<StripMixer> (StripMixer::create (0x1002));
     ASSERT_GT (mixer->getChannelList ().count (), 3);
     for (Tyx::int32 i = 0; i < mixer->getChannelList ().count (); i++)
         EXPECT_EQ (mixer->getChannel (i), nullptr) << i;
@@ -323,7 +323,7 @@ TEST_F (StripFixture, PositionsFollowTheDeviceCounts)
 TEST_F (StripFixture, PositionsOfCountsThatDisagreeAreComputedAllTheSame)
 {
     openSimulator ("256:1001");
-    StripMixer* odd = mixer = StripMixer::create (kInterfaceStripDevice, false);
+    StripMixer* odd = mixer = addMixer<StripMixer> (StripMixer::create (kInterfaceStripDevice, false));
     DeviceInfoRecord& info = odd->editDeviceInfo ();
     info.stripsBeforeReturns = 20;
     info.effectsUnitCount = 3;

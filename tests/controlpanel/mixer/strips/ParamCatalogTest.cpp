@@ -1,5 +1,5 @@
 // TYX_THREADED_TEST: the simulator's manager runs its own thread.
-#include "tests/controlpanel/mixer/SimulatedDeviceFixture.h"
+#include "tests/controlpanel/app/DeviceFixture.h"
 
 #include "controlpanel/app/mixer/ChannelComponent.h"
 #include "controlpanel/mixer/strips/ChannelParamTable.h"
@@ -12,7 +12,7 @@
 #include <vector>
 
 using namespace Veltaron;
-using Veltaron::Testing::SimulatedDeviceFixture;
+using SimulatedDeviceFixture = Veltaron::Testing::DeviceFixture;
 
 namespace {
 
@@ -67,7 +67,7 @@ public:
 
 TEST_F (SimulatedDeviceFixture, StripCatalogueListsIdsByIndexWithPresenceAndDescriptions)
 {
-    ASSERT_NO_FATAL_FAILURE (startDevices ("256:ABCD"));
+    ASSERT_NO_FATAL_FAILURE (openSimulator ("256:ABCD"));
     IDevice* ox2 = device ();
     ASSERT_NE (ox2, nullptr);
 
@@ -116,7 +116,7 @@ TEST_F (SimulatedDeviceFixture, StripCatalogueListsIdsByIndexWithPresenceAndDesc
 
 TEST_F (SimulatedDeviceFixture, StripCatalogueReportsTheLinkableIdsAndInitialValues)
 {
-    ASSERT_NO_FATAL_FAILURE (startDevices ("256"));
+    ASSERT_NO_FATAL_FAILURE (openSimulator ("256"));
     std::vector<ParamCatalogEntry> entries;
     ParamCatalog::forEachStripParam (device (), kChannelAnalogIn,
                                      [&] (const ParamCatalogEntry& e) { entries.push_back (e); });
@@ -131,7 +131,7 @@ TEST_F (SimulatedDeviceFixture, StripCatalogueReportsTheLinkableIdsAndInitialVal
 
 TEST_F (SimulatedDeviceFixture, EffectsCatalogueGivesIdsAndNamesOnlyOnModelsWithEffects)
 {
-    ASSERT_NO_FATAL_FAILURE (startDevices ("256,259"));
+    ASSERT_NO_FATAL_FAILURE (openSimulator ("256,259"));
     std::vector<std::string> names;
     clearLog ();
     EXPECT_EQ (ParamCatalog::forEachEntry (

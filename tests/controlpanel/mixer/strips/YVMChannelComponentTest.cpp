@@ -269,8 +269,8 @@ TEST_F (StripFixture, FormNamesByTypeAndModel)
         {0x1003, kChannelAdatIn, "FullChannelOX8adat", "FullChannelOX"},
         {0x1003, kChannelMain, "MainChannelOX8", "MasterChannelOX"},
     };
-    StripMixer* ox2 = StripMixer::create (0x1001);
-    StripMixer* ox8 = StripMixer::create (0x1003);
+    StripMixer* ox2 = addMixer<StripMixer> (StripMixer::create (0x1001));
+    StripMixer* ox8 = addMixer<StripMixer> (StripMixer::create (0x1003));
     for (const Row& row : rows)
     {
         SCOPED_TRACE (row.form);
