@@ -1,7 +1,9 @@
 // The kernel initialisers of the presets library, registered from this one file so that those of equal order
 // run in the order given here.
 
+#include "browser/fileinfo/FileInfoRegistry.h"
 #include "core/kernel/Kernel.h"
+#include "presets/fileinfo/PresetFileInfo.h"
 #include "presets/attributes/FileAttributeStore.h"
 #include "presets/packages/PresetFileAttributeHandler.h"
 #include "presets/packages/PresetPackageHandler.h"
@@ -37,8 +39,17 @@ bool startPresetPackageHandler ()
     return true;
 }
 
+/// Lets file browsers show the information panel of preset files.
+bool registerPresetFileInfo ()
+{
+    if (FileInfoRegistry* registry = FileInfoRegistry::instance ())
+        registry->addFactory (new TFileInfoFactory<PresetFileInfo>);
+    return true;
+}
+
 const KernelInitializer presetFileRegistryInitializer (&startPresetFileRegistry, 800, "PresetFileRegistry");
 const KernelInitializer presetPackageHandlerInitializer (&startPresetPackageHandler, 1000, "PresetPackageHandler");
+const KernelInitializer presetFileInfoInitializer (&registerPresetFileInfo, 1000, "PresetFileInfoRegister");
 const KernelInitializer presetStoreInitializer (&PresetStore::initialize, 1000, "PresetStore");
 
 } // namespace

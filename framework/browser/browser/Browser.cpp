@@ -2,6 +2,11 @@
 
 #include "browser/browser/BrowserListModel.h"
 #include "browser/browser/BrowserSearchResultList.h"
+#include "browser/browser/BrowserState.h"
+#include "browser/browser/IObjectFilter.h"
+#include "browser/browser/NewTabTarget.h"
+#include "browser/extensions/BrowserExtender.h"
+#include "browser/extensions/IBrowserExtension.h"
 #include "browser/browser/BrowserTreeModel.h"
 #include "browser/nodes/RootNode.h"
 #include "app/dragdrop/IDataTarget.h"
@@ -9,7 +14,9 @@
 #include "browser/search/SearchComponent.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/gui/IContainerView.h"
+#include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IDragSession.h"
+#include "tyx/gui/IGUI.h"
 #include "tyx/gui/IScrollView.h"
 #include "tyx/gui/ITheme.h"
 #include "tyx/gui/IView.h"
@@ -31,6 +38,7 @@
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/SystemModule.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Tyx {
@@ -43,7 +51,59 @@ MetaClass Browser::metaClass (&Component::metaClass, "Browser", &Browser::create
 
 Browser::Browser (const String& name, const String& title) : Component (name, title)
 {
+    construct ();
+    // the extender comes with construct's caller: a copy clones the other's
+    extender = new BrowserExtender;
+    addComponent (extender);
+}
+
+Browser::Browser (const Browser& other)
+    : Component (other), INavigationServer (), CommandDispatcher<Browser> (), options (other.options),
+      formName (other.formName), treeContainerStyle (other.treeContainerStyle), treeItemStyle (other.treeItemStyle),
+      listItemStyle (other.listItemStyle), states (5)
+{
+    // the component copy shares the other's parameters, whose controller is the other browser
+    IParameter* otherZoom = other.findParameterByTag (kItemZoomTag);
+    const double zoom = otherZoom ? otherZoom->getValue ().getFloat () : 1.0;
+    parameters.removeAll ();
+    construct ();
+    if (IParameter* zoomParam = findParameterByTag (kItemZoomTag))
+        zoomParam->setValue (Variant (zoom), false);
+
+    // the cloned children: the extender starts empty, the search and the tab bar's target work for this copy
+    if (Component* child = findChildComponent (String ("BrowserExtender")))
+        extender = Tyx::unknownCast<BrowserExtender> (child->asUnknown ());
+    if (!extender)
+    {
+        extender = new BrowserExtender;
+        addComponent (extender);
+    }
+    if (Component* search = findChildComponent (String ("Search")))
+        if ((searchComponent = Tyx::unknownCast<SearchComponent> (search->asUnknown ())))
+            searchComponent->setResultViewer (makeAuto<SearchResultList> (this));
+    if (Component* tabsTarget = findChildComponent (String ("TabsDropTarget")))
+        if (auto* target = Tyx::unknownCast<NewTabTarget> (tabsTarget->asUnknown ()))
+            target->setBrowser (this);
+
+    setColumns (other.columns);
+    searchProviderOverride = other.searchProviderOverride;
+    treeViewDelegate = other.treeViewDelegate;
+    for (int32 index = 0; index < other.states.count (); ++index)
+    {
+        auto* copy = static_cast<BrowserState*> (other.states.at (index)->clone ());
+        const bool wasCurrent = other.states.at (index) == other.currentState;
+        addState (copy);
+        if (wasCurrent)
+            currentState = copy;
+    }
+    if (currentState)
+        setStatesIndex (states.indexOf (currentState));
+}
+
+void Browser::construct ()
+{
     rootChain.setOwnsObjects (true);
+    states.setOwnsObjects (true);
     if (IPlugInManager* plugIns = GetPlugInManager ())
     {
         IItemTree* made = nullptr;
@@ -59,10 +119,31 @@ Browser::Browser (const String& name, const String& title) : Component (name, ti
         zoom->setPrecision (10);
 }
 
+Object* Browser::clone () const
+{
+    return new Browser (*this);
+}
+
+tresult Browser::queryInterface (UIDRef iid, void** object)
+{
+    if (object && answerInterface<INavigationServer> (this, iid, object))
+        return kResultOk;
+    return Component::queryInterface (iid, object);
+}
+
 Browser::~Browser ()
 {
     detachSignals ();
+    if (settingsSaver)
+    {
+        // a browser dropped without terminate must not stay registered with the process-wide settings
+        Settings::instance ().removeSaver (settingsSaver);
+        settingsSaver->release ();
+        settingsSaver = nullptr;
+    }
     releaseModels ();
+    currentState = nullptr;
+    states.removeAll ();
     rootChain.removeAll ();
     itemTree = nullptr;
     if (treeRoot)
@@ -418,7 +499,8 @@ bool Browser::setRootNode (BrowserNode* node, bool keepExpandState, bool renameT
     if (!listedPath.isEmpty ())
         if (BrowserNode* found = findNodeByPath (listedPath, true, false))
             setFocusNode (found, true);
-    (void)renameTab;
+    if (renameTab)
+        setCurrentTabName (node->getTitle ());
     return true;
 }
 
@@ -495,7 +577,25 @@ bool Browser::appendNodeMenu (BrowserNode*, IMenu&, Container*)
     return true;
 }
 
-void Browser::extendNodeMenu (BrowserNode*, IMenu&, Container*) {}
+void Browser::extendNodeMenu (BrowserNode* node, IMenu& menu, Container* selectedNodes)
+{
+    if (extender)
+        extender->extendBrowserNodeMenu (node, menu, selectedNodes);
+}
+
+void Browser::addExtension (IBrowserExtension* extension)
+{
+    if (extender)
+        extender->addExtension (extension);
+    else if (extension)
+        extension->release ();
+}
+
+void Browser::loadExtensions (const CString& category)
+{
+    if (extender)
+        extender->loadExtensions (category);
+}
 
 BrowserNode* Browser::nodeForItem (IItemView* itemView, const ItemIndex& item)
 {
@@ -530,8 +630,10 @@ void Browser::collectNodes (Container& nodes, IUnknownList& selection)
 void Browser::notify (ISubject* subject, IMessage& message)
 {
     const CString id (message.getID ());
-    IUnknown* treeView = getTreeView ();
-    const bool fromTreeView = treeView && subject && Object::unknownCast (subject) == Object::unknownCast (treeView);
+    IItemView* treeView = getTreeView ();
+    // the models pass themselves when their view gives no subject
+    const bool fromTreeView = treeView && subject
+                              && (isSameObject (subject, treeView) || Object::unknownCast (subject) == treeModel);
     if (id == "selectionChanged")
     {
         updateCommandParameters ();
@@ -547,8 +649,28 @@ void Browser::notify (ISubject* subject, IMessage& message)
         refreshAll (false);
         return;
     }
-    if (id == "viewRemoved" && fromTreeView && listModel)
-        listModel->setNode (nullptr);
+    if (id == "viewAttached" && fromTreeView)
+        (new Message (CString ("restoreState")))->post (this, 0);
+    else if (id == "viewRemoved" && fromTreeView)
+    {
+        UnknownPtr<ITreeView> removedView (treeView);
+        saveCurrentState (removedView);
+        if (listModel)
+            listModel->setNode (nullptr);
+    }
+    else if (id == "restoreState")
+    {
+        IGUI* gui = GetGUI ();
+        const bool wasRestoring = gui && gui->isRestoring ();
+        if (gui)
+            gui->setRestoring (true);
+        if ((options & kSaveTabs) && !restoredFromSettings)
+            restoreFromSettings ();
+        else
+            restoreCurrentState ();
+        if (gui)
+            gui->setRestoring (wasRestoring);
+    }
     Component::notify (subject, message);
 }
 
@@ -674,8 +796,46 @@ IView* Browser::createView (const CString& name, const Variant& data, const Rect
     return nullptr;
 }
 
+tresult Browser::initialize (IUnknown* newContext)
+{
+    if (!settingsSaver)
+    {
+        settingsSaver = new SettingsSaver (this);
+        Settings::instance ().addSaver (settingsSaver);
+    }
+    return Component::initialize (newContext);
+}
+
+tresult Browser::terminate ()
+{
+    if (settingsSaver)
+    {
+        Settings::instance ().removeSaver (settingsSaver);
+        settingsSaver->release ();
+        settingsSaver = nullptr;
+    }
+    releaseModels ();
+    resetTree ();
+    return Component::terminate ();
+}
+
+IUnknown* Browser::getObject (const CString& name)
+{
+    if (name == "tabsDropTarget")
+    {
+        Component* target = findChildComponent (String ("TabsDropTarget"));
+        return target ? target->asUnknown () : nullptr;
+    }
+    return Component::getObject (name);
+}
+
 tresult Browser::paramChanged (IParameter* parameter)
 {
+    if (parameter && parameter->getTag () == kBrowserStatesTag)
+    {
+        selectTab (static_cast<int32> (parameter->getValue ().getInt ()));
+        return kResultOk;
+    }
     if (parameter && parameter->getTag () == kItemZoomTag)
     {
         const float zoom = static_cast<float> (parameter->getValue ().getFloat ());
@@ -763,6 +923,8 @@ bool Browser::interpretCommand (const CommandMsg& message)
             activity = UnknownPtr<IActivity> (window);
     if (!activity || !activity->isActive ())
         return false;
+    if (dispatchCommand (message))
+        return true;
 
     if (treeModel && listModel)
     {
@@ -800,12 +962,14 @@ void Browser::refreshAll (bool deferred)
     BrowserNode* root = getRootNode ();
     if (!root)
         return;
-    ITreeItem* rootItem = getWorkingRootItem ();
-    AutoPtr<IExpandState> state = rootItem ? adopt (rootItem->captureExpandState ()) : AutoPtr<IExpandState> ();
+    AutoPtr<BrowserState> state;
+    if (currentState)
+        state.share (currentState);
+    else
+        state = makeAuto<BrowserState> ();
+    saveState (state, nullptr);
     refreshNode (root, false);
-    if (state)
-        if (ITreeItem* item = getWorkingRootItem ())
-            item->applyExpandState (state);
+    restoreState (state);
 }
 
 bool Browser::prepareRefresh ()
@@ -838,6 +1002,110 @@ void Browser::setTreeViewDelegate (IUnknown* object)
     treeViewDelegate.share (object);
     if (UnknownPtr<ITreeView> treeView (getTreeView ()); treeView)
         treeView->setDelegate (object);
+}
+
+} // namespace Tyx
+
+namespace Tyx {
+
+//------------------------------------------------------------------------------------------------------------------
+// Navigation and node searches
+//------------------------------------------------------------------------------------------------------------------
+
+tresult Browser::navigate (const NavigationRequest& request)
+{
+    IView* frame = request.frame;
+    if (!frame)
+        return kInvalidArgument;
+    const Rect frameSize = frame->getSize ();
+    const Rect client (0, 0, frameSize.getWidth (), frameSize.getHeight ());
+    AutoPtr<IView> content = adopt (createView (CString ("Browser"), Variant (), client));
+    AutoPtr<IView> container = makeViewOfClass (kContainerViewClass);
+    if (!content || !container)
+        return kResultFalse;
+    const Rect contentSize = content->getSize ();
+    container->setSize (Rect (0, 0, contentSize.getWidth (), contentSize.getHeight ()), 0);
+    container->setAttribute (kAttrSizeMode, Variant (int32 (kAttachAll)));
+    if (UnknownPtr<IContainerView> controlled (container); controlled)
+        controlled->setController (static_cast<IController*> (this));
+    container->getChildren ().add (content);
+    container->setSize (client, 0);
+    frame->getChildren ().removeAll ();
+    frame->setAttribute (kAttrTitle, Variant (getTitle (), true));
+    frame->getChildren ().add (container);
+    return kResultOk;
+}
+
+BrowserNode* Browser::findChildNode (IObjectFilter* filter, BrowserNode* parent)
+{
+    if (!filter || !parent)
+        return nullptr;
+    AutoPtr<IUnknownIterator> items = adopt (newChildItemIterator (parent));
+    while (items && !items->done ())
+    {
+        UnknownPtr<ITreeItem> item (items->nextUnknown ());
+        IUnknown* object = item ? item->getObject () : nullptr;
+        if (object && filter->accept (object))
+            if (auto* node = Tyx::unknownCast<BrowserNode> (object))
+                return node;
+    }
+    if (listModel && listModel->getNode () == parent)
+        for (int32 row = 0; row < listModel->countItems (); ++row)
+            if (BrowserNode* listed = listModel->getListedNode (row); listed && filter->accept (listed->asUnknown ()))
+                return listed;
+    return nullptr;
+}
+
+BrowserNode* Browser::nodeAtPosition (IItemView* view, const Point& where)
+{
+    ItemIndex item;
+    if (!view || !view->findItem (item, where))
+        return nullptr;
+    return nodeForItem (view, item);
+}
+
+BrowserNode* Browser::stepNode (BrowserNode* node, int32 direction, IObjectFilter* filter)
+{
+    UnknownPtr<ITreeView> treeView (getTreeView ());
+    ITreeItem* start = treeView ? findTreeItem (node, false) : nullptr;
+    if (!start)
+        return nullptr;
+    const int32 rows = treeView->countRows ();
+    int32 row = -1;
+    for (int32 index = 0; index < rows && row < 0; ++index)
+    {
+        ItemIndex item;
+        if (treeView->getRow (index, item) && reinterpret_cast<ITreeItem*> (item.value) == start)
+            row = index;
+    }
+    if (row < 0)
+        return nullptr;
+    BrowserNode* reached = node;
+    int32 step = direction;
+    for (;;)
+    {
+        const int32 next = std::clamp (row + step, 0, rows - 1);
+        if (next == row)
+            return reached;     // no further step is possible
+        row = next;
+        ItemIndex item;
+        treeView->getRow (row, item);
+        auto* treeItem = reinterpret_cast<ITreeItem*> (item.value);
+        reached = treeItem ? Tyx::unknownCast<BrowserNode> (treeItem->getObject ()) : nullptr;
+        if (!reached)
+            return nullptr;
+        if (!filter || filter->accept (reached->asUnknown ()))
+            return reached;
+        step = std::clamp (step, -1, 1);
+    }
+}
+
+void Browser::selectNodeInTree (BrowserNode* node, bool state)
+{
+    if (!node)
+        return;
+    if (IItemView* treeView = getTreeView ())
+        treeView->selectItem (ItemIndex {1, reinterpret_cast<intptr_t> (node->asUnknown ())}, state);
 }
 
 } // namespace Tyx

@@ -1,14 +1,22 @@
 #pragma once
 
+#include "app/commands/CommandDispatcher.h"
 #include "app/components/Component.h"
+#include "browser/browser/INavigationServer.h"
 #include "browser/nodes/BrowserNode.h"
+#include "core/containers/ObjectArray.h"
 #include "core/containers/ObjectList.h"
 #include "tyx/strings/CString.h"
 
 namespace Tyx {
 
+class Attributes;
+class BrowserExtender;
 class BrowserListModel;
+class IBrowserExtension;
 class BrowserNode;
+class BrowserState;
+class ITreeView;
 class BrowserTreeModel;
 class BrowserModelBase;
 class IColumnHeaderList;
@@ -19,8 +27,10 @@ class IView;
 class IItemTree;
 class IItemView;
 class IMenu;
+class IObjectFilter;
 class IUnknownList;
 struct ItemClickInfo;
+struct Point;
 struct ItemIndex;
 class ITreeItem;
 class IUnknownIterator;
@@ -28,8 +38,10 @@ class RootNode;
 
 /// The framework's tree browser: a component that owns a tree of browser nodes, keeps an effective root (the
 /// node shown at the top, which the user can move) with its chain of ancestors, answers node lookups by path
-/// and keeps the item tree current when nodes come, go, change or are rebuilt.
-class Browser : public Component
+/// and keeps the item tree current when nodes come, go, change or are rebuilt. It keeps a list of tabs (each a
+/// BrowserState), the current one applied to the views, saved with the component and, with kSaveTabs, in the
+/// application settings.
+class Browser : public Component, public INavigationServer, public CommandDispatcher<Browser>
 {
 public:
     /// A pair of style words of a view (the first, the second).
@@ -58,7 +70,21 @@ public:
     static constexpr int32 kItemZoomTag = 101;          ///< "itemZoom": 1.0 to 2.0
 
     explicit Browser (const String& name = String (), const String& title = String ());
+    /// A browser of its own: the other's settings, clones of its tabs and children, its delegate, columns and
+    /// search provider override shared; its own models and item tree, and its own tree root, made on first use.
+    Browser (const Browser& other);
     ~Browser () override;
+
+    // IUnknown
+    tresult queryInterface (UIDRef iid, void** object) override;  ///< INavigationServer, else the component's
+    uint32 retain () override { return Component::retain (); }
+    uint32 release () override { return Component::release (); }
+    Object* clone () const override;                                ///< the copy
+
+    /// The browser's part of the application settings: its tabs in the section "Browser." + its name.
+    class SettingsSaver;
+    /// The "Browser" commands: Ascend Root, Reset Root, New Tab, New Root Tab, Close Tab, Rename Tab, Refresh.
+    static const Row commandTable[];
 
     int32 getOptions () const { return options; }
     void setOptions (int32 value) { options = value; }
@@ -67,6 +93,22 @@ public:
     virtual RootNode* getTreeRoot ();
     /// The node whose sub nodes the list shows; null when none. Borrowed.
     BrowserNode* getFocusNode () const;
+    // INavigationServer
+    /// Shows the "Browser" view in the request's frame, in a container the browser controls; answers 0.
+    tresult navigate (const NavigationRequest& request) override;
+
+    /// The first node the filter accepts among the built tree items below the parent's, else (when the list
+    /// shows the parent) among the listed nodes; null when none.
+    BrowserNode* findChildNode (IObjectFilter* filter, BrowserNode* parent);
+    /// The node under a position of the tree or the list view, or null.
+    BrowserNode* nodeAtPosition (IItemView* view, const Point& where);
+    /// Walks the tree view's rows from the node's row, the first step by the direction and then one row at a
+    /// time the same way, until the filter accepts a node (without a filter the first step's node); the last node
+    /// reached when the rows end; null when a reached row holds no node.
+    BrowserNode* stepNode (BrowserNode* node, int32 direction, IObjectFilter* filter);
+    /// Selects (state true) or deselects the node's item in the tree view; nothing for null.
+    void selectNodeInTree (BrowserNode* node, bool state);
+
     /// Makes a node the effective root (null: the default root). The expansion is kept only when the root moves
     /// up to an ancestor. Always true.
     bool setRootNode (BrowserNode* node, bool keepExpandState, bool renameTab);
@@ -90,6 +132,11 @@ public:
     void collectNodes (Container& nodes, IUnknownList& selection);
     /// Lets the extensions add their entries to a node's menu.
     void extendNodeMenu (BrowserNode* node, IMenu& menu, Container* selectedNodes);
+    /// Appends an extension to the extender (the caller's reference).
+    void addExtension (IBrowserExtension* extension);
+    /// The extender loads the plug-in extensions of that sub-category.
+    void loadExtensions (const CString& category);
+    BrowserExtender* getExtender () const { return extender; }     ///< the child component
     /// The effective root: the cached one, else the default root, else the tree root. Borrowed.
     BrowserNode* getRootNode ();
     /// Appends a node (the caller's reference) to the tree root's sub nodes.
@@ -172,8 +219,66 @@ public:
 
     void setFormName (const CString& name) { formName = name; }     ///< the theme form of the "Browser" view
 
+    // IContextMenuHandler
+    /// The tab bar's menu selects its tab and offers the root's menu; then root navigation, the tab entries
+    /// (kTabMenu) and "Refresh".
+    tresult appendContextMenu (IMenu& menu) override;
+
+    // IComponent
+    tresult initialize (IUnknown* context) override;   ///< registers the settings saver (which restores the tabs)
+    tresult terminate () override;                     ///< unregisters the settings saver (which flushes it)
+    IUnknown* getObject (const CString& name) override; ///< "tabsDropTarget": the child "TabsDropTarget"
+
+    bool load (const Storage& storage) override;        ///< the tabs
+    bool save (const Storage& storage) const override;  ///< the current tab captured, then the tabs
+
+    // Tabs
+    /// Appends a tab (the caller's reference); one without a name is named with the number of tabs.
+    void addState (BrowserState* state);
+    /// Makes the tab at the index current; false outside the tabs.
+    bool selectTab (int32 index);
+    /// The old tab captures the views, the state becomes current and is applied; false for null.
+    bool setCurrentState (BrowserState* state);
+    /// Takes a tab out; when it was current, the tab now at its index (or the last) is selected.
+    void removeState (BrowserState* state);
+    /// Renames the current tab; the tab bar redraws its captions.
+    void setCurrentTabName (const String& name);
+    /// Captures the views into a state: the paths, and with a tree view its expand state and scroll positions.
+    void saveState (BrowserState* state, ITreeView* treeView);
+    /// Applies a state to the views: the root (with kRootNavigation), the expansion, the focus, the scrolling.
+    void restoreState (BrowserState* state);
+    /// The tabs and the current index into the attributes (and the children's states under "childs").
+    bool saveStates (Attributes& attributes) const;
+    /// Appends the tabs of the attributes and selects the stored index, limited to the tabs.
+    bool loadStates (Attributes& attributes);
+    /// Appends a tab rooted at the node, named with its title.
+    void addTabForNode (BrowserNode* node);
+    /// The current tab captures the views with the tree view.
+    void saveCurrentState (ITreeView* treeView);
+    /// Applies the current tab when a tree view is attached.
+    void restoreCurrentState ();
+    /// Loads the tabs from the settings section.
+    void restoreFromSettings ();
+    int32 countStates () const { return states.count (); }
+    BrowserState* getState (int32 index) const;     ///< borrowed; null outside the tabs
+    BrowserState* getCurrentState () const { return currentState; }
+    bool isRestoredFromSettings () const { return restoredFromSettings; }
+    /// The settings section of the tabs: "Browser." + the component name.
+    String getSettingsPath () const;
+
+    // Command handlers (the check-only bit asks for availability only)
+    bool onAscendRoot (const CommandMsg& message);
+    bool onResetRoot (const CommandMsg& message);
+    bool onNewTab (const CommandMsg& message);
+    bool onNewRootTab (const CommandMsg& message);
+    bool onCloseTab (const CommandMsg& message);
+    bool onRenameTab (const CommandMsg& message);
+    bool onRefresh (const CommandMsg& message);
+
 protected:
     virtual void onTreeRootCreated () {}
+    /// Called when the tabs were loaded; nothing here.
+    virtual void onStatesLoaded () {}
 
     int32 options = kShowList;
     RootNode* treeRoot = nullptr;           ///< owned
@@ -191,6 +296,12 @@ protected:
     StyleWords treeContainerStyle {0, 3};
     StyleWords treeItemStyle {0, 0x4000};
     StyleWords listItemStyle {0, 2};
+    ObjectArray states {10};                ///< the tabs; owns them
+    BrowserState* currentState = nullptr;   ///< one of states, or null
+    bool restoredFromSettings = false;
+    bool restoring = false;                 ///< a tab is being applied to the views
+    SettingsSaver* settingsSaver = nullptr; ///< owned; registered between initialize and terminate
+    BrowserExtender* extender = nullptr;    ///< a child component
 
     IView* makeItemView (UIDRef viewClass, const Rect& bounds, bool tree);
     float getItemZoom ();
@@ -200,11 +311,40 @@ protected:
     /// The tree to work on: the tree view's when one is attached, else the browser's.
     ITreeItem* getWorkingRootItem ();
     void releaseModels ();
+    /// What both constructors make: the item tree, the models and the parameters.
+    void construct ();
     /// Controls bound to commands follow the focus and the selection.
     void updateCommandParameters ();
 
     ITreeItem* getTreeRootItem ();
+    /// The tree face of the view attached to the tree model, or null.
+    ITreeView* getTreeViewInterface () const;
+    /// The "browserStates" parameter (a list of the tabs).
+    IParameter* getStatesParameter () const { return findParameterByTag (kBrowserStatesTag); }
+    /// Sets "browserStates" to an index without calling the browser back.
+    void setStatesIndex (int32 index);
     ITreeItem* putIntoTree (BrowserNode* parent, BrowserNode* node, int32 index, ITreeItem* root);
+};
+
+} // namespace Tyx
+
+#include "core/settings/Settings.h"
+
+namespace Tyx {
+
+/// Keeps a browser's tabs in the application settings: restore loads them from the section "Browser." + the
+/// browser's name; flush saves them there when the browser has kSaveTabs and restored them before.
+class Browser::SettingsSaver : public Tyx::SettingsSaver
+{
+public:
+    explicit SettingsSaver (Browser* browser) : browser (browser) {}   ///< not retained: the browser owns it
+
+    // ISettingsSaver
+    void restore (Settings& settings) override;
+    void flush (Settings& settings) override;
+
+private:
+    Browser* browser;
 };
 
 } // namespace Tyx

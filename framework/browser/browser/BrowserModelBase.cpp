@@ -152,7 +152,8 @@ void BrowserModelBase::attachView (IItemView* view)
 
 void BrowserModelBase::notify (ISubject* subject, IMessage& message)
 {
-    browser->notify (subject, message);
+    // the views tell their model without a subject: the model stands for its view
+    browser->notify (subject ? subject : static_cast<ISubject*> (this), message);
 }
 
 bool BrowserModelBase::appendItemMenu (IMenu& menu, const ItemIndex& item, IUnknownList* selection)

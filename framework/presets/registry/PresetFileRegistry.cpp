@@ -31,7 +31,14 @@ private:
     Threading::IAdvancedLock* lock;
 };
 
+PresetFileRegistry::ManagerHooks managerHooks;
+
 } // namespace
+
+void PresetFileRegistry::setManagerHooks (const ManagerHooks& hooks)
+{
+    managerHooks = hooks;
+}
 
 PresetFileRegistry::PresetFileRegistry ()
 : Component (String ("PresetFileRegistry"))
@@ -129,12 +136,13 @@ IPreset* PresetFileRegistry::openPreset (const IUrl& url)
 
 IPreset* PresetFileRegistry::openWithHandler (IPresetFileHandler& handler, const IUrl& url)
 {
-    return handler.openPreset (url);
+    return managerHooks.openPreset ? managerHooks.openPreset (handler, url) : handler.openPreset (url);
 }
 
 void PresetFileRegistry::rescanChangedLocations (IPresetFileHandler&)
 {
-    // The folders are rescanned by the preset manager; until it takes part there is nothing to rescan.
+    if (managerHooks.rescanChangedLocations)
+        managerHooks.rescanChangedLocations ();
 }
 
 void PresetFileRegistry::notify (ISubject* subject, IMessage& message)

@@ -52,10 +52,21 @@ public:
 
     static constexpr const char* kCategory = "PresetFileHandler";   ///< plug-in handlers' class category
 
+    /// What the preset manager does for the registry. The manager builds on the registry (and on the preset
+    /// store, which reads the registry's handlers), so it hands these in from its static initialiser rather
+    /// than being named here.
+    struct ManagerHooks
+    {
+        IPreset* (*openPreset) (IPresetFileHandler& handler, const IUrl& url) = nullptr;  ///< opening with the store
+        void (*rescanChangedLocations) () = nullptr;   ///< the folders that came or went are scanned
+    };
+    static void setManagerHooks (const ManagerHooks& hooks);
+
 protected:
-    /// Opens the url with one handler: where the preset store takes part.
+    /// Opens the url with one handler: the preset manager, which makes it known to the preset store (the
+    /// handler alone before the manager's hooks are in).
     virtual IPreset* openWithHandler (IPresetFileHandler& handler, const IUrl& url);
-    /// The handler's locations changed: where they are rescanned.
+    /// A handler's locations changed: the preset manager scans the folders that came or went.
     virtual void rescanChangedLocations (IPresetFileHandler& handler);
 
 private:

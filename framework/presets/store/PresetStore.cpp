@@ -1,13 +1,18 @@
 #include "presets/store/PresetStore.h"
 
+#include "core/containers/Iterator.h"
+#include "core/containers/ObjectList.h"
 #include "core/containers/VariantVectorTemplate.h"
 #include "core/persistence/Expression.h"
 #include "presets/datastore/DateStamp.h"
 #include "presets/datastore/PresetDescriptor.h"
 #include "presets/datastore/PresetLocation.h"
 #include "presets/model/IPreset.h"
+#include "presets/registry/PresetFileRegistry.h"
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/SystemModule.h"
+
+#include <vector>
 
 namespace Tyx {
 
@@ -22,6 +27,13 @@ DateTime modificationTimeOf (const IUrl& url)
     if (IFileSystem* fileSystem = GetFileSystem ())
         fileSystem->getFileInfo (info, url);
     return info.modifiedTime;
+}
+
+/// Hands a new reference to an owning list; released when the list cannot take it.
+void addOwned (ObjectList& list, Object* object)
+{
+    if (!list.add (object))
+        object->release ();
 }
 
 String urlText (const IUrl& url, bool withParameters)
@@ -137,6 +149,69 @@ void PresetStore::remove (const IUrl& url)
         return;
     dataStore->remove (descriptor);
     dataStore->flush (true);
+}
+
+HoldingIterator* PresetStore::updateLocations ()
+{
+    return updateLocations (PresetFileRegistry::instance ());
+}
+
+HoldingIterator* PresetStore::updateLocations (const PresetFileRegistry& registry)
+{
+    // The folders offered now, each once, in handler order.
+    ObjectList present;
+    present.setOwnsObjects (true);
+    for (int32 i = 0; i < registry.countHandlers (); i++)
+    {
+        IPresetFileHandler* handler = registry.getHandler (i);
+        for (int32 index = 0;; index++)
+        {
+            auto url = makeAuto<Url> ();
+            if (!handler->getReadLocation (*url, nullptr, index))
+                break;
+            if (!present.findEqual (*url))
+                addOwned (present, url.detach ());
+        }
+    }
+
+    auto result = makeAuto<ObjectList> ();
+    result->setOwnsObjects (true);
+    std::vector<PresetLocation*> gone;
+    if (AutoPtr<DataStore::QueryIterator> recorded = adopt (dataStore->query (PresetLocation::metaClass, nullptr)))
+    {
+        while (!recorded->done ())
+        {
+            auto* location = static_cast<PresetLocation*> (recorded->next ());
+            if (!location)
+                continue;
+            location->retain ();
+            location->setState (0);
+            addOwned (*result, location);
+            if (Object* offered = present.findEqual (location->getUrl ()))
+            {
+                present.remove (offered);
+                offered->release ();
+            }
+            else
+                gone.push_back (location);
+        }
+    }
+    for (int32 i = 0, count = present.count (); i < count; i++)
+    {
+        auto location = makeAuto<PresetLocation> ();
+        location->setUrl (*static_cast<Url*> (present.at (i)));
+        location->setState (PresetLocation::kNew);
+        location->retain ();
+        addOwned (*result, location.get ());
+        dataStore->add (location);
+    }
+    for (PresetLocation* location : gone)
+    {
+        location->setState (PresetLocation::kGone);
+        dataStore->remove (location);
+    }
+    dataStore->flush (true);
+    return new HoldingIterator (result.get (), result->newIterator ());
 }
 
 String PresetStore::makePrefixPattern (const String& text)

@@ -6,8 +6,10 @@
 
 namespace Tyx {
 
+class HoldingIterator;
 class IPreset;
 class PresetDescriptor;
+class PresetFileRegistry;
 
 /// Keeps one preset descriptor per preset file in the data store, and the list of preset categories on record.
 /// A value (copied with its holder); all its operations run on the GUI thread.
@@ -60,6 +62,13 @@ public:
     /// The descriptors of the files below a folder: a literal prefix test on the url text of the folder with a
     /// final "/". A new iterator or null.
     DataStore::QueryIterator* queryUrlPrefix (const IUrl& folder);
+
+    /// Compares the preset folders on record with those the handlers of the process-wide registry offer now:
+    /// a new folder is recorded, a gone one dropped, both written at once. A new iterator over every location:
+    /// those on record first (state 0, or PresetLocation::kGone), then the new ones (PresetLocation::kNew).
+    HoldingIterator* updateLocations ();
+    /// The same against the handlers of another registry.
+    HoldingIterator* updateLocations (const PresetFileRegistry& registry);
 
     DataStore& getDataStore () const { return *dataStore; }
 

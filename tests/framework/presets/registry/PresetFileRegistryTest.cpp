@@ -46,13 +46,15 @@ public:
     std::vector<std::string>* calls;
 };
 
-/// A registry that records the changed locations it is asked to rescan.
+/// A registry that records the changed locations it is asked to rescan, and opens with the handler alone (the
+/// process-wide preset manager and its store stay out of these tests).
 class RecordingRegistry : public PresetFileRegistry
 {
 public:
     std::vector<IPresetFileHandler*> rescanned;
 
 protected:
+    IPreset* openWithHandler (IPresetFileHandler& handler, const IUrl& url) override { return handler.openPreset (url); }
     void rescanChangedLocations (IPresetFileHandler& handler) override { rescanned.push_back (&handler); }
 };
 

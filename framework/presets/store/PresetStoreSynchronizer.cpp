@@ -1,0 +1,428 @@
+#include "presets/store/PresetStoreSynchronizer.h"
+
+#include "core/containers/Iterator.h"
+#include "presets/datastore/DateStamp.h"
+#include "presets/datastore/PresetDescriptor.h"
+#include "presets/datastore/PresetLocation.h"
+#include "presets/model/IPreset.h"
+#include "presets/packages/PresetMetaAttributes.h"
+#include "presets/packages/PresetPackageHandler.h"
+#include "presets/registry/PresetFileRegistry.h"
+#include "presets/store/PresetStore.h"
+#include "tyx/system/IFileSystem.h"
+#include "tyx/system/ILogger.h"
+#include "tyx/system/IProgressNotify.h"
+#include "tyx/system/SystemModule.h"
+
+namespace Tyx {
+
+namespace {
+
+/// The file system's facts about an item; an empty record (dates {1900, 1, 1}) when it tells nothing.
+FileInfo fileInfoOf (const IUrl& url)
+{
+    FileInfo info;
+    if (IFileSystem* fileSystem = GetFileSystem ())
+        fileSystem->getFileInfo (info, url);
+    return info;
+}
+
+void logWarning (const char* text, const IUrl& url)
+{
+    if (ILogger* logger = GetLogger ())
+    {
+        String line (text);
+        String native;
+        url.getUrl (native, false);
+        line.append (native);
+        logger->log (kLogWarning, line);
+    }
+}
+
+/// The descriptor's url path beside a file's: both folders' records and listings are ordered by it.
+int32 comparePaths (const IUrl& file, const PresetDescriptor& descriptor)
+{
+    return file.getPath ().compare (descriptor.getUrl ().getPath ());
+}
+
+} // namespace
+
+//------------------------------------------------------------------------------------------------------------------
+// UrlItem
+//------------------------------------------------------------------------------------------------------------------
+
+PresetStoreSynchronizer::UrlItem::UrlItem (const IUrl& url)
+: url (url)
+{
+    url.getName (name, true);
+}
+
+int32 PresetStoreSynchronizer::UrlItem::compare (const Object& other) const
+{
+    return name.compare (static_cast<const UrlItem&> (other).name);
+}
+
+//------------------------------------------------------------------------------------------------------------------
+// PresetFolder
+//------------------------------------------------------------------------------------------------------------------
+
+PresetStoreSynchronizer::PresetFolder::PresetFolder (const String& name)
+: name (name)
+{
+    children.setOwnsObjects (true);
+    descriptors.setOwnsObjects (true);
+}
+
+int32 PresetStoreSynchronizer::PresetFolder::compare (const Object& other) const
+{
+    return name.compare (static_cast<const PresetFolder&> (other).name);
+}
+
+PresetStoreSynchronizer::PresetFolder& PresetStoreSynchronizer::PresetFolder::findOrAddChild (const String& childName)
+{
+    for (Linkable* child = children.getFirst (); child; child = child->getNext ())
+        if (static_cast<PresetFolder*> (child)->name == childName)
+            return *static_cast<PresetFolder*> (child);
+    auto* child = new PresetFolder (childName);
+    children.addSorted (child);
+    return *child;
+}
+
+void PresetStoreSynchronizer::PresetFolder::addDescriptor (PresetDescriptor* descriptor)
+{
+    const String& path = descriptor->getUrl ().getPath ();
+    Object* before = nullptr;
+    for (int32 i = 0, count = descriptors.count (); i < count && !before; i++)
+        if (static_cast<PresetDescriptor*> (descriptors.at (i))->getUrl ().getPath ().compare (path) > 0)
+            before = descriptors.at (i);
+    descriptor->retain ();
+    if (!(before ? descriptors.insertBefore (before, descriptor) : descriptors.add (descriptor)))
+        descriptor->release ();
+}
+
+void PresetStoreSynchronizer::PresetFolder::load (PresetStore& store, const IUrl& location)
+{
+    const String& locationPath = location.getPath ();
+    int32 prefix = locationPath.length ();
+    if (prefix > 0 && locationPath.at (prefix - 1) != '/')
+        prefix++;
+    AutoPtr<DataStore::QueryIterator> iterator = adopt (store.queryUrlPrefix (location));
+    if (!iterator)
+        return;
+    while (!iterator->done ())
+    {
+        // The query yields descriptors only (null for anything else).
+        auto* descriptor = static_cast<PresetDescriptor*> (iterator->next ());
+        if (!descriptor)
+            continue;
+        // Every segment but the last names a folder below the location.
+        const String relative = descriptor->getUrl ().getPath ().subString (prefix);
+        PresetFolder* folder = this;
+        for (int32 start = 0, slash = relative.index (String ("/")); slash >= 0;)
+        {
+            folder = &folder->findOrAddChild (relative.subString (start, slash - start));
+            start = slash + 1;
+            const int32 next = relative.subString (start).index (String ("/"));
+            slash = next < 0 ? -1 : start + next;
+        }
+        folder->addDescriptor (descriptor);
+    }
+}
+
+//------------------------------------------------------------------------------------------------------------------
+// PresetStoreSynchronizer
+//------------------------------------------------------------------------------------------------------------------
+
+PresetStoreSynchronizer::PresetStoreSynchronizer (PresetStore& store)
+: PresetStoreSynchronizer (store, PresetFileRegistry::instance ())
+{
+}
+
+PresetStoreSynchronizer::PresetStoreSynchronizer (PresetStore& store, PresetFileRegistry& registry)
+: presetStore (store),
+  registry (registry)
+{
+}
+
+String PresetStoreSynchronizer::makeSubPath (const String& parentPath, const String& name)
+{
+    String path (parentPath);
+    if (!path.isEmpty ())
+        path.appendASCII ("/");
+    path.append (name);
+    return path;
+}
+
+String PresetStoreSynchronizer::relativeSubFolder (IPresetFileHandler& handler, IAttributeList* meta,
+                                                   const String& relativePath, bool caseSensitive)
+{
+    String rule;
+    if (!handler.getSubFolder (rule, meta))
+    {
+        rule.clear ();
+        if (PresetPackageHandler* packages = PresetPackageHandler::instance ())
+            packages->getSubFolder (rule, meta);
+    }
+    if (relativePath.compare (rule, caseSensitive) == 0)
+        return String ();
+    const int32 length = rule.length ();
+    if (relativePath.length () > length && relativePath.at (length) == '/'
+        && relativePath.subString (0, length).compare (rule, caseSensitive) == 0)
+        return relativePath.subString (length + 1);
+    return relativePath;
+}
+
+void PresetStoreSynchronizer::run (IProgressNotify* newProgress, bool locationsOnly)
+{
+    IProgressNotify* previous = progress;
+    progress = newProgress;
+    linkSkipLogged = false;
+    depthSkipLogged = false;
+
+    fileTypes = makeAuto<FileTypeFilter> ();
+    fileTypes->setAcceptFolders (false);
+    registry.collectFileTypes (*fileTypes);
+
+    AutoPtr<Iterator> locations = adopt (presetStore.updateLocations (registry));
+    while (locations && !locations->done ())
+    {
+        auto* location = unknownCast<PresetLocation> (locations->nextUnknown ());
+        if (!location)
+            continue;
+        if (progress && progress->isCanceled ())
+            break;
+        depth = 0;
+        const int32 state = location->getState ();
+        if (state & PresetLocation::kGone)
+            removeLocation (location->getUrl ());
+        else if ((state & PresetLocation::kNew) || !locationsOnly)
+        {
+            // A new folder may hold records already: the preset manager records a file of a preset folder
+            // when it opens it, scan or no scan. Those are compared, so no file is recorded twice.
+            PresetFolder stored;
+            stored.load (presetStore, location->getUrl ());
+            if ((state & PresetLocation::kNew) && stored.isEmpty ())
+                scanFolder (location->getUrl (), String ());
+            else
+                compareFolder (location->getUrl (), String (), stored);
+        }
+    }
+
+    presetStore.getDataStore ().flush (true);
+    presetStore.loadCategories ();
+    progress = previous;
+}
+
+bool PresetStoreSynchronizer::step ()
+{
+    if (!progress)
+        return true;
+    ProgressState state;
+    state.value = -1.;
+    state.flags = ProgressState::kNoValue;
+    progress->updateProgress (state);
+    return !progress->isCanceled ();
+}
+
+void PresetStoreSynchronizer::showText (const String& text)
+{
+    if (progress)
+        progress->setProgressText (text);
+}
+
+bool PresetStoreSynchronizer::mayDescend (const IUrl& folder)
+{
+    if (fileInfoOf (folder).flags & FileInfo::kSymbolicLink)
+    {
+        if (!linkSkipLogged)
+            logWarning ("Preset scan: a link to a folder is not followed: ", folder);
+        linkSkipLogged = true;
+        return false;
+    }
+    if (depth >= kMaxDepth)
+    {
+        if (!depthSkipLogged)
+            logWarning ("Preset scan: folders this deep are not walked: ", folder);
+        depthSkipLogged = true;
+        return false;
+    }
+    return true;
+}
+
+void PresetStoreSynchronizer::scanFolder (const IUrl& folder, const String& relativePath)
+{
+    IFileSystem* fileSystem = GetFileSystem ();
+    AutoPtr<IFileIterator> entries = adopt (fileSystem ? fileSystem->newIterator (folder, IFileSystem::kIterateFiles | IFileSystem::kIterateFolders) : nullptr);
+    while (entries)
+    {
+        const IUrl* next = entries->next ();
+        if (!next)
+            break;
+        if (!step ())
+            break;
+        const Url entry (*next);
+        if (entry.getType () == IUrl::kFolder)
+        {
+            if (!mayDescend (entry))
+                continue;
+            String name;
+            entry.getName (name, true);
+            const String subPath = makeSubPath (relativePath, name);
+            showText (subPath);
+            depth++;
+            scanFolder (entry, subPath);
+            depth--;
+        }
+        else if (fileTypes && fileTypes->matches (entry))
+            updateFile (entry, relativePath, nullptr);
+    }
+    presetStore.getDataStore ().flush (false);
+}
+
+bool PresetStoreSynchronizer::listFolder (Listing& listing, const IUrl& folder)
+{
+    IFileSystem* fileSystem = GetFileSystem ();
+    AutoPtr<IFileIterator> entries = adopt (fileSystem ? fileSystem->newIterator (folder, IFileSystem::kIterateFiles | IFileSystem::kIterateFolders) : nullptr);
+    listing.listed = entries != nullptr;
+    while (entries)
+    {
+        const IUrl* next = entries->next ();
+        if (!next)
+            break;
+        if (!step ())
+            return false;
+        if (next->getType () == IUrl::kFolder)
+        {
+            if (mayDescend (*next))
+                listing.folders.addSorted (new UrlItem (*next));
+        }
+        else if (fileTypes && fileTypes->matches (*next))
+            listing.files.addSorted (new UrlItem (*next));
+    }
+    return true;
+}
+
+void PresetStoreSynchronizer::compareFolder (const IUrl& folder, const String& relativePath, PresetFolder& stored)
+{
+    Listing listing;
+    listing.folders.setOwnsObjects (true);
+    listing.files.setOwnsObjects (true);
+    listFolder (listing, folder);
+
+    DataStore& dataStore = presetStore.getDataStore ();
+
+    // Files against records, both in path order.
+    auto* file = static_cast<UrlItem*> (listing.files.getFirst ());
+    int32 recordIndex = 0;
+    const ObjectList& records = stored.getDescriptors ();
+    const int32 recordCount = records.count ();
+    while ((file || recordIndex < recordCount) && step ())
+    {
+        auto* record = recordIndex < recordCount ? static_cast<PresetDescriptor*> (records.at (recordIndex)) : nullptr;
+        const int32 order = !file ? 1 : !record ? -1 : comparePaths (file->getUrl (), *record);
+        if (order > 0)
+        {
+            dataStore.remove (record);
+            recordIndex++;
+        }
+        else if (order < 0)
+        {
+            updateFile (file->getUrl (), relativePath, nullptr);
+            file = static_cast<UrlItem*> (file->getNext ());
+        }
+        else
+        {
+            updateFile (file->getUrl (), relativePath, record);
+            file = static_cast<UrlItem*> (file->getNext ());
+            recordIndex++;
+        }
+    }
+
+    // Sub folders against the stored ones, by name.
+    auto* subFolder = static_cast<UrlItem*> (listing.folders.getFirst ());
+    auto* child = static_cast<PresetFolder*> (stored.getChildren ().getFirst ());
+    while ((subFolder || child) && step ())
+    {
+        const int32 order = !subFolder ? 1 : !child ? -1 : subFolder->getName ().compare (child->getName ());
+        if (order > 0)
+        {
+            removeFolder (*child);
+            child = static_cast<PresetFolder*> (child->getNext ());
+            continue;
+        }
+        const String subPath = makeSubPath (relativePath, subFolder->getName ());
+        showText (subPath);
+        depth++;
+        if (order == 0)
+        {
+            compareFolder (subFolder->getUrl (), subPath, *child);
+            child = static_cast<PresetFolder*> (child->getNext ());
+        }
+        else
+            scanFolder (subFolder->getUrl (), subPath);
+        depth--;
+        subFolder = static_cast<UrlItem*> (subFolder->getNext ());
+    }
+
+    dataStore.flush (false);
+}
+
+void PresetStoreSynchronizer::updateFile (const IUrl& file, const String& relativePath, PresetDescriptor* descriptor)
+{
+    const FileInfo info = fileInfoOf (file);
+    if (descriptor && makeDateStamp (info.modifiedTime) == descriptor->getModified ())
+        return;
+    AutoPtr<IPreset> preset = adopt (openPreset (file, relativePath));
+    if (!preset)
+        return;
+    if (preset->getMetaInfo ())
+    {
+        if (descriptor)
+        {
+            descriptor->assign (*preset, file, info.modifiedTime);
+            presetStore.getDataStore ().update (descriptor);
+        }
+        else
+        {
+            auto made = makeAuto<PresetDescriptor> ();
+            made->assign (*preset, file, info.modifiedTime);
+            presetStore.getDataStore ().add (made);
+        }
+    }
+    showText (preset->getName ());
+}
+
+IPreset* PresetStoreSynchronizer::openPreset (const IUrl& file, const String& relativePath)
+{
+    IPresetFileHandler* handler = registry.findHandlerForUrl (file);
+    if (!handler)
+        return nullptr;
+    IPreset* preset = handler->openPreset (file);
+    if (!preset)
+        return nullptr;
+    if (IAttributeList* meta = preset->getMetaInfo ())
+    {
+        const String subFolder = relativeSubFolder (*handler, meta, relativePath, Url (file).isCaseSensitive ());
+        PresetMetaAttributes (*meta).setString (PresetMetaAttributes::kSubFolder, subFolder);
+    }
+    return preset;
+}
+
+void PresetStoreSynchronizer::removeLocation (const IUrl& location)
+{
+    AutoPtr<DataStore::QueryIterator> iterator = adopt (presetStore.queryUrlPrefix (location));
+    while (iterator && !iterator->done ())
+        if (auto* descriptor = static_cast<PresetDescriptor*> (iterator->next ()))
+            presetStore.getDataStore ().remove (descriptor);
+}
+
+void PresetStoreSynchronizer::removeFolder (PresetFolder& folder)
+{
+    const ObjectList& records = folder.getDescriptors ();
+    for (int32 i = 0, count = records.count (); i < count; i++)
+        presetStore.getDataStore ().remove (static_cast<PresetDescriptor*> (records.at (i)));
+    for (Linkable* child = folder.getChildren ().getFirst (); child; child = child->getNext ())
+        removeFolder (*static_cast<PresetFolder*> (child));
+}
+
+} // namespace Tyx
