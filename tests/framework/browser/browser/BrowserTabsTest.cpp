@@ -28,6 +28,7 @@
 #include "tyx/gui/IWindow.h"
 #include "tyx/gui/IWindowEvents.h"
 #include "tyx/system/ISignalHandler.h"
+#include "support/RecordingMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -49,32 +50,11 @@ std::string textOf (const String& text)
     return MutableCString (text, Encoding::kUTF8).str ();
 }
 
-/// A context menu that keeps its entries ("-" for a separator) and its context name.
-class TabMenu : public Unknown, public IMenu
+/// A context menu that keeps its entries ("title=name", "-" for a separator) and its context name.
+class TabMenu : public RecordingMenu
 {
 public:
-    std::vector<std::string> entries;
-    String contextName;
-
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IMenu> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
-    IMenuItem* addCommandItem (const String& title, const CString&, const CString& name) override
-    {
-        entries.push_back (textOf (title) + "=" + name.str ());
-        return nullptr;
-    }
-    void addSeparator () override { entries.push_back ("-"); }
-    void getContextName (String& name) override { name = contextName; }
-    int32 getInsertPosition () override { return int32 (entries.size ()); }
-    void setInsertPosition (int32) override {}
-    int32 countItems () override { return int32 (entries.size ()); }
+    TabMenu () : RecordingMenu ([] (const Addition& added) { return added.separator ? std::string ("-") : added.title + "=" + added.name; }) {}
 };
 
 /// The user of the rename form: types a text into "Name" as the dialog opens.

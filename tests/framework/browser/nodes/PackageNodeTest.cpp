@@ -15,6 +15,7 @@
 #include "tyx/gui/ISystemShell.h"
 #include "tyx/system/IFileUtilities.h"
 #include "tyx/system/IPackageHandler.h"
+#include "support/RecordingMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -53,30 +54,13 @@ public:
 };
 
 /// A menu that records its entries with the insert position in effect for each.
-class PositionMenu : public Unknown, public IMenu
+class PositionMenu : public RecordingMenu
 {
 public:
-    std::vector<std::string> entries;
-
-    tresult queryInterface (UIDRef iid, void** object) override
+    PositionMenu ()
+    : RecordingMenu ([] (const Addition& added) { return std::to_string (added.position) + " " + (added.separator ? std::string ("-") : added.name); })
     {
-        if (answerInterface<IMenu> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
     }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-    IMenuItem* addCommandItem (const String&, const CString&, const CString& name) override
-    {
-        entries.push_back (std::to_string (position) + " " + name.str ());
-        return nullptr;
-    }
-    void addSeparator () override { entries.push_back (std::to_string (position) + " -"); }
-    void getContextName (String& name) override { name = String (); }
-    int32 getInsertPosition () override { return position; }
-    void setInsertPosition (int32 index) override { position = index; }
-    int32 countItems () override { return int32 (entries.size ()); }
-    int32 position = -1;
 };
 
 CommandMsg showContents (bool checkOnly = false, IUnknown* invoker = nullptr)
@@ -274,7 +258,7 @@ TEST_F (PackageNodeTest, CheckingSetsTheCheckMarkAndTheEntryComesFirst)
     EXPECT_EQ (menu.entries[0], "0 Show Package Contents");
     EXPECT_EQ (menu.entries[1], "0 -");
     EXPECT_EQ (menu.entries[2], "-1 New Folder");
-    EXPECT_EQ (menu.position, -1);
+    EXPECT_EQ (menu.insertPosition, -1);
 }
 
 TEST_F (PackageNodeTest, AFileThatIsNoPackageGivesAShownButEmptyNode)
