@@ -12,6 +12,7 @@
 #include "support/Printers.h"
 #include "tyx/app/params/IParameter.h"
 #include "core/archives/IStorable.h"
+#include "support/TextStorable.h"
 
 #include <gtest/gtest.h>
 
@@ -20,25 +21,6 @@
 
 namespace Tyx {
 namespace {
-
-/// A storable that names no format and saves a few bytes.
-class PanelStorable : public Object, public IStorable
-{
-public:
-    using Object::load;
-    using Object::save;
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (object && answerInterface<IStorable> (this, iid, object))
-            return kResultOk;
-        return Object::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Object::retain (); }
-    uint32 release () override { return Object::release (); }
-    bool getFormat (FileType&) override { return false; }
-    bool save (IStream* stream) override { return stream->write ("state", 5) == 5; }
-    bool load (IStream*) override { return true; }
-};
 
 /// Opens with the handler alone: the process-wide preset manager and its store stay out of these tests.
 class PanelRegistry : public PresetFileRegistry
@@ -79,7 +61,7 @@ protected:
         Url url;
         url.fromPOSIXPath (work (name).c_str (), IUrl::kFile);
         auto file = makeAuto<PresetFile> (url, meta);
-        auto data = makeAuto<PanelStorable> ();
+        auto data = makeAuto<Testing::TextStorable> ("state");
         EXPECT_TRUE (file->store (data->asUnknown ()));
         return url;
     }
