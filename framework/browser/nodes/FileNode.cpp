@@ -2,6 +2,7 @@
 
 #include "app/commands/CommandRegistry.h"
 #include "browser/browser/Browser.h"
+#include "browser/browser/FileBrowser.h"
 #include "browser/browser/NodeRemover.h"
 #include "browser/fileops/FileOperations.h"
 #include "browser/fileops/FileRenamer.h"
@@ -214,7 +215,13 @@ bool FileNode::handleCommand (const CommandMsg& message, Container* selectedNode
 
 bool FileNode::renameFile (const CommandMsg&)
 {
-    auto renamer = makeAuto<FileRenamer> (*url, true);
+    // a file browser may rename its files its own way (the preset library keeps a document's name in step)
+    Browser* owner = getBrowser ();
+    AutoPtr<FileRenamer> renamer;
+    if (auto* fileBrowser = owner ? Tyx::unknownCast<FileBrowser> (owner->asUnknown ()) : nullptr)
+        renamer = adopt (fileBrowser->createRenamer (this));
+    if (!renamer)
+        renamer = makeAuto<FileRenamer> (*url, true);
     if (!renamer->runDialog (pick (*url, FileOperations::getRenameFolderTitle (), FileOperations::getRenameFileTitle ())))
         return true;
     AutoPtr<Url> newUrl = adopt (renamer->createNewUrl ());

@@ -12,6 +12,7 @@
 #include "support/References.h"
 #include "tyx/app/commands/CommandMsg.h"
 #include "tyx/gui/IDesktop.h"
+#include "tyx/gui/IItemView.h"
 #include "tyx/gui/IView.h"
 #include "tyx/gui/IWindow.h"
 #include "tyx/gui/IWindowEvents.h"
