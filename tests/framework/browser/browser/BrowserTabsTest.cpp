@@ -5,7 +5,7 @@
 #include "browser/browser/BrowserListModel.h"
 #include "browser/browser/BrowserState.h"
 #include "browser/nodes/RootNode.h"
-#include "framework/browser/BrowserTestSupport.h"
+#include "framework/browser/browser/ShownBrowserTest.h"
 
 #include "core/attributes/Attributes.h"
 #include "core/attributes/Storage.h"
@@ -99,13 +99,12 @@ public:
     std::vector<bool> restoringAtFocus;     ///< the GUI's restore flag at each focus
 };
 
-class BrowserTabsTest : public BrowserTest
+class BrowserTabsTest : public ShownBrowserTest
 {
 protected:
     void SetUp () override
     {
-        BrowserTest::SetUp ();
-        Settings::instance ().removeSections ();
+        ShownBrowserTest::SetUp ();
         nameSettings (String ("Tabs Test"));
         browser = makeBrowser ("Library");
     }
@@ -113,14 +112,7 @@ protected:
     void TearDown () override
     {
         dialogs->setDialogHook (nullptr);
-        if (window)
-            window->close ();
-        view = nullptr;
-        if (browser)
-            browser->terminate ();
-        browser = nullptr;
-        Settings::instance ().removeSections ();
-        BrowserTest::TearDown ();
+        ShownBrowserTest::TearDown ();
     }
 
     /// A browser over root/A/B/C, root/A/f (a file) and root/X.
@@ -128,26 +120,8 @@ protected:
     {
         auto made = makeAuto<Browser> (String (name));
         made->setOptions (options);
-        auto* a = new FolderNode (String ("A"));
-        auto* b = new FolderNode (String ("B"));
-        b->addSubNode (new FolderNode (String ("C")));
-        a->addSubNode (b);
-        a->addSubNode (new BrowserNode (String ("f")));
-        made->addTopLevelNode (a);
-        made->addTopLevelNode (new FolderNode (String ("X")));
+        addLetterTree (*made);
         return made;
-    }
-
-    BrowserNode* node (const char* path) { return browser->findNodeByPath (CString (path), true, false); }
-
-    /// The "BrowserView" in a window, its restore message handled.
-    void showBrowser ()
-    {
-        view = adopt (browser->createView (CString ("BrowserView"), Variant (), Rect (0, 0, 1000, 400)));
-        ASSERT_TRUE (view);
-        window = UnknownPtr<IWindowSource> (view.get ())->makeWindow ();
-        ASSERT_TRUE (window);
-        GetSignalHandler ()->dispatchPending ();
     }
 
     bool run (const char* name, bool checkOnly = false)
@@ -177,10 +151,6 @@ protected:
         xml->getFileLocation ().toPOSIXPath (path, sizeof (path));
         return path;
     }
-
-    AutoPtr<Browser> browser;
-    AutoPtr<IView> view;
-    IWindow* window = nullptr;
 };
 
 } // namespace
