@@ -16,6 +16,7 @@
 #include "tyx/system/IFileUtilities.h"
 #include "tyx/system/IPackageHandler.h"
 #include "support/RecordingMenu.h"
+#include "support/CheckMarkItem.h"
 
 #include <gtest/gtest.h>
 
@@ -35,23 +36,6 @@ for name in zipfile.ZipFile (sys.argv[1]).namelist ():
     names.add (first + slash)
 sys.stdout.write ('\n'.join (sorted (names)))
 )";
-
-/// A menu item that keeps its check mark.
-class CheckedItem : public Unknown, public IMenuItem
-{
-public:
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IMenuItem> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-    void setChecked (bool state) override { checked = state ? 1 : 0; }
-    bool isChecked () override { return checked == 1; }
-    int checked = -1;
-};
 
 /// A menu that records its entries with the insert position in effect for each.
 class PositionMenu : public RecordingMenu
@@ -247,7 +231,7 @@ TEST_F (PackageNodeTest, CheckingSetsTheCheckMarkAndTheEntryComesFirst)
     for (bool shown : {false, true})
     {
         kit->setContentShown (shown);
-        auto item = makeAuto<CheckedItem> ();
+        auto item = makeAuto<CheckMarkItem> ();
         EXPECT_TRUE (kit->handleCommand (showContents (true, static_cast<IMenuItem*> (item.get ())), nullptr));
         EXPECT_EQ (item->checked, shown ? 1 : 0);
         EXPECT_EQ (kit->isContentShown (), shown);
