@@ -8,7 +8,7 @@
 #include "presets/packages/PresetMetaAttributes.h"
 #include "presets/packages/PresetPackageHandler.h"
 #include "presets/registry/PresetFileRegistry.h"
-#include "support/FileTestFolder.h"
+#include "framework/presets/PresetFileFolder.h"
 #include "support/Printers.h"
 #include "tyx/app/params/IParameter.h"
 #include "core/archives/IStorable.h"
@@ -29,19 +29,14 @@ protected:
     IPreset* openWithHandler (IPresetFileHandler& handler, const IUrl& url) override { return handler.openPreset (url); }
 };
 
-class PresetFileInfoTest : public Testing::FileTestFolder
+class PresetFileInfoTest : public Testing::PresetFileFolder
 {
 protected:
     AutoPtr<PanelRegistry> registry;
 
     void SetUp () override
     {
-        FileTestFolder::SetUp ();
-        // What the start-up does: the attribute store reads a package's meta information.
-        static bool handlerRegistered = false;
-        if (!handlerRegistered)
-            FileAttributeStore::instance ()->registerHandler (new PresetFileAttributeHandler);
-        handlerRegistered = true;
+        PresetFileFolder::SetUp ();
         registry = makeAuto<PanelRegistry> ();
         registry->addHandler (PresetPackageHandler::instance (), true);
     }
@@ -50,7 +45,7 @@ protected:
     {
         registry->terminate ();
         registry = nullptr;
-        FileTestFolder::TearDown ();
+        PresetFileFolder::TearDown ();
     }
 
     Url storePreset (const char* name, std::initializer_list<std::pair<const char*, const char*>> attributes)

@@ -10,7 +10,7 @@
 #include "presets/packages/PresetFileType.h"
 #include "presets/packages/PresetMetaAttributes.h"
 #include "presets/packages/PresetPackageHandler.h"
-#include "support/FileTestFolder.h"
+#include "framework/presets/PresetFileFolder.h"
 #include "support/InflatingZip.h"
 #include "support/OutsideTool.h"
 #include "tyx/core/filetypes/FileType.h"
@@ -34,17 +34,12 @@ public:
     NamedText () { named = true; }
 };
 
-class PresetFileTest : public Testing::FileTestFolder
+class PresetFileTest : public Testing::PresetFileFolder
 {
 protected:
     void SetUp () override
     {
-        FileTestFolder::SetUp ();
-        // What the kernel initialiser does at start-up: the store reads the meta information of packages.
-        static bool registered = false;
-        if (!registered)
-            FileAttributeStore::instance ()->registerHandler (new PresetFileAttributeHandler);
-        registered = true;
+        PresetFileFolder::SetUp ();
         std::filesystem::create_directories (root + "/work/presets");
     }
 
