@@ -16,6 +16,7 @@
 #include "app/gui/Alert.h"
 #include "core/containers/Iterator.h"
 #include "core/kernel/GuiThread.h"
+#include "core/time/Clock.h"
 #include "core/url/Url.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/base/Debug.h"
@@ -27,11 +28,9 @@
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 
 namespace Veltaron {
 
@@ -40,8 +39,6 @@ TYX_DEFINE_CLASS_HIDDEN (ControlPanelApp, Tyx::Application);
 namespace {
 
 ControlPanelApp* theApplication = nullptr;
-ControlPanelApp::Clock appClock = nullptr;
-ControlPanelApp::Sleeper theSleeper = nullptr;
 
 constexpr const char* kTitle = "Orvantix YVM";
 constexpr const char* kVersionSuffix = " 1.3.5735";
@@ -69,22 +66,7 @@ std::string formatDriverVersion (uint32_t v)
     return text;
 }
 
-Tyx::int64 appNow ()
-{
-    return appClock ? appClock () : GetSystemTicks ();
-}
-
 } // namespace
-
-void ControlPanelApp::setClock (Clock clock)
-{
-    appClock = clock;
-}
-
-void ControlPanelApp::setSleeper (Sleeper sleeper)
-{
-    theSleeper = sleeper;
-}
 
 const Tyx::CommandDispatcher<ControlPanelApp>::Row ControlPanelApp::commandTable[] = {
     {"filemenu", "Close Window", &ControlPanelApp::onCloseWindow, 4},
@@ -266,12 +248,7 @@ void ControlPanelApp::startRemoteControl ()
 void ControlPanelApp::openDevices ()
 {
     DeviceOpenLoop::Hooks hooks;
-    hooks.sleep = [] (Tyx::int32 milliseconds) {
-        if (theSleeper)
-            theSleeper (milliseconds);
-        else
-            std::this_thread::sleep_for (std::chrono::milliseconds (milliseconds));
-    };
+    hooks.sleep = [] (Tyx::int32 milliseconds) { Tyx::Clock::get ().sleepFor (milliseconds); };
     hooks.requestQuit = [this] { requestQuit (); };
     hooks.mixerChanged = [this] (int32_t flags) { onMixerChanged (flags); };
     hooks.observer = &MixerObserverRelay::instance ();
@@ -418,7 +395,7 @@ void ControlPanelApp::onIdle ()
         server->idle ();
     if (changes.peek () == 0)
         return;
-    const int32_t mask = changes.take (appNow ());
+    const int32_t mask = changes.take (Tyx::Clock::get ().now ());
     if (mask == 0)
         return;
     if ((mask & (kChangeDevices | kChangeDevicesResend)) && !isQuitting ())

@@ -90,13 +90,6 @@ public:
     /// The preferences file: the application title + ".xml" in the system folder 'Apps'; false without one.
     bool getPreferencesFile (Tyx::Url& url);
 
-    /// Where the tick count comes from (null: the system ticks); tests put their clock in.
-    using Clock = Tyx::int64 (*) ();
-    static void setClock (Clock clock);
-    /// The pause before each plug-in load (null: the thread sleeps); tests count the pauses.
-    using Sleeper = void (*) (Tyx::int32 milliseconds);
-    static void setSleeper (Sleeper sleeper);
-
 protected:
     /// Scans the plug-in folder and opens every plug-in (alerts and a quit request on failure).
     virtual void openDevices ();

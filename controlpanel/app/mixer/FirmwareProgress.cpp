@@ -1,12 +1,12 @@
 #include "controlpanel/app/mixer/FirmwareProgress.h"
 
 #include "core/kernel/GuiThread.h"
+#include "core/time/Clock.h"
 
 #include "tyx/base/Unknown.h"
 #include "tyx/strings/String.h"
 #include "tyx/system/IProgressNotify.h"
 
-#include <chrono>
 #include <cmath>
 #include <mutex>
 #include <optional>
@@ -31,7 +31,6 @@ struct State
     std::thread::id guiThread;
     double fraction = 0;                          ///< under the lock
     Pending pending;                              ///< under the lock
-    FirmwareProgress::Sleeper sleeper = nullptr;
 };
 
 State& state ()
@@ -147,17 +146,7 @@ void FirmwareProgress::applyPending ()
 
 void FirmwareProgress::sleep (Tyx::int32 milliseconds)
 {
-    if (milliseconds <= 0)
-        return;
-    if (Sleeper sleeper = state ().sleeper)
-        sleeper (milliseconds);
-    else
-        std::this_thread::sleep_for (std::chrono::milliseconds (milliseconds));
-}
-
-void FirmwareProgress::setSleeper (Sleeper sleeper)
-{
-    state ().sleeper = sleeper;
+    Tyx::Clock::get ().sleepFor (milliseconds);
 }
 
 } // namespace Veltaron

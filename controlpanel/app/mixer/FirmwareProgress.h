@@ -30,10 +30,8 @@ public:
     /// The dialog of the running update (GUI thread), or null.
     static Tyx::IProgressNotify* getDialog ();
 
-    /// Sleeps the calling thread; tests put a function of their own in (null: the thread sleeps).
+    /// Sleeps the calling thread on the clock in use (Tyx::Clock::get); nothing for 0 or less.
     static void sleep (Tyx::int32 milliseconds);
-    using Sleeper = void (*) (Tyx::int32 milliseconds);
-    static void setSleeper (Sleeper sleeper);
 
     static constexpr Tyx::int32 kFullState = 2;     ///< the state value of a bar that shows its end
 };

@@ -2,23 +2,14 @@
 
 #include "controlpanel/app/mixer/FirmwareProgress.h"
 
-#include "tyx/system/SystemModule.h"
+#include "core/time/Clock.h"
 
 namespace Veltaron {
 
 TYX_DEFINE_CLASS (FirmwareProgressTimer, Tyx::Object);
 
-namespace {
-
-Tyx::int64 firmwareNow ()
-{
-    return ::GetSystemTicks ();
-}
-
-} // namespace
-
 FirmwareProgressTimer::FirmwareProgressTimer (Tyx::int32 duration, ProgressFunction callback)
-: start (firmwareNow ()),
+: start (Tyx::Clock::get ().now ()),
   duration (duration),
   callback (callback)
 {
@@ -43,7 +34,7 @@ void FirmwareProgressTimer::onIdleTimer ()
     FirmwareProgress::applyPending ();
     if (!callback)
         return;
-    const Tyx::int64 elapsed = firmwareNow () - start;
+    const Tyx::int64 elapsed = Tyx::Clock::get ().now () - start;
     if (elapsed > duration)
         callback (nullptr, 0, 2.0);
     else

@@ -13,6 +13,7 @@
 
 #include "app/gui/Alert.h"
 #include "core/objects/Message.h"
+#include "core/time/Clock.h"
 #include "core/url/Url.h"
 #include "core/xml/XmlNode.h"
 #include "core/xml/XmlTreeParser.h"
@@ -32,10 +33,8 @@
 #include "tyx/system/SystemModule.h"
 #include "tyx/gui/ViewClasses.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 namespace Veltaron {
 
@@ -51,8 +50,7 @@ constexpr Tyx::int32 kKeyNext = 14;
 
 void sleepMilliseconds (int32_t milliseconds)
 {
-    if (milliseconds > 0)
-        std::this_thread::sleep_for (std::chrono::milliseconds (milliseconds));
+    Tyx::Clock::get ().sleepFor (milliseconds);
 }
 
 Tyx::IUIEventHandlerList* keyHandlers ()

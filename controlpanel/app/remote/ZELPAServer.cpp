@@ -11,11 +11,11 @@
 #include "controlpanel/app/mixer/MixerRegistry.h"
 #include "core/diagnostics/DebugOutput.h"
 #include "core/kernel/GuiThread.h"
+#include "core/time/Clock.h"
 #include "tyx/app/params/IParameter.h"
 
 #include "tyx/net/INetwork.h"
 #include "tyx/net/NetworkModule.h"
-#include "tyx/system/SystemModule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,11 +28,9 @@ Tyx::MetaClass ZELPAServer::metaClass (&Tyx::Object::metaClass, "Veltaron::ZELPA
 
 namespace {
 
-ZELPAServer::Clock serverClock = nullptr;
-
 Tyx::int64 serverNow ()
 {
-    return serverClock ? serverClock () : GetSystemTicks ();
+    return Tyx::Clock::get ().now ();
 }
 
 Tyx::AutoPtr<NetConnection> makeDatagramConnection ()
@@ -50,11 +48,6 @@ Tyx::AutoPtr<NetConnection> makeDatagramConnection ()
 }
 
 } // namespace
-
-void ZELPAServer::setClock (Clock clock)
-{
-    serverClock = clock;
-}
 
 ZELPAServer::ZELPAServer () : ZELPAServer (RemoteSettings::fromEnvironment ()) {}
 

@@ -92,9 +92,6 @@ public:
     Tyx::int32 countDiscoveryEntries () const { return Tyx::int32 (discovered.size ()); }   ///< senders known
     const DiscoverMeEvent* getDiscoveryEntry (Tyx::int32 index) const;                     ///< or null
 
-    /// Where the tick count comes from (null: the system ticks); tests put their clock in.
-    using Clock = Tyx::int64 (*) ();
-    static void setClock (Clock clock);
 
 private:
     struct Discovered

@@ -6,16 +6,7 @@
 
 namespace Veltaron {
 
-Tyx::Object* CompDisplay::createNewObject (Tyx::MetaClass&)
-{
-    return new CompDisplay;
-}
-Tyx::MetaClass CompDisplay::metaClass (&DynDisplay::metaClass, "CompDisplay", &CompDisplay::createNewObject);
-
-CompDisplay::~CompDisplay ()
-{
-    observeParameters (true);
-}
+TYX_DEFINE_CLASS (CompDisplay, DynDisplay);
 
 void CompDisplay::onAttached (Tyx::int64 value)
 {
@@ -24,15 +15,9 @@ void CompDisplay::onAttached (Tyx::int64 value)
     dimImage = getThemeImage ("compdim");
 }
 
-void CompDisplay::observeParameter (const char* name, bool stop)
-{
-    DynDisplay::observeParameter (findParameter (name), stop);
-}
-
 void CompDisplay::observeParameters (bool stop)
 {
-    for (const char* name : {"cthresh", "cratio", "cOn", "csoft"})
-        observeParameter (name, stop);
+    observeNamed ({"cthresh", "cratio", "cOn", "csoft"}, stop);
 }
 
 bool CompDisplay::acceptsPresetParameter (Tyx::IParameter* parameter)

@@ -12,7 +12,6 @@ class CompDisplay : public DynDisplay
 
 public:
     using DynDisplay::DynDisplay;
-    ~CompDisplay () override;   ///< stops observing
 
     void onAttached (Tyx::int64 value) override;            ///< then "complit" and "compdim"
     void observeParameters (bool stop) override;            ///< "cthresh", "cratio", "cOn", "csoft"
@@ -25,9 +24,6 @@ public:
     void moveRatio (Tyx::int32 delta) override;
     void moveThreshold (Tyx::int32 delta) override;
     Tyx::IParameter* getOnParameter () override;            ///< "cOn"
-
-    /// Adds or removes the display as observer of one named parameter.
-    void observeParameter (const char* name, bool stop);
 };
 
 } // namespace Veltaron

@@ -1,26 +1,11 @@
 #include "controlpanel/mixer/displays/DynDisplay.h"
 
 #include "controlpanel/mixer/displays/DisplayConstants.h"
-#include "controlpanel/mixer/displays/PresetDragHandler.h"
-#include "controlpanel/mixer/displays/DynMouseHandler.h"
 
 #include "app/gui/GraphicsHelper.h"
-#include "controlpanel/app/DeviceManagerFactory.h"
-#include "controlpanel/app/mixer/MixerComponent.h"
-#include "controlpanel/app/mixer/MixerDocuments.h"
-#include "core/messages/SignalSink.h"
-#include "core/objects/Message.h"
-#include "core/xml/XmlNode.h"
-#include "tyx/app/components/IController.h"
 #include "tyx/app/params/IParameter.h"
-#include "tyx/core/objects/IMessage.h"
 #include "tyx/gui/Events.h"
-#include "tyx/gui/DragTypes.h"
-#include "tyx/gui/IDragSession.h"
 #include "tyx/gui/IGraphics.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace Veltaron {
 
@@ -28,11 +13,7 @@ using Tyx::int32;
 using Tyx::IParameter;
 using Tyx::Point;
 
-Tyx::Object* DynDisplay::createNewObject (Tyx::MetaClass&)
-{
-    return new DynDisplay;
-}
-Tyx::MetaClass DynDisplay::metaClass (&Tyx::UserControl::metaClass, "DynDisplay", &DynDisplay::createNewObject);
+TYX_DEFINE_CLASS (DynDisplay, ProcessingDisplay);
 
 namespace {
 
@@ -41,42 +22,13 @@ constexpr int32 kPointsFromWidth = 80;
 } // namespace
 
 DynDisplay::DynDisplay (Tyx::IController* controller, uint64_t deviceID, const Tyx::Rect& size)
-: UserControl (size),
-  controller (controller),
-  deviceID (deviceID),
-  device (DeviceManagerFactory::instance ()->findDevice (deviceID))
+: ProcessingDisplay (controller, deviceID, size, "Kesh")
 {
-}
-
-DynDisplay::~DynDisplay ()
-{
-    for (IParameter* parameter : observed)
-        Tyx::removeObserverFrom (parameter, this);
-    observed.clear ();
-    Tyx::AutoPtr<Tyx::Message> message (new Tyx::Message (Tyx::kDestroyed));
-    signal (*message);
-}
-
-Tyx::IUnknown* DynDisplay::getController ()
-{
-    return controller;
-}
-
-Tyx::Rect DynDisplay::getClient () const
-{
-    const Tyx::Rect size = getSize ();
-    return Tyx::Rect (0, 0, size.getWidth (), size.getHeight ());
-}
-
-IParameter* DynDisplay::findParameter (const char* name) const
-{
-    return controller ? controller->findParameter (Tyx::CString (name)) : nullptr;
 }
 
 double DynDisplay::readValue (const char* name) const
 {
-    IParameter* parameter = findParameter (name);
-    return parameter ? parameter->getValue ().asDouble () : 0.;
+    return valueOf (findParameter (name));
 }
 
 void DynDisplay::moveValue (const char* name, int32 delta)
@@ -85,43 +37,20 @@ void DynDisplay::moveValue (const char* name, int32 delta)
         parameter->setValue (Tyx::Variant (parameter->getValue ().asDouble () + delta / 255.), true);
 }
 
-void DynDisplay::observeParameter (IParameter* parameter, bool stop)
+void DynDisplay::observeNamed (std::initializer_list<const char*> names, bool stop)
 {
-    if (!parameter)
-        return;
-    const auto found = std::find (observed.begin (), observed.end (), parameter);
-    if (stop && found != observed.end ())
-    {
-        Tyx::removeObserverFrom (parameter, this);
-        observed.erase (found);
-    }
-    else if (!stop && found == observed.end () && Tyx::addObserverTo (parameter, this))
-        observed.push_back (parameter);
+    for (const char* name : names)
+        observeParameter (findParameter (name), stop);
 }
 
-void DynDisplay::notify (Tyx::ISubject* subject, Tyx::IMessage& message)
+void DynDisplay::parameterChanged (IParameter&)
 {
-    const Tyx::CString& id = message.getID ();
-    if (id == Tyx::kDestroyed)
-    {
-        Tyx::UnknownPtr<IParameter> parameter (subject);
-        std::erase (observed, parameter.get ());
-        return;
-    }
-    if (id != Tyx::kChanged)
-        return UserControl::notify (subject, message);
-    if (Tyx::UnknownPtr<IParameter> (subject))
-        invalidateAll ();
+    invalidateAll ();
 }
 
 bool DynDisplay::showsPoints ()
 {
     return getClient ().getWidth () > kPointsFromWidth;
-}
-
-void DynDisplay::invalidateAll ()
-{
-    invalidate (getClient ());
 }
 
 //------------------------------------------------------------------------------------------------
@@ -145,33 +74,18 @@ int32 DynDisplay::hitTestPoint (const Point& point)
 {
     if (!showsPoints ())
         return -1;
-    const auto hits = [&] (int32 index) {
-        const Tyx::Rect r = getPointRect (index);
-        return point.x >= r.left - 5 && point.x < r.right + 5 && point.y >= r.top - 5 && point.y < r.bottom + 5;
-    };
-    if (hits (0))
+    if (isNearPoint (getPointRect (0), point))
         return 0;
-    if (countPoints () > 1 && hits (1))
+    if (countPoints () > 1 && isNearPoint (getPointRect (1), point))
         return 1;
     return -1;
 }
 
-void DynDisplay::onAttached (Tyx::int64)
+void DynDisplay::onAttached (Tyx::int64 value)
 {
-    curvePen.color = getThemeColor ("curve", DisplayConstants::kWhite);
-    diagonalPen.color = getThemeColor ("shade", DisplayConstants::kWhite);
-    pointPen.color = getThemeColor ("ball", DisplayConstants::kWhite);
-    gridPen.color = getThemeColor ("grid", DisplayConstants::kWhite);
-    shadeBrush.color = getThemeColor ("shade", DisplayConstants::kWhite);
     thresholdBrush.color = getThemeColor ("threshball", DisplayConstants::kWhite);
     ratioBrush.color = getThemeColor ("ratioball", DisplayConstants::kWhite);
-    dropBrush.color = getThemeColor ("droptarget", DisplayConstants::kWhite);
-    curvePen.width = float (getThemeMetric ("curvewidth", 1));
-    diagonalPen.width = float (getThemeMetric ("shadewidth", 1));
-    pointPen.width = diagonalPen.width;
-    gridPen.width = float (getThemeMetric ("gridwidth", 1));
-    pointRadius = Tyx::int16 (getThemeMetric ("ballradius", 4));
-    observeParameters (false);
+    ProcessingDisplay::onAttached (value);
 }
 
 void DynDisplay::draw (Tyx::ViewEvent& event)
@@ -212,7 +126,7 @@ void DynDisplay::draw (Tyx::ViewEvent& event)
         }
     }
 
-    port->drawLine (Point (1, bottom), Point (right, 1), diagonalPen);
+    port->drawLine (Point (1, bottom), Point (right, 1), shadePen);
 
     if (Tyx::AutoPtr<Tyx::IGraphicsPath> path = Tyx::GraphicsHelper::createPath ())
     {
@@ -273,13 +187,8 @@ void DynDisplay::draw (Tyx::ViewEvent& event)
 
 bool DynDisplay::onMouseDown (Tyx::MouseEvent& event)
 {
-    UserControl::onMouseDown (event);
-    const bool doubleClick = detectDoubleClick (event);
-    if (!isEditable ())
+    if (pressWithoutEditing (event))
     {
-        if (doubleClick)
-            if (MixerComponent* mixer = MixerComponent::ofController (controller))
-                mixer->toggleDetailPage ();
         selectedPoint = -1;
         return true;
     }
@@ -287,7 +196,7 @@ bool DynDisplay::onMouseDown (Tyx::MouseEvent& event)
     if (selectedPoint < 0)
         return true;
     lastPoint = event.where;
-    if (IParameter* on = getOnParameter (); on && on->getValue ().asDouble () != 1.)
+    if (IParameter* on = getOnParameter (); on && valueOf (on) != 1.)
         on->setValue (Tyx::Variant (Tyx::int64 (1)), true);
     cursor = kCursorDrag;
     return true;
@@ -321,48 +230,6 @@ void DynDisplay::endDrag ()
         invalidateAll ();
     selectedPoint = -1;
     cursor = 0;
-}
-
-Tyx::IMouseHandler* DynDisplay::createMouseHandler (const Tyx::MouseEvent&)
-{
-    auto* handler = new DynMouseHandler (this);
-    handler->setFlags (0x1 | 0x4);
-    return handler;
-}
-
-Tyx::IDragHandler* DynDisplay::createDragHandler (const Tyx::DragEvent& event)
-{
-    if (event.session)
-        event.session->setResult (Tyx::kDropCopy);
-    return new PresetDragHandler (this, this, "Kesh");
-}
-
-//------------------------------------------------------------------------------------------------
-// Presets
-//------------------------------------------------------------------------------------------------
-
-void DynDisplay::setDropHighlight (bool state)
-{
-    dropHighlight = state;
-    invalidateAll ();
-}
-
-bool DynDisplay::loadPresetFile (const Tyx::IUrl& file)
-{
-    const MixerDocuments::ReadResult result =
-        MixerDocuments::applyPresetFile (file, [this] (const Tyx::XmlNode& group) { applyPresetGroup (group); });
-    // The drop is over unless the file was no preset at all.
-    if (result != MixerDocuments::kInvalid)
-        setDropHighlight (false);
-    return result == MixerDocuments::kRead;
-}
-
-void DynDisplay::applyPresetGroup (const Tyx::XmlNode& group)
-{
-    MixerDocuments::applyChangedValues (group, [this] (const Tyx::CString& name) -> IParameter* {
-        IParameter* parameter = findParameter (name.str ());
-        return parameter && acceptsPresetParameter (parameter) ? parameter : nullptr;
-    });
 }
 
 } // namespace Veltaron

@@ -1,25 +1,12 @@
 #include "controlpanel/mixer/displays/EQDisplay.h"
 
 #include "controlpanel/mixer/displays/DisplayConstants.h"
-#include "controlpanel/mixer/displays/PresetDragHandler.h"
-#include "controlpanel/mixer/displays/EQMouseHandler.h"
 #include "controlpanel/mixer/numerics/FrequencyTables.h"
 
-#include "controlpanel/app/DeviceManagerFactory.h"
-#include "controlpanel/app/mixer/MixerComponent.h"
-#include "controlpanel/app/mixer/MixerDocuments.h"
-#include "core/messages/SignalSink.h"
-#include "core/objects/Message.h"
-#include "core/url/Url.h"
-#include "core/xml/XmlNode.h"
 #include "tyx/app/components/IController.h"
 #include "tyx/app/params/IParameter.h"
-#include "tyx/core/objects/IMessage.h"
 #include "tyx/gui/Events.h"
-#include "tyx/gui/DragTypes.h"
-#include "tyx/gui/IDragSession.h"
 #include "tyx/gui/IGraphics.h"
-#include "tyx/gui/IView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,11 +20,7 @@ using Tyx::int16;
 using Tyx::int32;
 using Tyx::IParameter;
 
-Tyx::Object* EQDisplay::createNewObject (Tyx::MetaClass&)
-{
-    return new EQDisplay;
-}
-Tyx::MetaClass EQDisplay::metaClass (&Tyx::UserControl::metaClass, "EQDisplay", &EQDisplay::createNewObject);
+TYX_DEFINE_CLASS (EQDisplay, ProcessingDisplay);
 
 namespace {
 
@@ -53,23 +36,10 @@ const char* const kNames[EQDisplay::kRowCount][4] = {
 constexpr int32 kEQOnTag = 68;
 constexpr float kUnknownRate = 48000.f;
 
-double valueOf (IParameter* parameter)
-{
-    return parameter ? parameter->getValue ().asDouble () : 0.;
-}
-
-float widthOf (Tyx::UserControl& control, const char* name)
-{
-    return float (control.getThemeMetric (name, 1));
-}
-
 } // namespace
 
 EQDisplay::EQDisplay (Tyx::IController* controller, uint64_t deviceID, const Tyx::Rect& size)
-: UserControl (size),
-  controller (controller),
-  deviceID (deviceID),
-  device (DeviceManagerFactory::instance ()->findDevice (deviceID)),
+: ProcessingDisplay (controller, deviceID, size, "/Kesh/"),
   responses (kSlots, std::vector<int16> (kColumns, 0)),
   curve (kColumns, 0)
 {
@@ -82,29 +52,11 @@ EQDisplay::EQDisplay (Tyx::IController* controller, uint64_t deviceID, const Tyx
         sampleRate = rate.rate;
 }
 
-EQDisplay::~EQDisplay ()
-{
-    observeParameters (true);
-    Tyx::AutoPtr<Tyx::Message> message (new Tyx::Message (Tyx::kDestroyed));
-    signal (*message);
-}
-
 const char* EQDisplay::getParameterName (int32 row, int32 column)
 {
     if (row < 0 || row >= kRowCount || column < 0 || column > 3)
         return nullptr;
     return kNames[row][column];
-}
-
-Tyx::IUnknown* EQDisplay::getController ()
-{
-    return controller;
-}
-
-Tyx::Rect EQDisplay::getClient () const
-{
-    const Tyx::Rect size = getSize ();
-    return Tyx::Rect (0, 0, size.getWidth (), size.getHeight ());
 }
 
 //------------------------------------------------------------------------------------------------
@@ -246,12 +198,6 @@ bool EQDisplay::isBandOn (int32 band)
     return valueOf (findBandParameter (kOnRow, band)) > 0.;
 }
 
-void EQDisplay::setParameterValue (IParameter* parameter, double value)
-{
-    if (parameter)
-        parameter->setValue (Tyx::Variant (value), true);
-}
-
 void EQDisplay::switchBandOn (int32 band)
 {
     setParameterValue (findBandParameter (kOnRow, band), 1.);
@@ -343,24 +289,16 @@ IParameter* EQDisplay::getEQOnParameter ()
 void EQDisplay::observeParameters (bool stop)
 {
     if (stop)
-    {
-        for (IParameter* parameter : observed)
-            Tyx::removeObserverFrom (parameter, this);
-        observed.clear ();
-    }
+        stopObserving ();
     else if (!observing && controller)
     {
         // Attached anew: what the controller holds now is what the display reads.
         resolved = false;
         for (int32 row = 0; row < kRowCount; row++)
             for (int32 column = 0; column < 4; column++)
-                if (IParameter* parameter = cellParameter (row, column))
-                    if (Tyx::addObserverTo (parameter, this))
-                        observed.push_back (parameter);
+                observeParameter (cellParameter (row, column), false);
         // The switch is read on every refresh; hearing of it forces the redraw there.
-        if (IParameter* on = getEQOnParameter ())
-            if (Tyx::addObserverTo (on, this))
-                observed.push_back (on);
+        observeParameter (getEQOnParameter (), false);
     }
     observing = !stop;
     invalidateBands ();
@@ -376,25 +314,17 @@ int32 EQDisplay::findBandOfParameter (IParameter* parameter)
     return -1;
 }
 
-void EQDisplay::notify (Tyx::ISubject* subject, Tyx::IMessage& message)
+void EQDisplay::parameterGone ()
 {
-    const Tyx::CString& id = message.getID ();
-    if (id == Tyx::kDestroyed)
-    {
-        Tyx::UnknownPtr<IParameter> parameter (subject);
-        std::erase (observed, parameter.get ());
-        // A parameter of the same name may take its place.
-        resolved = false;
-        return;
-    }
-    if (id != Tyx::kChanged)
-        return UserControl::notify (subject, message);
-    Tyx::UnknownPtr<IParameter> parameter (subject);
-    if (!parameter)
-        return;
-    if (parameter.get () == getEQOnParameter ())
+    // A parameter of the same name may take its place.
+    resolved = false;
+}
+
+void EQDisplay::parameterChanged (IParameter& parameter)
+{
+    if (&parameter == getEQOnParameter ())
         litState = -1;
-    const int32 band = findBandOfParameter (parameter);
+    const int32 band = findBandOfParameter (&parameter);
     if (band >= 0)
         dirty[band] = true;
 }
@@ -538,30 +468,19 @@ void EQDisplay::sumResponses ()
 // Drawing
 //------------------------------------------------------------------------------------------------
 
-void EQDisplay::onAttached (Tyx::int64)
+void EQDisplay::onAttached (Tyx::int64 value)
 {
     dimImage = getThemeImage ("eqdim");
     litImage = getThemeImage ("eqlit");
-    gridPen.color = getThemeColor ("grid", DisplayConstants::kWhite);
     boldGridPen.color = getThemeColor ("gridbold", DisplayConstants::kWhite);
-    curvePen.color = getThemeColor ("curve", DisplayConstants::kWhite);
-    shadePen.color = getThemeColor ("shade", DisplayConstants::kWhite);
-    pointPen.color = getThemeColor ("ball", DisplayConstants::kWhite);
-    shadeBrush.color = getThemeColor ("shade", DisplayConstants::kWhite);
-    dropBrush.color = getThemeColor ("droptarget", DisplayConstants::kWhite);
     for (int32 i = 0; i < kSlots; i++)
     {
         char name[16];
         std::snprintf (name, sizeof (name), "ball%d", int (i));
         pointBrushes[i].color = getThemeColor (name, DisplayConstants::kWhite);
     }
-    gridPen.width = widthOf (*this, "gridwidth");
-    boldGridPen.width = widthOf (*this, "curveboldwidth");
-    curvePen.width = widthOf (*this, "curvewidth");
-    shadePen.width = widthOf (*this, "shadewidth");
-    pointPen.width = shadePen.width;
-    pointRadius = int16 (getThemeMetric ("ballradius", 4));
-    observeParameters (false);
+    boldGridPen.width = float (getThemeMetric ("curveboldwidth", 1));
+    ProcessingDisplay::onAttached (value);
 }
 
 Tyx::Rect EQDisplay::getBandPointRect (int32 band)
@@ -670,8 +589,7 @@ int32 EQDisplay::hitTestBand (const Tyx::Point& point)
     {
         for (int32 band = count - 1; band >= 0; band--)
         {
-            const Tyx::Rect r = getBandPointRect (band);
-            if (point.x >= r.left - 5 && point.x < r.right + 5 && point.y >= r.top - 5 && point.y < r.bottom + 5)
+            if (isNearPoint (getBandPointRect (band), point))
                 return band;
         }
         return -1;
@@ -685,13 +603,8 @@ int32 EQDisplay::hitTestBand (const Tyx::Point& point)
 
 bool EQDisplay::onMouseDown (Tyx::MouseEvent& event)
 {
-    UserControl::onMouseDown (event);
-    const bool doubleClick = detectDoubleClick (event);
-    if (!isEditable ())
+    if (pressWithoutEditing (event))
     {
-        if (doubleClick)
-            if (MixerComponent* mixer = MixerComponent::ofController (controller))
-                mixer->toggleDetailPage ();
         selectedBand = -1;
         return true;
     }
@@ -735,12 +648,18 @@ bool EQDisplay::onMouseUp (Tyx::MouseEvent& event)
     return UserControl::onMouseUp (event);
 }
 
+void EQDisplay::releaseDrag (Tyx::MouseEvent& event)
+{
+    onMouseUp (event);
+    endDrag ();
+}
+
 void EQDisplay::endDrag ()
 {
     if (showsBandPoints () && selectedBand >= 0)
     {
         pressPoint = Tyx::Point (-1, -1);
-        invalidate ();
+        invalidateAll ();
     }
     selectedBand = -1;
     cursor = 0;
@@ -758,55 +677,15 @@ bool EQDisplay::onMouseWheel (Tyx::MouseEvent& event)
     return UserControl::onMouseWheel (event);
 }
 
-Tyx::IMouseHandler* EQDisplay::createMouseHandler (const Tyx::MouseEvent&)
-{
-    auto* handler = new EQMouseHandler (this);
-    handler->setFlags (0x1 | 0x4);
-    return handler;
-}
-
-Tyx::IDragHandler* EQDisplay::createDragHandler (const Tyx::DragEvent& event)
-{
-    if (event.session)
-        event.session->setResult (Tyx::kDropCopy);
-    return new PresetDragHandler (this, this, "/Kesh/");
-}
-
 //------------------------------------------------------------------------------------------------
 // Presets
 //------------------------------------------------------------------------------------------------
-
-void EQDisplay::setDropHighlight (bool state)
-{
-    dropHighlight = state;
-    invalidate ();
-}
-
-bool EQDisplay::loadPresetFile (const Tyx::IUrl& file)
-{
-    const MixerDocuments::ReadResult result =
-        MixerDocuments::applyPresetFile (file, [this] (const Tyx::XmlNode& group) { applyPresetGroup (group); });
-    // The drop is over unless the file was no preset at all; the caller learns whether anything was applied.
-    if (result != MixerDocuments::kInvalid)
-        setDropHighlight (false);
-    return result == MixerDocuments::kRead;
-}
 
 bool EQDisplay::acceptsPresetParameter (IParameter* parameter)
 {
     if (!parameter)
         return false;
     return findBandOfParameter (parameter) >= 0 || parameter->getTag () == kEQOnTag || parameter == getEQOnParameter ();
-}
-
-void EQDisplay::applyPresetGroup (const Tyx::XmlNode& group)
-{
-    if (!controller)
-        return;
-    MixerDocuments::applyChangedValues (group, [this] (const Tyx::CString& name) -> IParameter* {
-        IParameter* parameter = controller->findParameter (name);
-        return acceptsPresetParameter (parameter) ? parameter : nullptr;
-    });
 }
 
 } // namespace Veltaron

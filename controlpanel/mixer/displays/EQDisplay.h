@@ -1,37 +1,26 @@
 #pragma once
 
-#include "controlpanel/mixer/displays/PresetDropTarget.h"
+#include "controlpanel/mixer/displays/ProcessingDisplay.h"
 #include "controlpanel/mixer/numerics/EQBandRecord.h"
 
-#include "app/controls/UserControl.h"
 #include "core/objects/ObservedPtr.h"
-#include "tyx/gui/Graphics.h"
-#include "veltaron/DeviceInterface.h"
 
 #include <vector>
-
-namespace Tyx {
-class IController;
-class IParameter;
-class IUrl;
-class XmlNode;
-} // namespace Tyx
 
 namespace Veltaron {
 
 /// The small EQ curve of a channel strip: the summed magnitude response of the bands over a logarithmic
 /// 20 Hz .. 20 kHz axis, shaded towards the 0 dB line. It owns the bands' filter coefficients, which the strip
 /// passes on to the device, reads and writes the EQ parameters by name through its controller and redraws on
-/// the mixer's refresh only. A double click toggles the mixer's detail page; a dropped Kesh preset applies its
-/// EQ values.
-class EQDisplay : public Tyx::UserControl, public PresetDropTarget
+/// the mixer's refresh only. A double click toggles the mixer's detail page; a dropped Kesh preset (from a
+/// "/Kesh/" folder) applies its EQ values.
+class EQDisplay : public ProcessingDisplay
 {
-    TYX_DECLARE_CLASS (EQDisplay, Tyx::UserControl)
+    TYX_DECLARE_CLASS (EQDisplay, ProcessingDisplay)
 
 public:
     static constexpr Tyx::int32 kSlots = 8;             ///< band slots, computed below the band count only
     static constexpr Tyx::int32 kColumns = 1026;        ///< response columns; a wider view draws over these
-    static constexpr Tyx::int32 kCursorDrag = 3;        ///< the theme cursor shown while a band is held
 
     /// Table rows of the EQ parameter names.
     enum Row : Tyx::int32
@@ -46,24 +35,24 @@ public:
     };
 
     EQDisplay (Tyx::IController* controller = nullptr, uint64_t deviceID = 0, const Tyx::Rect& size = Tyx::Rect ());
-    ~EQDisplay () override;     ///< stops observing; announces "destroyed"
 
     /// The name of a table cell, "dontfindme" where the column has no such control; null outside the table.
     static const char* getParameterName (Tyx::int32 row, Tyx::int32 column);
 
-    // Object
-    void notify (Tyx::ISubject* subject, Tyx::IMessage& message) override;     ///< "changed": the band is dirty
-    // IUserControl
-    Tyx::IUnknown* getController () override;
-    Tyx::IMouseHandler* createMouseHandler (const Tyx::MouseEvent& event) override;    ///< an EQMouseHandler
-    Tyx::IDragHandler* createDragHandler (const Tyx::DragEvent& event) override;       ///< a PresetDragHandler ("/Kesh/")
     // AbstractUserControl
-    void onAttached (Tyx::int64 value) override;    ///< theme images, pens, brushes; starts observing
+    void onAttached (Tyx::int64 value) override;    ///< theme images, the band and bold grid colours, the shared theme
     void draw (Tyx::ViewEvent& event) override;
     bool onMouseDown (Tyx::MouseEvent& event) override;
     bool onMouseMove (Tyx::MouseEvent& event) override;
     bool onMouseUp (Tyx::MouseEvent& event) override;
     bool onMouseWheel (Tyx::MouseEvent& event) override;
+    // ProcessingDisplay
+    void observeParameters (bool stop) override;    ///< the table's cells and "eqOn"; every band dirty
+    /// A preset's parameter that this display applies: of a band below the count, or the EQ switch.
+    bool acceptsPresetParameter (Tyx::IParameter* parameter) override;
+    bool isEditable () override { return showsBandPoints (); }
+    void releaseDrag (Tyx::MouseEvent& event) override;  ///< a mouse-up, then the end of the drag
+    void endDrag () override;
 
     /// The refresh of the mixer's tick: recomputes dirty bands and redraws; true when the rate changed. A rate
     /// that is not finite and positive is the unknown rate, 48000 Hz.
@@ -81,7 +70,6 @@ public:
     virtual bool switchesBandOffOnClick () { return true; }
     virtual bool pressTogglesEQ () { return false; }
     virtual bool doubleClickTogglesEQ () { return false; }
-    virtual bool isEditable () { return showsBandPoints (); }
     virtual bool shadesToZeroLine () { return true; }
     virtual bool showsBandPoints () { return false; }
     virtual bool showsGrid () { return showsBandPoints (); }
@@ -109,57 +97,31 @@ public:
     virtual double getMinFrequency () { return 20.0; }        ///< Hz
     virtual double getMaxFrequency () { return 20000.0; }     ///< Hz
     virtual Tyx::IParameter* getEQOnParameter ();             ///< "eqOn", or null
-    virtual Tyx::IImage* getLitImage () { return litImage; }
-    virtual Tyx::IImage* getDimImage () { return dimImage; }
     virtual Tyx::IImage* getBandPointImage () { return nullptr; }
 
     /// The point of a band (centre ± radius); empty for a band outside the count.
     Tyx::Rect getBandPointRect (Tyx::int32 band);
     /// The band under a point: the points from the last, else equal columns; -1 for none.
     Tyx::int32 hitTestBand (const Tyx::Point& point);
-    void endDrag ();                                          ///< after the mouse handler's release
-    /// Applies a Kesh preset file's EQ values; false when the file is no preset document.
-    bool loadPresetFile (const Tyx::IUrl& file) override;
-    void applyPresetGroup (const Tyx::XmlNode& group);
-    /// A preset's parameter that this display applies: of a band below the count, or the EQ switch.
-    bool acceptsPresetParameter (Tyx::IParameter* parameter);
-    void setDropHighlight (bool state) override;            ///< redraws
-    bool getDropHighlight () const { return dropHighlight; }
 
     Tyx::int16 getLitState () const { return litState; }                    ///< -1, or the last EQ-on state seen
-    Tyx::int32 getCursor () const { return cursor; }                        ///< 0, or kCursorDrag
     Tyx::int32 getSelectedBand () const { return selectedBand; }
     const Tyx::int16* getCurve () const { return curve.data (); }          ///< kColumns pixel offsets
     const Tyx::int16* getResponse (Tyx::int32 band) const;                 ///< kColumns, or null outside 0..7
     bool isBandDirty (Tyx::int32 band) const { return band >= 0 && band < kSlots && dirty[band]; }
-    uint64_t getDeviceID () const { return deviceID; }
 
 protected:
-    Tyx::IController* controller;      ///< not owned
-    uint64_t deviceID;
-    IDevice* device;
     DeviceInfoRecord deviceInfo;
     float sampleRate = 48000.f;
-    Tyx::IImage* dimImage = nullptr;   ///< borrowed from the theme
-    Tyx::IImage* litImage = nullptr;   ///< borrowed from the theme
-    Tyx::Pen gridPen;
     Tyx::Pen boldGridPen;
-    Tyx::Pen curvePen;
-    Tyx::Pen shadePen;
-    Tyx::Pen pointPen;
-    Tyx::SolidBrush shadeBrush;
     Tyx::SolidBrush pointBrushes[kSlots];
-    Tyx::SolidBrush dropBrush;
-    Tyx::int16 pointRadius = 4;
     Tyx::int16 litState = -1;
     bool dirty[kSlots] = {};
     EQBandRecord slots[kSlots];
     bool coefficientsValid = false;
     std::vector<std::vector<Tyx::int16>> responses;
     std::vector<Tyx::int16> curve;
-    bool dropHighlight = false;
     bool observing = false;
-    std::vector<Tyx::IParameter*> observed;     ///< borrowed; dropped when one announces "destroyed"
     /// The controller's parameters of the table and "eqOn", found by name once: the tick reads them on every
     /// refresh. Each becomes null when its parameter goes; an attached display, which hears of that, finds them
     /// by name again on its next read, so a parameter that took the name is read instead.
@@ -167,12 +129,13 @@ protected:
     Tyx::ObservedPtr<Tyx::IParameter> eqOnParameter;
     bool resolved = false;
     Tyx::Point pressPoint;
-    Tyx::Point lastPoint;
     Tyx::int32 selectedBand = -1;
     bool selectedWasOn = false;
-    Tyx::int32 cursor = 0;
 
-    void observeParameters (bool stop);
+    // ProcessingDisplay
+    void parameterChanged (Tyx::IParameter& parameter) override;  ///< its band is dirty; the switch: relit
+    void parameterGone () override;                                ///< a parameter of the same name may come
+
     /// Finds the table's parameters and "eqOn" by name (again) when they are not found yet.
     void resolveParameters ();
     /// The parameter of a table cell, found once; null outside the table or without it.
@@ -184,8 +147,6 @@ protected:
     /// The parameter of a table cell for a band's column, or null.
     Tyx::IParameter* findBandParameter (Tyx::int32 row, Tyx::int32 band);
     const double* getColumnTable (Tyx::int32 band);
-    Tyx::Rect getClient () const;       ///< (0, 0, w, h)
-    void setParameterValue (Tyx::IParameter* parameter, double value);
 };
 
 } // namespace Veltaron

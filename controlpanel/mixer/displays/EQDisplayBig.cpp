@@ -2,10 +2,6 @@
 
 namespace Veltaron {
 
-Tyx::Object* EQDisplayBig::createNewObject (Tyx::MetaClass&)
-{
-    return new EQDisplayBig;
-}
-Tyx::MetaClass EQDisplayBig::metaClass (&EQDisplay::metaClass, "EQDisplayBig", &EQDisplayBig::createNewObject);
+TYX_DEFINE_CLASS (EQDisplayBig, EQDisplay);
 
 } // namespace Veltaron

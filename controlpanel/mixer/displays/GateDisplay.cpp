@@ -6,16 +6,7 @@
 
 namespace Veltaron {
 
-Tyx::Object* GateDisplay::createNewObject (Tyx::MetaClass&)
-{
-    return new GateDisplay;
-}
-Tyx::MetaClass GateDisplay::metaClass (&DynDisplay::metaClass, "GateDisplay", &GateDisplay::createNewObject);
-
-GateDisplay::~GateDisplay ()
-{
-    observeParameters (true);
-}
+TYX_DEFINE_CLASS (GateDisplay, DynDisplay);
 
 void GateDisplay::onAttached (Tyx::int64 value)
 {
@@ -26,8 +17,7 @@ void GateDisplay::onAttached (Tyx::int64 value)
 
 void GateDisplay::observeParameters (bool stop)
 {
-    observeParameter (findParameter ("gthresh"), stop);
-    observeParameter (findParameter ("gOn"), stop);
+    observeNamed ({"gthresh", "gOn"}, stop);
 }
 
 bool GateDisplay::acceptsPresetParameter (Tyx::IParameter* parameter)

@@ -11,7 +11,6 @@ class GateDisplay : public DynDisplay
 
 public:
     using DynDisplay::DynDisplay;
-    ~GateDisplay () override;   ///< stops observing
 
     void onAttached (Tyx::int64 value) override;            ///< then "gatelit" and "gatedim"
     void observeParameters (bool stop) override;            ///< "gthresh", "gOn"

@@ -1,10 +1,10 @@
 #include "app/gui/IdleClient.h"
 
 #include "core/kernel/GuiThread.h"
+#include "core/time/Clock.h"
 
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IGUI.h"
-#include "tyx/system/SystemModule.h"
 
 #include <cstdint>
 
@@ -12,11 +12,9 @@ namespace Tyx {
 
 namespace {
 
-IdleClient::TickSource tickSource = nullptr;
-
 int64 now ()
 {
-    return tickSource ? tickSource () : GetSystemTicks ();
+    return Clock::get ().now ();
 }
 
 /// The tick a period after the given one; a period beyond the clock's range saturates: such a timer never fires.
@@ -30,18 +28,6 @@ int64 idleDueTime (int64 ticks, int64 period)
 }
 
 } // namespace
-
-IdleClient::TickSource IdleClient::setTickSource (TickSource source)
-{
-    TickSource previous = tickSource;
-    tickSource = source;
-    return previous;
-}
-
-int64 IdleClient::getTicks ()
-{
-    return now ();
-}
 
 IdleClient::~IdleClient ()
 {

@@ -5,14 +5,12 @@
 namespace Tyx {
 
 /// The base of every periodic or one-shot job of the GUI thread. Registered with the GUI module's loop while
-/// its timer runs; on each turn it decides from the tick count whether it is due and then calls onIdleTimer.
+/// its timer runs; on each turn it decides from the clock in use (Clock::get) whether it is due and then calls
+/// onIdleTimer.
 /// queryInterface, retain and release come from the class that embeds it.
 class IdleClient : public ITimerTask
 {
 public:
-    /// Where the tick count (milliseconds) comes from; tests put a clock of their own in.
-    using TickSource = int64 (*) ();
-
     IdleClient () = default;
     IdleClient (const IdleClient&) = delete;
     IdleClient& operator= (const IdleClient&) = delete;
@@ -33,11 +31,6 @@ public:
 
     /// The hook of derived classes, called when the timer fires; empty by default.
     virtual void onIdleTimer () {}
-
-    /// Replaces the tick source (null: the system ticks) and answers the one it replaces.
-    static TickSource setTickSource (TickSource source);
-    /// The tick count (milliseconds) of the tick source: what GUI-thread delays measure against.
-    static int64 getTicks ();
 
 private:
     int64 period = 0;

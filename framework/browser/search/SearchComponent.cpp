@@ -4,6 +4,7 @@
 #include "browser/search/SearchDescription.h"
 
 #include "core/objects/Message.h"
+#include "core/time/Clock.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/core/url/IUrl.h"
 #include "tyx/strings/CString.h"
@@ -195,7 +196,7 @@ void SearchComponent::postToSelf (const char* id, int32 delay)
 
 void SearchComponent::scheduleSearch (int32 delay)
 {
-    startTime = IdleClient::getTicks () + delay;
+    startTime = Clock::get ().now () + delay;
     postToSelf ("StartSearch", delay);
 }
 
@@ -207,7 +208,7 @@ void SearchComponent::notify (ISubject* subject, IMessage& message)
         // An earlier message started the search already: the last change of the terms starts exactly one.
         if (startTime == 0)
             return;
-        const int32 remaining = static_cast<int32> (static_cast<uint32> (startTime) - static_cast<uint32> (IdleClient::getTicks ()));
+        const int32 remaining = static_cast<int32> (static_cast<uint32> (startTime) - static_cast<uint32> (Clock::get ().now ()));
         if (remaining > 0)
         {
             postToSelf ("StartSearch", remaining);

@@ -1,5 +1,6 @@
 // TYX_THREADED_TEST: the simulator's manager runs its own thread.
 #include "tests/controlpanel/app/MixerFixture.h"
+#include "tests/support/FakeClock.h"
 
 #include "controlpanel/app/ControlPanelApp.h"
 
@@ -141,13 +142,12 @@ TEST_F (ConnectDevicesTest, ASecondPassMakesNothingButRegistersTheObserver)
         std::vector<int32_t> changes;
     } recorder;
     application->addBusObserver (&recorder);
-    static Tyx::int64 time = 0;
-    time = 1000;
-    ControlPanelApp::setClock ([] { return time; });
-    control ("changed 0x8");
-    for (; time < 1300; time += ControlPanelApp::kTimerPeriod)
-        application->onIdle ();
-    ControlPanelApp::setClock (nullptr);
+    {
+        Tyx::Testing::FakeClock clock {1000};
+        control ("changed 0x8");
+        for (; clock.now () < 1300; clock.advance (ControlPanelApp::kTimerPeriod))
+            application->onIdle ();
+    }
     EXPECT_EQ (recorder.changes, std::vector<int32_t> {0x8});
 }
 

@@ -1,5 +1,6 @@
 // TYX_THREADED_TEST: the simulator's manager posts change bits from its own thread.
 #include "tests/controlpanel/app/DeviceHostFixture.h"
+#include "tests/support/FakeClock.h"
 
 #include "controlpanel/app/ControlPanelApp.h"
 #include "controlpanel/app/DeviceManagerModule.h"
@@ -24,8 +25,6 @@ using Veltaron::Testing::DeviceHostFixture;
 
 namespace {
 
-Tyx::int64 testTime = 0;
-
 class BusRecorder : public IGUIDeviceBusObserver
 {
 public:
@@ -40,8 +39,6 @@ protected:
     void SetUp () override
     {
         DeviceHostFixture::SetUp ();
-        testTime = 1000;
-        ControlPanelApp::setClock ([] { return testTime; });
         application = Tyx::makeAuto<ControlPanelApp> ();
         application->addBusObserver (&first);
         application->addBusObserver (nullptr);
@@ -50,20 +47,20 @@ protected:
     void TearDown () override
     {
         application = nullptr;
-        ControlPanelApp::setClock (nullptr);
         DeviceHostFixture::TearDown ();
     }
 
     /// Ticks every 5 ms up to the time.
     void tickUntil (Tyx::int64 time)
     {
-        while (testTime < time)
+        while (clock.now () < time)
         {
-            testTime += ControlPanelApp::kTimerPeriod;
+            clock.advance (ControlPanelApp::kTimerPeriod);
             application->onIdle ();
         }
     }
 
+    Tyx::Testing::FakeClock clock {1000};
     Tyx::AutoPtr<ControlPanelApp> application;
     BusRecorder first;
     BusRecorder second;

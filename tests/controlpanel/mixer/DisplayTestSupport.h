@@ -1,14 +1,18 @@
 #pragma once
 
 // The pieces the EQ and dynamics display tests share: a controller holding the named parameters, the display
-// attached the way the GUI module attaches it, and its drawing into a recording port.
+// attached the way the GUI module attaches it, a press through its own mouse handler, and its drawing into a
+// recording port.
 
 #include "app/components/Component.h"
 #include "app/params/ParamList.h"
 #include "tests/framework/app/controls/GuiTestSupport.h"
 #include "tyx/app/params/IParameter.h"
+#include "tyx/app/gui/IMouseHandler.h"
 #include "tyx/gui/Events.h"
 #include "tyx/gui/IView.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
@@ -85,6 +89,20 @@ inline Tyx::MouseEvent mouseAt (Tyx::int32 x, Tyx::int32 y, Tyx::int32 type = Ty
     event.where = Tyx::Point (x, y);
     event.clickCount = clicks;
     return event;
+}
+
+/// A press on the display as the GUI module gives it: the handler the display makes (expected with the flags
+/// for a drag), then the display's mouse-down and the handler's begin. Null when the display made none.
+template <class Display>
+Tyx::AutoPtr<Tyx::IMouseHandler> pressWithHandler (Display& display, Tyx::MouseEvent press)
+{
+    Tyx::AutoPtr<Tyx::IMouseHandler> handler = Tyx::adopt (display.createMouseHandler (press));
+    if (!handler)
+        return handler;
+    EXPECT_EQ (handler->getFlags (), 0x1 | 0x4);
+    display.onMouseDown (press);
+    handler->begin (press);
+    return handler;
 }
 
 /// The four numbers after the word of a "drawLine x y x y pen ..." call.

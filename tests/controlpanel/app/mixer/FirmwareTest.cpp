@@ -4,6 +4,8 @@
 #include "controlpanel/app/mixer/FirmwareProgress.h"
 #include "controlpanel/app/mixer/FirmwareProgressTimer.h"
 
+#include "tests/support/FakeClock.h"
+
 #include "tyx/app/params/IParameter.h"
 #include "tyx/gui/IAlertService.h"
 #include "tyx/gui/IProgressRecorder.h"
@@ -14,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <thread>
 
 using namespace Veltaron;
@@ -25,7 +27,6 @@ using namespace Veltaron::Testing;
 namespace {
 
 constexpr uint64_t kFirmwareDevice = 0x1001;
-std::atomic<int> sleeps {0};
 
 /// Forwards to the real device and counts the periodic calls.
 class IdleCountingDevice : public IDevice
@@ -108,15 +109,14 @@ protected:
         MixerFixture::SetUp ();
         if (HasFatalFailure ())
             return;
-        sleeps = 0;
-        FirmwareProgress::setSleeper ([] (Tyx::int32) { sleeps++; });
+        clock.emplace ();
         openSimulator ("256:1001,16:1002");
         mixer = addMixer<ProbeMixer> (new ProbeMixer (kFirmwareDevice));
         mixer->startup ();
     }
     void TearDown () override
     {
-        FirmwareProgress::setSleeper (nullptr);
+        clock.reset ();
         MixerFixture::TearDown ();
     }
 
@@ -133,6 +133,7 @@ protected:
     }
 
     ProbeMixer* mixer = nullptr;
+    std::optional<Tyx::Testing::FakeClock> clock;      ///< counts the sleeps; none waits for real
 };
 
 /// A progress dialog made the way the update makes it.
@@ -243,7 +244,7 @@ TEST_F (FirmwareTest, ProgressFromThePlugInsThreadReachesTheDialogOnThisThread)
     EXPECT_EQ (mixer->lastValue, 1.);
     EXPECT_EQ (mixer->lastFlags, 0);
     EXPECT_GE (mixer->updates, 2);
-    EXPECT_GE (sleeps.load (), 1);          // the 300 ms of the full bar
+    EXPECT_GE (clock->countSleeps (), 1);   // the 300 ms of the full bar
 }
 
 TEST_F (FirmwareTest, TheFractionTable)
@@ -283,10 +284,10 @@ TEST_F (FirmwareTest, TheFractionTable)
     FirmwareProgress::end ();
     EXPECT_EQ (FirmwareProgress::getDialog (), nullptr);
     const Tyx::int32 updates = recorder->countUpdates ();
-    sleeps = 0;
+    clock->resetSleeps ();
     FirmwareProgress::callback ("after", 5, 0.5);       // no dialog: only the sleep
     EXPECT_EQ (recorder->countUpdates (), updates);
-    EXPECT_EQ (sleeps.load (), 1);
+    EXPECT_EQ (clock->countSleeps (), 1);
 }
 
 TEST_F (FirmwareTest, AnotherThreadsReportWaitsForThisThread)
@@ -322,6 +323,12 @@ TEST_F (FirmwareTest, TheTimerMovesTheBarOverTheDurationAndThenFillsIt)
         EXPECT_TRUE (timer->isRegistered ());
         EXPECT_EQ (timer->getPeriod (), 100);
         timer->onIdleTimer ();
+        clock->advance (15000);
+        timer->onIdleTimer ();
+        clock->advance (45000);
+        timer->onIdleTimer ();          // at the end: still the bar's own fraction
+        clock->advance (1);
+        timer->onIdleTimer ();
         timer->stop ();
         EXPECT_FALSE (timer->isRegistered ());
     }
@@ -329,10 +336,7 @@ TEST_F (FirmwareTest, TheTimerMovesTheBarOverTheDurationAndThenFillsIt)
         Tyx::AutoPtr<FirmwareProgressTimer> timer = Tyx::makeAuto<FirmwareProgressTimer> (-1, record);
         timer->onIdleTimer ();
     }
-    ASSERT_EQ (reported.size (), 2u);
-    EXPECT_GE (reported[0], 0.);
-    EXPECT_LT (reported[0], 0.1);
-    EXPECT_EQ (reported[1], 2.0);
+    EXPECT_EQ (reported, (std::vector<double> {0., 0.25, 1., 2., 2.}));
 }
 
 TEST_F (FirmwareTest, TheExpectedDurationIsFiveSecondsForTheFourImagesOfAMixerModel)

@@ -11,6 +11,7 @@
 #include "controlpanel/app/remote/ZELPAListener.h"
 #include "controlpanel/app/remote/ZELPAServer.h"
 
+#include "tests/support/FakeClock.h"
 #include "tests/support/LoopbackClient.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -42,7 +44,8 @@ struct ReceivedFrame
 class RemoteFixture : public MixerFixture
 {
 protected:
-    static inline Tyx::int64 testTime = 1000000;
+    /// Where the last test's clock stood: the server outlives each test and keeps times of its clock.
+    static inline Tyx::int64 lastTime = 1000000;
 
     void SetUp () override
     {
@@ -52,8 +55,7 @@ protected:
         ASSERT_TRUE (announcements.openDatagram ());
         setVariable ("VELTARON_ANNOUNCE_PORT", std::to_string (announcements.port ()));
         // Far ahead of whatever an earlier test in this process left, so every period has passed.
-        testTime += 1000000;
-        ZELPAServer::setClock ([] { return testTime; });
+        clock.emplace (lastTime + 1000000);
         server = ZELPAServer::instance ();
         ASSERT_NE (server, nullptr);
         server->reconfigure (RemoteSettings::fromEnvironment ());
@@ -78,14 +80,16 @@ protected:
             server->removeAllConnections ();
             server->setMixers (nullptr);
         }
-        ZELPAServer::setClock (nullptr);
+        if (clock)
+            lastTime = clock->now ();
+        clock.reset ();
         MixerFixture::TearDown ();
     }
 
     /// One idle of the server, the clock moved on by the time first.
     void tick (Tyx::int64 milliseconds = 5)
     {
-        testTime += milliseconds;
+        clock->advance (milliseconds);
         server->idle ();
     }
 
@@ -168,6 +172,7 @@ protected:
         return frame;
     }
 
+    std::optional<Tyx::Testing::FakeClock> clock;   ///< the server's and every timer's time; far ahead of the last test's
     ZELPAServer* server = nullptr;
     Tyx::AutoPtr<ZELPAListener> listener;
     LoopbackSocket announcements;       ///< where the server's announcements go

@@ -339,7 +339,7 @@ TEST_F (ZELPAServerTest, DiscoveryTakesRecordsOfExactly138Bytes)
     server->removeObserver (&recorder);
     ASSERT_EQ (server->countDiscoveryEntries (), 1);
     EXPECT_EQ (ZELPA::readText (server->getDiscoveryEntry (0)->senderName, 114), "studio-desk");
-    EXPECT_EQ (+server->getDiscoveryEntry (0)->lastHeard, Tyx::uint32 (testTime));
+    EXPECT_EQ (+server->getDiscoveryEntry (0)->lastHeard, Tyx::uint32 (clock->now ()));
     EXPECT_EQ (recorder.count ("changed"), 1);
 }
 
@@ -386,16 +386,16 @@ TEST_F (ZELPAServerTest, ARecordHeardAgainIsKeptAndOneNotHeardForTenSecondsGoes)
     discover (frameOf (ZELPA::makeDiscoverMe (1, "kept")));
     discover (frameOf (ZELPA::makeDiscoverMe (2, "gone")));
     ASSERT_EQ (server->countDiscoveryEntries (), 2);
-    const Tyx::int64 goneHeard = testTime;
+    const Tyx::int64 goneHeard = clock->now ();
 
     Tyx::Testing::MessageRecorder recorder;
     server->addObserver (&recorder);
     // Each round is 5001 ms after the last: "kept" is heard in each, "gone" never again.
     discover (frameOf (ZELPA::makeDiscoverMe (1, "kept")));
     EXPECT_EQ (server->countDiscoveryEntries (), 2);
-    EXPECT_EQ (testTime - goneHeard, 5001);
+    EXPECT_EQ (clock->now () - goneHeard, 5001);
     discover (frameOf (ZELPA::makeDiscoverMe (1, "kept")));
-    EXPECT_EQ (testTime - goneHeard, 10002);
+    EXPECT_EQ (clock->now () - goneHeard, 10002);
     server->removeObserver (&recorder);
     ASSERT_EQ (server->countDiscoveryEntries (), 1);
     EXPECT_EQ (ZELPA::readText (server->getDiscoveryEntry (0)->senderName, 114), "kept");
@@ -416,7 +416,7 @@ TEST_F (ZELPAServerTest, NewSendersBeyondTheLimitAreIgnored)
         }
         std::this_thread::sleep_for (std::chrono::milliseconds (20));
         tick (1000);       // within the expiry: every record read counts
-        testTime += ZELPAServer::kDiscoveryPeriod;
+        clock->advance (ZELPAServer::kDiscoveryPeriod);
         server->idle ();
     }
     EXPECT_EQ (server->countDiscoveryEntries (), ZELPAServer::kMaxDiscoveryEntries);

@@ -1,5 +1,6 @@
 // TYX_THREADED_TEST: the simulator's manager runs its own thread.
 #include "tests/controlpanel/app/setup/SetupFixture.h"
+#include "tests/support/FakeClock.h"
 
 #include "controlpanel/app/shared/MeterOptions.h"
 #include "controlpanel/mixer/mixers/OrvantixComponent.h"
@@ -83,15 +84,12 @@ protected:
     void busChange (int32_t mask)
     {
         connectOnce ();
-        static Tyx::int64 time = 0;
-        time = 1000;
-        ControlPanelApp::setClock ([] { return time; });
+        Tyx::Testing::FakeClock clock {1000};
         testing::internal::CaptureStdout ();
         control ("changed " + std::to_string (mask));
-        for (; time < 1300; time += ControlPanelApp::kTimerPeriod)
+        for (; clock.now () < 1300; clock.advance (ControlPanelApp::kTimerPeriod))
             application->onIdle ();
         testing::internal::GetCapturedStdout ();
-        ControlPanelApp::setClock (nullptr);
     }
 
     void setText (const char* name, const Tyx::String& value) { param (name).setValue (Tyx::Variant (value, true), false); }

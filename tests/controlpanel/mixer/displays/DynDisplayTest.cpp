@@ -198,6 +198,21 @@ TEST_F (DynDisplayTest, DiagonalDragRaisesTheGateThreshold)
     EXPECT_EQ (display->getCursor (), 0);
 }
 
+TEST_F (DynDisplayTest, TheMouseHandlerMovesThePointAndItsReleaseEndsTheDrag)
+{
+    GateDisplay* display = make<GateDisplay> (200, 100);
+    const Rect point = display->getPointRect (0);
+    AutoPtr<IMouseHandler> handler = Testing::pressWithHandler (*display, mouseAt (point.left + 4, point.top + 4));
+    ASSERT_TRUE (handler);
+    ASSERT_EQ (display->getSelectedPoint (), 0);
+    EXPECT_TRUE (handler->track (mouseAt (point.left + 5, point.top + 3, kMouseMove), 0));
+    EXPECT_NEAR (holder->value ("gthresh"), 0.5 + 2. / 255., 1e-9);
+    handler->end (mouseAt (point.left + 5, point.top + 3, kMouseUp), false);
+    EXPECT_EQ (display->getSelectedPoint (), -1);
+    EXPECT_EQ (display->getCursor (), 0);
+    EXPECT_NEAR (holder->value ("gthresh"), 0.5 + 2. / 255., 1e-9);     // the release moves nothing
+}
+
 TEST_F (DynDisplayTest, DraggingTheRatioPointDownRaisesTheRatio)
 {
     CompDisplay* display = make<CompDisplay> (200, 100);

@@ -457,6 +457,40 @@ TEST_F (EQDisplayTest, ClickOnAnOnBandSwitchesItOff)
     EXPECT_EQ (holder->value ("eqhmdOn"), 0.);
 }
 
+TEST_F (EQDisplayTest, TheMouseHandlersReleaseIsAMouseUpAndTheEndOfTheDrag)
+{
+    struct Case
+    {
+        const char* name;
+        Tyx::int32 moveBy;
+        double onAfter;
+    };
+    const Case cases[] = {
+        {"released where pressed: a click switches the band off", 0, 0.},
+        {"released elsewhere: a drag keeps it on", 6, 1.},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EQDisplayBig* display = make<EQDisplayBig> (202, 82);
+        holder->set ("eqhmdOn", 1.);
+        const Rect point = display->getBandPointRect (2);
+        AutoPtr<IMouseHandler> handler = Testing::pressWithHandler (*display, mouseAt (point.left + 1, point.top + 1));
+        ASSERT_TRUE (handler);
+        ASSERT_EQ (display->getSelectedBand (), 2);
+        const MouseEvent last = mouseAt (point.left + 1 + c.moveBy, point.top + 1, c.moveBy ? kMouseMove : kMouseUp);
+        if (c.moveBy)
+        {
+            EXPECT_TRUE (handler->track (last, 0));
+        }
+        handler->end (last, false);
+        EXPECT_EQ (holder->value ("eqhmdOn"), c.onAfter);
+        EXPECT_EQ (display->getSelectedBand (), -1);
+        EXPECT_EQ (display->getCursor (), 0);
+        view.release ();
+    }
+}
+
 TEST_F (EQDisplayTest, DragSetsGainAndFrequency)
 {
     EQDisplayBig* display = make<EQDisplayBig> (202, 82);

@@ -10,8 +10,8 @@
 
 #include "app/components/CurrentTheme.h"
 #include "app/controls/UserControl.h"
-#include "app/gui/IdleClient.h"
 #include "tests/support/DraggedFiles.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/Text.h"
 #include "tyx/gui/DragTypes.h"
 #include "tyx/gui/Events.h"
@@ -21,6 +21,7 @@
 #include "tyx/gui/IView.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,12 +29,6 @@ using namespace Veltaron;
 using namespace Veltaron::Testing;
 
 namespace {
-
-Tyx::int64 keshClock = 0;
-Tyx::int64 keshTicks ()
-{
-    return keshClock;
-}
 
 class KeshChannelComponentTest : public InterfaceMixerFixture
 {
@@ -516,10 +511,10 @@ TEST_F (KeshChannelComponentTest, HoveringAPresetOverATabForHalfASecondSwitchesT
     Devices::TabDragHoverControl* eqTab = tabs[2];
     Tyx::IParameter* tab = pageParam ("keshchannelpage");
 
-    const Tyx::IdleClient::TickSource previous = Tyx::IdleClient::setTickSource (keshTicks);
-    keshClock = 5000;
-    auto turnAt = [] (Tyx::int64 ticks) {
-        keshClock = ticks;
+    // The hover runs on a clock of the test's own; the drop after it on the real one.
+    std::optional<Tyx::Testing::FakeClock> clock (std::in_place, 5000);
+    auto turnAt = [&clock] (Tyx::int64 ticks) {
+        clock->set (ticks);
         GetGUI ()->runOnce ();
     };
     Tyx::AutoPtr<Tyx::IDragOperation> preset = Tyx::Testing::dragOfFiles ({root + "/Library/Kesh/Voice.xml"});
@@ -543,7 +538,7 @@ TEST_F (KeshChannelComponentTest, HoveringAPresetOverATabForHalfASecondSwitchesT
     EXPECT_EQ (value (tab), 0);
     turnAt (6100);
     EXPECT_EQ (value (tab), 2);
-    Tyx::IdleClient::setTickSource (previous);
+    clock.reset ();
 
     // Dropped on the tab, the preset loads into the page: the EQ's values of the selected strip only.
     const std::string folder = root + "/Library/Kesh";

@@ -236,7 +236,7 @@ public:
     {
         Base::onAttached (value);
         this->curvePen.color = kCurve;
-        this->diagonalPen.color = kDiagonal;
+        this->shadePen.color = kDiagonal;     // the diagonal
         this->pointPen.color = kPointPen;
         this->gridPen.color = kGrid;
         this->shadeBrush.color = kShadeBrush;

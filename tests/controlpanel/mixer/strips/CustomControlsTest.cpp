@@ -1,6 +1,7 @@
 // TYX_THREADED_TEST: the simulator's manager runs its own thread.
 #include "tests/controlpanel/mixer/StripFixture.h"
 #include "tests/support/DraggedFiles.h"
+#include "tests/support/FakeClock.h"
 
 #include "controlpanel/app/shared/BackgroundControl.h"
 #include "controlpanel/app/shared/GridHoverControl.h"
@@ -42,12 +43,6 @@ using Tyx::Rect;
 namespace {
 
 constexpr uint64_t kControlsDevice = 0x1001;
-
-Tyx::int64 hoverNow = 1000;
-Tyx::int64 hoverTicks ()
-{
-    return hoverNow;
-}
 
 std::string controlText (const Tyx::String& value)
 {
@@ -431,8 +426,7 @@ TEST_F (CustomControlsTest, NoNotificationReachesARemovedOrDestroyedControl)
 TEST_F (CustomControlsTest, TabHoverSwitchesAfterHalfASecondOnTheClock)
 {
     loadImages (R"(<Image name="x" width="1" height="1"/>)", R"(<Metric name="tabvalue" value="2"/>)");
-    const Tyx::IdleClient::TickSource previous = Tyx::IdleClient::setTickSource (hoverTicks);
-    hoverNow = 1000;
+    Tyx::Testing::FakeClock clock {1000};
     AutoPtr<IParameter> page = Tyx::makeAuto<Tyx::IntParam> (0, 2, "keshchannelpage");
     auto* tab = place (new Devices::TabDragHoverControl (Rect (5, 5, 6, 6), page));
     EXPECT_EQ (tab->getTabValue (), 2);
@@ -441,8 +435,8 @@ TEST_F (CustomControlsTest, TabHoverSwitchesAfterHalfASecondOnTheClock)
     AutoPtr<Tyx::IDragOperation> kesh = Tyx::Testing::dragOfFiles ({"/presets/Kesh/Vocal.xml"});
     AutoPtr<Tyx::IDragOperation> other = Tyx::Testing::dragOfFiles ({"/presets/kesh/Vocal.xml"});
     Tyx::DragEvent drag;
-    auto turnAt = [] (Tyx::int64 ticks) {
-        hoverNow = ticks;
+    auto turnAt = [&clock] (Tyx::int64 ticks) {
+        clock.set (ticks);
         ASSERT_TRUE (GetGUI ()->runOnce ());
     };
 
@@ -469,7 +463,6 @@ TEST_F (CustomControlsTest, TabHoverSwitchesAfterHalfASecondOnTheClock)
     EXPECT_EQ (page->getValue ().asDouble (), 0);
     turnAt (2100);
     EXPECT_EQ (page->getValue ().asDouble (), 2);
-    Tyx::IdleClient::setTickSource (previous);
 }
 
 TEST_F (CustomControlsTest, StripsAndMixerMakeTheControls)

@@ -3,6 +3,8 @@
 #include "tyx/gui/IGUI.h"
 #include "tyx/base/Unknown.h"
 
+#include "support/FakeClock.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,13 +12,6 @@
 using namespace Tyx;
 
 namespace {
-
-int64 fakeNow = 0;
-
-int64 fakeTicks ()
-{
-    return fakeNow;
-}
 
 /// A job on the fake clock: counts its firings and runs an optional action in its hook.
 class CountingClient : public Unknown, public IdleClient
@@ -46,21 +41,14 @@ public:
 class IdleClientTest : public ::testing::Test
 {
 protected:
-    void SetUp () override
-    {
-        previous = IdleClient::setTickSource (fakeTicks);
-        fakeNow = 1000;
-    }
-    void TearDown () override { IdleClient::setTickSource (previous); }
-
     /// One turn of the loop at the time.
     void turnAt (int64 ticks)
     {
-        fakeNow = ticks;
+        clock.set (ticks);
         ASSERT_TRUE (GetGUI ()->runOnce ());
     }
 
-    IdleClient::TickSource previous = nullptr;
+    Testing::FakeClock clock {1000};
 };
 
 } // namespace
@@ -116,7 +104,7 @@ TEST_F (IdleClientTest, StartingAgainOnlyChangesTheTimer)
     CountingClient client;
     client.startTimer (100, true);
     const int32 tasks = GetGUI ()->countTimerTasks ();
-    fakeNow = 1040;
+    clock.set (1040);
     client.startTimer (300, false);
     EXPECT_EQ (GetGUI ()->countTimerTasks (), tasks);
     EXPECT_EQ (client.getPeriod (), 300);

@@ -8,7 +8,7 @@
 #include "browser/files/FileIcons.h"
 #include "browser/search/SearchComponent.h"
 
-#include "app/gui/IdleClient.h"
+#include "support/FakeClock.h"
 #include "support/MessageRecorder.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/gui/IItemView.h"
@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <set>
 
 using namespace Tyx;
@@ -26,13 +26,6 @@ using namespace Tyx::Browsable;
 using namespace Tyx::Testing;
 
 namespace {
-
-std::atomic<int64> browserSearchClock {50000};
-
-int64 browserSearchTicks ()
-{
-    return browserSearchClock.load ();
-}
 
 /// What the file system's searcher finds, after Python: a walk that enters no link and no hidden entry and
 /// matches names ignoring case; folders (links followed) end in "/".
@@ -60,7 +53,7 @@ protected:
     void SetUp () override
     {
         NodeBrowserTest::SetUp ();
-        previousTicks = IdleClient::setTickSource (browserSearchTicks);
+        clock.emplace (50000);
         // the process's icons take the theme current when they are made
         freshIcons = FileIcons::peekInstance () == nullptr;
         useTheme ("<Images><Image name=\"folderIcon\" width=\"16\" height=\"16\"/>"
@@ -85,7 +78,7 @@ protected:
         search = nullptr;
         list = nullptr;
         GetSignalHandler ()->flush ();
-        IdleClient::setTickSource (previousTicks);
+        clock.reset ();
         NodeBrowserTest::TearDown ();
     }
 
@@ -94,13 +87,13 @@ protected:
     {
         const int before = listRecorder->count ("changed");
         search->findParameter (CString ("searchTerms"))->setValue (Variant (String (terms)), true);
-        browserSearchClock += 2000;
+        clock->advance (2000);
         const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (20);
         while (!(listRecorder->count ("changed") > before && search->getSearchState () == SearchComponent::kIdle))
         {
             if (std::chrono::steady_clock::now () > deadline)
                 return false;
-            browserSearchClock += 100;
+            clock->advance (100);
             GetSignalHandler ()->waitForPending (5);
             GetSignalHandler ()->flush ();
         }
@@ -149,7 +142,7 @@ protected:
     Tyx::SearchResultList* list = nullptr;
     AutoPtr<MessageRecorder> listRecorder;
     AutoPtr<MessageRecorder> browserRecorder;
-    IdleClient::TickSource previousTicks = nullptr;
+    std::optional<FakeClock> clock;        ///< the typing delay passes on it
     bool freshIcons = false;
 };
 

@@ -5,13 +5,14 @@
 #include "browser/search/SearchComponent.h"
 #include "browser/search/SearchProvider.h"
 
-#include "app/gui/IdleClient.h"
 #include "tyx/core/containers/IContainer.h"
 #include "tyx/app/commands/CommandMsg.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/gui/IGUI.h"
 #include "tyx/system/IProgressNotify.h"
 #include "tyx/system/ISignalHandler.h"
+
+#include "support/FakeClock.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,6 @@ using namespace Tyx;
 using namespace Tyx::Testing;
 
 namespace {
-
-std::atomic<int64> searchClock {10000};
-
-int64 searchTicks ()
-{
-    return searchClock.load ();
-}
 
 /// A hit that counts the live ones, so a test sees late hits freed.
 class CountedHit : public Unknown
@@ -147,7 +141,6 @@ protected:
     void SetUp () override
     {
         BrowserTest::SetUp ();
-        previousTicks = IdleClient::setTickSource (searchTicks);
         viewer = makeAuto<RecordingViewer> ();
         provider = makeAuto<ScriptedProvider> (script, fileUrl (work ("Library"), IUrl::kFolder));
         component = makeAuto<SearchComponent> ();
@@ -159,7 +152,6 @@ protected:
         script.release = true;
         component = nullptr;
         GetSignalHandler ()->flush ();
-        IdleClient::setTickSource (previousTicks);
         BrowserTest::TearDown ();
     }
 
@@ -167,7 +159,7 @@ protected:
     int64 value (const char* name) { return param (name).getValue ().getInt (); }
 
     void type (const char* text) { param ("searchTerms").setValue (Variant (String (text)), true); }
-    void advance (int64 milliseconds) { searchClock += milliseconds; }
+    void advance (int64 milliseconds) { clock.advance (milliseconds); }
 
     /// Delivers what is queued and turns the loop until the condition holds; false after the deadline.
     bool pumpUntil (const std::function<bool ()>& condition, int seconds = 10)
@@ -189,7 +181,7 @@ protected:
     AutoPtr<RecordingViewer> viewer;
     AutoPtr<ScriptedProvider> provider;
     AutoPtr<SearchComponent> component;
-    IdleClient::TickSource previousTicks = nullptr;
+    FakeClock clock {10000};
 };
 
 TEST_F (SearchComponentTest, TypingStartsOneSearchForTheLastTermsAfterTheDelay)
