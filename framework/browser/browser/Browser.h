@@ -323,6 +323,8 @@ protected:
     IParameter* getStatesParameter () const { return findParameterByTag (kBrowserStatesTag); }
     /// Sets "browserStates" to an index without calling the browser back.
     void setStatesIndex (int32 index);
+    /// Appends a new tab, makes it current and names it after the root it shows.
+    void openTab (BrowserState* state);
     ITreeItem* putIntoTree (BrowserNode* parent, BrowserNode* node, int32 index, ITreeItem* root);
 };
 

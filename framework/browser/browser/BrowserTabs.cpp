@@ -401,10 +401,7 @@ bool Browser::onNewTab (const CommandMsg& message)
     auto* copy = new BrowserState (*currentState);
     if (!copy->getFocusPath ().isEmpty ())
         copy->setRootPath (copy->getFocusPath ());
-    addState (copy);
-    setCurrentState (copy);
-    if (BrowserNode* root = getRootNode ())
-        setCurrentTabName (root->getTitle ());
+    openTab (copy);
     return true;
 }
 
@@ -413,12 +410,16 @@ bool Browser::onNewRootTab (const CommandMsg& message)
     if (message.isCheckOnly () || !currentState)
         return true;
     saveState (currentState, nullptr);
-    auto* state = new BrowserState;
+    openTab (new BrowserState);
+    return true;
+}
+
+void Browser::openTab (BrowserState* state)
+{
     addState (state);
     setCurrentState (state);
     if (BrowserNode* root = getRootNode ())
         setCurrentTabName (root->getTitle ());
-    return true;
 }
 
 bool Browser::onCloseTab (const CommandMsg& message)

@@ -31,6 +31,7 @@
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/SystemModule.h"
+#include "tests/support/TextStorable.h"
 
 #include <gtest/gtest.h>
 
@@ -85,25 +86,6 @@ public:
 };
 
 constexpr UIDBytes kPlugInHandlerClass = uidFromText ("{2f6e9a13-4c7d-4e21-8b5a-0d3c6f7e1a94}");
-
-/// What a preset stores: a few bytes, no format of its own.
-class InProcessState : public Object, public IStorable
-{
-public:
-    using Object::load;
-    using Object::save;
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (object && answerInterface<IStorable> (this, iid, object))
-            return kResultOk;
-        return Object::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Object::retain (); }
-    uint32 release () override { return Object::release (); }
-    bool getFormat (FileType&) override { return false; }
-    bool save (IStream* stream) override { return stream->write ("level=0.5", 9) == 9; }
-    bool load (IStream*) override { return true; }
-};
 
 bool executeCommand (const char* category, const char* name)
 {
@@ -197,7 +179,7 @@ void storeInspectAndScan ()
     expectThat (GetFileSystem ()->makeFolder (folder), "the write location was made");
     const Url file = presetFile ("Warm Pad.preset");
     AutoPtr<IPreset> preset = adopt (handler->createPreset (file, meta->asUnknown ()));
-    auto state = makeAuto<InProcessState> ();
+    auto state = makeAuto<Tyx::Testing::TextStorable> ("level=0.5");
     expectThat (preset && preset->store (state->asUnknown ()), "the preset was stored");
 
     expectThat (PresetManager::peekInstance () == nullptr, "no manager before the first preset is opened");

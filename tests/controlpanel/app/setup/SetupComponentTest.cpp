@@ -26,6 +26,7 @@
 #include "tyx/gui/ViewClasses.h"
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/SystemModule.h"
+#include "tests/support/RecordingMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -679,43 +680,24 @@ TEST_F (SetupPageTest, MeterOptionsFollowTheLatestPageUntilItGoes)
 // Menu, commands and the mixer
 //------------------------------------------------------------------------------------------------
 
-/// A menu that keeps what is added to it.
-class RecordingMenu : public Tyx::Unknown, public Tyx::IMenu
+/// A menu that keeps what is added to it: "title|category|name", "-" for a separator.
+class SetupMenu : public Tyx::Testing::RecordingMenu
 {
 public:
-    Tyx::tresult queryInterface (Tyx::UIDRef iid, void** object) override
+    SetupMenu ()
+    : RecordingMenu ([] (const Addition& added) { return added.separator ? std::string ("-") : added.title + "|" + added.category + "|" + added.name; })
     {
-        if (Tyx::answerInterface<Tyx::IMenu> (this, iid, object))
-            return Tyx::kResultOk;
-        return Unknown::queryInterface (iid, object);
     }
-    Tyx::uint32 retain () override { return Unknown::retain (); }
-    Tyx::uint32 release () override { return Unknown::release (); }
-
-    Tyx::IMenuItem* addCommandItem (const Tyx::String& title, const Tyx::CString& category, const Tyx::CString& name) override
-    {
-        char text[128] = {};
-        title.toASCII (text, sizeof (text));
-        items.push_back (std::string (text) + "|" + category.str () + "|" + name.str ());
-        return nullptr;
-    }
-    void addSeparator () override { items.push_back ("-"); }
-    void getContextName (Tyx::String& name) override { name = Tyx::String (); }
-    Tyx::int32 getInsertPosition () override { return Tyx::int32 (items.size ()); }
-    void setInsertPosition (Tyx::int32) override {}
-    Tyx::int32 countItems () override { return Tyx::int32 (items.size ()); }
-
-    std::vector<std::string> items;
 };
 
 TEST_F (SetupPageTest, TheActionsMenuOffersTheForcedFirmwareUpdate)
 {
     makePage ();
-    auto menu = Tyx::makeAuto<RecordingMenu> ();
+    auto menu = Tyx::makeAuto<SetupMenu> ();
     Tyx::UnknownPtr<Tyx::IMenuExtension> actions (&param ("actionsmenu"));
     ASSERT_TRUE (actions.get ());
     actions->extendMenu (static_cast<Tyx::IMenu*> (menu.get ()));
-    EXPECT_EQ (menu->items, (std::vector<std::string> {"Force firmware update|actionsmenu|Check Firmware"}));
+    EXPECT_EQ (menu->entries, (std::vector<std::string> {"Force firmware update|actionsmenu|Check Firmware"}));
     EXPECT_TRUE (page->checkCommandCategory (Tyx::CString ("setupactionsmenu")));
 }
 

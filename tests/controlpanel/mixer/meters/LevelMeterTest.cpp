@@ -10,6 +10,7 @@
 #include "core/objects/Message.h"
 #include "core/url/Url.h"
 #include "tests/framework/app/controls/GuiTestSupport.h"
+#include "tests/support/CheckMarkItem.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TempFolder.h"
 #include "tyx/app/commands/CommandMsg.h"
@@ -26,23 +27,6 @@ namespace Devices {
 namespace {
 
 using namespace Tyx;
-
-/// A menu item that remembers its check mark.
-class CheckItem : public Unknown, public IMenuItem
-{
-public:
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IMenuItem> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-    void setChecked (bool state) override { checked = state; }
-    bool isChecked () override { return checked; }
-    bool checked = false;
-};
 
 int32 modeOf (LevelMeterComponent& meter)
 {
@@ -118,14 +102,14 @@ TEST (LevelMeterComponentTest, CommandsAreCheckedByModeAndSetIt)
         meter->findParameter ("mode")->setValue (Variant (int64 (mode)), true);
         for (int32 i = 0; i < 4; i++)
         {
-            CheckItem item;
+            Tyx::Testing::CheckMarkItem item;
             CommandMsg ask;
             ask.category = "LevelMeter";
             ask.name = names[i];
             ask.invoker = static_cast<IMenuItem*> (&item);
             ask.flags = CommandMsg::kCheckOnly;
             EXPECT_TRUE (meter->interpretCommand (ask));
-            EXPECT_EQ (item.checked, i == mode) << names[i];
+            EXPECT_EQ (item.isChecked (), i == mode) << names[i];
         }
     }
     CommandMsg run;

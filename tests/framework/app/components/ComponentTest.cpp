@@ -5,6 +5,7 @@
 #include "core/attributes/Storage.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/gui/IMenu.h"
+#include "support/RecordingMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -187,31 +188,15 @@ TEST_F (ComponentTest, ChildrenSaveAndLoadUnderTheirNames)
     EXPECT_EQ (gain->getValue ().getInt (), 6);
 }
 
-/// A context menu that records the commands added to it.
-class RecordingMenu : public Unknown, public IMenu
+/// A context menu opened for a channel: "category|name" for a command, "-" for a separator.
+class ChannelMenu : public Testing::RecordingMenu
 {
 public:
-    std::vector<std::string> items;
-
-    tresult queryInterface (UIDRef iid, void** object) override
+    ChannelMenu ()
+    : RecordingMenu ([] (const Addition& added) { return added.separator ? std::string ("-") : added.category + "|" + added.name; })
     {
-        if (answerInterface<IMenu> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
+        contextName = String ("Channel");
     }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
-    IMenuItem* addCommandItem (const String&, const CString& category, const CString& name) override
-    {
-        items.push_back (std::string (category.str ()) + "|" + name.str ());
-        return nullptr;
-    }
-    void addSeparator () override { items.push_back ("-"); }
-    void getContextName (String& name) override { name = String ("Channel"); }
-    int32 getInsertPosition () override { return int32 (items.size ()); }
-    void setInsertPosition (int32) override {}
-    int32 countItems () override { return int32 (items.size ()); }
 };
 
 /// A component with a context menu item of its own.
@@ -227,17 +212,17 @@ public:
 
 TEST_F (ComponentTest, ContextMenusTakeOnlyTheItemsAComponentAdds)
 {
-    auto menu = makeAuto<RecordingMenu> ();
+    auto menu = makeAuto<ChannelMenu> ();
     UnknownPtr<IContextMenuHandler> plain (parent->asUnknown ());
     ASSERT_TRUE (plain);
     EXPECT_EQ (plain->appendContextMenu (*menu), kNotImplemented);
-    EXPECT_TRUE (menu->items.empty ());
+    EXPECT_TRUE (menu->entries.empty ());
 
     AutoPtr<Component> strip = makeAuto<Strip> ();
     UnknownPtr<IContextMenuHandler> handler (strip->asUnknown ());
     ASSERT_TRUE (handler);
     EXPECT_EQ (handler->appendContextMenu (*menu), kResultOk);
-    EXPECT_EQ (menu->items, (std::vector<std::string> {"Channel|Reset"}));
+    EXPECT_EQ (menu->entries, (std::vector<std::string> {"Channel|Reset"}));
 }
 
 class Preferences : public Component, public ComponentSingleton<Preferences>

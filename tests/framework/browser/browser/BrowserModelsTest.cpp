@@ -12,6 +12,7 @@
 #include "tyx/app/commands/CommandMsg.h"
 #include "tyx/gui/IItemView.h"
 #include "tyx/gui/IMenu.h"
+#include "support/RecordingMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -23,33 +24,11 @@ using namespace Tyx::Testing;
 
 namespace {
 
-/// A context menu that keeps its entries and its context name.
-class ModelMenu : public Unknown, public IMenu
+/// A context menu that keeps its commands ("Category/Name") and has a context name.
+class ModelMenu : public RecordingMenu
 {
 public:
-    std::vector<std::string> entries;
-    String contextName;
-
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IMenu> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
-    IMenuItem* addCommandItem (const String&, const CString& category, const CString& name) override
-    {
-        entries.push_back (std::string (category.str ()) + "/" + name.str ());
-        return nullptr;
-    }
-    void addSeparator () override {}
-    void getContextName (String& name) override { name = contextName; }
-    int32 getInsertPosition () override { return int32 (entries.size ()); }
-    void setInsertPosition (int32) override {}
-    int32 countItems () override { return int32 (entries.size ()); }
-
+    ModelMenu () : RecordingMenu (commandSlashName) {}
 };
 
 /// A folder that records the commands it handles and offers one menu entry.

@@ -9,7 +9,7 @@
 #include "browser/extensions/BrowserExtender.h"
 #include "browser/nodes/RootNode.h"
 #include "browser/search/SearchComponent.h"
-#include "framework/browser/BrowserTestSupport.h"
+#include "framework/browser/browser/ShownBrowserTest.h"
 
 #include "core/messages/SignalSink.h"
 #include "core/settings/Settings.h"
@@ -64,44 +64,15 @@ public:
     std::set<std::string> titles;
 };
 
-class BrowserNavigationTest : public BrowserTest
+class BrowserNavigationTest : public ShownBrowserTest
 {
 protected:
     void SetUp () override
     {
-        BrowserTest::SetUp ();
-        Settings::instance ().removeSections ();
+        ShownBrowserTest::SetUp ();
         nameSettings (String ("Navigation Test"));
         browser = makeAuto<Browser> (String ("Library"), String ("Scenes"));
-        auto* a = new FolderNode (String ("A"));
-        auto* b = new FolderNode (String ("B"));
-        b->addSubNode (new FolderNode (String ("C")));
-        a->addSubNode (b);
-        a->addSubNode (new BrowserNode (String ("f")));
-        browser->addTopLevelNode (a);
-        browser->addTopLevelNode (new FolderNode (String ("X")));
-    }
-
-    void TearDown () override
-    {
-        if (window)
-            window->close ();
-        view = nullptr;
-        browser->terminate ();
-        browser = nullptr;
-        Settings::instance ().removeSections ();
-        BrowserTest::TearDown ();
-    }
-
-    BrowserNode* node (const char* path) { return browser->findNodeByPath (CString (path), true, false); }
-
-    void showBrowser ()
-    {
-        view = adopt (browser->createView (CString ("BrowserView"), Variant (), Rect (0, 0, 1000, 400)));
-        ASSERT_TRUE (view);
-        window = UnknownPtr<IWindowSource> (view.get ())->makeWindow ();
-        ASSERT_TRUE (window);
-        GetSignalHandler ()->dispatchPending ();
+        addLetterTree (*browser);
     }
 
     static AutoPtr<IView> makeView (UIDRef viewClass)
@@ -111,10 +82,6 @@ protected:
             return {};
         return adopt (static_cast<IView*> (object));
     }
-
-    AutoPtr<Browser> browser;
-    AutoPtr<IView> view;
-    IWindow* window = nullptr;
 };
 
 } // namespace

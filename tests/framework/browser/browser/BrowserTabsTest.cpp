@@ -5,7 +5,7 @@
 #include "browser/browser/BrowserListModel.h"
 #include "browser/browser/BrowserState.h"
 #include "browser/nodes/RootNode.h"
-#include "framework/browser/BrowserTestSupport.h"
+#include "framework/browser/browser/ShownBrowserTest.h"
 
 #include "core/attributes/Attributes.h"
 #include "core/attributes/Storage.h"
@@ -28,6 +28,7 @@
 #include "tyx/gui/IWindow.h"
 #include "tyx/gui/IWindowEvents.h"
 #include "tyx/system/ISignalHandler.h"
+#include "support/RecordingMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -49,32 +50,11 @@ std::string textOf (const String& text)
     return MutableCString (text, Encoding::kUTF8).str ();
 }
 
-/// A context menu that keeps its entries ("-" for a separator) and its context name.
-class TabMenu : public Unknown, public IMenu
+/// A context menu that keeps its entries ("title=name", "-" for a separator) and its context name.
+class TabMenu : public RecordingMenu
 {
 public:
-    std::vector<std::string> entries;
-    String contextName;
-
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IMenu> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
-    IMenuItem* addCommandItem (const String& title, const CString&, const CString& name) override
-    {
-        entries.push_back (textOf (title) + "=" + name.str ());
-        return nullptr;
-    }
-    void addSeparator () override { entries.push_back ("-"); }
-    void getContextName (String& name) override { name = contextName; }
-    int32 getInsertPosition () override { return int32 (entries.size ()); }
-    void setInsertPosition (int32) override {}
-    int32 countItems () override { return int32 (entries.size ()); }
+    TabMenu () : RecordingMenu ([] (const Addition& added) { return added.separator ? std::string ("-") : added.title + "=" + added.name; }) {}
 };
 
 /// The user of the rename form: types a text into "Name" as the dialog opens.
@@ -119,13 +99,12 @@ public:
     std::vector<bool> restoringAtFocus;     ///< the GUI's restore flag at each focus
 };
 
-class BrowserTabsTest : public BrowserTest
+class BrowserTabsTest : public ShownBrowserTest
 {
 protected:
     void SetUp () override
     {
-        BrowserTest::SetUp ();
-        Settings::instance ().removeSections ();
+        ShownBrowserTest::SetUp ();
         nameSettings (String ("Tabs Test"));
         browser = makeBrowser ("Library");
     }
@@ -133,14 +112,7 @@ protected:
     void TearDown () override
     {
         dialogs->setDialogHook (nullptr);
-        if (window)
-            window->close ();
-        view = nullptr;
-        if (browser)
-            browser->terminate ();
-        browser = nullptr;
-        Settings::instance ().removeSections ();
-        BrowserTest::TearDown ();
+        ShownBrowserTest::TearDown ();
     }
 
     /// A browser over root/A/B/C, root/A/f (a file) and root/X.
@@ -148,26 +120,8 @@ protected:
     {
         auto made = makeAuto<Browser> (String (name));
         made->setOptions (options);
-        auto* a = new FolderNode (String ("A"));
-        auto* b = new FolderNode (String ("B"));
-        b->addSubNode (new FolderNode (String ("C")));
-        a->addSubNode (b);
-        a->addSubNode (new BrowserNode (String ("f")));
-        made->addTopLevelNode (a);
-        made->addTopLevelNode (new FolderNode (String ("X")));
+        addLetterTree (*made);
         return made;
-    }
-
-    BrowserNode* node (const char* path) { return browser->findNodeByPath (CString (path), true, false); }
-
-    /// The "BrowserView" in a window, its restore message handled.
-    void showBrowser ()
-    {
-        view = adopt (browser->createView (CString ("BrowserView"), Variant (), Rect (0, 0, 1000, 400)));
-        ASSERT_TRUE (view);
-        window = UnknownPtr<IWindowSource> (view.get ())->makeWindow ();
-        ASSERT_TRUE (window);
-        GetSignalHandler ()->dispatchPending ();
     }
 
     bool run (const char* name, bool checkOnly = false)
@@ -197,10 +151,6 @@ protected:
         xml->getFileLocation ().toPOSIXPath (path, sizeof (path));
         return path;
     }
-
-    AutoPtr<Browser> browser;
-    AutoPtr<IView> view;
-    IWindow* window = nullptr;
 };
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "tyx/core/containers/IUnknownList.h"
 #include "tyx/gui/IMenu.h"
 #include "tyx/system/IScriptingManager.h"
+#include "support/RecordingMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -31,30 +32,10 @@ using namespace Tyx::Testing;
 namespace {
 
 /// A context menu that keeps the names of its commands.
-class ExtensionMenu : public Unknown, public IMenu
+class ExtensionMenu : public RecordingMenu
 {
 public:
-    std::vector<std::string> entries;
-
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IMenu> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
-    IMenuItem* addCommandItem (const String&, const CString&, const CString& name) override
-    {
-        entries.push_back (name.str ());
-        return nullptr;
-    }
-    void addSeparator () override {}
-    void getContextName (String&) override {}
-    int32 getInsertPosition () override { return int32 (entries.size ()); }
-    void setInsertPosition (int32) override {}
-    int32 countItems () override { return int32 (entries.size ()); }
+    ExtensionMenu () : RecordingMenu ([] (const Addition& added) { return added.separator ? std::string () : added.name; }) {}
 };
 
 /// An extension that adds one entry and notes what it was asked with.

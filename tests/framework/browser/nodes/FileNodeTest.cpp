@@ -19,6 +19,7 @@
 #include "tyx/gui/ISystemShell.h"
 #include "tyx/gui/IView.h"
 #include "tyx/system/ISignalHandler.h"
+#include "support/RecordingMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -30,34 +31,8 @@ using namespace Tyx::Testing;
 
 namespace {
 
-/// A context menu that keeps its entries ("Category/Name") and has a context name.
-class FileMenu : public Unknown, public IMenu
-{
-public:
-    std::vector<std::string> entries;
-    std::vector<std::string> titles;
-    String contextName;
-
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IMenu> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-    IMenuItem* addCommandItem (const String& title, const CString& category, const CString& name) override
-    {
-        entries.push_back (std::string (category.str ()) + "/" + name.str ());
-        titles.push_back (MutableCString (title, Encoding::kUTF8).str ());
-        return nullptr;
-    }
-    void addSeparator () override { entries.push_back ("-"); }
-    void getContextName (String& name) override { name = contextName; }
-    int32 getInsertPosition () override { return -1; }
-    void setInsertPosition (int32) override {}
-    int32 countItems () override { return int32 (entries.size ()); }
-};
+/// A context menu that keeps its entries ("Category/Name", "-" for a separator) and has a context name.
+using FileMenu = RecordingMenu;
 
 CommandMsg fileCommand (const char* category, const char* name, bool checkOnly = false)
 {
@@ -372,7 +347,7 @@ TEST_F (FileNodeBrowserTest, NewFolderTwiceGivesUniqueNames)
     directory->appendContextMenu (menu, nullptr);
     ASSERT_FALSE (menu.entries.empty ());
     EXPECT_EQ (menu.entries.front (), "Browser/New Folder");
-    EXPECT_EQ (menu.titles.front (), "New Folder...");
+    EXPECT_EQ (menu.titles ().front (), "New Folder...");
 }
 
 TEST_F (FileNodeBrowserTest, TheItemMenuRevealsTheFileInTheShell)
@@ -384,7 +359,7 @@ TEST_F (FileNodeBrowserTest, TheItemMenuRevealsTheFileInTheShell)
     FileMenu menu;
     EXPECT_FALSE (browser->getListModel ()->appendItemMenu (menu, rowOf (a), selection));
     EXPECT_EQ (menu.entries, (std::vector<std::string> {"Browser/Show in Explorer/Finder", "Browser/Rename File", "Edit/Delete"}));
-    EXPECT_EQ (menu.titles, (std::vector<std::string> {"Show in Finder", "Rename File...", "Delete File..."}));
+    EXPECT_EQ (menu.titles (), (std::vector<std::string> {"Show in Finder", "Rename File...", "Delete File..."}));
 
     ISystemShell* shell = GetSystemShell ();
     const int32 before = shell->countOpened ();
@@ -405,7 +380,7 @@ TEST_F (FileNodeBrowserTest, TheItemMenuRevealsTheFileInTheShell)
     // a folder's titles; the tree root's menu only reveals
     FileMenu folderMenu;
     directory->appendContextMenu (folderMenu, nullptr);
-    EXPECT_EQ (folderMenu.titles, (std::vector<std::string> {"New Folder...", "Show in Finder", "Rename Folder...", "Delete Folder..."}));
+    EXPECT_EQ (folderMenu.titles (), (std::vector<std::string> {"New Folder...", "Show in Finder", "Rename Folder...", "Delete Folder..."}));
     FileMenu rootMenu;
     rootMenu.contextName = String ("TreeRoot");
     a->appendContextMenu (rootMenu, nullptr);

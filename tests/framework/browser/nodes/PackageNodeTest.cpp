@@ -15,6 +15,8 @@
 #include "tyx/gui/ISystemShell.h"
 #include "tyx/system/IFileUtilities.h"
 #include "tyx/system/IPackageHandler.h"
+#include "support/RecordingMenu.h"
+#include "support/CheckMarkItem.h"
 
 #include <gtest/gtest.h>
 
@@ -35,48 +37,14 @@ for name in zipfile.ZipFile (sys.argv[1]).namelist ():
 sys.stdout.write ('\n'.join (sorted (names)))
 )";
 
-/// A menu item that keeps its check mark.
-class CheckedItem : public Unknown, public IMenuItem
-{
-public:
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IMenuItem> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-    void setChecked (bool state) override { checked = state ? 1 : 0; }
-    bool isChecked () override { return checked == 1; }
-    int checked = -1;
-};
-
 /// A menu that records its entries with the insert position in effect for each.
-class PositionMenu : public Unknown, public IMenu
+class PositionMenu : public RecordingMenu
 {
 public:
-    std::vector<std::string> entries;
-
-    tresult queryInterface (UIDRef iid, void** object) override
+    PositionMenu ()
+    : RecordingMenu ([] (const Addition& added) { return std::to_string (added.position) + " " + (added.separator ? std::string ("-") : added.name); })
     {
-        if (answerInterface<IMenu> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
     }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-    IMenuItem* addCommandItem (const String&, const CString&, const CString& name) override
-    {
-        entries.push_back (std::to_string (position) + " " + name.str ());
-        return nullptr;
-    }
-    void addSeparator () override { entries.push_back (std::to_string (position) + " -"); }
-    void getContextName (String& name) override { name = String (); }
-    int32 getInsertPosition () override { return position; }
-    void setInsertPosition (int32 index) override { position = index; }
-    int32 countItems () override { return int32 (entries.size ()); }
-    int32 position = -1;
 };
 
 CommandMsg showContents (bool checkOnly = false, IUnknown* invoker = nullptr)
@@ -263,7 +231,7 @@ TEST_F (PackageNodeTest, CheckingSetsTheCheckMarkAndTheEntryComesFirst)
     for (bool shown : {false, true})
     {
         kit->setContentShown (shown);
-        auto item = makeAuto<CheckedItem> ();
+        auto item = makeAuto<CheckMarkItem> ();
         EXPECT_TRUE (kit->handleCommand (showContents (true, static_cast<IMenuItem*> (item.get ())), nullptr));
         EXPECT_EQ (item->checked, shown ? 1 : 0);
         EXPECT_EQ (kit->isContentShown (), shown);
@@ -274,7 +242,7 @@ TEST_F (PackageNodeTest, CheckingSetsTheCheckMarkAndTheEntryComesFirst)
     EXPECT_EQ (menu.entries[0], "0 Show Package Contents");
     EXPECT_EQ (menu.entries[1], "0 -");
     EXPECT_EQ (menu.entries[2], "-1 New Folder");
-    EXPECT_EQ (menu.position, -1);
+    EXPECT_EQ (menu.insertPosition, -1);
 }
 
 TEST_F (PackageNodeTest, AFileThatIsNoPackageGivesAShownButEmptyNode)

@@ -17,6 +17,7 @@
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/ISystem.h"
 #include "tyx/translation/TranslatedString.h"
+#include "support/RecordingMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -32,29 +33,10 @@ const TranslatedString kSlashedKey ("Drums/Loops");
 const TranslationScopeEnd volumeTestScopeEnd;
 
 /// The menu entries a node offers ("Category/Name").
-class VolumeMenu : public Unknown, public IMenu
+class VolumeMenu : public RecordingMenu
 {
 public:
-    std::vector<std::string> entries;
-
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IMenu> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-    IMenuItem* addCommandItem (const String&, const CString& category, const CString& name) override
-    {
-        entries.push_back (std::string (category.str ()) + "/" + name.str ());
-        return nullptr;
-    }
-    void addSeparator () override {}
-    void getContextName (String& name) override { name = String (); }
-    int32 getInsertPosition () override { return -1; }
-    void setInsertPosition (int32) override {}
-    int32 countItems () override { return int32 (entries.size ()); }
+    VolumeMenu () : RecordingMenu (commandSlashName) {}
 };
 
 std::vector<std::string> menuOf (BrowserNode& node)

@@ -12,6 +12,7 @@
 #include "tyx/gui/IItemView.h"
 #include "tyx/gui/IMenu.h"
 #include "tyx/system/IFileSystem.h"
+#include "support/RecordingMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -23,30 +24,10 @@ using namespace Tyx::Testing;
 namespace {
 
 /// A menu that keeps its items as text: "-" for a separator, else "title category/name".
-class TextMenu : public Unknown, public IMenu
+class TextMenu : public RecordingMenu
 {
 public:
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IMenu> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
-    IMenuItem* addCommandItem (const String& title, const CString& category, const CString& name) override
-    {
-        items.push_back (std::string (MutableCString (title).str ()) + " " + category.str () + "/" + name.str ());
-        return nullptr;
-    }
-    void addSeparator () override { items.push_back ("-"); }
-    void getContextName (String& name) override { name.clear (); }
-    int32 getInsertPosition () override { return static_cast<int32> (items.size ()); }
-    void setInsertPosition (int32) override {}
-    int32 countItems () override { return static_cast<int32> (items.size ()); }
-
-    std::vector<std::string> items;
+    TextMenu () : RecordingMenu ([] (const Addition& added) { return added.separator ? std::string ("-") : added.title + " " + added.category + "/" + added.name; }) {}
 };
 
 /// Counts the "changed" of a subject.
@@ -194,7 +175,7 @@ TEST_F (PathLists, ASelectorRemembersWhatWasSelected)
     TextMenu empty;
     auto extend = makeAuto<Message> (CString ("extendMenu"), Variant (static_cast<IMenu*> (&empty)));
     selector->notify (nullptr, *extend);
-    EXPECT_EQ (empty.items, (std::vector<std::string> {"Select... Path/Select"}));
+    EXPECT_EQ (empty.entries, (std::vector<std::string> {"Select... Path/Select"}));
 
     selector->setPath (fileUrl (work ("one"), IUrl::kFolder));
     EXPECT_EQ (history.getValue ().getInt (), 0);
@@ -227,7 +208,7 @@ TEST_F (PathLists, ASelectorRemembersWhatWasSelected)
     full.addCommandItem (String ("one"), CString ("x"), CString ("y"));
     auto extendFull = makeAuto<Message> (CString ("extendMenu"), Variant (static_cast<IMenu*> (&full)));
     selector->notify (nullptr, *extendFull);
-    EXPECT_EQ (full.items, (std::vector<std::string> {"one x/y", "-", "Select... Path/Select"}));
+    EXPECT_EQ (full.entries, (std::vector<std::string> {"one x/y", "-", "Select... Path/Select"}));
 }
 
 TEST_F (PathLists, VolumesJoinTheHistoryByTypeMask)

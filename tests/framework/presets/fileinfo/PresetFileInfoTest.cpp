@@ -8,10 +8,11 @@
 #include "presets/packages/PresetMetaAttributes.h"
 #include "presets/packages/PresetPackageHandler.h"
 #include "presets/registry/PresetFileRegistry.h"
-#include "support/FileTestFolder.h"
+#include "framework/presets/PresetFileFolder.h"
 #include "support/Printers.h"
 #include "tyx/app/params/IParameter.h"
 #include "core/archives/IStorable.h"
+#include "support/TextStorable.h"
 
 #include <gtest/gtest.h>
 
@@ -21,25 +22,6 @@
 namespace Tyx {
 namespace {
 
-/// A storable that names no format and saves a few bytes.
-class PanelStorable : public Object, public IStorable
-{
-public:
-    using Object::load;
-    using Object::save;
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (object && answerInterface<IStorable> (this, iid, object))
-            return kResultOk;
-        return Object::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Object::retain (); }
-    uint32 release () override { return Object::release (); }
-    bool getFormat (FileType&) override { return false; }
-    bool save (IStream* stream) override { return stream->write ("state", 5) == 5; }
-    bool load (IStream*) override { return true; }
-};
-
 /// Opens with the handler alone: the process-wide preset manager and its store stay out of these tests.
 class PanelRegistry : public PresetFileRegistry
 {
@@ -47,19 +29,14 @@ protected:
     IPreset* openWithHandler (IPresetFileHandler& handler, const IUrl& url) override { return handler.openPreset (url); }
 };
 
-class PresetFileInfoTest : public Testing::FileTestFolder
+class PresetFileInfoTest : public Testing::PresetFileFolder
 {
 protected:
     AutoPtr<PanelRegistry> registry;
 
     void SetUp () override
     {
-        FileTestFolder::SetUp ();
-        // What the start-up does: the attribute store reads a package's meta information.
-        static bool handlerRegistered = false;
-        if (!handlerRegistered)
-            FileAttributeStore::instance ()->registerHandler (new PresetFileAttributeHandler);
-        handlerRegistered = true;
+        PresetFileFolder::SetUp ();
         registry = makeAuto<PanelRegistry> ();
         registry->addHandler (PresetPackageHandler::instance (), true);
     }
@@ -68,7 +45,7 @@ protected:
     {
         registry->terminate ();
         registry = nullptr;
-        FileTestFolder::TearDown ();
+        PresetFileFolder::TearDown ();
     }
 
     Url storePreset (const char* name, std::initializer_list<std::pair<const char*, const char*>> attributes)
@@ -79,7 +56,7 @@ protected:
         Url url;
         url.fromPOSIXPath (work (name).c_str (), IUrl::kFile);
         auto file = makeAuto<PresetFile> (url, meta);
-        auto data = makeAuto<PanelStorable> ();
+        auto data = makeAuto<Testing::TextStorable> ("state");
         EXPECT_TRUE (file->store (data->asUnknown ()));
         return url;
     }

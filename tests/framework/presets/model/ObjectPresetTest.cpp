@@ -4,39 +4,12 @@
 #include "presets/packages/PresetMetaAttributes.h"
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/SystemModule.h"
+#include "support/TextStorable.h"
 
 #include <gtest/gtest.h>
 
 namespace Tyx {
 namespace {
-
-/// A data object whose state is one text.
-class Setting : public Object, public IStorable
-{
-public:
-    using Object::load;
-    using Object::save;
-
-    std::string text;
-
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (object && answerInterface<IStorable> (this, iid, object))
-            return kResultOk;
-        return Object::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Object::retain (); }
-    uint32 release () override { return Object::release (); }
-    bool getFormat (FileType&) override { return false; }
-    bool save (IStream* stream) override { return stream->write (text.data (), static_cast<int32> (text.size ())) == static_cast<int32> (text.size ()); }
-    bool load (IStream* stream) override
-    {
-        char block[256];
-        const int32 got = stream->read (block, sizeof (block));
-        text.assign (block, got > 0 ? static_cast<size_t> (got) : 0);
-        return true;
-    }
-};
 
 /// Takes the presets of a collection: answers whether it found two.
 class CollectionTarget : public Object, public IPresetCollectionTarget
@@ -63,7 +36,7 @@ std::string metaText (IAttributeList* meta, const char* key)
 
 TEST (ObjectPreset, KeepsAStateAndGivesItBack)
 {
-    auto setting = makeAuto<Setting> ();
+    auto setting = makeAuto<Testing::TextStorable> ();
     setting->text = "warm";
     auto meta = makeAuto<Attributes> ();
     meta->setAttribute ("Document:Title", Variant (String ("Warm"), true), 0);
@@ -75,7 +48,7 @@ TEST (ObjectPreset, KeepsAStateAndGivesItBack)
     EXPECT_FALSE (preset->restore (setting->asUnknown ()));     // no state, not from a class
 
     ASSERT_TRUE (preset->store (setting->asUnknown ()));
-    auto other = makeAuto<Setting> ();
+    auto other = makeAuto<Testing::TextStorable> ();
     ASSERT_TRUE (preset->restore (other->asUnknown ()));
     EXPECT_EQ (other->text, "warm");
     EXPECT_FALSE (preset->restore (makeAuto<Object> ()->asUnknown ()));   // no storable to take it
@@ -84,7 +57,7 @@ TEST (ObjectPreset, KeepsAStateAndGivesItBack)
     AutoPtr<Object> copy (preset->clone ());
     auto* twin = static_cast<ObjectPreset*> (copy.get ());
     preset = nullptr;
-    auto third = makeAuto<Setting> ();
+    auto third = makeAuto<Testing::TextStorable> ();
     ASSERT_TRUE (twin->restore (third->asUnknown ()));
     EXPECT_EQ (third->text, "warm");
     EXPECT_EQ (metaText (twin->getMetaInfo (), "Document:Title"), "Warm");
@@ -128,7 +101,7 @@ TEST (ObjectPreset, FromAClassDescriptionItRestoresNothingAndSucceeds)
         ASSERT_TRUE (PresetMetaAttributes (*meta).getClassID (parsed));
         EXPECT_TRUE (parsed == UID (c.id));
 
-        auto setting = makeAuto<Setting> ();
+        auto setting = makeAuto<Testing::TextStorable> ();
         setting->text = "unchanged";
         EXPECT_TRUE (preset->restore (setting->asUnknown ()));
         EXPECT_TRUE (preset->restore (makeAuto<Object> ()->asUnknown ()));
@@ -168,7 +141,7 @@ TEST (ObjectPresetCollection, MembersAndTheTarget)
     EXPECT_EQ (metaText (again->getMetaInfo (), "Document:Title"), "First");
     EXPECT_EQ (collection->findPreset (meta), nullptr);
 
-    EXPECT_FALSE (asPreset->restore (makeAuto<Setting> ()->asUnknown ()));     // no target interface
+    EXPECT_FALSE (asPreset->restore (makeAuto<Testing::TextStorable> ()->asUnknown ()));     // no target interface
     EXPECT_TRUE (asPreset->restore (makeAuto<CollectionTarget> ()->asUnknown ()));
 
     AutoPtr<Object> copy (made->clone ());

@@ -10,7 +10,7 @@
 #include "presets/packages/PresetFileType.h"
 #include "presets/packages/PresetMetaAttributes.h"
 #include "presets/packages/PresetPackageHandler.h"
-#include "support/FileTestFolder.h"
+#include "framework/presets/PresetFileFolder.h"
 #include "support/InflatingZip.h"
 #include "support/OutsideTool.h"
 #include "tyx/core/filetypes/FileType.h"
@@ -18,6 +18,7 @@
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
+#include "support/TextStorable.h"
 
 #include <gtest/gtest.h>
 
@@ -26,59 +27,19 @@
 namespace Tyx {
 namespace {
 
-/// A storable with a text of its own; it names a format unless told not to, and fails to save when told so.
-class TextStorable : public Object, public IStorable
+/// A text that names its format unless told not to.
+class NamedText : public Testing::TextStorable
 {
 public:
-    using Object::load;
-    using Object::save;
-
-    std::string text;
-    bool named = true;
-    bool failing = false;
-
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (object && answerInterface<IStorable> (this, iid, object))
-            return kResultOk;
-        return Object::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Object::retain (); }
-    uint32 release () override { return Object::release (); }
-
-    bool getFormat (FileType& type) override
-    {
-        if (named)
-            type = FileType ("Test text", "tst", "text/x-test", nullptr);
-        return named;
-    }
-    bool save (IStream* stream) override
-    {
-        return !failing && stream->write (text.data (), static_cast<int32> (text.size ())) == static_cast<int32> (text.size ());
-    }
-    bool load (IStream* stream) override
-    {
-        std::string read;
-        char block[512];
-        int32 got;
-        while ((got = stream->read (block, sizeof (block))) > 0)
-            read.append (block, static_cast<size_t> (got));
-        text = read;
-        return true;
-    }
+    NamedText () { named = true; }
 };
 
-class PresetFileTest : public Testing::FileTestFolder
+class PresetFileTest : public Testing::PresetFileFolder
 {
 protected:
     void SetUp () override
     {
-        FileTestFolder::SetUp ();
-        // What the kernel initialiser does at start-up: the store reads the meta information of packages.
-        static bool registered = false;
-        if (!registered)
-            FileAttributeStore::instance ()->registerHandler (new PresetFileAttributeHandler);
-        registered = true;
+        PresetFileFolder::SetUp ();
         std::filesystem::create_directories (root + "/work/presets");
     }
 
@@ -121,7 +82,7 @@ protected:
             meta->setAttribute (PresetMetaAttributes::kTitle, Variant (String (title), true), 0);
         const Url url = presetUrl (name);
         auto file = makeAuto<PresetFile> (url, meta);
-        auto data = makeAuto<TextStorable> ();
+        auto data = makeAuto<NamedText> ();
         data->text = text;
         data->named = named;
         EXPECT_TRUE (file->store (data->asUnknown ()));
@@ -133,7 +94,7 @@ TEST_F (PresetFileTest, AStoredPresetComesBackAndItsPackageIsWhatTheFormatSays)
 {
     const Url url = storePreset ("Pad.preset", "Pad", "the state \xe2\x82\xac", false);
     auto opened = makeAuto<PresetFile> (url, nullptr);
-    auto data = makeAuto<TextStorable> ();
+    auto data = makeAuto<NamedText> ();
     ASSERT_TRUE (opened->restore (data->asUnknown ()));
     EXPECT_EQ (data->text, "the state \xe2\x82\xac");
     EXPECT_EQ (opened->getName (), String ("Pad"));
@@ -237,7 +198,7 @@ TEST_F (PresetFileTest, HostilePackagesFailCleanly)
     {
         SCOPED_TRACE (name);
         const std::string bytes = readWhole (pathOf (name));
-        auto data = makeAuto<TextStorable> ();
+        auto data = makeAuto<NamedText> ();
         data->text = "untouched";
         auto opened = makeAuto<PresetFile> (presetUrl (name), nullptr);
         EXPECT_FALSE (opened->restore (data->asUnknown ()));
@@ -246,7 +207,7 @@ TEST_F (PresetFileTest, HostilePackagesFailCleanly)
     }
     EXPECT_EQ (static_cast<size_t> (std::distance (std::filesystem::directory_iterator (root + "/work/presets"),
                                                    std::filesystem::directory_iterator ())), files);
-    auto data = makeAuto<TextStorable> ();
+    auto data = makeAuto<NamedText> ();
     EXPECT_TRUE (makeAuto<PresetFile> (good, nullptr)->restore (data->asUnknown ()));
     EXPECT_EQ (data->text, "x");
 }
@@ -256,7 +217,7 @@ TEST_F (PresetFileTest, AFailingStoreKeepsTheOldFile)
     const Url url = storePreset ("Kept.preset", "Kept", "old state");
     const std::string before = readWhole (pathOf ("Kept.preset"));
     auto file = makeAuto<PresetFile> (url, nullptr);
-    auto failing = makeAuto<TextStorable> ();
+    auto failing = makeAuto<NamedText> ();
     failing->failing = true;
     EXPECT_FALSE (file->store (failing->asUnknown ()));
     EXPECT_FALSE (file->store (makeAuto<Url> ()->asUnknown ()));     // no storable at all
