@@ -246,28 +246,24 @@ bool YVMBrowserComponentBase::writeSceneFile (const Tyx::IUrl& file, const Tyx::
 bool YVMBrowserComponentBase::writeKeshPresetFile (const Tyx::IUrl& file, const Tyx::String& name)
 {
     ChannelComponent* strip = mixer ? mixer->getSelectedChannel () : nullptr;
-    if (!strip)
-        return false;
-    Tyx::AutoPtr<Tyx::XmlNode> root = newDocument (name);
-    Tyx::XmlNode* group = root ? root->addChildNode (MixerDocuments::kGroup) : nullptr;
-    if (!group)
-        return false;
-    group->setAttribute ("name", kPresetGroup);
-    strip->saveParams (*group);
-    return MixerDocuments::writeDocument (file, *root);
+    return strip && writePresetFile (file, name, [strip] (Tyx::XmlNode& group) { strip->saveParams (group); });
 }
 
 bool YVMBrowserComponentBase::writeFXPresetFile (const Tyx::IUrl& file, const Tyx::String& name, Tyx::int32 unit)
 {
     DeviceComponent* effects = mixer ? mixer->getFXComponent (unit) : nullptr;
-    if (!effects)
-        return false;
+    return effects && writePresetFile (file, name, [effects] (Tyx::XmlNode& group) { effects->saveParams (group); });
+}
+
+bool YVMBrowserComponentBase::writePresetFile (const Tyx::IUrl& file, const Tyx::String& name,
+                                               const std::function<void (Tyx::XmlNode&)>& saveGroup)
+{
     Tyx::AutoPtr<Tyx::XmlNode> root = newDocument (name);
     Tyx::XmlNode* group = root ? root->addChildNode (MixerDocuments::kGroup) : nullptr;
     if (!group)
         return false;
     group->setAttribute ("name", kPresetGroup);
-    effects->saveParams (*group);
+    saveGroup (*group);
     return MixerDocuments::writeDocument (file, *root);
 }
 

@@ -4,6 +4,8 @@
 
 #include "core/objects/ObservedPtr.h"
 
+#include <functional>
+
 namespace Tyx {
 class IImage;
 class IUrl;
@@ -81,6 +83,9 @@ public:
     bool writeSceneFile (const Tyx::IUrl& file, const Tyx::String& name);
     bool writeKeshPresetFile (const Tyx::IUrl& file, const Tyx::String& name);
     bool writeFXPresetFile (const Tyx::IUrl& file, const Tyx::String& name, Tyx::int32 unit);
+    /// A preset document: its one group filled by saveGroup; nothing written when the document cannot be built.
+    bool writePresetFile (const Tyx::IUrl& file, const Tyx::String& name,
+                          const std::function<void (Tyx::XmlNode&)>& saveGroup);
     /// The kind's writer; false for the kinds without documents.
     bool writeDocument (Tyx::int32 kind, const Tyx::IUrl& file, const Tyx::String& name, Tyx::int32 unit);
 

@@ -54,6 +54,18 @@ protected:
         return target;
     }
 
+    /// The simulator as the only plug-in, with the given devices, the build's own resources and a record log;
+    /// the log's path. For a program run in this process.
+    std::string prepareSimulatedRun (const std::string& simulatedDevices)
+    {
+        addBundle ("orvantix-simulator.bundle");
+        setVariable ("VELTARON_SIM_DEVICES", simulatedDevices);
+        setVariable ("VELTARON_RESOURCE_FOLDER", std::nullopt);     // the build's own share/OXcontrolpanel
+        const std::string logPath = root + "/sim.log";
+        setVariable ("VELTARON_SIM_LOG", logPath);
+        return logPath;
+    }
+
     /// The texts of the alerts shown since SetUp, with their kinds.
     std::vector<std::pair<int32_t, std::string>> alerts ()
     {

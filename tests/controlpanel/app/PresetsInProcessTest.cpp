@@ -1,9 +1,8 @@
 // The program's own threads (listener, signal watcher, the plug-in's): TYX_THREADED_TEST
 #include "tests/controlpanel/app/DeviceHostFixture.h"
 
-#include "controlpanel/app/ProgramEntry.h"
+#include "tests/controlpanel/app/InProcessProgram.h"
 
-#include "app/application/ArgumentList.h"
 #include "app/gui/IdleClient.h"
 #include "browser/fileinfo/FileInfoRegistry.h"
 #include "browser/fileinfo/IFileInfoComponent.h"
@@ -293,22 +292,10 @@ void runPresetsInProcess (bool first)
     kernel.addInitializer (&probeAfterRuntime, 950, "ProbeAfterRuntime");
     kernel.addInitializer (&probeAfterPresets, 1001, "ProbeAfterPresets");
 
-    static char bundle;
-    const char* argv[] = {"OXcontrolpanel"};
-    int result = 0;
-    {
-        ArgumentList arguments (1, const_cast<char**> (argv));
-        result = runApplication (&bundle, arguments);
-    }
+    const int result = runProgramInProcess ();
     presetSteps->stopTimer ();
     expectThat (result == 0, "the program ended with 0, not " + std::to_string (result));
-    std::fflush (stdout);
-    for (const std::string& failure : runFailures ())
-        std::fprintf (stderr, "presets in process: %s\n", failure.c_str ());
-    if (runFailures ().empty ())
-        std::fprintf (stderr, "presets in process: passed\n");
-    std::fflush (stderr);
-    _exit (runFailures ().empty () ? 0 : 1);
+    leaveInProcessRun ("presets in process", runFailures ());
 }
 
 class PresetsInProcessTest : public DeviceHostFixture
@@ -320,9 +307,7 @@ protected:
         if (HasFatalFailure ())
             return;
         GTEST_FLAG_SET (death_test_style, "threadsafe");
-        addBundle ("orvantix-simulator.bundle");
-        setVariable ("VELTARON_SIM_DEVICES", "999");     // a device of no supported model: no mixer, no window
-        setVariable ("VELTARON_RESOURCE_FOLDER", std::nullopt);     // the build's own share/OXcontrolpanel
+        prepareSimulatedRun ("999");     // a device of no supported model: no mixer, no window
         setVariable ("XDG_DOCUMENTS_DIR", root + "/docs");
         setVariable ("TZ", "UTC");
     }

@@ -12,6 +12,7 @@
 #include "controlpanel/mixer/mixers/OXUComponent.h"
 #include "controlpanel/mixer/mixers/OrvantixFXComponent.h"
 
+#include "tests/support/TreeFolders.h"
 #include "tyx/app/params/IParameter.h"
 
 #include <cstdio>
@@ -119,6 +120,21 @@ protected:
                 result.push_back (id);
         }
         return result;
+    }
+
+    /// Loads the program's own theme, as it is shipped, and makes it the current one; null when it does not load.
+    static Tyx::AutoPtr<Tyx::ITheme> loadShippedTheme ()
+    {
+        Tyx::Url location;
+        location.fromPOSIXPath ((Tyx::Testing::sourceFolder () + "/controlpanel/resources/skin").c_str (), Tyx::IUrl::kFolder);
+        Tyx::ITheme* loaded = nullptr;
+        const Tyx::tresult result =
+            ::GetThemeManager ()->loadTheme (loaded, location, Tyx::CString ("OXcontrolpanel"), nullptr, nullptr);
+        EXPECT_EQ (result, Tyx::kResultOk);
+        Tyx::AutoPtr<Tyx::ITheme> theme = Tyx::adopt (loaded);
+        if (theme)
+            Tyx::setCurrentTheme (theme);
+        return theme;
     }
 
     static Tyx::IParameter* param (Tyx::Component* component, const char* name)

@@ -2,14 +2,13 @@
 #include "tests/controlpanel/app/library/LibraryFixture.h"
 
 #include "controlpanel/app/ControlPanelApp.h"
-#include "controlpanel/app/ProgramEntry.h"
+#include "tests/controlpanel/app/InProcessProgram.h"
 #include "controlpanel/app/mixer/MixerRegistry.h"
 #include "controlpanel/app/SignalWatcher.h"
 #include "controlpanel/app/library/CMFileRenamer.h"
 #include "controlpanel/app/mixer/ChannelComponent.h"
 #include "controlpanel/mixer/mixers/YVMMixerComponent.h"
 
-#include "app/application/ArgumentList.h"
 #include "app/gui/IdleClient.h"
 #include "core/kernel/Kernel.h"
 #include "tests/support/DraggedFiles.h"
@@ -215,23 +214,9 @@ void runLibraryEndToEnd (const std::string& logPath)
     LibraryScript& script = *held;
     script.logPath = logPath;
     LibraryScript::active = &script;
-    static char bundle;
-    const char* argv[] = {"OXcontrolpanel"};
-    int result = 0;
-    {
-        Tyx::ArgumentList arguments (1, const_cast<char**> (argv));
-        result = runApplication (&bundle, arguments);
-    }
+    const int result = runProgramInProcess ();
     LibraryScript::active = nullptr;
-    SignalWatcher::instance ().stop ();
-    std::fflush (stdout);
-    const std::string failure = script.failure;
-    if (failure.empty () && result == 0)
-        std::fprintf (stderr, "library end to end: passed\n");
-    else
-        std::fprintf (stderr, "library end to end: %s (exit %d)\n", failure.c_str (), result);
-    std::fflush (stderr);
-    _exit (failure.empty () && result == 0 ? 0 : 1);
+    leaveInProcessRun ("library end to end", runFailuresOf (script.failure, result));
 }
 
 class LibraryEndToEndTest : public DeviceHostFixture
@@ -242,11 +227,7 @@ TEST_F (LibraryEndToEndTest, ASavedRenamedSceneDroppedOnTheMixerBringsTheFadersB
 {
     // A fresh process of this test alone: the program's kernel shut-down must not reach other tests.
     GTEST_FLAG_SET (death_test_style, "threadsafe");
-    addBundle ("orvantix-simulator.bundle");
-    setVariable ("VELTARON_SIM_DEVICES", "256:1001");
-    setVariable ("VELTARON_RESOURCE_FOLDER", std::nullopt);     // the build's own share/OXcontrolpanel
-    const std::string logPath = root + "/sim.log";
-    setVariable ("VELTARON_SIM_LOG", logPath);
+    const std::string logPath = prepareSimulatedRun ("256:1001");
     EXPECT_EXIT (runLibraryEndToEnd (logPath), ::testing::ExitedWithCode (0), "library end to end: passed");
 }
 

@@ -178,17 +178,8 @@ protected:
         InterfaceMixerFixture::TearDown ();
     }
 
-    /// The program's own theme, as it is shipped.
-    void loadProductTheme ()
-    {
-        Tyx::Url location;
-        location.fromPOSIXPath ((Tyx::Testing::sourceFolder () + "/controlpanel/resources/skin").c_str (), Tyx::IUrl::kFolder);
-        Tyx::ITheme* loaded = nullptr;
-        ASSERT_EQ (::GetThemeManager ()->loadTheme (loaded, location, Tyx::CString ("OXcontrolpanel"), nullptr, nullptr),
-                   Tyx::kResultOk);
-        productTheme = Tyx::adopt (loaded);
-        Tyx::setCurrentTheme (productTheme);
-    }
+    /// The program's own theme, as it is shipped, made the current one.
+    void loadProductTheme () { productTheme = loadShippedTheme (); }
 
     /// The simulated OX 2's mixer with its window view made: the panel's form and its file list with it.
     OrvantixComponent* makeLibraryMixer ()

@@ -2,14 +2,13 @@
 #include "tests/controlpanel/TestMixer.h"
 #include "tests/controlpanel/app/DeviceHostFixture.h"
 
-#include "controlpanel/app/ProgramEntry.h"
+#include "tests/controlpanel/app/InProcessProgram.h"
 #include "controlpanel/app/SignalWatcher.h"
 #include "controlpanel/app/mixer/MixerFactory.h"
 #include "controlpanel/app/remote/NetworkWatcher.h"
 #include "controlpanel/app/remote/ZELPAListener.h"
 #include "controlpanel/app/remote/ZELPAProtocol.h"
 
-#include "app/application/ArgumentList.h"
 #include "tests/support/LoopbackClient.h"
 
 #include <gtest/gtest.h>
@@ -140,22 +139,9 @@ void runEndToEnd (const std::string& logPath)
         failure = runClient (logPath);
         kill (getpid (), SIGTERM);
     });
-    static char bundle;
-    const char* argv[] = {"OXcontrolpanel"};
-    int result = 0;
-    {
-        Tyx::ArgumentList arguments (1, const_cast<char**> (argv));
-        result = runApplication (&bundle, arguments);
-    }
+    const int result = runProgramInProcess ();
     client.join ();
-    SignalWatcher::instance ().stop ();
-    std::fflush (stdout);
-    if (failure.empty () && result == 0)
-        std::fprintf (stderr, "end to end: passed\n");
-    else
-        std::fprintf (stderr, "end to end: %s (exit %d)\n", failure.c_str (), result);
-    std::fflush (stderr);
-    _exit (failure.empty () && result == 0 ? 0 : 1);
+    leaveInProcessRun ("end to end", runFailuresOf (failure, result));
 }
 
 class RemoteEndToEndTest : public DeviceHostFixture
@@ -166,11 +152,7 @@ TEST_F (RemoteEndToEndTest, AClientFollowsAndChangesTheRunningProgramUntilSigter
 {
     // A fresh process of this test alone: the program's kernel shut-down must not reach other tests.
     GTEST_FLAG_SET (death_test_style, "threadsafe");
-    addBundle ("orvantix-simulator.bundle");
-    setVariable ("VELTARON_SIM_DEVICES", "256:1001");
-    setVariable ("VELTARON_RESOURCE_FOLDER", std::nullopt);     // the build's own share/OXcontrolpanel
-    const std::string logPath = root + "/sim.log";
-    setVariable ("VELTARON_SIM_LOG", logPath);
+    const std::string logPath = prepareSimulatedRun ("256:1001");
     EXPECT_EXIT (runEndToEnd (logPath), ::testing::ExitedWithCode (0), "end to end: passed");
 }
 

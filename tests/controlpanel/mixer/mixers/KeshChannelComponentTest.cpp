@@ -53,17 +53,8 @@ protected:
         return mixer;
     }
 
-    /// The program's own theme, as it is shipped.
-    void loadProductTheme ()
-    {
-        Tyx::Url location;
-        location.fromPOSIXPath ((Tyx::Testing::sourceFolder () + "/controlpanel/resources/skin").c_str (), Tyx::IUrl::kFolder);
-        Tyx::ITheme* loaded = nullptr;
-        ASSERT_EQ (::GetThemeManager ()->loadTheme (loaded, location, Tyx::CString ("OXcontrolpanel"), nullptr, nullptr),
-                   Tyx::kResultOk);
-        productTheme = Tyx::adopt (loaded);
-        Tyx::setCurrentTheme (productTheme);
-    }
+    /// The program's own theme, as it is shipped, made the current one.
+    void loadProductTheme () { productTheme = loadShippedTheme (); }
 
     Tyx::IParameter* pageParam (const char* name) const { return page ? page->findParameter (name) : nullptr; }
     static void set (Tyx::IParameter* parameter, double v)
