@@ -6,7 +6,9 @@
 #include "core/containers/ObjectList.h"
 #include "tyx/base/Variant.h"
 #include "tyx/core/containers/IUnknownList.h"
+#include "tyx/gui/IDragSession.h"
 #include "tyx/gui/IItemView.h"
+#include "tyx/gui/IView.h"
 #include "tyx/gui/IMenu.h"
 #include "tyx/gui/IPopupSelector.h"
 #include "tyx/translation/TranslatedString.h"
@@ -142,6 +144,29 @@ IUnknown* BrowserModelBase::getItemObject (const ItemIndex& item)
 bool BrowserModelBase::canSelectItem (const ItemIndex& item)
 {
     return browser->canSelectNode (resolveNode (item));
+}
+
+bool BrowserModelBase::canInsertData (const ItemIndex& item, IUnknown* data, IDragSession* session, IView* view)
+{
+    return browser->canInsertData (resolveNode (item), data, session, view);
+}
+
+bool BrowserModelBase::insertData (const ItemIndex& item, IUnknown* data, IDragSession* session)
+{
+    return browser->insertData (resolveNode (item), data, session);
+}
+
+bool BrowserModelBase::canInsertData (const ItemIndex& item, IUnknown* data)
+{
+    UnknownPtr<IDragSession> session (data);
+    UnknownPtr<IView> view (getItemView ());
+    return canInsertData (item, data, session, view);
+}
+
+bool BrowserModelBase::insertData (const ItemIndex& item, IUnknown* data)
+{
+    UnknownPtr<IDragSession> session (data);
+    return insertData (item, data, session);
 }
 
 void BrowserModelBase::attachView (IItemView* view)

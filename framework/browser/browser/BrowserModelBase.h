@@ -10,6 +10,8 @@ namespace Tyx {
 class Browser;
 class BrowserNode;
 class IColumnHeaderList;
+class IDragSession;
+class IView;
 
 /// What the browser's two item models share: every item question becomes a question to the node behind the
 /// item, or to the browser; node menus and item commands. The model observes its view and hands what the view
@@ -43,7 +45,15 @@ public:
     bool interpretItemCommand (const CommandMsg& command, const ItemIndex& item, IUnknownList* selection) override;
     bool canRemoveItem (const ItemIndex&) override { return false; }
     bool canSelectItem (const ItemIndex& item) override;
+    /// A drag over an item (the item view hands its drag session as the data): the browser's rule for the node.
+    virtual bool canInsertData (const ItemIndex& item, IUnknown* data, IDragSession* session, IView* view);
+    /// A drop on an item: the browser's rule for the node.
+    virtual bool insertData (const ItemIndex& item, IUnknown* data, IDragSession* session);
     void attachView (IItemView* view) override;
+
+    // IItemModel's drop entries: the data is the drag session; the view is the one attached to this model.
+    bool canInsertData (const ItemIndex& item, IUnknown* data) override;
+    bool insertData (const ItemIndex& item, IUnknown* data) override;
 
     // IObserver
     void notify (ISubject* subject, IMessage& message) override;    ///< to the browser

@@ -83,6 +83,7 @@ int32 DragOperation::run (IView* view)
     // A handler the session was given (a data target installs one) takes over from there on.
     auto current = [&] () -> IDragHandler* { return dragHandler ? dragHandler.get () : handler.get (); };
     const int32 steps[] = {kDragEnter, kDragOver, kDrop};
+    IDragHandler* entered = nullptr;    // only compared: the handler that has been told the drag entered
     for (int32 step : steps)
     {
         event.eventType = step;
@@ -93,6 +94,14 @@ int32 DragOperation::run (IView* view)
             over->handleEvent (event);
             continue;
         }
+        if (step != kDragEnter && active.get () != entered)
+        {
+            // Installed by the view while the drag entered (its item model took the drag): it enters now.
+            event.eventType = kDragEnter;
+            active->dragEnter (event);
+            event.eventType = step;
+        }
+        entered = active.get ();
         switch (step)
         {
         case kDragEnter: active->dragEnter (event); break;

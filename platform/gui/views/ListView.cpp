@@ -1,5 +1,6 @@
 #include "views/ListView.h"
 
+#include "views/ItemDrops.h"
 #include "tyx/app/models/IItemModel.h"
 #include "tyx/base/Variant.h"
 #include "tyx/core/objects/IObject.h"
@@ -94,6 +95,11 @@ bool ListView::removeItem (const ItemIndex& item)
         hasFocus = false;
     invalidate (Rect (0, 0, getSize ().getWidth (), getSize ().getHeight ()));
     return true;
+}
+
+bool ListView::handleEvent (GUIEvent& event)
+{
+    return routeItemDrag (*this, model, event) || View::handleEvent (event);
 }
 
 bool ListView::findItem (ItemIndex& item, const Point& where)

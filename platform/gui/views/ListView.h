@@ -25,6 +25,9 @@ public:
     uint32 retain () override { return View::retain (); }
     uint32 release () override { return View::release (); }
 
+    // IView: drags go to the item model first
+    bool handleEvent (GUIEvent& event) override;
+
     // IItemView
     void setItemModel (IUnknown* model) override;
     IUnknown* getItemModel () override { return model; }

@@ -1,5 +1,6 @@
 #include "views/TreeView.h"
 
+#include "views/ItemDrops.h"
 #include "tyx/app/models/IItemModel.h"
 #include "tyx/base/Variant.h"
 #include "tyx/gui/Events.h"
@@ -242,6 +243,11 @@ bool TreeView::getRow (int32 index, ItemIndex& item)
         return false;
     item = shown[static_cast<size_t> (index)]->getIndex ();
     return true;
+}
+
+bool TreeView::handleEvent (GUIEvent& event)
+{
+    return routeItemDrag (*this, model, event) || View::handleEvent (event);
 }
 
 bool TreeView::findItem (ItemIndex& item, const Point& where)

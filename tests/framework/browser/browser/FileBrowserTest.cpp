@@ -434,17 +434,22 @@ TEST_F (FileBrowserTest, AFileDroppedOntoAFolderIsMovedOrCopiedAndShownThere)
     };
 
     // Dragged from elsewhere onto the "Inner" row: the browser's own handler takes the files (the list's
-    // empty space would be the tree root, which is no folder).
+    // empty space would be the tree root, which is no folder). Either the browser is asked before the drag,
+    // or the list view asks its model for the row under the pointer as the drag enters.
     const struct
     {
         std::string file;
         int32 keys;
         int32 result;
-    } drops[] = {{mine + "/a b.txt", 0, 4}, {mine + "/\xc3\xa9.txt", 0x20, 2}};
+        bool askedByTheView;
+    } drops[] = {{mine + "/a b.txt", 0, 4, false}, {mine + "/\xc3\xa9.txt", 0x20, 2, true}};
     for (const auto& drop : drops)
     {
         AutoPtr<IDragOperation> drag = dragOfFiles ({drop.file});
-        ASSERT_TRUE (browser->canInsertData (nullptr, drag, drag, list));
+        if (!drop.askedByTheView)
+        {
+            ASSERT_TRUE (browser->canInsertData (nullptr, drag, drag, list));
+        }
         GetAlertService ()->queueAnswer (kAnswerYes);
         drag->setDropTarget (list, rowOf ("Inner"), drop.keys);
         EXPECT_EQ (drag->run (list), drop.result);
