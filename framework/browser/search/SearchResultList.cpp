@@ -1,5 +1,6 @@
 #include "browser/search/SearchResultList.h"
 
+#include "app/controls/CreateInstance.h"
 #include "browser/nodes/FileNode.h"
 #include "browser/search/ISearchProvider.h"
 #include "core/objects/Message.h"
@@ -10,8 +11,6 @@
 #include "tyx/gui/IView.h"
 #include "tyx/gui/ViewAttributes.h"
 #include "tyx/gui/ViewClasses.h"
-#include "tyx/system/IPlugInManager.h"
-#include "tyx/system/SystemModule.h"
 
 namespace Tyx {
 
@@ -27,11 +26,6 @@ SearchResultList::SearchResultList ()
     }
 }
 
-SearchResultList::~SearchResultList ()
-{
-    provider = nullptr;
-}
-
 tresult SearchResultList::queryInterface (UIDRef iid, void** object)
 {
     if (object && answerInterface<ISearchResultViewer> (this, iid, object))
@@ -41,11 +35,9 @@ tresult SearchResultList::queryInterface (UIDRef iid, void** object)
 
 IView* SearchResultList::createView (const Rect& size)
 {
-    IPlugInManager* plugIns = GetPlugInManager ();
-    void* made = nullptr;
-    if (!plugIns || plugIns->createInstance (kListViewClass, IView::iid, &made) != kResultOk || !made)
+    AutoPtr<IView> view = createInstance<IView> (kListViewClass);
+    if (!view)
         return nullptr;
-    auto* view = static_cast<IView*> (made);
     view->setSize (size, 0);
     view->setAttribute (kAttrStyle, Variant (StyleFlags {0, 3}.toInt64 ()));
     view->setAttribute (kAttrTitle, Variant (String (), true));
@@ -54,7 +46,7 @@ IView* SearchResultList::createView (const Rect& size)
         itemView->setItemModel (static_cast<IItemModel*> (this));
     if (UnknownPtr<IItemViewOptions> options (view); options)
         options->setItemStyle (StyleFlags {0, 2}.toInt64 ());
-    return view;
+    return view.detach ();
 }
 
 void SearchResultList::beginResults (ISearchDescription&, ISearchProvider* newProvider)

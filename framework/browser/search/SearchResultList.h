@@ -13,7 +13,6 @@ class SearchResultList : public ListViewModel, public ISearchResultViewer
 
 public:
     SearchResultList ();
-    ~SearchResultList () override;
 
     // IUnknown
     tresult queryInterface (UIDRef iid, void** object) override;
