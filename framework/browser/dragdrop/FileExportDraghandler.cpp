@@ -66,8 +66,7 @@ bool FileExportDraghandler::collectEntries (IUnknown* object, IUnknown* context)
         return true;
     }
 
-    ObjectArray collected (10);
-    collected.setOwnsObjects (true);
+    bool any = false;
     // The walk survives removals and each filter is kept for its call: a filter may unregister itself (or
     // another) while it is asked.
     for (LinkedList<IExportFilter*>::Walk walk (ObjectConverter::instance ()->getExportFilters ()); auto* node = walk.next ();)
@@ -85,23 +84,16 @@ bool FileExportDraghandler::collectEntries (IUnknown* object, IUnknown* context)
                 continue;
             if (promise->isDownload ())
                 isDownload = true;
-            collected.add (new Entry (promise, filter));
+            auto* entry = new Entry (promise, filter);
+            const char* format = filter->getFormat ();
+            if (!format || !*format)
+                entries.add (entry);
+            else
+                getAlternative (filter)->getEntries ().add (entry);
+            any = true;
         }
     }
-    if (collected.isEmpty ())
-        return false;
-
-    for (int32 i = 0; i < collected.count (); i++)
-    {
-        auto* entry = static_cast<Entry*> (collected.at (i));
-        entry->retain ();
-        const char* format = entry->getFilter ()->getFormat ();
-        if (!format || !*format)
-            entries.add (entry);
-        else
-            getAlternative (entry->getFilter ())->getEntries ().add (entry);
-    }
-    return true;
+    return any;
 }
 
 FileExportDraghandler::Alternative* FileExportDraghandler::getAlternative (IExportFilter* filter)
