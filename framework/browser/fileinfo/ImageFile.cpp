@@ -50,23 +50,16 @@ ImageFile::ImageFile (const CString& mimeType, IImage* newImage)
 }
 
 ImageFile::ImageFile (const ImageFile& other)
-    : StorableObject (), format (other.format)
+    : StorableObject (), image (other.image), format (other.format)
 {
-    setImage (other.image);
 }
 
-ImageFile::~ImageFile ()
-{
-    setImage (nullptr);
-}
+// Here, where the image's interface is complete, for the holder's release.
+ImageFile::~ImageFile () = default;
 
 void ImageFile::setImage (IImage* newImage)
 {
-    if (newImage)
-        newImage->retain ();
-    if (image)
-        image->release ();
-    image = newImage;
+    image.share (newImage);
 }
 
 bool ImageFile::setFormat (const CString& mimeType)
@@ -96,8 +89,7 @@ bool ImageFile::save (IStream* stream)
 
 bool ImageFile::load (IStream* stream)
 {
-    AutoPtr<IImage> loaded = stream ? GraphicsHelper::loadImage (*stream, format) : AutoPtr<IImage> ();
-    setImage (loaded);
+    image = stream ? GraphicsHelper::loadImage (*stream, format) : AutoPtr<IImage> ();
     return image != nullptr;
 }
 

@@ -45,7 +45,7 @@ public:
     static bool isImageFile (const IUrl& url);      ///< the url's type is one of the formats (by extension)
 
 protected:
-    IImage* image = nullptr;
+    AutoPtr<IImage> image;
     FileType format;
 };
 
