@@ -6,6 +6,7 @@
 #include "../BrowserTestSupport.h"
 #include "app/components/Component.h"
 #include "support/OutsideTool.h"
+#include "support/Text.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/gui/IView.h"
 
@@ -27,13 +28,6 @@ protected:
         return value.isString () ? String (value.getString ()) : String ();
     }
 
-    static String utf8 (const char* text)
-    {
-        String result;
-        result.appendCString (Encoding::kUTF8, text);
-        return result;
-    }
-
     static float paramNormalized (Component& panel, const char* name)
     {
         IParameter* parameter = panel.findParameter (CString (name));
@@ -46,7 +40,7 @@ protected:
         const std::string file = root + "/tmp/fileinfo_model.py";
         writeFile (file, script);
         std::string output;
-        EXPECT_EQ (runCommand ("python3 '" + file + "' " + arguments, output), 0) << output;
+        EXPECT_EQ (runCommand ("python3 " + shellQuoted (file) + " " + arguments, output), 0) << output;
         return output;
     }
 

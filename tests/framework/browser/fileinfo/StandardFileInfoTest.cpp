@@ -66,7 +66,7 @@ print (st.st_size, t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec
     AutoPtr<StandardFileInfo> panel = makeAuto<StandardFileInfo> ();
     Url file = fileUrl (path);
     EXPECT_TRUE (panel->setFile (file));
-    EXPECT_EQ (paramText (*panel, "fileName"), utf8 ("report é"));
+    EXPECT_EQ (paramText (*panel, "fileName"), fromUTF8 ("report é"));
     EXPECT_EQ (paramText (*panel, "fileType"), file.getFileType ().getDescription ());
     const String sizeText = paramText (*panel, "fileSize");
     EXPECT_FALSE (sizeText.isEmpty ());
