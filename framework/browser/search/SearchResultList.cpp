@@ -73,8 +73,9 @@ void SearchResultList::addResults (IContainer& hits)
             continue;
         AutoPtr<Url> url = makeAuto<Url> (*hitUrl);
         auto* node = new Browsable::FileNode (url);
-        if (provider)
-            provider->prepareResultItem (node->asUnknown (), hit);
+        // Held for its call: a provider that ends the search from there drops the list's reference.
+        if (AutoPtr<ISearchProvider> current = provider)
+            current->prepareResultItem (node->asUnknown (), hit);
         addItem (node);
     }
     Message added (CString ("itemAdded"), Variant (int32 (0)));

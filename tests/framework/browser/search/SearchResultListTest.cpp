@@ -36,6 +36,22 @@ public:
     int prepared = 0;
 };
 
+/// A provider that ends the list's search from the row it prepares, so the list drops its reference while it asks.
+class EndingProvider : public SearchProviderBase
+{
+public:
+    EndingProvider (SearchResultList& list, int& prepared) : SearchProviderBase (Url ()), list (list), prepared (prepared) {}
+    void prepareResultItem (IUnknown*, IUnknown*) override
+    {
+        list.endResults (true);
+        prepared++;     // still inside the call: this provider must be alive here
+    }
+
+private:
+    SearchResultList& list;
+    int& prepared;
+};
+
 class SearchResultListTest : public BrowserTest
 {
 protected:
@@ -135,4 +151,14 @@ TEST_F (SearchResultListTest, TwoColumnsAndAListViewOfTheModel)
     EXPECT_TRUE (viewer);
     EXPECT_EQ (Kernel::instance ().getClassRegistry ().findType ("SearchResultList"), nullptr);
     EXPECT_TRUE (list->canCast (ListViewModel::metaClass));
+}
+
+TEST_F (SearchResultListTest, AProviderThatEndsTheSearchFromARowLivesThroughItsCall)
+{
+    int prepared = 0;
+    list->beginResults (*description, makeAuto<EndingProvider> (*list, prepared));     // the list's is the only reference
+    add ({"/a/one.txt", "/a/two.txt"});
+    EXPECT_EQ (prepared, 1);                            // the search ended at the first row: the second is not asked
+    EXPECT_EQ (list->countItems (), 2);
+    EXPECT_EQ (list->getProvider (), nullptr);
 }
