@@ -136,15 +136,20 @@ bool FileDraghandler::dragOver (const DragEvent& event)
     }
     else if (targetNode)
     {
-        const bool flip = (event.keys & kFlipKeys) != 0;
-        UnknownPtr<IUrl> first (dragItems->getFirst ());
-        const bool other = first && !isSameVolume (targetUrl, *first);
-        const bool copy = flip != other;
-        if (other != crossVolume)
+        // Asked once per target, not on every move over it: each answer reads both volumes' information.
+        if (!targetUrl.isEqualUrl (volumeCheckedFor, true))
         {
-            crossVolume = other;
-            showHelp ();
+            volumeCheckedFor.assign (targetUrl);
+            UnknownPtr<IUrl> first (dragItems->getFirst ());
+            const bool other = first && !isSameVolume (targetUrl, *first);
+            if (other != crossVolume)
+            {
+                crossVolume = other;
+                showHelp ();
+            }
         }
+        const bool flip = (event.keys & kFlipKeys) != 0;
+        const bool copy = flip != crossVolume;
         result = copy ? kCopyDrop : kMoveDrop;
         text = formatTargetText (copy ? kCopyTo : kMoveTo);
     }

@@ -44,6 +44,7 @@ protected:
     PathList draggedUrls;
     bool canMove = true;        ///< cleared by a write-protected dragged url
     bool crossVolume = false;   ///< the first dragged url lies on another volume than the target (last dragOver)
+    Url volumeCheckedFor;       ///< the target url crossVolume was found for
 };
 
 } // namespace Tyx::Browsable
