@@ -1,4 +1,5 @@
 // The listener's UserThread accepts the clients: TYX_THREADED_TEST
+#include "tests/controlpanel/app/ThreadWakeups.h"
 #include "tests/controlpanel/app/remote/RemoteFixture.h"
 
 #include "tests/support/MessageRecorder.h"
@@ -7,8 +8,6 @@
 
 #include <fcntl.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace Veltaron::Testing {
@@ -416,23 +415,6 @@ TEST_F (ZELPAServerTest, NewSendersBeyondTheLimitAreIgnored)
         server->idle ();
     }
     EXPECT_EQ (server->countDiscoveryEntries (), ZELPAServer::kMaxDiscoveryEntries);
-}
-
-/// The voluntary context switches of this process's thread of the name (cut to 15 characters), or -1.
-long threadWakeups (const std::string& name)
-{
-    for (const auto& task : std::filesystem::directory_iterator ("/proc/self/task"))
-    {
-        std::ifstream comm (task.path () / "comm");
-        std::string found;
-        if (!std::getline (comm, found) || found != name.substr (0, 15))
-            continue;
-        std::ifstream status (task.path () / "status");
-        for (std::string line; std::getline (status, line);)
-            if (line.rfind ("voluntary_ctxt_switches:", 0) == 0)
-                return std::stol (line.substr (line.find (':') + 1));
-    }
-    return -1;
 }
 
 TEST_F (ZELPAServerTest, AnIdleListenerNeverWakes)
