@@ -2,20 +2,12 @@
 
 #include "views/ItemDrops.h"
 #include "tyx/app/models/IItemModel.h"
-#include "tyx/base/Variant.h"
-#include "tyx/gui/Events.h"
-#include "tyx/gui/GuiModule.h"
-#include "tyx/gui/IGraphicsHelper.h"
-#include "tyx/gui/ITheme.h"
-#include "tyx/gui/ItemDrawInfo.h"
-#include "tyx/gui/ThemeIds.h"
-#include "tyx/strings/CString.h"
+#include "tyx/core/objects/IMessage.h"
 #include "tyx/system/ISignalHandler.h"
 #include "tyx/system/SystemModule.h"
-#include "loop/Message.h"
 #include "views/ColumnHeaderList.h"
-#include "views/ItemDragHandler.h"
 #include "views/ItemIndexIterator.h"
+#include "views/ItemModelCalls.h"
 
 #include <algorithm>
 #include <cstring>
@@ -137,7 +129,7 @@ bool TreeView::selectItem (const ItemIndex& item, bool state)
         // No item: nothing stays selected or focused.
         focus = nullptr;
         if (clearSelection ())
-            tellModel ("selectionChanged");
+            tellItemModel (model, "selectionChanged");
         return true;
     }
     TreeItem* found = resolve (item);
@@ -156,7 +148,7 @@ bool TreeView::selectItem (const ItemIndex& item, bool state)
         if (wasSelected)
         {
             invalidateItem (index);
-            tellModel ("selectionChanged");
+            tellItemModel (model, "selectionChanged");
         }
         return true;
     }
@@ -174,7 +166,7 @@ bool TreeView::selectItem (const ItemIndex& item, bool state)
     }
     focus = keep;
     if (!alone)
-        tellModel ("selectionChanged");
+        tellItemModel (model, "selectionChanged");
     // The model may take the item out while it hears of the focus: it is held until the call returns.
     if (itemModel && found->getTree () == tree.get ())
         itemModel->onItemFocused (index);
@@ -190,7 +182,7 @@ bool TreeView::extendSelection (const ItemIndex& item)
         return true;
     found->setSelected (true);
     invalidateItem (found->getIndex ());
-    tellModel ("selectionChanged");
+    tellItemModel (model, "selectionChanged");
     return true;
 }
 
@@ -282,18 +274,12 @@ IItemIterator* TreeView::newSelectedItems ()
 IDragHandler* TreeView::createDragHandler (int32 mode, IUnknown* verifier)
 {
     lastDragMode = mode;
-    UnknownPtr<IItemDragVerifier> itemVerifier (verifier);
-    if (mode != 2 || !itemVerifier)
-        return nullptr;
-    return new ItemDragHandler (*this, *this, *itemVerifier);
+    return newItemDragHandler (*this, *this, mode, verifier);
 }
 
 bool TreeView::getInvalidatedItem (int32 index, ItemIndex& item)
 {
-    if (index < 0 || index >= countInvalidatedItems ())
-        return false;
-    item = invalidated[static_cast<size_t> (index)];
-    return true;
+    return getRecordedItem (invalidated, index, item);
 }
 
 IColumnHeaderList* TreeView::getColumnList ()
@@ -309,36 +295,17 @@ void TreeView::setFocusItem (const ItemIndex& item)
 
 bool TreeView::clickItemDetail (const ItemIndex& item, int32 column, const ItemClickInfo& click)
 {
-    UnknownPtr<IItemModel> itemModel (model);
-    return itemModel && itemModel->onItemDetailClicked (item, column, click);
+    return clickItemModelDetail (model, item, column, click);
 }
 
 bool TreeView::drawItemDetail (const ItemIndex& item, int32 column, IGraphics& graphics)
 {
-    UnknownPtr<IItemModel> itemModel (model);
-    if (!itemModel)
-        return false;
-    ItemDrawInfo info;
-    info.view = this;
-    info.graphics = &graphics;
-    info.rect = getCellRect (item, column);
-    GetGraphicsHelper ()->getDefaultFont (info.style.font);
-    Variant themeValue;
-    UnknownPtr<ITheme> theme;
-    if (getAttribute (themeValue, kAttrTheme))
-        theme = themeValue.getObject ();
-    info.style.textBrush = SolidBrush {0, theme ? theme->getColor (kColorText) : Color (0, 0, 0)};
-    return itemModel->drawItemDetail (item, column, info);
+    return drawItemModelDetail (*this, model, item, column, getCellRect (item, column), graphics);
 }
 
 void TreeView::clickColumnHeader (const char* columnID, bool descending)
 {
-    UnknownPtr<IObserver> observer (model);
-    if (!observer)
-        return;
-    const Variant arguments[] = {Variant (String (columnID), true), Variant (descending ? 1 : 0)};
-    auto message = makeAuto<Message> ("sortColumnChanged", arguments, 2);
-    observer->notify (nullptr, *message);
+    tellItemModelSortColumn (model, columnID, descending);
 }
 
 bool TreeView::expandItem (const ItemIndex& item, bool state, int32 mode)
@@ -379,19 +346,7 @@ void TreeView::itemRemoved (ItemTree&, TreeItem&)
 void TreeView::sendViewEvent (int32 code, int64 value, const Rect& rect)
 {
     View::sendViewEvent (code, value, rect);
-    if (code == kViewAttached)
-        tellModel ("viewAttached");
-    else if (code == kViewRemoved)
-        tellModel ("viewRemoved");
-}
-
-void TreeView::tellModel (const char* id)
-{
-    UnknownPtr<IObserver> observer (model);
-    if (!observer)
-        return;
-    auto message = makeAuto<Message> (id);
-    observer->notify (nullptr, *message);
+    tellItemModelViewEvent (model, code);
 }
 
 Rect TreeView::getCellRect (const ItemIndex& item, int32 column)
@@ -403,15 +358,7 @@ Rect TreeView::getCellRect (const ItemIndex& item, int32 column)
     if (!found || at == shown.end ())
         return Rect ();
     const int32 row = static_cast<int32> (at - shown.begin ());
-    Rect cell (0, row * kRowHeight, width, (row + 1) * kRowHeight);
-    if (column < 0 || columns->countColumns () == 0)
-        return cell;
-    int32 left = 0;
-    for (int32 i = 0; i < column && i < columns->countColumns (); i++)
-        left += columns->getColumnWidth (i);
-    cell.left = left;
-    cell.right = left + columns->getColumnWidth (column);
-    return cell;
+    return getColumnCell (Rect (0, row * kRowHeight, width, (row + 1) * kRowHeight), *columns, column);
 }
 
 } // namespace Tyx::Gui

@@ -102,7 +102,6 @@ private:
     std::vector<TreeItem*> rows ();
     bool isFocusInTree ();
     bool clearSelection ();         ///< true when something was selected
-    void tellModel (const char* id);
     Rect getCellRect (const ItemIndex& item, int32 column);
     void observeModel (bool state);
 };
