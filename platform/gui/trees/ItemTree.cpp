@@ -33,8 +33,7 @@ void ItemTree::removeListener (Listener* listener)
 
 void ItemTree::tellListeners (const std::function<void (Listener&)>& tell)
 {
-    AutoPtr<ItemTree> keep;
-    keep.share (this);
+    const auto keep = retained (this);
     // A listener may take itself out (or another one) while it hears of it.
     for (Listener* listener : std::vector<Listener*> (listeners))
         if (std::find (listeners.begin (), listeners.end (), listener) != listeners.end ())

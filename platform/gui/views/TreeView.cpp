@@ -135,8 +135,7 @@ bool TreeView::selectItem (const ItemIndex& item, bool state)
     TreeItem* found = resolve (item);
     if (!found)
         return false;
-    AutoPtr<TreeItem> keep;
-    keep.share (found);
+    const auto keep = retained (found);
     UnknownPtr<IItemModel> itemModel (model);
     const ItemIndex index = found->getIndex ();
     if (!state)
@@ -197,8 +196,7 @@ bool TreeView::removeItem (const ItemIndex& item)
     TreeItem* found = resolve (item);
     if (!found)
         return false;
-    AutoPtr<TreeItem> keep;
-    keep.share (found);
+    const auto keep = retained (found);
     return found->remove ();
 }
 
