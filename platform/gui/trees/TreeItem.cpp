@@ -321,11 +321,7 @@ IUnknownIterator* TreeItem::newSubItemIterator ()
 {
     std::vector<AutoPtr<IUnknown>> items;
     for (auto& item : subItems)
-    {
-        AutoPtr<IUnknown> held;
-        held.share (static_cast<ITreeItem*> (item.get ()));
-        items.push_back (std::move (held));
-    }
+        items.push_back (retained<IUnknown> (static_cast<ITreeItem*> (item.get ())));
     return new UnknownArrayIterator (std::move (items));
 }
 
