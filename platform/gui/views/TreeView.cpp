@@ -106,20 +106,21 @@ bool TreeView::isFocusInTree ()
     return focus && focus->getTree () == tree.get ();
 }
 
+std::vector<TreeItem*> TreeView::selectedItems ()
+{
+    std::vector<TreeItem*> items;
+    if (TreeItem* root = tree->getRoot ())
+        root->collect (items);
+    std::erase_if (items, [] (TreeItem* item) { return !item->isSelected (); });
+    return items;
+}
+
 bool TreeView::clearSelection ()
 {
-    TreeItem* root = tree->getRoot ();
-    if (!root)
-        return false;
-    std::vector<TreeItem*> items;
-    root->collect (items);
-    bool changed = false;
-    for (TreeItem* item : items)
-    {
-        changed = changed || item->isSelected ();
+    const std::vector<TreeItem*> selected = selectedItems ();
+    for (TreeItem* item : selected)
         item->setSelected (false);
-    }
-    return changed;
+    return !selected.empty ();
 }
 
 bool TreeView::selectItem (const ItemIndex& item, bool state)
@@ -153,10 +154,8 @@ bool TreeView::selectItem (const ItemIndex& item, bool state)
     }
     if (itemModel && !itemModel->canSelectItem (index))
         return false;
-    std::vector<TreeItem*> items;
-    tree->getRoot ()->collect (items);
-    const auto selectedCount = std::count_if (items.begin (), items.end (), [] (TreeItem* i) { return i->isSelected (); });
-    const bool alone = found->isSelected () && selectedCount == 1;
+    const std::vector<TreeItem*> selected = selectedItems ();
+    const bool alone = selected.size () == 1 && selected.front () == found;
     if (!alone)
     {
         clearSelection ();
@@ -258,14 +257,8 @@ bool TreeView::getFocusItem (ItemIndex& item)
 IItemIterator* TreeView::newSelectedItems ()
 {
     std::vector<ItemIndex> selected;
-    if (TreeItem* root = tree->getRoot ())
-    {
-        std::vector<TreeItem*> items;
-        root->collect (items);
-        for (TreeItem* item : items)
-            if (item->isSelected ())
-                selected.push_back (item->getIndex ());
-    }
+    for (TreeItem* item : selectedItems ())
+        selected.push_back (item->getIndex ());
     return new ItemIndexIterator (std::move (selected));
 }
 

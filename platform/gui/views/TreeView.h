@@ -101,6 +101,7 @@ private:
 
     std::vector<TreeItem*> rows ();
     bool isFocusInTree ();
+    std::vector<TreeItem*> selectedItems ();     ///< in tree order
     bool clearSelection ();         ///< true when something was selected
     Rect getCellRect (const ItemIndex& item, int32 column);
     void observeModel (bool state);
