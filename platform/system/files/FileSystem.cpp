@@ -99,12 +99,17 @@ IFileIterator* newVolumeIterator (const IUrl& url, int32 mode)
     IUrl* listUrl = nullptr;
     if (url.cloneUrl (&listUrl) != kResultOk || !listUrl)
         return fail (IFileSystem::kIOError), nullptr;
-    succeed ();
+    // Held here: a failed allocation does not take it over.
+    AutoPtr<IUrl> list = adopt (listUrl);
     // A mount point without a UTF-8 form has no URL: it is passed over.
-    return new UrlListIterator (adopt (listUrl), std::move (mountPoints),
-                                [] (IUrl& entry, const std::string& mountPoint)
-                                { return fromNativePath (entry, mountPoint, IUrl::kFolder); },
-                                UrlListIterator::OnCopyFailure::kStop);
+    auto* iterator = new UrlListIterator (std::move (list), std::move (mountPoints),
+                                          [] (IUrl& entry, const std::string& mountPoint)
+                                          { return fromNativePath (entry, mountPoint, IUrl::kFolder); },
+                                          UrlListIterator::OnCopyFailure::kStop);
+    if (!iterator)
+        return fail (IFileSystem::kIOError), nullptr;
+    succeed ();
+    return iterator;
 }
 
 } // namespace

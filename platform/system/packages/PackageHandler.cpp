@@ -264,22 +264,27 @@ IFileIterator* MountedFileSystem::newIterator (const IUrl& url, int32 mode)
         IUrl* copy = nullptr;
         if (url.cloneUrl (&copy) != kResultOk || !copy)
             return fail (kIOError), nullptr;
-        succeed ();
+        // Held here: a failed allocation does not take it over.
+        AutoPtr<IUrl> listUrl = adopt (copy);
         // Mounts are folders: a listing of files alone has none.
         const bool folders = mode == 0 || (mode & kIterateFolders);
         // The entries of "package:///" are "package://<name>/", one per mount, taken when the listing starts.
-        return new Files::UrlListIterator (adopt (copy),
-                                           folders ? PackageHandler::get ().getMountNames () : std::vector<std::string> (),
-                                           [] (IUrl& entry, const std::string& name)
-                                           {
-                                               String host;
-                                               if (!Files::decodeUtf8 (host, name.data (), name.size ()))
-                                                   return false;
-                                               entry.setHostName (host);
-                                               entry.setPath (String (), IUrl::kFolder);
-                                               return true;
-                                           },
-                                           Files::UrlListIterator::OnCopyFailure::kSkip);
+        auto* iterator = new Files::UrlListIterator (
+            std::move (listUrl), folders ? PackageHandler::get ().getMountNames () : std::vector<std::string> (),
+            [] (IUrl& entry, const std::string& name)
+            {
+                String host;
+                if (!Files::decodeUtf8 (host, name.data (), name.size ()))
+                    return false;
+                entry.setHostName (host);
+                entry.setPath (String (), IUrl::kFolder);
+                return true;
+            },
+            Files::UrlListIterator::OnCopyFailure::kSkip);
+        if (!iterator)
+            return fail (kIOError), nullptr;
+        succeed ();
+        return iterator;
     }
     auto package = mounted (url, false);
     return package ? package->newIterator (url, mode) : nullptr;
