@@ -118,13 +118,12 @@ void PresetStoreSynchronizer::PresetFolder::load (PresetStore& store, const IUrl
         // Every segment but the last names a folder below the location.
         const String relative = descriptor->getUrl ().getPath ().subString (prefix);
         PresetFolder* folder = this;
-        for (int32 start = 0, slash = relative.index (String ("/")); slash >= 0;)
-        {
-            folder = &folder->findOrAddChild (relative.subString (start, slash - start));
-            start = slash + 1;
-            const int32 next = relative.subString (start).index (String ("/"));
-            slash = next < 0 ? -1 : start + next;
-        }
+        for (int32 start = 0, i = 0; i < relative.length (); i++)
+            if (relative.at (i) == '/')
+            {
+                folder = &folder->findOrAddChild (relative.subString (start, i - start));
+                start = i + 1;
+            }
         folder->addDescriptor (descriptor);
     }
 }
