@@ -282,7 +282,6 @@ bool PresetStoreSynchronizer::listFolder (Listing& listing, const IUrl& folder)
 {
     IFileSystem* fileSystem = GetFileSystem ();
     AutoPtr<IFileIterator> entries = adopt (fileSystem ? fileSystem->newIterator (folder, IFileSystem::kIterateFiles | IFileSystem::kIterateFolders) : nullptr);
-    listing.listed = entries != nullptr;
     while (entries)
     {
         const IUrl* next = entries->next ();
