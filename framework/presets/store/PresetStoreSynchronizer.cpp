@@ -305,7 +305,9 @@ void PresetStoreSynchronizer::compareFolder (const IUrl& folder, const String& r
     Listing listing;
     listing.folders.setOwnsObjects (true);
     listing.files.setOwnsObjects (true);
-    listFolder (listing, folder);
+    // A listing cut short by a cancel is not compared: the files it had not reached would lose their records.
+    if (!listFolder (listing, folder))
+        return;
 
     DataStore& dataStore = presetStore.getDataStore ();
 
