@@ -1,6 +1,7 @@
 #include "presets/manager/PresetManager.h"
 
 #include "core/attributes/Attributes.h"
+#include "core/containers/ObjectList.h"
 #include "core/objects/Message.h"
 #include "core/url/Url.h"
 #include "presets/datastore/PresetDescriptor.h"
@@ -102,18 +103,12 @@ IPreset* PresetManager::openPreset (IPresetFileHandler& handler, const IUrl& url
 
 bool PresetManager::isInPresetLocation (const IUrl& url) const
 {
-    for (int32 i = 0; i < registry.countHandlers (); i++)
-    {
-        IPresetFileHandler* handler = registry.getHandler (i);
-        for (int32 index = 0;; index++)
-        {
-            Url location;
-            if (!handler->getReadLocation (location, nullptr, index))
-                break;
-            if (location.isParentOf (url))
-                return true;
-        }
-    }
+    ObjectList locations;
+    locations.setOwnsObjects (true);
+    registry.collectReadLocations (locations);
+    for (int32 i = 0, count = locations.count (); i < count; i++)
+        if (static_cast<Url*> (locations.at (i))->isParentOf (url))
+            return true;
     return false;
 }
 
