@@ -1,5 +1,6 @@
 #include "presets/manager/PresetManager.h"
 
+#include "app/progress/ProgressDialog.h"
 #include "core/attributes/Attributes.h"
 #include "core/containers/ObjectList.h"
 #include "core/objects/Message.h"
@@ -10,10 +11,7 @@
 #include "presets/registry/PresetFileRegistry.h"
 #include "presets/store/PresetStoreSynchronizer.h"
 #include "tyx/base/Saturating.h"
-#include "tyx/gui/ViewClasses.h"
-#include "tyx/system/IPlugInManager.h"
 #include "tyx/system/IProgressNotify.h"
-#include "tyx/system/SystemModule.h"
 #include "tyx/translation/TranslatedString.h"
 #include "tyx/xml/IStringDictionary.h"
 
@@ -137,23 +135,17 @@ int32 PresetManager::getPresetIndex (const IUrl& url)
     return saturateToInt32 (negative ? -value : value);
 }
 
-IProgressNotify* PresetManager::beginProgressDialog (const String& title)
+AutoPtr<IProgressNotify> PresetManager::beginProgressDialog (const String& title)
 {
-    IPlugInManager* plugIns = GetPlugInManager ();
-    IProgressNotify* dialog = nullptr;
-    if (!plugIns || plugIns->createInstanceByName (kProgressDialogName, IProgressNotify::iid, reinterpret_cast<void**> (&dialog)) != kResultOk)
-        return nullptr;
+    AutoPtr<IProgressNotify> dialog = newProgressDialog (title);
     if (dialog)
-    {
-        dialog->setTitle (title);
         dialog->beginProgress ();
-    }
     return dialog;
 }
 
 void PresetManager::scanPresets (bool changedOnly)
 {
-    AutoPtr<IProgressNotify> progress = adopt (beginProgressDialog (kScanningPresets));
+    AutoPtr<IProgressNotify> progress = beginProgressDialog (kScanningPresets);
     {
         PresetStoreSynchronizer synchronizer (presetStore, registry);
         synchronizer.run (progress, changedOnly);
@@ -174,7 +166,7 @@ bool PresetManager::onScanPlugIns (const CommandMsg& message)
 {
     if (message.isCheckOnly ())
         return true;
-    AutoPtr<IProgressNotify> progress = adopt (beginProgressDialog (kScanningPlugIns));
+    AutoPtr<IProgressNotify> progress = beginProgressDialog (kScanningPlugIns);
     SignalSource plugIns (Signals::kPlugIns);
     Message rescan (Signals::kRescanPlugIns, Variant (static_cast<IUnknown*> (progress.get ()), true));
     plugIns.signal (rescan);
