@@ -109,7 +109,7 @@ void BrowserListModel::listedNodes (Container& nodes, int32 flags) const
     for (int32 row = 0; row < items.count (); ++row)
     {
         BrowserNode* listed = getListedNode (row);
-        if (flags != 3 && !(listed->isFolder () ? (flags & 1) : (flags & 2)))
+        if (!listed->isOfKinds (flags))
             continue;
         listed->retain ();
         if (!nodes.add (listed))
