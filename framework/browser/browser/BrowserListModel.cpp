@@ -60,12 +60,8 @@ void BrowserListModel::setNode (BrowserNode* newNode, Container* nodes)
     if (nodes)
     {
         for (int32 index = 0; index < nodes->count (); ++index)
-            if (Object* listed = nodes->at (index); listed && listed->canCast (BrowserNode::metaClass))
-            {
-                listed->retain ();
-                if (!items.add (listed))
-                    listed->release ();
-            }
+            if (Object* listed = nodes->at (index))
+                Browser::collectNode (items, listed->asUnknown ());
     }
     else if (node)
         node->getSubNodes (items, 3);
