@@ -5,13 +5,16 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Tyx::Testing {
@@ -60,8 +63,54 @@ public:
         return ntohs (address.sin_port);
     }
 
-    /// Sends every byte (TCP); false when the connection failed.
+    /// Sends every byte (TCP) and waits until the peer's system holds them, so that the server's next
+    /// non-blocking read finds them; false when the connection failed.
     bool send (const void* data, size_t size)
+    {
+        if (!sendAll (data, size))
+            return false;
+        waitDelivered ();
+        return true;
+    }
+
+    bool send (const std::vector<uint8_t>& bytes) { return send (bytes.data (), bytes.size ()); }
+
+    /// Sends one datagram to 127.0.0.1:port and waits until it left this socket; false when it was not sent whole.
+    bool sendTo (uint16_t port, const void* data, size_t size)
+    {
+        sockaddr_in address = loopback (port);
+        if (::sendto (descriptor, data, size, 0, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != ssize_t (size))
+            return false;
+        waitDelivered ();
+        return true;
+    }
+
+    /// Until nothing of what was sent waits in this socket any more (TCP: every byte and the end acknowledged by
+    /// the peer's system; UDP: every datagram handed on), or the time ran out; whether it was delivered.
+    bool waitDelivered (int milliseconds = 2000)
+    {
+        const auto deadline = std::chrono::steady_clock::now () + std::chrono::milliseconds (milliseconds);
+        for (;;)
+        {
+            int waiting = 0;
+            if (descriptor < 0 || ::ioctl (descriptor, SIOCOUTQ, &waiting) != 0 || waiting == 0)
+                return true;
+            if (std::chrono::steady_clock::now () >= deadline)
+                return false;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    }
+
+    /// Ends the connection and waits until the peer's system has taken the end, then closes the socket.
+    void closeDelivered ()
+    {
+        if (descriptor >= 0 && ::shutdown (descriptor, SHUT_WR) == 0)
+            waitDelivered ();
+        close ();
+    }
+
+private:
+    bool sendAll (const void* data, size_t size)
     {
         const auto* bytes = static_cast<const uint8_t*> (data);
         while (size > 0)
@@ -75,14 +124,7 @@ public:
         return true;
     }
 
-    bool send (const std::vector<uint8_t>& bytes) { return send (bytes.data (), bytes.size ()); }
-
-    /// Sends one datagram to 127.0.0.1:port; false when it was not sent whole.
-    bool sendTo (uint16_t port, const void* data, size_t size)
-    {
-        sockaddr_in address = loopback (port);
-        return ::sendto (descriptor, data, size, 0, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == ssize_t (size);
-    }
+public:
 
     /// Whether something (bytes, the end, an error) waits within the time.
     bool waitReadable (int milliseconds)

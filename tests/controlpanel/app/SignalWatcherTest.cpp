@@ -1,33 +1,17 @@
 // The signal watcher's std::thread, idle and stopped: TYX_THREADED_TEST
 #include "controlpanel/app/SignalWatcher.h"
+#include "tests/controlpanel/app/ThreadWakeups.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <thread>
 
 namespace {
 
-/// The voluntary context switches of this process's thread with the name so far; -1 when there is none.
 long watcherWakeups ()
 {
-    for (const auto& task : std::filesystem::directory_iterator ("/proc/self/task"))
-    {
-        std::string name;
-        std::getline (std::ifstream (task.path () / "comm"), name);
-        if (name != Veltaron::SignalWatcher::kThreadName)
-            continue;
-        std::ifstream status (task.path () / "status");
-        for (std::string line; std::getline (status, line);)
-        {
-            if (line.rfind ("voluntary_ctxt_switches:", 0) == 0)
-                return std::stol (line.substr (line.find (':') + 1));
-        }
-    }
-    return -1;
+    return Veltaron::Testing::threadWakeups (Veltaron::SignalWatcher::kThreadName);
 }
 
 TEST (SignalWatcherTest, WaitsWithoutWakingUpUntilItsStop)

@@ -131,12 +131,8 @@ protected:
         settle ();
     }
 
-    /// Ticks until what the clients sent has been read (loopback delivers at once; the poll does not wait).
-    void settle ()
-    {
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
-        tick ();
-    }
+    /// A tick that reads what the clients sent: their sends return once the server's system holds the bytes.
+    void settle () { tick (); }
 
     /// The next frame a client gets within the time, after a tick wrote out what waits for the clients; an
     /// empty payload and header when none came.

@@ -245,7 +245,6 @@ TEST_F (RemoteMixerTest, ADiscoveryDatagramNeverSetsAParameter)
     LoopbackSocket peer;
     ASSERT_TRUE (peer.openDatagram ());
     ASSERT_TRUE (peer.sendTo (server->getDiscoveryPort (), bytes.data (), bytes.size ()));
-    std::this_thread::sleep_for (std::chrono::milliseconds (20));
     tick (ZELPAServer::kDiscoveryPeriod + 1);
     EXPECT_FLOAT_EQ (level (0)->getNormalized (), 0.5f);
 }

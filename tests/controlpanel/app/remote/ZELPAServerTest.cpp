@@ -1,4 +1,5 @@
 // The listener's UserThread accepts the clients: TYX_THREADED_TEST
+#include "tests/controlpanel/app/ThreadWakeups.h"
 #include "tests/controlpanel/app/remote/RemoteFixture.h"
 
 #include "tests/support/MessageRecorder.h"
@@ -7,8 +8,6 @@
 
 #include <fcntl.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace Veltaron::Testing {
@@ -61,7 +60,6 @@ protected:
         LoopbackSocket peer;
         ASSERT_TRUE (peer.openDatagram ());
         ASSERT_TRUE (peer.sendTo (server->getDiscoveryPort (), bytes.data (), bytes.size ()));
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
         tick (ZELPAServer::kDiscoveryPeriod + 1);
     }
 };
@@ -157,13 +155,11 @@ TEST_F (ZELPAServerTest, AClientThatClosesMidFrameIsDroppedOnceTheFrameHasWaited
     const std::vector<Tyx::uint8> frame = frameOf (ZELPA::makeHello (kServerDevice, "part", "id"));
     ASSERT_TRUE (closing->send (frame.data (), 5));
     ASSERT_TRUE (slow->send (frame.data (), 25));
-    closing->close ();
-    std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    closing->closeDelivered ();
     tick ();
     tick (NetConnection::kPartialFrameWait);
     EXPECT_EQ (server->countConnections (), 2) << "an incomplete frame may wait its time";
     ASSERT_TRUE (slow->send (frame.data () + 25, frame.size () - 25));
-    std::this_thread::sleep_for (std::chrono::milliseconds (20));
     tick (1);
     EXPECT_EQ (server->countConnections (), 1) << "the closed client's frame waited too long; the slow one completed";
     tick (NetConnection::kPartialFrameWait + 1);
@@ -218,8 +214,7 @@ TEST_F (ZELPAServerTest, AClosedClientIsDroppedOnItsEleventhEmptyRead)
 {
     auto closing = connect ();
     auto staying = connect ();
-    closing->close ();
-    std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    closing->closeDelivered ();
     for (int i = 0; i < 10; i++)
         tick ();
     EXPECT_EQ (server->countConnections (), 2) << "ten empty reads are borne";
@@ -302,7 +297,8 @@ TEST_F (ZELPAServerTest, AClientThatNeverReadsIsDroppedWhileAnotherGetsEveryFram
             tick ();
     }
     EXPECT_EQ (server->countConnections (), 1) << "the client that never reads is dropped";
-    for (int i = 0; i < 50 && received.size () < sent * size_t (ZELPA::kMaxFrame); i++)
+    const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (5);
+    while (received.size () < sent * size_t (ZELPA::kMaxFrame) && std::chrono::steady_clock::now () < deadline)
     {
         tick ();
         std::this_thread::sleep_for (std::chrono::milliseconds (2));
@@ -414,29 +410,11 @@ TEST_F (ZELPAServerTest, NewSendersBeyondTheLimitAreIgnored)
             const std::vector<Tyx::uint8> bytes = frameOf (ZELPA::makeDiscoverMe (1, name.c_str ()));
             ASSERT_TRUE (peer.sendTo (server->getDiscoveryPort (), bytes.data (), bytes.size ()));
         }
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
         tick (1000);       // within the expiry: every record read counts
         clock->advance (ZELPAServer::kDiscoveryPeriod);
         server->idle ();
     }
     EXPECT_EQ (server->countDiscoveryEntries (), ZELPAServer::kMaxDiscoveryEntries);
-}
-
-/// The voluntary context switches of this process's thread of the name (cut to 15 characters), or -1.
-long threadWakeups (const std::string& name)
-{
-    for (const auto& task : std::filesystem::directory_iterator ("/proc/self/task"))
-    {
-        std::ifstream comm (task.path () / "comm");
-        std::string found;
-        if (!std::getline (comm, found) || found != name.substr (0, 15))
-            continue;
-        std::ifstream status (task.path () / "status");
-        for (std::string line; std::getline (status, line);)
-            if (line.rfind ("voluntary_ctxt_switches:", 0) == 0)
-                return std::stol (line.substr (line.find (':') + 1));
-    }
-    return -1;
 }
 
 TEST_F (ZELPAServerTest, AnIdleListenerNeverWakes)

@@ -14,10 +14,12 @@ import struct
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'numerics'))
+_here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(_here, '..', 'numerics'))
+sys.path.insert(0, os.path.join(_here, '..', '..', 'app', 'remote', 'e2e'))
 import mixer_model  # noqa: E402
+from zelpa_link import MAGIC, connect, frame  # noqa: E402
 
-MAGIC = 0xAA550011
 DEVICE = 0x1001
 PORT = int(os.environ['VELTARON_REMOTE_PORT'])
 CONTROL = os.environ['VELTARON_SIM_CONTROL']
@@ -35,21 +37,9 @@ def control(command):
         fifo.write(command + '\n')
 
 
-def frame(payload):
-    return struct.pack('<II', MAGIC, len(payload)) + payload
-
-
 class Client:
     def __init__(self):
-        deadline = time.time() + 20
-        while True:
-            try:
-                self.sock = socket.create_connection(('127.0.0.1', PORT), timeout=5)
-                break
-            except OSError:
-                if time.time() > deadline:
-                    fail('no connection to port %d' % PORT)
-                time.sleep(0.1)
+        self.sock = connect(PORT, fail)
         self.buffer = b''
         self.pending = []       # frames read ahead, handed out first
 

@@ -18,7 +18,8 @@ import sys
 import threading
 import time
 
-MAGIC = 0xAA550011
+from zelpa_link import MAGIC, connect, frame
+
 DEVICE = 0x1001
 PORT = int(os.environ['VELTARON_REMOTE_PORT'])
 DISCOVERY_PORT = int(os.environ.get('VELTARON_DISCOVERY_PORT', '0'))
@@ -30,10 +31,6 @@ QUIET = 0.3                 # a full state is over once no value or name came fo
 def fail(text):
     print('remote_client: FAIL: ' + text, flush=True)
     os._exit(1)
-
-
-def frame(payload):
-    return struct.pack('<II', MAGIC, len(payload)) + payload
 
 
 def hello(name):
@@ -50,15 +47,7 @@ class Client:
 
     def __init__(self, name):
         self.name = name
-        deadline = time.time() + 20
-        while True:
-            try:
-                self.sock = socket.create_connection(('127.0.0.1', PORT), timeout=5)
-                break
-            except OSError:
-                if time.time() > deadline:
-                    fail('no connection to port %d' % PORT)
-                time.sleep(0.1)
+        self.sock = connect(PORT, fail)
         self.sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         self.sock.settimeout(None)
         self.lock = threading.Condition()
