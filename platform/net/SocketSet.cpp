@@ -88,7 +88,7 @@ int32 SocketSet::wait (int32 timeout, void** ready, int32 capacity)
     const Clock::time_point deadline = Clock::now () + std::chrono::milliseconds (timeout < 0 ? 0 : timeout);
     epoll_event events[kEventsPerWait];
     // One more than asked for, so that a wake-up among them does not push a socket out.
-    const int room = capacity + 1 < kEventsPerWait ? capacity + 1 : kEventsPerWait;
+    const int room = capacity < kEventsPerWait - 1 ? capacity + 1 : kEventsPerWait;
     int count;
     for (;;)
     {

@@ -12,6 +12,7 @@
 #include "controlpanel/app/mixer/ChannelComponent.h"
 
 #include "app/gui/Alert.h"
+#include "app/progress/ProgressDialog.h"
 #include "core/objects/Message.h"
 #include "core/time/Clock.h"
 #include "core/url/Url.h"
@@ -28,10 +29,8 @@
 #include "tyx/gui/IWindow.h"
 #include "tyx/gui/IWindowManager.h"
 #include "tyx/system/IProgressNotify.h"
-#include "tyx/system/IPlugInManager.h"
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
-#include "tyx/gui/ViewClasses.h"
 
 #include <cmath>
 #include <cstring>
@@ -646,20 +645,10 @@ bool MixerComponent::upgradeFirmware (bool& notConnected)
     FirmwareProgress::sleep (1);
     saveSettings ();
 
-    Tyx::AutoPtr<Tyx::IProgressNotify> dialog;
-    if (Tyx::IPlugInManager* plugIns = ::GetPlugInManager ())
-    {
-        Tyx::IProgressNotify* made = nullptr;
-        if (plugIns->createInstanceByName (Tyx::kProgressDialogName, Tyx::IProgressNotify::iid,
-                                           reinterpret_cast<void**> (&made)) == Tyx::kResultOk)
-            dialog = Tyx::adopt (made);
-    }
+    Tyx::AutoPtr<Tyx::IProgressNotify> dialog = Tyx::newProgressDialog (Tyx::String ("Firmware update..."));
     FirmwareProgress::begin (dialog);
     if (dialog)
-    {
-        dialog->setTitle (Tyx::String ("Firmware update..."));
         dialog->beginProgress ();
-    }
     beforeFirmwareUpgrade (&FirmwareProgress::callback, kFirmwareImage);
     int32_t status = kStatusFailed;
     {

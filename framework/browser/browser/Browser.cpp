@@ -618,12 +618,17 @@ void Browser::collectNodes (Container& nodes, IUnknownList& selection)
         // a view's selection holds its tree items, or the objects themselves
         if (UnknownPtr<ITreeItem> treeItem (entry); treeItem)
             entry = treeItem->getObject ();
-        if (auto* node = Tyx::unknownCast<BrowserNode> (entry))
-        {
-            node->retain ();
-            if (!nodes.add (node))
-                node->release ();
-        }
+        collectNode (nodes, entry);
+    }
+}
+
+void Browser::collectNode (Container& nodes, IUnknown* object)
+{
+    if (auto* node = Tyx::unknownCast<BrowserNode> (object))
+    {
+        node->retain ();
+        if (!nodes.add (node))
+            node->release ();
     }
 }
 

@@ -130,6 +130,8 @@ public:
     BrowserNode* nodeForItem (IItemView* itemView, const ItemIndex& item);
     /// Resolves the items of a view's selection to nodes (retained into the container).
     void collectNodes (Container& nodes, IUnknownList& selection);
+    /// Adds the browser node behind an object (retained into the container); anything else is left out.
+    static void collectNode (Container& nodes, IUnknown* object);
     /// Lets the extensions add their entries to a node's menu.
     void extendNodeMenu (BrowserNode* node, IMenu& menu, Container* selectedNodes);
     /// Appends an extension to the extender (the caller's reference).

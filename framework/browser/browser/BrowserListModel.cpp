@@ -60,12 +60,8 @@ void BrowserListModel::setNode (BrowserNode* newNode, Container* nodes)
     if (nodes)
     {
         for (int32 index = 0; index < nodes->count (); ++index)
-            if (Object* listed = nodes->at (index); listed && listed->canCast (BrowserNode::metaClass))
-            {
-                listed->retain ();
-                if (!items.add (listed))
-                    listed->release ();
-            }
+            if (Object* listed = nodes->at (index))
+                Browser::collectNode (items, listed->asUnknown ());
     }
     else if (node)
         node->getSubNodes (items, 3);
@@ -109,7 +105,7 @@ void BrowserListModel::listedNodes (Container& nodes, int32 flags) const
     for (int32 row = 0; row < items.count (); ++row)
     {
         BrowserNode* listed = getListedNode (row);
-        if (flags != 3 && !(listed->isFolder () ? (flags & 1) : (flags & 2)))
+        if (!listed->isOfKinds (flags))
             continue;
         listed->retain ();
         if (!nodes.add (listed))

@@ -259,11 +259,14 @@ bool BrowserModelBase::interpretItemCommand (const CommandMsg& command, const It
         }
     }
     ObjectList& nodes = forRoot ? rootOnly : selected;
-    for (int32 index = 0; index < nodes.count (); ++index)
+    // a command may take nodes out of the list, the asking one included: walk a copy, and skip those taken out
+    ObjectList asked;
+    asked.setOwnsObjects (true);
+    asked.addFrom (nodes, Container::kAddShared);
+    for (int32 index = 0; index < asked.count (); ++index)
     {
-        AutoPtr<BrowserNode> node (static_cast<BrowserNode*> (nodes.at (index)));
-        node->retain ();    // a command may take the node out of the list
-        if (node->handleCommand (command, &nodes))
+        auto* node = static_cast<BrowserNode*> (asked.at (index));
+        if (nodes.indexOf (node) >= 0 && node->handleCommand (command, &nodes))
             return true;
     }
     return false;

@@ -86,18 +86,7 @@ bool BrowserTreeModel::onItemFocused (const ItemIndex& item)
         if (treeItem && selectedItems && treeItem->getSelectedItems (*selectedItems))
         {
             several = true;
-            for (IUnknown* entry = selectedItems->getFirst (); entry;)
-            {
-                UnknownPtr<ITreeItem> selected (entry);
-                if (Object* object = selected ? Object::unknownCast (selected->getObject ()) : nullptr)
-                {
-                    object->retain ();
-                    selection.add (object);
-                }
-                selectedItems->remove (entry);
-                entry->release ();
-                entry = selectedItems->getFirst ();
-            }
+            browser->collectNodes (selection, *selectedItems);
             if (!(browser->getOptions () & Browser::kShowFiles))
                 node->getSubNodes (selection, 2);
         }

@@ -38,17 +38,6 @@ UnknownPtr<IUrl> firstDroppedUrl (IUnknown* data)
         first = list->getFirst ();
     return UnknownPtr<IUrl> (first);
 }
-
-/// Keeps the browser nodes of a walk alive while visits change the tree under them.
-void collectNode (ObjectList& nodes, IUnknown* object)
-{
-    if (auto* node = Tyx::unknownCast<BrowserNode> (object))
-    {
-        node->retain ();
-        if (!nodes.add (node))
-            node->release ();
-    }
-}
 } // namespace
 
 FileBrowser::FileBrowser (const String& name, const String& title, FilePreviewComponent* preview)
@@ -272,14 +261,14 @@ void FileNodeTraverser::traverse (BrowserNode* node)
 {
     if (!node || stopped)
         return;
-    ObjectList nodes;
+    ObjectList nodes;    // holds the nodes of the walk alive while visits change the tree under them
     nodes.setOwnsObjects (true);
     if (Tyx::unknownCast<Browsable::VolumeListNode> (node->asUnknown ()))
     {
         // the volume list is not asked to list the volumes again: only the items the tree has are walked
         AutoPtr<IUnknownIterator> items = adopt (browser->newChildItemIterator (node));
         while (items && !items->done ())
-            collectNode (nodes, items->nextUnknown ());
+            Browser::collectNode (nodes, items->nextUnknown ());
     }
     else if (auto* folder = Tyx::unknownCast<Browsable::DirectoryNode> (node->asUnknown ()))
     {
@@ -304,7 +293,7 @@ void FileNodeTraverser::traverse (BrowserNode* node)
     else if (auto* folderNode = Tyx::unknownCast<FolderNode> (node->asUnknown ()))
     {
         for (int32 index = 0; index < folderNode->countSubNodes (); ++index)
-            collectNode (nodes, folderNode->getSubNode (index)->asUnknown ());
+            Browser::collectNode (nodes, folderNode->getSubNode (index)->asUnknown ());
     }
     for (int32 index = 0; index < nodes.count () && !stopped; ++index)
         traverse (static_cast<BrowserNode*> (nodes.at (index)));

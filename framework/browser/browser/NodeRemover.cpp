@@ -24,12 +24,8 @@ NodeRemover::NodeRemover (Browser* browser, Container& nodes) : browser (browser
 {
     selected.setOwnsObjects (true);
     for (int32 index = 0; index < nodes.count (); ++index)
-        if (Object* node = nodes.at (index); node && node->canCast (BrowserNode::metaClass))
-        {
-            node->retain ();
-            if (!selected.add (node))
-                node->release ();
-        }
+        if (Object* node = nodes.at (index))
+            Browser::collectNode (selected, node->asUnknown ());
 }
 
 NodeRemover::~NodeRemover ()

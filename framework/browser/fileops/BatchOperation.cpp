@@ -2,14 +2,12 @@
 #include "browser/fileops/FileOperations.h"
 
 #include "app/progress/MultiProgress.h"
+#include "app/progress/ProgressDialog.h"
 #include "core/diagnostics/ErrorReporting.h"
 #include "tyx/core/url/IUrl.h"
 #include "tyx/gui/IProgressDialog.h"
-#include "tyx/gui/ViewClasses.h"
 #include "tyx/system/IErrorHandler.h"
-#include "tyx/system/IPlugInManager.h"
 #include "tyx/system/IProgressNotify.h"
-#include "tyx/system/SystemModule.h"
 
 #include <vector>
 
@@ -37,14 +35,8 @@ void BatchOperation::addTask (Task* task)
 
 bool BatchOperation::run (const String& dialogTitle)
 {
-    IProgressNotify* made = nullptr;
-    IPlugInManager* plugIns = GetPlugInManager ();
-    if (!plugIns || plugIns->createInstanceByName (kProgressDialogName, IProgressNotify::iid,
-                                                   reinterpret_cast<void**> (&made)) != kResultOk || !made)
-        return false;
-    AutoPtr<IProgressNotify> dialog = adopt (made);
-    dialog->setTitle (dialogTitle);
-    return runWithProgress (*dialog);
+    AutoPtr<IProgressNotify> dialog = newProgressDialog (dialogTitle);
+    return dialog && runWithProgress (*dialog);
 }
 
 bool BatchOperation::runWithProgress (IProgressNotify& dialogRef)

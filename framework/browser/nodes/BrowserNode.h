@@ -40,6 +40,8 @@ public:
     virtual bool getPathName (MutableCString& name);
     /// Adds sub nodes (retained by the container): flags 1 folders, 2 other nodes, 3 all.
     virtual bool getSubNodes (Container& nodes, int32 flags);
+    /// Whether the node is of a kind that getSubNodes' flags ask for.
+    bool isOfKinds (int32 flags) { return flags == 3 || (isFolder () ? (flags & 1) : (flags & 2)) != 0; }
     virtual bool drawIcon (const ItemDrawInfo& info);
     virtual bool refresh ();                        ///< true: rebuilt (nothing to rebuild here)
     virtual void removeSubNode (BrowserNode* node);

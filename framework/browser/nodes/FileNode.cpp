@@ -255,14 +255,7 @@ bool FileNode::removeNodes (NodeRemover& remover)
     // the remover's lists change while nodes are marked: walk a copy of the selection
     ObjectList nodes;
     nodes.setOwnsObjects (true);
-    const ObjectList& selected = remover.getSelected ();
-    for (int32 index = 0; index < selected.count (); ++index)
-    {
-        Object* node = selected.at (index);
-        node->retain ();
-        if (!nodes.add (node))
-            node->release ();
-    }
+    nodes.addFrom (remover.getSelected (), Container::kAddShared);
     for (int32 index = 0; index < nodes.count (); ++index)
     {
         auto* node = Tyx::unknownCast<FileNode> (nodes.at (index)->asUnknown ());

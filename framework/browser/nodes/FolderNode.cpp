@@ -35,7 +35,7 @@ bool FolderNode::getSubNodes (Container& nodes, int32 flags)
     for (int32 index = 0; index < subNodes.count (); ++index)
     {
         BrowserNode* node = getSubNode (index);
-        if (flags != 3 && !(node->isFolder () ? (flags & 1) : (flags & 2)))
+        if (!node->isOfKinds (flags))
             continue;
         node->retain ();
         if (!nodes.add (node))

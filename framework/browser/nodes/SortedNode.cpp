@@ -59,25 +59,7 @@ FolderNode* SortedNode::insertSorted (BrowserNode* node)
     String path;
     if (sorter && sorter->getSortPath (path, node->asUnknown ()))
     {
-        const String delimiters = sorter->getPathDelimiters ();
-        // split on any delimiter character; empty parts name no folder
-        auto isDelimiter = [&delimiters] (uchar c) {
-            for (int32 i = 0; i < delimiters.length (); ++i)
-                if (delimiters.at (i) == c)
-                    return true;
-            return false;
-        };
-        const int32 length = path.length ();
-        String part;
-        int32 start = 0;
-        for (int32 index = 0; index <= length; ++index)
-        {
-            if (index < length && !isDelimiter (path.at (index)))
-                continue;
-            part = path.subString (start, index - start);
-            start = index + 1;
-            if (part.isEmpty ())
-                continue;
+        auto descend = [this, &folder] (const String& part) {
             FolderNode* sub = folder->findSubFolder (part);
             if (!sub)
             {
@@ -85,7 +67,16 @@ FolderNode* SortedNode::insertSorted (BrowserNode* node)
                 folder->addSubNodeSorted (sub);
             }
             folder = sub;
+        };
+        // the tokenizer skips empty parts; with no delimiters it makes none, and the whole path is one folder
+        if (AutoPtr<IStringTokenizer> parts = adopt (path.tokenize (sorter->getPathDelimiters ())))
+        {
+            uchar delimiter = 0;
+            while (!parts->done ())
+                descend (parts->nextToken (delimiter));
         }
+        else if (!path.isEmpty ())
+            descend (path);
     }
     folder->addSubNodeSorted (node);
     return folder;

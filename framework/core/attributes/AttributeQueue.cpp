@@ -64,7 +64,7 @@ Object* AttributeQueue::ContentIterator::contentOf (Object* entry) const
     if (!entry || !cls || !entry->canCast (Attribute::metaClass))
         return nullptr;
     const Variant& value = static_cast<Attribute*> (entry)->getValue ();
-    Object* object = value.isObject () ? Object::unknownCast (value.getObject ()) : nullptr;
+    Object* object = Object::fromVariant (value);
     return object && object->canCast (*cls) ? object : nullptr;
 }
 

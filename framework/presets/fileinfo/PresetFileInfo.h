@@ -46,8 +46,8 @@ private:
     PresetFileRegistry& getRegistry () const;
 };
 
-/// The information panels of one class T: a T, given the registry, for each url that T::handles; asked only for
-/// local files.
+/// The information panels of one class T: a T, given the registry, for each url that T::handles and whose file
+/// the T could be set to; asked only for local files.
 template <class T>
 class TFileInfoFactory : public FileInfoFactory
 {
@@ -59,8 +59,10 @@ public:
     {
         if (!T::handles (url, registry))
             return nullptr;
+        // A file its handler cannot open gets no panel of T: the registry's standard panel shows it instead.
         auto panel = makeAuto<T> (registry);
-        panel->setFile (url);
+        if (!panel->setFile (url))
+            return nullptr;
         IFileInfoComponent* answer = panel;
         answer->retain ();
         return answer;

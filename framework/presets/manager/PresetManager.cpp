@@ -1,6 +1,8 @@
 #include "presets/manager/PresetManager.h"
 
+#include "app/progress/ProgressDialog.h"
 #include "core/attributes/Attributes.h"
+#include "core/containers/ObjectList.h"
 #include "core/objects/Message.h"
 #include "core/url/Url.h"
 #include "presets/datastore/PresetDescriptor.h"
@@ -9,10 +11,7 @@
 #include "presets/registry/PresetFileRegistry.h"
 #include "presets/store/PresetStoreSynchronizer.h"
 #include "tyx/base/Saturating.h"
-#include "tyx/gui/ViewClasses.h"
-#include "tyx/system/IPlugInManager.h"
 #include "tyx/system/IProgressNotify.h"
-#include "tyx/system/SystemModule.h"
 #include "tyx/translation/TranslatedString.h"
 #include "tyx/xml/IStringDictionary.h"
 
@@ -102,18 +101,12 @@ IPreset* PresetManager::openPreset (IPresetFileHandler& handler, const IUrl& url
 
 bool PresetManager::isInPresetLocation (const IUrl& url) const
 {
-    for (int32 i = 0; i < registry.countHandlers (); i++)
-    {
-        IPresetFileHandler* handler = registry.getHandler (i);
-        for (int32 index = 0;; index++)
-        {
-            Url location;
-            if (!handler->getReadLocation (location, nullptr, index))
-                break;
-            if (location.isParentOf (url))
-                return true;
-        }
-    }
+    ObjectList locations;
+    locations.setOwnsObjects (true);
+    registry.collectReadLocations (locations);
+    for (int32 i = 0, count = locations.count (); i < count; i++)
+        if (static_cast<Url*> (locations.at (i))->isParentOf (url))
+            return true;
     return false;
 }
 
@@ -142,23 +135,17 @@ int32 PresetManager::getPresetIndex (const IUrl& url)
     return saturateToInt32 (negative ? -value : value);
 }
 
-IProgressNotify* PresetManager::beginProgressDialog (const String& title)
+AutoPtr<IProgressNotify> PresetManager::beginProgressDialog (const String& title)
 {
-    IPlugInManager* plugIns = GetPlugInManager ();
-    IProgressNotify* dialog = nullptr;
-    if (!plugIns || plugIns->createInstanceByName (kProgressDialogName, IProgressNotify::iid, reinterpret_cast<void**> (&dialog)) != kResultOk)
-        return nullptr;
+    AutoPtr<IProgressNotify> dialog = newProgressDialog (title);
     if (dialog)
-    {
-        dialog->setTitle (title);
         dialog->beginProgress ();
-    }
     return dialog;
 }
 
 void PresetManager::scanPresets (bool changedOnly)
 {
-    AutoPtr<IProgressNotify> progress = adopt (beginProgressDialog (kScanningPresets));
+    AutoPtr<IProgressNotify> progress = beginProgressDialog (kScanningPresets);
     {
         PresetStoreSynchronizer synchronizer (presetStore, registry);
         synchronizer.run (progress, changedOnly);
@@ -179,7 +166,7 @@ bool PresetManager::onScanPlugIns (const CommandMsg& message)
 {
     if (message.isCheckOnly ())
         return true;
-    AutoPtr<IProgressNotify> progress = adopt (beginProgressDialog (kScanningPlugIns));
+    AutoPtr<IProgressNotify> progress = beginProgressDialog (kScanningPlugIns);
     SignalSource plugIns (Signals::kPlugIns);
     Message rescan (Signals::kRescanPlugIns, Variant (static_cast<IUnknown*> (progress.get ()), true));
     plugIns.signal (rescan);

@@ -61,7 +61,7 @@ public:
     bool interpretCommand (const CommandMsg& message) override;     ///< the table, else the component's answer
 
     /// A progress dialog of the GUI module titled with the text and begun; null when none can be made.
-    static IProgressNotify* beginProgressDialog (const String& title);
+    static AutoPtr<IProgressNotify> beginProgressDialog (const String& title);
 
 private:
     PresetStore presetStore;

@@ -1,7 +1,9 @@
 #include "presets/registry/PresetFileRegistry.h"
 
+#include "core/containers/ObjectList.h"
 #include "core/filetypes/FileTypeFilter.h"
 #include "core/objects/Object.h"
+#include "core/url/Url.h"
 #include "tyx/core/filetypes/FileType.h"
 #include "tyx/core/url/IUrl.h"
 #include "tyx/system/IFileTypeRegistry.h"
@@ -116,6 +118,22 @@ void PresetFileRegistry::collectFileTypes (FileTypeFilter& filter) const
         if (type.isValid ())
             static_cast<void> (filter.addFileType (type));
     }
+}
+
+void PresetFileRegistry::collectReadLocations (ObjectList& locations) const
+{
+    for (int32 i = 0; i < handlers.count (); i++)
+        for (int32 index = 0;; index++)
+        {
+            auto url = makeAuto<Url> ();
+            if (!handlers.at (i)->getReadLocation (*url, nullptr, index))
+                break;
+            if (locations.findEqual (*url))
+                continue;
+            Url* made = url.detach ();
+            if (!locations.add (made))
+                made->release ();
+        }
 }
 
 IPreset* PresetFileRegistry::openPreset (const IUrl& url)

@@ -9,6 +9,7 @@
 namespace Tyx {
 
 class FileTypeFilter;
+class ObjectList;
 
 /// The process-wide list of preset file handlers: finds the handler of a file type, opens preset files, tells
 /// the file-type registry every handler's type, lends its lock to readers of the list and passes on a handler's
@@ -43,6 +44,8 @@ public:
     IPresetFileHandler* findHandlerByFileType (const FileType& type) const;     ///< borrowed, or null
     IPresetFileHandler* findHandlerForUrl (const IUrl& url) const;              ///< borrowed, or null
     void collectFileTypes (FileTypeFilter& filter) const;      ///< each handler's valid type, in list order
+    /// Each handler's read locations as new urls into an owning list, each folder once, in list order.
+    void collectReadLocations (ObjectList& locations) const;
     IPresetFileHandler* getDefaultHandler () const { return defaultHandler; }   ///< borrowed, or null
     int32 countHandlers () const { return handlers.count (); }
     IPresetFileHandler* getHandler (int32 index) const;        ///< borrowed; null outside 0..count-1

@@ -57,9 +57,7 @@ tresult PresetStore::PresetSearcher::find (ISearchResultSink& sink, IProgressNot
         auto* descriptor = static_cast<PresetDescriptor*> (iterator->next ());
         if (!descriptor)
             continue;
-        auto* url = new Url (descriptor->getUrl ());
-        if (url)
-            sink.addResult (url->asUnknown ());
+        sink.addResult ((new Url (descriptor->getUrl ()))->asUnknown ());
     }
     return kResultOk;
 }

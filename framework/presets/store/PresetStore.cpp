@@ -161,18 +161,7 @@ HoldingIterator* PresetStore::updateLocations (const PresetFileRegistry& registr
     // The folders offered now, each once, in handler order.
     ObjectList present;
     present.setOwnsObjects (true);
-    for (int32 i = 0; i < registry.countHandlers (); i++)
-    {
-        IPresetFileHandler* handler = registry.getHandler (i);
-        for (int32 index = 0;; index++)
-        {
-            auto url = makeAuto<Url> ();
-            if (!handler->getReadLocation (*url, nullptr, index))
-                break;
-            if (!present.findEqual (*url))
-                addOwned (present, url.detach ());
-        }
-    }
+    registry.collectReadLocations (present);
 
     auto result = makeAuto<ObjectList> ();
     result->setOwnsObjects (true);

@@ -118,13 +118,12 @@ void PresetStoreSynchronizer::PresetFolder::load (PresetStore& store, const IUrl
         // Every segment but the last names a folder below the location.
         const String relative = descriptor->getUrl ().getPath ().subString (prefix);
         PresetFolder* folder = this;
-        for (int32 start = 0, slash = relative.index (String ("/")); slash >= 0;)
-        {
-            folder = &folder->findOrAddChild (relative.subString (start, slash - start));
-            start = slash + 1;
-            const int32 next = relative.subString (start).index (String ("/"));
-            slash = next < 0 ? -1 : start + next;
-        }
+        for (int32 start = 0, i = 0; i < relative.length (); i++)
+            if (relative.at (i) == '/')
+            {
+                folder = &folder->findOrAddChild (relative.subString (start, i - start));
+                start = i + 1;
+            }
         folder->addDescriptor (descriptor);
     }
 }
@@ -283,7 +282,6 @@ bool PresetStoreSynchronizer::listFolder (Listing& listing, const IUrl& folder)
 {
     IFileSystem* fileSystem = GetFileSystem ();
     AutoPtr<IFileIterator> entries = adopt (fileSystem ? fileSystem->newIterator (folder, IFileSystem::kIterateFiles | IFileSystem::kIterateFolders) : nullptr);
-    listing.listed = entries != nullptr;
     while (entries)
     {
         const IUrl* next = entries->next ();
@@ -307,7 +305,9 @@ void PresetStoreSynchronizer::compareFolder (const IUrl& folder, const String& r
     Listing listing;
     listing.folders.setOwnsObjects (true);
     listing.files.setOwnsObjects (true);
-    listFolder (listing, folder);
+    // A listing cut short by a cancel is not compared: the files it had not reached would lose their records.
+    if (!listFolder (listing, folder))
+        return;
 
     DataStore& dataStore = presetStore.getDataStore ();
 

@@ -108,7 +108,6 @@ private:
     {
         LinkableList folders;       ///< UrlItems, owning
         LinkableList files;         ///< UrlItems, owning
-        bool listed = false;        ///< the folder could be read
     };
 
     PresetStore& presetStore;

@@ -3,35 +3,11 @@
 #include "tyx/core/objects/IObject.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/ICommandTable.h"
+#include "trees/UnknownArray.h"
 
 namespace Tyx::Gui {
 
 namespace {
-
-/// Walks a list of objects that it holds.
-class ListIterator : public Unknown, public IUnknownIterator
-{
-public:
-    explicit ListIterator (const std::vector<AutoPtr<IUnknown>>& items) : items (items) {}
-
-    // IUnknown
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IUnknownIterator> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
-    // IUnknownIterator
-    bool done () override { return position >= items.size (); }
-    IUnknown* nextUnknown () override { return done () ? nullptr : items[position++].get (); }
-
-private:
-    std::vector<AutoPtr<IUnknown>> items;
-    size_t position = 0;
-};
 
 class KeyBinding : public Unknown, public IKeyBinding
 {
@@ -68,7 +44,7 @@ public:
     uint32 release () override { return Unknown::release (); }
 
     void getDescription (CommandDescription& out) override { out = description; }
-    IUnknownIterator* newBindingIterator () override { return new ListIterator (bindings); }
+    IUnknownIterator* newBindingIterator () override { return new UnknownArrayIterator (bindings); }
 
     CommandDescription description;
     std::vector<AutoPtr<IUnknown>> bindings;
@@ -89,7 +65,7 @@ public:
     uint32 release () override { return Unknown::release (); }
 
     void getTitle (String& out) override { out = title; }
-    IUnknownIterator* newCommandIterator () override { return new ListIterator (commands); }
+    IUnknownIterator* newCommandIterator () override { return new UnknownArrayIterator (commands); }
 
     MutableCString name;
     String title;
@@ -147,7 +123,7 @@ tresult CommandEditorModel::queryInterface (UIDRef iid, void** object)
 
 IUnknownIterator* CommandEditorModel::newCategoryIterator ()
 {
-    return new ListIterator (categories);
+    return new UnknownArrayIterator (categories);
 }
 
 } // namespace Tyx::Gui

@@ -31,23 +31,23 @@ void ItemTree::removeListener (Listener* listener)
     listeners.erase (std::remove (listeners.begin (), listeners.end (), listener), listeners.end ());
 }
 
-void ItemTree::notifyRemoved (TreeItem& item)
+void ItemTree::tellListeners (const std::function<void (Listener&)>& tell)
 {
-    AutoPtr<ItemTree> keep;
-    keep.share (this);
+    const auto keep = retained (this);
     // A listener may take itself out (or another one) while it hears of it.
     for (Listener* listener : std::vector<Listener*> (listeners))
         if (std::find (listeners.begin (), listeners.end (), listener) != listeners.end ())
-            listener->itemRemoved (*this, item);
+            tell (*listener);
+}
+
+void ItemTree::notifyRemoved (TreeItem& item)
+{
+    tellListeners ([&] (Listener& listener) { listener.itemRemoved (*this, item); });
 }
 
 void ItemTree::notifyChanged ()
 {
-    AutoPtr<ItemTree> keep;
-    keep.share (this);
-    for (Listener* listener : std::vector<Listener*> (listeners))
-        if (std::find (listeners.begin (), listeners.end (), listener) != listeners.end ())
-            listener->itemsChanged (*this);
+    tellListeners ([this] (Listener& listener) { listener.itemsChanged (*this); });
 }
 
 void ItemTree::setItemModel (IUnknown* newModel)

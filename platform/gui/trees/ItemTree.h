@@ -3,6 +3,9 @@
 #include "trees/TreeItem.h"
 #include "tyx/gui/IItemTree.h"
 
+#include <functional>
+#include <vector>
+
 namespace Tyx::Gui {
 
 /// The items of a tree view (IItemTree), made by class or by a tree view for itself.
@@ -54,6 +57,7 @@ private:
     std::vector<Listener*> listeners;
 
     void replaceRoot (IUnknown* object);
+    void tellListeners (const std::function<void (Listener&)>& tell);
 };
 
 } // namespace Tyx::Gui

@@ -121,8 +121,7 @@ void TreeItem::buildSubItems ()
         return;
     built = true;
     auto objects = makeAuto<UnknownArray> ();
-    AutoPtr<TreeItem> keep;
-    keep.share (this);      // the model's answer may drop the last other reference
+    const auto keep = retained (this);      // the model's answer may drop the last other reference
     model->getSubItems (*objects, getIndex ());
     for (const auto& subObject : objects->getItems ())
         subItems.push_back (makeAuto<TreeItem> (tree, this, subObject.get ()));
@@ -303,8 +302,7 @@ bool TreeItem::remove ()
 {
     if (!parent)
         return false;
-    AutoPtr<TreeItem> keep;
-    keep.share (this);
+    const auto keep = retained (this);
     auto& siblings = parent->subItems;
     auto found = std::find_if (siblings.begin (), siblings.end (),
                                [this] (const AutoPtr<TreeItem>& item) { return item.get () == this; });
@@ -323,11 +321,7 @@ IUnknownIterator* TreeItem::newSubItemIterator ()
 {
     std::vector<AutoPtr<IUnknown>> items;
     for (auto& item : subItems)
-    {
-        AutoPtr<IUnknown> held;
-        held.share (static_cast<ITreeItem*> (item.get ()));
-        items.push_back (std::move (held));
-    }
+        items.push_back (retained<IUnknown> (static_cast<ITreeItem*> (item.get ())));
     return new UnknownArrayIterator (std::move (items));
 }
 

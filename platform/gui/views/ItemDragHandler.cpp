@@ -28,8 +28,7 @@ bool ItemDragHandler::verify (const DragEvent& event)
         position = IItemDragVerifier::kInView;
     }
     verifications++;
-    AutoPtr<ItemDragHandler> keep;
-    keep.share (this);      // the verifier may let its child handler go while it decides
+    const auto keep = retained (this);      // the verifier may let its child handler go while it decides
     const bool accepted = verifier.verifyTarget (item, &position);
     setTarget (accepted, item, position);
     return accepted;

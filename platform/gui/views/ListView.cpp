@@ -2,19 +2,9 @@
 
 #include "views/ItemDrops.h"
 #include "tyx/app/models/IItemModel.h"
-#include "tyx/base/Variant.h"
-#include "tyx/core/objects/IObject.h"
-#include "tyx/gui/Events.h"
-#include "tyx/gui/GuiModule.h"
-#include "tyx/gui/IGraphicsHelper.h"
-#include "tyx/gui/ITheme.h"
-#include "tyx/gui/ItemDrawInfo.h"
-#include "tyx/gui/ThemeIds.h"
-#include "tyx/strings/CString.h"
-#include "loop/Message.h"
 #include "views/ColumnHeaderList.h"
-#include "views/ItemDragHandler.h"
 #include "views/ItemIndexIterator.h"
+#include "views/ItemModelCalls.h"
 
 #include <algorithm>
 
@@ -75,7 +65,7 @@ bool ListView::selectItem (const ItemIndex& item, bool state)
     else
         selection.erase (found);
     invalidateItem (item);
-    tellModel ("selectionChanged");
+    tellItemModel (model, "selectionChanged");
     return true;
 }
 
@@ -129,18 +119,12 @@ IItemIterator* ListView::newSelectedItems ()
 IDragHandler* ListView::createDragHandler (int32 mode, IUnknown* verifier)
 {
     lastDragMode = mode;
-    UnknownPtr<IItemDragVerifier> itemVerifier (verifier);
-    if (mode != 2 || !itemVerifier)
-        return nullptr;
-    return new ItemDragHandler (*this, *this, *itemVerifier);
+    return newItemDragHandler (*this, *this, mode, verifier);
 }
 
 bool ListView::getInvalidatedItem (int32 index, ItemIndex& item)
 {
-    if (index < 0 || index >= countInvalidatedItems ())
-        return false;
-    item = invalidated[static_cast<size_t> (index)];
-    return true;
+    return getRecordedItem (invalidated, index, item);
 }
 
 IColumnHeaderList* ListView::getColumnList ()
@@ -156,50 +140,23 @@ void ListView::setFocusItem (const ItemIndex& item)
 
 bool ListView::clickItemDetail (const ItemIndex& item, int32 column, const ItemClickInfo& click)
 {
-    UnknownPtr<IItemModel> itemModel (model);
-    return itemModel && itemModel->onItemDetailClicked (item, column, click);
+    return clickItemModelDetail (model, item, column, click);
 }
 
 bool ListView::drawItemDetail (const ItemIndex& item, int32 column, IGraphics& graphics)
 {
-    UnknownPtr<IItemModel> itemModel (model);
-    if (!itemModel)
-        return false;
-    ItemDrawInfo info;
-    info.view = this;
-    info.graphics = &graphics;
-    info.rect = getCellRect (item, column);
-    GetGraphicsHelper ()->getDefaultFont (info.style.font);
-    Variant themeValue;
-    UnknownPtr<ITheme> theme;
-    if (getAttribute (themeValue, kAttrTheme))
-        theme = themeValue.getObject ();
-    info.style.textBrush = SolidBrush {0, theme ? theme->getColor (kColorText) : Color (0, 0, 0)};
-    return itemModel->drawItemDetail (item, column, info);
+    return drawItemModelDetail (*this, model, item, column, getCellRect (item, column), graphics);
 }
 
 void ListView::clickColumnHeader (const char* columnID, bool descending)
 {
-    const Variant arguments[] = {Variant (String (columnID), true), Variant (descending ? 1 : 0)};
-    tellModel ("sortColumnChanged", arguments, 2);
+    tellItemModelSortColumn (model, columnID, descending);
 }
 
 void ListView::sendViewEvent (int32 code, int64 value, const Rect& rect)
 {
     View::sendViewEvent (code, value, rect);
-    if (code == kViewAttached)
-        tellModel ("viewAttached");
-    else if (code == kViewRemoved)
-        tellModel ("viewRemoved");
-}
-
-void ListView::tellModel (const char* id, const Variant* arguments, int32 count)
-{
-    UnknownPtr<IObserver> observer (model);
-    if (!observer)
-        return;
-    auto message = makeAuto<Message> (id, arguments, count);
-    observer->notify (nullptr, *message);
+    tellItemModelViewEvent (model, code);
 }
 
 Rect ListView::getCellRect (const ItemIndex& item, int32 column)
@@ -207,15 +164,7 @@ Rect ListView::getCellRect (const ItemIndex& item, int32 column)
     const int32 width = getSize ().getWidth ();
     const int32 row =
         item.kind == 0 ? static_cast<int32> (std::clamp<int64> (item.value, 0, INT32_MAX / kRowHeight)) : 0;
-    Rect cell (0, row * kRowHeight, width, (row + 1) * kRowHeight);
-    if (column < 0 || columns->countColumns () == 0)
-        return cell;
-    int32 left = 0;
-    for (int32 i = 0; i < column && i < columns->countColumns (); i++)
-        left += columns->getColumnWidth (i);
-    cell.left = left;
-    cell.right = left + columns->getColumnWidth (column);
-    return cell;
+    return getColumnCell (Rect (0, row * kRowHeight, width, (row + 1) * kRowHeight), *columns, column);
 }
 
 } // namespace Tyx::Gui

@@ -2,7 +2,6 @@
 
 #include "tyx/gui/IItemView.h"
 #include "tyx/gui/IPopupSelector.h"
-#include "tyx/gui/IItemView.h"
 #include "views/View.h"
 
 #include <vector>
@@ -71,8 +70,6 @@ private:
     int32 lastDragMode = -1;
     int64 itemStyle = 0;
 
-    /// Tells the model a message with up to two arguments (when it observes).
-    void tellModel (const char* id, const Variant* arguments = nullptr, int32 count = 0);
     Rect getCellRect (const ItemIndex& item, int32 column);
 };
 

@@ -2,20 +2,12 @@
 
 #include "views/ItemDrops.h"
 #include "tyx/app/models/IItemModel.h"
-#include "tyx/base/Variant.h"
-#include "tyx/gui/Events.h"
-#include "tyx/gui/GuiModule.h"
-#include "tyx/gui/IGraphicsHelper.h"
-#include "tyx/gui/ITheme.h"
-#include "tyx/gui/ItemDrawInfo.h"
-#include "tyx/gui/ThemeIds.h"
-#include "tyx/strings/CString.h"
+#include "tyx/core/objects/IMessage.h"
 #include "tyx/system/ISignalHandler.h"
 #include "tyx/system/SystemModule.h"
-#include "loop/Message.h"
 #include "views/ColumnHeaderList.h"
-#include "views/ItemDragHandler.h"
 #include "views/ItemIndexIterator.h"
+#include "views/ItemModelCalls.h"
 
 #include <algorithm>
 #include <cstring>
@@ -114,20 +106,21 @@ bool TreeView::isFocusInTree ()
     return focus && focus->getTree () == tree.get ();
 }
 
+std::vector<TreeItem*> TreeView::selectedItems ()
+{
+    std::vector<TreeItem*> items;
+    if (TreeItem* root = tree->getRoot ())
+        root->collect (items);
+    std::erase_if (items, [] (TreeItem* item) { return !item->isSelected (); });
+    return items;
+}
+
 bool TreeView::clearSelection ()
 {
-    TreeItem* root = tree->getRoot ();
-    if (!root)
-        return false;
-    std::vector<TreeItem*> items;
-    root->collect (items);
-    bool changed = false;
-    for (TreeItem* item : items)
-    {
-        changed = changed || item->isSelected ();
+    const std::vector<TreeItem*> selected = selectedItems ();
+    for (TreeItem* item : selected)
         item->setSelected (false);
-    }
-    return changed;
+    return !selected.empty ();
 }
 
 bool TreeView::selectItem (const ItemIndex& item, bool state)
@@ -137,14 +130,13 @@ bool TreeView::selectItem (const ItemIndex& item, bool state)
         // No item: nothing stays selected or focused.
         focus = nullptr;
         if (clearSelection ())
-            tellModel ("selectionChanged");
+            tellItemModel (model, "selectionChanged");
         return true;
     }
     TreeItem* found = resolve (item);
     if (!found)
         return false;
-    AutoPtr<TreeItem> keep;
-    keep.share (found);
+    const auto keep = retained (found);
     UnknownPtr<IItemModel> itemModel (model);
     const ItemIndex index = found->getIndex ();
     if (!state)
@@ -156,16 +148,14 @@ bool TreeView::selectItem (const ItemIndex& item, bool state)
         if (wasSelected)
         {
             invalidateItem (index);
-            tellModel ("selectionChanged");
+            tellItemModel (model, "selectionChanged");
         }
         return true;
     }
     if (itemModel && !itemModel->canSelectItem (index))
         return false;
-    std::vector<TreeItem*> items;
-    tree->getRoot ()->collect (items);
-    const auto selectedCount = std::count_if (items.begin (), items.end (), [] (TreeItem* i) { return i->isSelected (); });
-    const bool alone = found->isSelected () && selectedCount == 1;
+    const std::vector<TreeItem*> selected = selectedItems ();
+    const bool alone = selected.size () == 1 && selected.front () == found;
     if (!alone)
     {
         clearSelection ();
@@ -174,7 +164,7 @@ bool TreeView::selectItem (const ItemIndex& item, bool state)
     }
     focus = keep;
     if (!alone)
-        tellModel ("selectionChanged");
+        tellItemModel (model, "selectionChanged");
     // The model may take the item out while it hears of the focus: it is held until the call returns.
     if (itemModel && found->getTree () == tree.get ())
         itemModel->onItemFocused (index);
@@ -190,7 +180,7 @@ bool TreeView::extendSelection (const ItemIndex& item)
         return true;
     found->setSelected (true);
     invalidateItem (found->getIndex ());
-    tellModel ("selectionChanged");
+    tellItemModel (model, "selectionChanged");
     return true;
 }
 
@@ -205,8 +195,7 @@ bool TreeView::removeItem (const ItemIndex& item)
     TreeItem* found = resolve (item);
     if (!found)
         return false;
-    AutoPtr<TreeItem> keep;
-    keep.share (found);
+    const auto keep = retained (found);
     return found->remove ();
 }
 
@@ -268,32 +257,20 @@ bool TreeView::getFocusItem (ItemIndex& item)
 IItemIterator* TreeView::newSelectedItems ()
 {
     std::vector<ItemIndex> selected;
-    if (TreeItem* root = tree->getRoot ())
-    {
-        std::vector<TreeItem*> items;
-        root->collect (items);
-        for (TreeItem* item : items)
-            if (item->isSelected ())
-                selected.push_back (item->getIndex ());
-    }
+    for (TreeItem* item : selectedItems ())
+        selected.push_back (item->getIndex ());
     return new ItemIndexIterator (std::move (selected));
 }
 
 IDragHandler* TreeView::createDragHandler (int32 mode, IUnknown* verifier)
 {
     lastDragMode = mode;
-    UnknownPtr<IItemDragVerifier> itemVerifier (verifier);
-    if (mode != 2 || !itemVerifier)
-        return nullptr;
-    return new ItemDragHandler (*this, *this, *itemVerifier);
+    return newItemDragHandler (*this, *this, mode, verifier);
 }
 
 bool TreeView::getInvalidatedItem (int32 index, ItemIndex& item)
 {
-    if (index < 0 || index >= countInvalidatedItems ())
-        return false;
-    item = invalidated[static_cast<size_t> (index)];
-    return true;
+    return getRecordedItem (invalidated, index, item);
 }
 
 IColumnHeaderList* TreeView::getColumnList ()
@@ -309,36 +286,17 @@ void TreeView::setFocusItem (const ItemIndex& item)
 
 bool TreeView::clickItemDetail (const ItemIndex& item, int32 column, const ItemClickInfo& click)
 {
-    UnknownPtr<IItemModel> itemModel (model);
-    return itemModel && itemModel->onItemDetailClicked (item, column, click);
+    return clickItemModelDetail (model, item, column, click);
 }
 
 bool TreeView::drawItemDetail (const ItemIndex& item, int32 column, IGraphics& graphics)
 {
-    UnknownPtr<IItemModel> itemModel (model);
-    if (!itemModel)
-        return false;
-    ItemDrawInfo info;
-    info.view = this;
-    info.graphics = &graphics;
-    info.rect = getCellRect (item, column);
-    GetGraphicsHelper ()->getDefaultFont (info.style.font);
-    Variant themeValue;
-    UnknownPtr<ITheme> theme;
-    if (getAttribute (themeValue, kAttrTheme))
-        theme = themeValue.getObject ();
-    info.style.textBrush = SolidBrush {0, theme ? theme->getColor (kColorText) : Color (0, 0, 0)};
-    return itemModel->drawItemDetail (item, column, info);
+    return drawItemModelDetail (*this, model, item, column, getCellRect (item, column), graphics);
 }
 
 void TreeView::clickColumnHeader (const char* columnID, bool descending)
 {
-    UnknownPtr<IObserver> observer (model);
-    if (!observer)
-        return;
-    const Variant arguments[] = {Variant (String (columnID), true), Variant (descending ? 1 : 0)};
-    auto message = makeAuto<Message> ("sortColumnChanged", arguments, 2);
-    observer->notify (nullptr, *message);
+    tellItemModelSortColumn (model, columnID, descending);
 }
 
 bool TreeView::expandItem (const ItemIndex& item, bool state, int32 mode)
@@ -379,19 +337,7 @@ void TreeView::itemRemoved (ItemTree&, TreeItem&)
 void TreeView::sendViewEvent (int32 code, int64 value, const Rect& rect)
 {
     View::sendViewEvent (code, value, rect);
-    if (code == kViewAttached)
-        tellModel ("viewAttached");
-    else if (code == kViewRemoved)
-        tellModel ("viewRemoved");
-}
-
-void TreeView::tellModel (const char* id)
-{
-    UnknownPtr<IObserver> observer (model);
-    if (!observer)
-        return;
-    auto message = makeAuto<Message> (id);
-    observer->notify (nullptr, *message);
+    tellItemModelViewEvent (model, code);
 }
 
 Rect TreeView::getCellRect (const ItemIndex& item, int32 column)
@@ -403,15 +349,7 @@ Rect TreeView::getCellRect (const ItemIndex& item, int32 column)
     if (!found || at == shown.end ())
         return Rect ();
     const int32 row = static_cast<int32> (at - shown.begin ());
-    Rect cell (0, row * kRowHeight, width, (row + 1) * kRowHeight);
-    if (column < 0 || columns->countColumns () == 0)
-        return cell;
-    int32 left = 0;
-    for (int32 i = 0; i < column && i < columns->countColumns (); i++)
-        left += columns->getColumnWidth (i);
-    cell.left = left;
-    cell.right = left + columns->getColumnWidth (column);
-    return cell;
+    return getColumnCell (Rect (0, row * kRowHeight, width, (row + 1) * kRowHeight), *columns, column);
 }
 
 } // namespace Tyx::Gui

@@ -101,8 +101,8 @@ private:
 
     std::vector<TreeItem*> rows ();
     bool isFocusInTree ();
+    std::vector<TreeItem*> selectedItems ();     ///< in tree order
     bool clearSelection ();         ///< true when something was selected
-    void tellModel (const char* id);
     Rect getCellRect (const ItemIndex& item, int32 column);
     void observeModel (bool state);
 };

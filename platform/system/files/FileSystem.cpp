@@ -5,7 +5,7 @@
 #include "files/FileStream.h"
 #include "files/FolderIterator.h"
 #include "files/NativePath.h"
-#include "files/VolumeIterator.h"
+#include "files/UrlListIterator.h"
 #include "files/Volumes.h"
 #include "locale/LocalTime.h"
 
@@ -99,12 +99,15 @@ IFileIterator* newVolumeIterator (const IUrl& url, int32 mode)
     IUrl* listUrl = nullptr;
     if (url.cloneUrl (&listUrl) != kResultOk || !listUrl)
         return fail (IFileSystem::kIOError), nullptr;
-    auto* iterator = new VolumeIterator (listUrl, std::move (mountPoints));
+    // Held here: a failed allocation does not take it over.
+    AutoPtr<IUrl> list = adopt (listUrl);
+    // A mount point without a UTF-8 form has no URL: it is passed over.
+    auto* iterator = new UrlListIterator (std::move (list), std::move (mountPoints),
+                                          [] (IUrl& entry, const std::string& mountPoint)
+                                          { return fromNativePath (entry, mountPoint, IUrl::kFolder); },
+                                          UrlListIterator::OnCopyFailure::kStop);
     if (!iterator)
-    {
-        listUrl->release ();
         return fail (IFileSystem::kIOError), nullptr;
-    }
     succeed ();
     return iterator;
 }

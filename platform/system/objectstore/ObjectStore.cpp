@@ -213,21 +213,22 @@ bool ObjectStore::initialize (bool fresh, std::string& reason)
     return false;
 }
 
-AutoPtr<Sqlite::SqliteStatement> ObjectStore::prepare (const char* sql)
+AutoPtr<Sqlite::SqliteStatement> ObjectStore::prepare (const std::string& sql, const std::vector<Variant>& values)
 {
     // The module's connection makes only its own statements.
-    return adopt (static_cast<Sqlite::SqliteStatement*> (connection->prepare (sql)));
+    auto statement = adopt (static_cast<Sqlite::SqliteStatement*> (connection->prepare (sql.c_str ())));
+    if (!statement)
+        return nullptr;
+    for (size_t i = 0; i < values.size (); i++)
+        if (statement->bind (static_cast<int32> (i), values[i]) != kResultOk)
+            return nullptr;
+    return statement;
 }
 
 bool ObjectStore::run (const char* sql, const std::vector<Variant>& values)
 {
-    auto statement = prepare (sql);
-    if (!statement)
-        return false;
-    for (size_t i = 0; i < values.size (); i++)
-        if (statement->bind (static_cast<int32> (i), values[i]) != kResultOk)
-            return false;
-    return statement->execute () == kResultOk;
+    auto statement = prepare (sql, values);
+    return statement && statement->execute () == kResultOk;
 }
 
 tresult ObjectStore::registerClass (ITypeInfo& type, int32 mode)
@@ -480,12 +481,9 @@ IUnknownIterator* ObjectStore::query (ITypeInfo& type, IExpression* expression)
     std::vector<Variant> values;
     if (!connection || !makeCondition (type, expression, condition, values))
         return nullptr;
-    auto statement = prepare (("SELECT o.id FROM tyx_objects o WHERE " + condition + " ORDER BY o.id").c_str ());
+    auto statement = prepare ("SELECT o.id FROM tyx_objects o WHERE " + condition + " ORDER BY o.id", values);
     if (!statement)
         return nullptr;
-    for (size_t i = 0; i < values.size (); i++)
-        if (statement->bind (static_cast<int32> (i), values[i]) != kResultOk)
-            return nullptr;
     // The whole answer is read now, so no statement stays open between the steps of the caller.
     std::vector<int64> ids;
     tresult rc;
@@ -516,14 +514,11 @@ tresult ObjectStore::collectValues (IMutableArray& values, ITypeInfo& type, cons
     std::vector<Variant> bound {textValue (member)};
     if (!makeCondition (type, expression, condition, bound))
         return kResultFailed;
-    auto statement = prepare (("SELECT v.value FROM tyx_members v JOIN tyx_objects o ON o.id = v.object "
-                               "WHERE v.name = ? AND " + condition + " GROUP BY v.value ORDER BY min (v.rowid)")
-                                  .c_str ());
+    auto statement = prepare ("SELECT v.value FROM tyx_members v JOIN tyx_objects o ON o.id = v.object "
+                              "WHERE v.name = ? AND " + condition + " GROUP BY v.value ORDER BY min (v.rowid)",
+                              bound);
     if (!statement)
         return kResultFailed;
-    for (size_t i = 0; i < bound.size (); i++)
-        if (statement->bind (static_cast<int32> (i), bound[i]) != kResultOk)
-            return kResultFailed;
     tresult rc;
     while ((rc = statement->step ()) == kResultOk)
     {

@@ -88,7 +88,8 @@ private:
 
     /// Checks a file that holds something, or makes the schema in a fresh one; false with the reason.
     bool initialize (bool fresh, std::string& reason);
-    AutoPtr<Sqlite::SqliteStatement> prepare (const char* sql);
+    /// A statement of the module's connection with the values bound in order; null when either fails.
+    AutoPtr<Sqlite::SqliteStatement> prepare (const std::string& sql, const std::vector<Variant>& values = {});
     bool run (const char* sql, const std::vector<Variant>& values);
     bool writeMembers (int64 id, MemberState& state);
     /// Runs a write between a savepoint and its release, rolled back to the savepoint when it fails.

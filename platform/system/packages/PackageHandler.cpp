@@ -4,6 +4,7 @@
 #include "files/FileErrors.h"
 #include "files/FileSystem.h"
 #include "files/NativePath.h"
+#include "files/UrlListIterator.h"
 
 #include "tyx/core/url/IUrl.h"
 #include "tyx/strings/String.h"
@@ -222,52 +223,6 @@ AutoPtr<ZipPackage> mounted (const IUrl& url, bool writing)
     return AutoPtr<ZipPackage> (PackageHandler::get ().resolve (url, writing));
 }
 
-/// The entries of "package:///": a folder URL "package://<name>/" per mount, made from a copy of the list's URL.
-/// The names are taken when the iterator is made.
-class MountIterator : public Unknown, public IFileIterator
-{
-public:
-    MountIterator (AutoPtr<IUrl> listUrl, std::vector<std::string> names)
-    : listUrl (std::move (listUrl)), names (std::move (names))
-    {
-    }
-
-    // IUnknown
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IFileIterator> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
-    // IFileIterator
-    const IUrl* next () override
-    {
-        current.release ();
-        while (index < names.size ())
-        {
-            String host;
-            const std::string& name = names[index++];
-            IUrl* url = nullptr;
-            if (!Files::decodeUtf8 (host, name.data (), name.size ()) || listUrl->cloneUrl (&url) != kResultOk || !url)
-                continue;
-            current = adopt (url);
-            current->setHostName (host);
-            current->setPath (String (), IUrl::kFolder);
-            return current;
-        }
-        return nullptr;
-    }
-
-private:
-    AutoPtr<IUrl> listUrl;
-    std::vector<std::string> names;
-    size_t index = 0;
-    AutoPtr<IUrl> current;
-};
-
 } // namespace
 
 IStream* MountedFileSystem::openStream (const IUrl& url, int32 mode, IUnknown* context)
@@ -309,10 +264,27 @@ IFileIterator* MountedFileSystem::newIterator (const IUrl& url, int32 mode)
         IUrl* copy = nullptr;
         if (url.cloneUrl (&copy) != kResultOk || !copy)
             return fail (kIOError), nullptr;
-        succeed ();
+        // Held here: a failed allocation does not take it over.
+        AutoPtr<IUrl> listUrl = adopt (copy);
         // Mounts are folders: a listing of files alone has none.
         const bool folders = mode == 0 || (mode & kIterateFolders);
-        return new MountIterator (adopt (copy), folders ? PackageHandler::get ().getMountNames () : std::vector<std::string> ());
+        // The entries of "package:///" are "package://<name>/", one per mount, taken when the listing starts.
+        auto* iterator = new Files::UrlListIterator (
+            std::move (listUrl), folders ? PackageHandler::get ().getMountNames () : std::vector<std::string> (),
+            [] (IUrl& entry, const std::string& name)
+            {
+                String host;
+                if (!Files::decodeUtf8 (host, name.data (), name.size ()))
+                    return false;
+                entry.setHostName (host);
+                entry.setPath (String (), IUrl::kFolder);
+                return true;
+            },
+            Files::UrlListIterator::OnCopyFailure::kSkip);
+        if (!iterator)
+            return fail (kIOError), nullptr;
+        succeed ();
+        return iterator;
     }
     auto package = mounted (url, false);
     return package ? package->newIterator (url, mode) : nullptr;

@@ -40,7 +40,9 @@ public:
         AutoPtr<IStream> stream = adopt (GetFileSystem ()->openStream (target, IFileSystem::kOpenCreate));
         if (!stream)
             return kResultFailed;
-        stream->write (content, static_cast<int32> (std::strlen (content)));
+        const auto size = static_cast<int32> (std::strlen (content));
+        if (stream->write (content, size) != size)
+            return kResultFailed;
         return fails ? kResultFailed : kResultOk;
     }
 

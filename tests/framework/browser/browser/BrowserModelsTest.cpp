@@ -179,3 +179,36 @@ TEST_F (BrowserModelsTest, SetAsRootNeedsRootNavigationAndANodeWithSubNodes)
     EXPECT_TRUE (browser->getTreeModel ()->interpretItemCommand (command, ItemIndex {1, 0}, onFolder));
     EXPECT_EQ (browser->getRootNode (), folder);
 }
+
+namespace {
+/// A node that takes itself out of the selection it is asked with and leaves the command to the next one.
+class WithdrawingNode : public BrowserNode
+{
+public:
+    WithdrawingNode () : BrowserNode (String ("withdrawing")) {}
+    int asked = 0;
+
+    bool handleCommand (const CommandMsg&, Container* selected) override
+    {
+        ++asked;
+        if (selected && selected->remove (this))
+            release ();     // the list owned its reference
+        return false;
+    }
+};
+} // namespace
+
+TEST_F (BrowserModelsTest, ANodeLeavingTheSelectionDoesNotHideTheNextOne)
+{
+    auto* withdrawing = new WithdrawingNode;
+    browser->addTopLevelNode (withdrawing);
+    auto selection = makeAuto<UnknownList> ();
+    selection->add (withdrawing->asUnknown (), true);
+    selection->add (folder->asUnknown (), true);
+    CommandMsg command;
+    command.category = CString ("Test");
+    command.name = CString ("Own");
+    EXPECT_TRUE (browser->getTreeModel ()->interpretItemCommand (command, objectItem (folder), selection));
+    EXPECT_EQ (withdrawing->asked, 1);
+    EXPECT_EQ (folder->handled, (std::vector<std::string> {"Own 1"}));
+}

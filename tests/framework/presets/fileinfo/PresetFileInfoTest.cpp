@@ -3,6 +3,7 @@
 #include "core/packages/PackageInfo.h"
 #include "presets/attributes/FileAttributeStore.h"
 #include "presets/fileinfo/PresetFileInfo.h"
+#include "presets/model/PresetHandler.h"
 #include "presets/packages/PresetFile.h"
 #include "presets/packages/PresetFileAttributeHandler.h"
 #include "presets/packages/PresetMetaAttributes.h"
@@ -120,6 +121,18 @@ TEST_F (PresetFileInfoTest, OnlyPresetFilesGetThePanel)
     remote.setUrl (String ("ftp://host.invalid/shared/x.preset"), IUrl::kFile);
     EXPECT_EQ (factory.createFileInfo (folder), nullptr) << "a folder that ends in .preset";
     EXPECT_EQ (factory.createFileInfo (notes), nullptr);
+
+    // A preset file its handler cannot open: no preset panel, so the registry's standard one answers for it.
+    struct UnreadableHandler : PresetHandler
+    {
+        FileType type {"Unreadable presets", "unreadablepreset"};
+        const FileType& getFileType () override { return type; }
+    };
+    registry->addHandler (new UnreadableHandler, false);
+    writeFile (work ("x.unreadablepreset"), "state");
+    Url unreadable;
+    unreadable.fromPOSIXPath (work ("x.unreadablepreset").c_str (), IUrl::kFile);
+    EXPECT_EQ (factory.createFileInfo (unreadable), nullptr);
 
     // A preset file that is no local file: a panel whose entries stay unset.
     auto panel = makeAuto<PresetFileInfo> (registry);
