@@ -86,6 +86,10 @@ void ZELPAServer::openSockets ()
         return;
     Tyx::ISocket* socket = discovery->getSocket ();
     (void) socket->setOption (Tyx::kSocketOptionReuseAddress, 1);
+    // The socket is read once a round: with the system's default queue (about 256 datagrams) a steady stream
+    // of junk fills it early in the round and the records sent later are dropped before anyone reads them.
+    // The system may cap the size (net.core.rmem_max); the socket works with what it gives.
+    (void) socket->setOption (Tyx::kSocketOptionReceiveBuffer, kDiscoveryBuffer);
     if (socket->bind (Tyx::SocketAddress::make (settings.bindAddress, settings.discoveryPort)) == Tyx::kResultOk)
     {
         Tyx::SocketAddress bound;

@@ -36,7 +36,10 @@ public:
     static constexpr Tyx::int32 kMaxConnections = 64;       ///< beyond, a new client takes a silent one's slot
     static constexpr Tyx::int32 kMaxFramesPerTick = 32;     ///< frames read from one client in one tick
     static constexpr Tyx::int32 kMaxDiscoveryEntries = 256; ///< new senders beyond are ignored
-    static constexpr Tyx::int32 kMaxDatagramsPerRound = 256;///< discovery datagrams read in one round
+    static constexpr Tyx::int32 kMaxDatagramsPerRound = 4096;///< discovery datagrams read in one round
+    /// Bytes the discovery socket asks the system to hold between two rounds: a round's worth of a junk stream
+    /// of about 400 datagrams a second, at the ~832 bytes the system counts for each small datagram.
+    static constexpr Tyx::int32 kDiscoveryBuffer = 2 * 1024 * 1024;
     static constexpr Tyx::int64 kAnnouncePeriod = 2000;     ///< milliseconds between two announcements
     static constexpr Tyx::int64 kDiscoveryPeriod = 5000;    ///< milliseconds between two discovery rounds
     static constexpr Tyx::int64 kDiscoveryExpiry = 10000;   ///< a sender not heard for longer is forgotten

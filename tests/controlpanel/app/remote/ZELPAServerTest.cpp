@@ -360,6 +360,22 @@ TEST_F (ZELPAServerTest, ADiscoveryRoundReadsPastJunkToTheRecordsBehindIt)
     EXPECT_EQ (ZELPA::readText (server->getDiscoveryEntry (0)->senderName, 114), "behind the junk");
 }
 
+TEST_F (ZELPAServerTest, ARoundHearsARecordBehindFiveSecondsOfAJunkStream)
+{
+    // About 390 junk datagrams a second between two rounds, then the record: all of it waits for the round.
+    constexpr int kJunk = 390 * int (ZELPAServer::kDiscoveryPeriod / 1000);
+    LoopbackSocket peer;
+    ASSERT_TRUE (peer.openDatagram ());
+    const std::vector<Tyx::uint8> junk (40, 0xA5);
+    for (int i = 0; i < kJunk; i++)
+        ASSERT_TRUE (peer.sendTo (server->getDiscoveryPort (), junk.data (), junk.size ()));
+    const std::vector<Tyx::uint8> bytes = frameOf (ZELPA::makeDiscoverMe (0x42, "late in the round"));
+    ASSERT_TRUE (peer.sendTo (server->getDiscoveryPort (), bytes.data (), bytes.size ()));
+    tick (ZELPAServer::kDiscoveryPeriod + 1);
+    ASSERT_EQ (server->countDiscoveryEntries (), 1);
+    EXPECT_EQ (ZELPA::readText (server->getDiscoveryEntry (0)->senderName, 114), "late in the round");
+}
+
 TEST_F (ZELPAServerTest, DiscoveryTakesNothingButDiscoveryRecords)
 {
     // A parameter value padded to a discovery datagram's size.
