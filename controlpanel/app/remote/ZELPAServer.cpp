@@ -11,6 +11,7 @@
 #include "controlpanel/app/mixer/MixerRegistry.h"
 #include "core/diagnostics/DebugOutput.h"
 #include "core/kernel/GuiThread.h"
+#include "core/objects/Message.h"
 #include "core/time/Clock.h"
 #include "tyx/app/params/IParameter.h"
 
@@ -27,6 +28,8 @@ namespace Veltaron {
 Tyx::MetaClass ZELPAServer::metaClass (&Tyx::Object::metaClass, "Veltaron::ZELPAServer", nullptr);
 
 namespace {
+
+constexpr char kServeClientsMessage[] = "serveClients";
 
 Tyx::int64 serverNow ()
 {
@@ -209,6 +212,15 @@ void ZELPAServer::idle ()
         expireDiscovered (lastDiscovery);
     }
 
+    serveClients ();
+}
+
+void ZELPAServer::serveClients ()
+{
+    TYX_ASSERT_GUI_THREAD ();
+    // A parameter set by a client may, deep down, turn the loop that delivers the listener's request.
+    if (idling)
+        return;
     syncClients ();
     if (clients.empty ())
         return;
@@ -226,6 +238,31 @@ void ZELPAServer::idle ()
     idling = false;
     // The clients dropped in this tick are closed now, not a tick later.
     syncClients ();
+}
+
+void ZELPAServer::setClientWaiter (Tyx::ISocketSet* waiter)
+{
+    TYX_ASSERT_GUI_THREAD ();
+    if (waiter == clientWaiter)
+        return;
+    clientWaiter.share (waiter);
+    if (clientWaiter && readable)
+        (void) clientWaiter->addSet (readable, this);
+}
+
+void ZELPAServer::clientsReadable ()
+{
+    // The waiter answers the clients once until rearmed, so at most one request waits in the queue.
+    (new Tyx::Message (kServeClientsMessage))->post (static_cast<Tyx::IObserver*> (this));
+}
+
+void ZELPAServer::notify (Tyx::ISubject* subject, Tyx::IMessage& message)
+{
+    if (!Tyx::isMessage (message, kServeClientsMessage))
+        return Object::notify (subject, message);
+    serveClients ();
+    if (clientWaiter && readable)
+        (void) clientWaiter->rearm (readable);
 }
 
 void ZELPAServer::readReadyClients ()

@@ -57,9 +57,21 @@ public:
     Tyx::uint16 getDiscoveryPort () const { return discoveryPort; }    ///< bound; 0 without a discovery socket
     Tyx::uint16 getAnnouncePort () const;                              ///< the announcement socket's own port, 0 without
 
-    /// The 5 ms tick: the announcement every 2 s, a discovery round every 5 s, the clients' frames, the full
-    /// states asked for, then one write per client of what waits for it.
+    /// The 5 ms tick: the announcement every 2 s, a discovery round every 5 s, then serveClients.
     void idle ();
+    /// The clients' frames, the full states asked for, then one write per client of what waits for it: at the
+    /// tick, and at once when the listener says a client has something to read.
+    void serveClients ();
+    /// Hands the set of a thread that waits on the server's behalf (the listener's) the clients' sockets as one
+    /// member, answered with this server as its cookie; the thread calls clientsReadable when it answers.
+    /// Null: no thread waits any more. GUI thread.
+    void setClientWaiter (Tyx::ISocketSet* waiter);
+    /// A client has something to read (the waiting thread): asks the GUI thread to serve the clients now,
+    /// rather than at the next tick. The waiter answers again once they were served.
+    void clientsReadable ();
+
+    // Object: the request of clientsReadable, delivered on the GUI thread.
+    void notify (Tyx::ISubject* subject, Tyx::IMessage& message) override;
     /// Frames the payload (at most 255 bytes) and queues it for every client of the device (every client for 0),
     /// to go out at the end of the tick;
     /// while a full state is being made, to the client that asked for it only. False when there is no client
@@ -115,6 +127,7 @@ private:
     Tyx::uint32 seenChanges = 0;
     Tyx::AutoPtr<Tyx::ISocketSet> readable;     ///< null without the network module's socket sets
     bool idling = false;                        ///< the copy stays as it is until the tick ends
+    Tyx::AutoPtr<Tyx::ISocketSet> clientWaiter; ///< the set that holds `readable` for the listener, or null
     Tyx::AutoPtr<NetConnection> announcement;
     Tyx::AutoPtr<NetConnection> discovery;
     Tyx::uint16 discoveryPort = 0;
