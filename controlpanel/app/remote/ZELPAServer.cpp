@@ -213,6 +213,9 @@ void ZELPAServer::idle ()
     }
 
     serveClients ();
+    if (rearmAtTick && clientWaiter && readable)
+        (void) clientWaiter->rearm (readable);
+    rearmAtTick = false;
 }
 
 void ZELPAServer::serveClients ()
@@ -260,8 +263,11 @@ void ZELPAServer::notify (Tyx::ISubject* subject, Tyx::IMessage& message)
 {
     if (!Tyx::isMessage (message, kServeClientsMessage))
         return Object::notify (subject, message);
+    incompleteSeen = false;
     serveClients ();
-    if (clientWaiter && readable)
+    if (incompleteSeen)
+        rearmAtTick = true;
+    else if (clientWaiter && readable)
         (void) clientWaiter->rearm (readable);
 }
 
@@ -341,6 +347,8 @@ void ZELPAServer::dropIfStalled (NetConnection* connection)
     TYX_ASSERT_GUI_THREAD ();
     if (connection->notePartialFrame (serverNow ()))
         removeConnection (connection);
+    else
+        incompleteSeen = true;
 }
 
 //------------------------------------------------------------------------------------------------------------------

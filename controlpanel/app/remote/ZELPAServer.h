@@ -128,6 +128,10 @@ private:
     Tyx::AutoPtr<Tyx::ISocketSet> readable;     ///< null without the network module's socket sets
     bool idling = false;                        ///< the copy stays as it is until the tick ends
     Tyx::AutoPtr<Tyx::ISocketSet> clientWaiter; ///< the set that holds `readable` for the listener, or null
+    // A client whose frame is incomplete stays readable: the waiter, rearmed at once, would answer again and
+    // again until the rest came. Once a serve saw one, the waiter is rearmed at the next tick instead.
+    bool incompleteSeen = false;
+    bool rearmAtTick = false;
     Tyx::AutoPtr<NetConnection> announcement;
     Tyx::AutoPtr<NetConnection> discovery;
     Tyx::uint16 discoveryPort = 0;
