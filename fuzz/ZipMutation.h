@@ -71,9 +71,14 @@ inline std::vector<uint8_t> writeZip (const std::vector<ZipItem>& items)
     zip_source_t* target = zip_source_buffer_create (nullptr, 0, 0, &error);
     if (!target)
         return written;
-    zip_source_keep (target);
     zip_t* archive = zip_open_from_source (target, ZIP_TRUNCATE, &error);
-    bool added = archive != nullptr;
+    if (!archive)
+    {
+        zip_source_free (target);
+        return written;
+    }
+    zip_source_keep (target);     // closing the archive lets go of the source: the written bytes are read after
+    bool added = true;
     for (const ZipItem& item : items)
     {
         if (!added)
@@ -84,9 +89,9 @@ inline std::vector<uint8_t> writeZip (const std::vector<ZipItem>& items)
             zip_source_free (bytes);
         added = index >= 0 && zip_set_file_compression (archive, zip_uint64_t (index), item.deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0) == 0;
     }
-    if (archive && (!added || zip_close (archive) != 0))
+    if (!added || zip_close (archive) != 0)
         zip_discard (archive);
-    else if (added && zip_source_open (target) == 0)
+    else if (zip_source_open (target) == 0)
     {
         zip_source_seek (target, 0, SEEK_END);
         const zip_int64_t size = zip_source_tell (target);
