@@ -2,9 +2,11 @@
 // browser read them: the preset classes registered, the categories collected, every descriptor and location
 // loaded with its members, a descriptor's meta information read back as a preset reads it, the records found
 // again by url and by folder, one record dropped, the locations compared with the handlers' and the queues
-// written. A store opens or is refused; nothing crashes, leaks or costs more than its size.
+// written. A store opens or is refused; nothing crashes, leaks or costs more than its size. The mutation changes
+// one row and writes the database again (see SqliteMutation.h), so the rows reach the object store's reader.
 
 #include "FuzzSupport.h"
+#include "SqliteMutation.h"
 #include "core/containers/Iterator.h"
 #include "core/url/Url.h"
 #include "presets/datastore/DataStore.h"
@@ -41,6 +43,11 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     Tyx::Fuzzing::homeInScratch ();
     (void) registry ();
     return 0;
+}
+
+extern "C" size_t LLVMFuzzerCustomMutator (uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
+{
+    return Tyx::Fuzzing::mutateSqlite (data, size, maxSize, seed);
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)

@@ -2,9 +2,11 @@
 // archive with root "XmlFileAttributeDatabase"); odd, the SQL one (an SQLite file with the table "files"). The
 // database is opened, the preset files the seeds name are looked up and their attribute lists walked, an entry
 // is made and marked read, one found entry is dropped, and the database is flushed and closed (written). A
-// database opens or is refused; nothing crashes, leaks or costs more than its size.
+// database opens or is refused; nothing crashes, leaks or costs more than its size. An SQL database is mutated a
+// row at a time (see SqliteMutation.h), an XML one as plain bytes.
 
 #include "FuzzSupport.h"
+#include "SqliteMutation.h"
 #include "core/attributes/Attributes.h"
 #include "core/url/Url.h"
 #include "presets/attributes/FileAttributes.h"
@@ -48,6 +50,13 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     Tyx::Fuzzing::homeInScratch ();
     return 0;
+}
+
+extern "C" size_t LLVMFuzzerCustomMutator (uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
+{
+    if (size < 1 || maxSize < 2 || data[0] % 2 == 0)
+        return LLVMFuzzerMutate (data, size, maxSize);
+    return 1 + Tyx::Fuzzing::mutateSqlite (data + 1, size - 1, maxSize - 1, seed);
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
