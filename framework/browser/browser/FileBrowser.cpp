@@ -1,5 +1,6 @@
 #include "browser/browser/FileBrowser.h"
 
+#include "browser/browser/BrowserListModel.h"
 #include "browser/dragdrop/FileDraghandler.h"
 #include "browser/fileinfo/FilePreviewComponent.h"
 #include "browser/files/UrlKind.h"
@@ -158,10 +159,27 @@ void FileBrowser::notify (ISubject* subject, IMessage& message)
         {
             FileNodeRemover remover (this, *url);
             remover.traverse (getRootNode ());
+            removeListedNodes (*url);
         }
         return;
     }
     Browser::notify (subject, message);
+}
+
+void FileBrowser::removeListedNodes (const IUrl& url)
+{
+    // rows of files (folders only in the tree), or of folders whose tree items were never built, have no tree
+    // item for the walk to find
+    BrowserListModel* list = getListModel ();
+    if (!list)
+        return;
+    ObjectList rows;
+    rows.setOwnsObjects (true);
+    list->listedNodes (rows, 3);
+    for (int32 index = 0; index < rows.count (); ++index)
+        if (auto* file = Tyx::unknownCast<Browsable::FileNode> (rows.at (index)->asUnknown ()))
+            if (file->getUrl () && file->getUrl ()->isEqualUrl (url, true))
+                removeNode (file);
 }
 
 void FileBrowser::onNodeFocused (BrowserNode* node)

@@ -67,6 +67,8 @@ protected:
     SignalSink fileSystemSink {CString ("Tyx.FileSystem")};
 
     void subscribe ();
+    /// Takes the list's rows of the url out of the browser.
+    void removeListedNodes (const IUrl& url);
 };
 
 /// The tab bar's drop target of a file browser: a dropped folder on a volume the tree shows becomes a new tab.

@@ -613,3 +613,33 @@ TEST_F (FileBrowserTest, WithFoldersOnlyInTheTreeACreatedFileShowsInTheListedFol
     EXPECT_EQ (folderRebuilds, (std::map<std::string, int> {{mine + "/Inner", 1}}));
     EXPECT_EQ (listedTitles (), "deep, x.txt, \xc3\xa9 new.txt");
 }
+
+// As the program builds it (folders only in the tree), a file or folder that goes away, by "FileRemoved" or by a
+// drop that moves it, leaves the list's rows.
+TEST_F (FileBrowserTest, WithFoldersOnlyInTheTreeAGoneFileOrFolderLeavesTheList)
+{
+    browser->setOptions (Browser::kShowList);
+    makeViews ();
+    BrowserNode* inner = node ("M\xc3\xa9 folder/Inner");
+    ASSERT_TRUE (inner);
+
+    browser->setFocusNode (inner, true);
+    ASSERT_EQ (listedTitles (), "deep, x.txt");
+    std::filesystem::remove (mine + "/Inner/x.txt");
+    announce ("FileRemoved", mine + "/Inner/x.txt");
+    EXPECT_EQ (listedTitles (), "deep");
+    std::filesystem::remove (mine + "/Inner/deep");
+    announce ("FileRemoved", mine + "/Inner/deep", IUrl::kFolder);
+    EXPECT_EQ (listedTitles (), "");
+
+    // dragged onto the "Inner" row: moved there, so its row in the listed folder goes
+    browser->setFocusNode (mineNode, true);
+    ASSERT_EQ (listedTitles (), "Inner, a b.txt, \xc3\xa9.txt");
+    AutoPtr<IDragOperation> drag = dragOfFiles ({mine + "/a b.txt"});
+    ASSERT_TRUE (browser->canInsertData (nullptr, drag, drag, list));
+    GetAlertService ()->queueAnswer (kAnswerYes);
+    drag->setDropTarget (list, Point (10, 10), 0);      // the first row
+    EXPECT_EQ (drag->run (list), 4);
+    EXPECT_TRUE (std::filesystem::exists (mine + "/Inner/a b.txt"));
+    EXPECT_EQ (listedTitles (), "Inner, \xc3\xa9.txt");
+}
