@@ -157,13 +157,31 @@ void FileBrowser::notify (ISubject* subject, IMessage& message)
         }
         else
         {
+            ascendFromRemovedRoot (*url);
             FileNodeRemover remover (this, *url);
             remover.traverse (getRootNode ());
             removeListedNodes (*url);
+            if (!getFocusNode ())
+                setFocusNode (getRootNode (), true);
         }
         return;
     }
     Browser::notify (subject, message);
+}
+
+void FileBrowser::ascendFromRemovedRoot (const IUrl& url)
+{
+    // the outermost node of the root chain that is gone, or lies inside what is gone
+    BrowserNode* gone = nullptr;
+    for (BrowserNode* step = getRootNode (); step; step = step->getParent ())
+        if (auto* file = Tyx::unknownCast<Browsable::FileNode> (step->asUnknown ()))
+            if (Url* place = file->getUrl (); place && (place->isEqualUrl (url, true) || Url (url).isParentOf (*place)))
+                gone = step;
+    if (!gone || !gone->getParent ())
+        return;
+    const auto held = retained (gone);
+    setRootNode (gone->getParent (), false, true);
+    removeNode (gone);      // the new root's tree may not have built its item for the walk to find
 }
 
 void FileBrowser::removeListedNodes (const IUrl& url)
