@@ -36,6 +36,15 @@ bool removeAsOnDisk (const IUrl& url, int32 flags)
     return files.removeFile (url, flags);
 }
 
+/// A destination of its own for a copy or move, never one that is there; says why when none can be found.
+bool makeDestinationUnique (Url& destination)
+{
+    if (destination.makeUnique ())
+        return true;
+    reportFileError (destination);
+    return false;
+}
+
 } // namespace
 
 FileTransferOperation::FileTransferOperation (int32 mode) : mode (mode) {}
@@ -130,8 +139,7 @@ String FileCopyTask::getText ()
 
 bool FileCopyTask::prepare ()
 {
-    destination.makeUnique ();
-    return true;
+    return makeDestinationUnique (destination);
 }
 
 bool FileCopyTask::run (IProgressNotify* progress)
@@ -162,8 +170,7 @@ String FileMoveTask::getText ()
 
 bool FileMoveTask::prepare ()
 {
-    destination.makeUnique ();
-    return true;
+    return makeDestinationUnique (destination);
 }
 
 bool FileMoveTask::run (IProgressNotify* progress)
