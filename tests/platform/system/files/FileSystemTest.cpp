@@ -185,6 +185,23 @@ TEST_F (FileSystem, RefusesToTrashTheTrashOrWhatHoldsIt)
     EXPECT_FALSE (files.removeFolder (TestUrl::file (root + "/data", IUrl::kFolder), IFileSystem::kMoveToTrash));
     EXPECT_EQ (files.getLastError (), IFileSystem::kIntoItself);
     EXPECT_TRUE (present (root + "/data/Trash/files"));
+
+    // a link is the item moved, wherever it points: to what holds the trash, or into the trash
+    struct Case
+    {
+        const char* name;
+        std::string target;
+    };
+    const Case links[] = {{"to-root", "/"}, {"to-data", root + "/data"}, {"into-trash", root + "/data/Trash/files"}};
+    for (const Case& c : links)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_EQ (symlink (c.target.c_str (), work (c.name).c_str ()), 0);
+        EXPECT_TRUE (files.removeFolder (TestUrl::file (work (c.name), IUrl::kFolder), IFileSystem::kMoveToTrash));
+        EXPECT_FALSE (present (work (c.name)));
+        EXPECT_TRUE (std::filesystem::is_symlink (root + "/data/Trash/files/" + c.name));
+        EXPECT_TRUE (present (root + "/data/Trash/files"));
+    }
 }
 
 TEST_F (FileSystem, IteratesFolderEntriesInNameOrder)
