@@ -29,6 +29,7 @@ MixerDocuments::ReadResult MixerDocuments::readDocument (const Tyx::IUrl& file, 
     if (!fileSystem || !fileSystem->exists (file))
         return kMissing;
     Tyx::XmlTreeParser parser;
+    parser.setCollectText (true);
     if (!parser.parseFile (file))
         return kInvalid;
     Tyx::XmlNode* parsed = parser.getRoot ();
@@ -89,6 +90,7 @@ bool MixerDocuments::writeDocument (const Tyx::IUrl& file, Tyx::XmlNode& root)
     if (bytes.empty () || (std::filesystem::create_directories (bytes, error), error))
         return false;
     Tyx::XmlTreeWriter writer;
+    writer.setWriteText (true);
     return writer.writeFile (file, &root);
 }
 

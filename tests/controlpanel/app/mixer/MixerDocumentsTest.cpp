@@ -268,3 +268,17 @@ TEST_F (MixerDocumentsTest, WithoutTheLibraryTheSnapshotIsLeftOut)
     EXPECT_EQ (text.str ().find ("ORVANTIX_SNAPSHOT"), std::string::npos);
     EXPECT_NE (text.str ().find ("SETUP_PREFS"), std::string::npos);
 }
+
+TEST_F (MixerDocumentsTest, ADocumentWrittenAndReadBackKeepsItsElementTexts)
+{
+    Tyx::Url file;
+    ASSERT_TRUE (mixer->getSettingsFile (file));
+    Tyx::XmlNode root (Tyx::String ("document"));
+    root.setAttribute ("name", "notes");
+    root.addChildNode (Tyx::String ("note"), Tyx::String ("keep this text"));
+    ASSERT_TRUE (MixerDocuments::writeDocument (file, root));
+
+    Tyx::AutoPtr<Tyx::XmlNode> read;
+    ASSERT_EQ (MixerDocuments::readDocument (file, read), MixerDocuments::kRead);
+    EXPECT_EQ (read->getChildText ("note"), Tyx::String ("keep this text"));
+}
