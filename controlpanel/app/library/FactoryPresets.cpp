@@ -1,6 +1,7 @@
 #include "controlpanel/app/library/FactoryPresets.h"
 
 #include "controlpanel/app/library/BinInfo.h"
+#include "controlpanel/app/ProgramEntry.h"
 
 #include "core/files/AtomicFile.h"
 #include "core/url/LegalFileName.h"
@@ -8,6 +9,8 @@
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
+
+#include <string>
 
 namespace Veltaron {
 
@@ -89,10 +92,23 @@ FactoryPresets::Result FactoryPresets::install (const Tyx::IUrl& libraryFolder, 
 Tyx::int32 FactoryPresets::installAll (const Tyx::IUrl& libraryFolder)
 {
     Tyx::int32 written = 0;
+    Tyx::int32 failed = 0;
+    std::string reason;
     BinInfo::forEach ([&] (const BinInfo& entry) {
-        if (install (libraryFolder, entry) == kWritten)
-            written++;
+        switch (install (libraryFolder, entry))
+        {
+        case kWritten: written++; break;
+        case kPresent: break;
+        case kFailed:
+            // A read-only or full disk fails every file alike: the first reason stands for all.
+            if (failed++ == 0)
+                reason = lastFileErrorText ();
+            break;
+        }
     });
+    if (failed > 0)
+        printNotWritten (std::to_string (failed) + (failed == 1 ? " factory preset" : " factory presets"), libraryFolder,
+                         reason);
     return written;
 }
 

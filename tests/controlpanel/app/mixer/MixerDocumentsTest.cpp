@@ -282,3 +282,20 @@ TEST_F (MixerDocumentsTest, ADocumentWrittenAndReadBackKeepsItsElementTexts)
     ASSERT_EQ (MixerDocuments::readDocument (file, read), MixerDocuments::kRead);
     EXPECT_EQ (read->getChildText ("note"), Tyx::String ("keep this text"));
 }
+
+TEST_F (MixerDocumentsTest, ASettingsFileThatCannotBeWrittenIsSaidOnceWithTheReason)
+{
+    // A folder where the settings file belongs.
+    std::filesystem::create_directories (settingsPath ());
+    ::testing::internal::CaptureStderr ();
+    EXPECT_FALSE (mixer->saveSettings ());
+    EXPECT_FALSE (mixer->saveSettings ());
+    const std::string said = ::testing::internal::GetCapturedStderr ();
+    EXPECT_EQ (said.find ("The settings of OX 2 could not be written to " + settingsPath () + ": "), 0u) << said;
+    EXPECT_EQ (said.find ("unknown reason"), std::string::npos) << said;
+    EXPECT_EQ (std::count (said.begin (), said.end (), '\n'), 1) << said;
+    EXPECT_TRUE (std::filesystem::is_directory (settingsPath ()));
+
+    std::filesystem::remove (settingsPath ());
+    EXPECT_TRUE (mixer->saveSettings ());
+}
