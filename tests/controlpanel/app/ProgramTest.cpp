@@ -218,6 +218,19 @@ TEST_F (ProgramTest, RunsUntilSigtermAndSavesItsPreferences)
     }
 }
 
+TEST_F (ProgramTest, ANormalStartOfAnOX2WarnsOfNothing)
+{
+    addBundle ("orvantix-simulator.bundle");
+    setVariable ("VELTARON_SIM_DEVICES", "256:1001");
+    Program program ({});
+    ASSERT_TRUE (program.waitForOutput ("Running.")) << program.out << program.err;
+    ASSERT_TRUE (program.waitForOutput ("Device connected: ")) << program.out << program.err;
+    kill (program.pid, SIGTERM);
+    EXPECT_EQ (program.wait (), 0) << program.err;
+    EXPECT_NE (program.out.find ("Stopped; preferences saved to"), std::string::npos) << program.out;
+    EXPECT_EQ (program.err.find ("[warning]"), std::string::npos) << program.err;
+}
+
 TEST_F (ProgramTest, WhatCouldNotBeSavedAtTheStopIsSaidWithItsReason)
 {
     addBundle ("orvantix-simulator.bundle");
