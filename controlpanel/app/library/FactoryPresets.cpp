@@ -10,7 +10,9 @@
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
 
+#include <deque>
 #include <string>
+#include <vector>
 
 namespace Veltaron {
 
@@ -91,21 +93,36 @@ FactoryPresets::Result FactoryPresets::install (const Tyx::IUrl& libraryFolder, 
 
 Tyx::int32 FactoryPresets::installAll (const Tyx::IUrl& libraryFolder)
 {
-    Tyx::int32 written = 0;
+    Tyx::IFileSystem* fileSystem = ::GetFileSystem ();
+    if (!fileSystem)
+        return 0;
+    // Written together: two syncs per file kept the GUI thread waiting on the disk for the whole library.
+    std::deque<Tyx::Url> targets;  // the new files point at their targets: a deque never moves them
+    std::vector<Tyx::AtomicFile::NewFile> missing;
     Tyx::int32 failed = 0;
     std::string reason;
+    const auto failedOne = [&] {
+        if (failed++ == 0)
+            reason = lastFileErrorText ();
+    };
     BinInfo::forEach ([&] (const BinInfo& entry) {
-        switch (install (libraryFolder, entry))
-        {
-        case kWritten: written++; break;
-        case kPresent: break;
-        case kFailed:
-            // A read-only or full disk fails every file alike: the first reason stands for all.
-            if (failed++ == 0)
-                reason = lastFileErrorText ();
-            break;
-        }
+        Tyx::Url& target = targets.emplace_back ();
+        makeTargetUrl (target, libraryFolder, entry);
+        if (fileSystem->exists (target))
+            return;
+        Tyx::Url folder (target);
+        folder.ascend ();
+        if (!fileSystem->makeFolder (folder))
+            return failedOne ();
+        missing.push_back ({&target, entry.getBytes (), entry.getLength ()});
     });
+    Tyx::int32 written = 0;
+    const std::vector<Tyx::int32> results = Tyx::AtomicFile::createAll (missing);
+    for (Tyx::int32 result : results)
+        if (result == Tyx::IFileSystem::kNoError)
+            written++;
+        else if (result != Tyx::IFileSystem::kAlreadyExists)
+            failedOne ();
     if (failed > 0)
         printNotWritten (std::to_string (failed) + (failed == 1 ? " factory preset" : " factory presets"), libraryFolder,
                          reason);

@@ -2,6 +2,7 @@
 #include "core/streams/StreamWriting.h"
 
 #include "tyx/base/Unknown.h"
+#include "tyx/system/IFileSystem.h"
 #include "tyx/system/IFileUtilities.h"
 #include "tyx/system/SystemModule.h"
 
@@ -51,6 +52,24 @@ bool AtomicFile::create (const IUrl& target, const void* data, int64 size)
         return false;
     return commitWritten (GetFileUtilities ()->openNewFileStream (target),
                           [data, size] (IStream& stream) { return writeFully (stream, data, size); });
+}
+
+std::vector<int32> AtomicFile::createAll (const std::vector<NewFile>& files)
+{
+    std::vector<const IUrl*> targets;
+    std::vector<const void*> data;
+    std::vector<int64> sizes;
+    for (const NewFile& file : files)
+    {
+        targets.push_back (file.target);
+        data.push_back (file.data);
+        sizes.push_back (file.size);
+    }
+    std::vector<int32> results (files.size (), IFileSystem::kIOError);
+    if (!files.empty ())
+        GetFileUtilities ()->createFiles (targets.data (), data.data (), sizes.data (), int32 (files.size ()),
+                                          results.data ());
+    return results;
 }
 
 } // namespace Tyx

@@ -3,6 +3,7 @@
 #include "tyx/base/Types.h"
 
 #include <functional>
+#include <vector>
 
 namespace Tyx {
 
@@ -27,6 +28,18 @@ public:
     /// item that came there while the bytes were written (the file system's getLastError then tells
     /// kAlreadyExists).
     static bool create (const IUrl& target, const void* data, int64 size);
+
+    /// One new file for createAll.
+    struct NewFile
+    {
+        const IUrl* target = nullptr;
+        const void* data = nullptr;
+        int64 size = 0;
+    };
+    /// create for many files at the cost of a few syncs in all: each file's result is the file system's error
+    /// code (kNoError: written; kAlreadyExists: something is there and stays), in the order given; the file
+    /// system's getLastError tells the first failure.
+    static std::vector<int32> createAll (const std::vector<NewFile>& files);
 };
 
 } // namespace Tyx
