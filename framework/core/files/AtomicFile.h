@@ -22,7 +22,7 @@ public:
     /// Lets the writer fill the new content and replaces the target when it answers true and the stream took
     /// every byte; false otherwise (the file system's getLastError tells why when the disk failed).
     static bool replace (const IUrl& target, const Writer& writer);
-    /// Replaces the target by these bytes.
+    /// Replaces the target by these bytes; a file that holds them already is left untouched (true).
     static bool replace (const IUrl& target, const void* data, int64 size);
     /// Writes these bytes as a new file, whole or not at all, and never over anything at the target, even an
     /// item that came there while the bytes were written (the file system's getLastError then tells
