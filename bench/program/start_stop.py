@@ -2,7 +2,7 @@
 """The program's first start and a later stop, with the simulated OX 2 (scripts/bench-start-stop runs it).
 
 First start, under strace: the syncs (fsync, fdatasync, syncfs) that the GUI thread makes before the device's
-mixer is up, and the longest of them with the time between them under 1 ms joined (the GUI thread's longest
+mixer is up, and the longest stretch of them with less than 5 ms between one and the next (the GUI thread's longest
 wait on the disk). Later runs, without strace: the milliseconds from SIGTERM to the end with nothing changed
 since the last run, beside the same for a plain C loop (the baseline: a process that only has to die), and, under
 strace again, the syncs made after the SIGTERM. Prints one "name value" line per figure.
@@ -33,6 +33,17 @@ def run_until(command, text, timeout=60):
         else:
             time.sleep(0.005)
     return process, out
+
+
+def wait_for_file(name, timeout=30):
+    """Waits until a file of that name is somewhere below HOME (the factory presets' last one marks their end)."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        for _, _, files in os.walk(os.environ['HOME']):
+            if name in files:
+                return
+        time.sleep(0.05)
+    sys.exit('start_stop.py: %s never came' % name)
 
 
 def traced_pid(strace):
@@ -70,11 +81,12 @@ def syncs(trace, main_pid, after=None):
 
 
 def longest_wait(calls):
-    """The longest run of sync calls with less than 1 ms between one's end and the next one's start."""
+    """The longest run of sync calls with less than 5 ms between one's end and the next one's start: a stretch
+    in which the thread did little but wait for the disk."""
     longest = 0.0
     run_start = run_end = None
     for _, start, seconds in sorted((c for c in calls), key=lambda c: c[1]):
-        if run_end is not None and start - run_end < 0.001:
+        if run_end is not None and start - run_end < 0.005:
             run_end = start + seconds
         else:
             run_start, run_end = start, start + seconds
@@ -90,6 +102,7 @@ def main():
 
         # The first start: the library is empty, the factory presets go in as the mixer starts.
         process, _ = run_until(strace + [program], b'Device connected: ')
+        wait_for_file('ResetScene.xml')
         main_pid = traced_pid(process)     # the GUI thread: the program's first thread
         signalled = stop_traced(process)
         first = [c for c in syncs(trace, main_pid) if c[0] == main_pid and c[1] < signalled]
