@@ -270,20 +270,19 @@ String XmlEntities::encodeAttribute (const String& text) const
     return encodeText (text, true);
 }
 
-void XmlEntities::appendEncoded (String& target, const String& text, bool attribute) const
+int32 XmlEntities::writeEncoded (TextStreamer& out, const String& text, bool attribute) const
 {
-    if (&target == &text)
-    {
-        // The units are read while the target grows: from a copy, which makes the target clone its text.
-        const String copy (text);
-        appendEncoded (target, copy, attribute);
-        return;
-    }
     StringUnits source (text);
     const uchar* units = source.data ();
     const int32 length = source.length ();
+    int32 written = 0;
+    bool accepted = true;
     escapeFrom (units, plainRunEnd (references (), units, 0, length, attribute), length, attribute,
-                [&] (const uchar* run, int32 count) { target.appendChars (run, count); });
+                [&] (const uchar* run, int32 count) {
+                    accepted = accepted && out.writeUnits (run, count);
+                    written += count;
+                });
+    return accepted ? written : -1;
 }
 
 MutableCString XmlEntities::encodeToCString (const String& text) const

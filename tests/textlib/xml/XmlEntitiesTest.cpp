@@ -1,12 +1,17 @@
+#include "support/MemoryStream.h"
 #include "support/Printers.h"
 
 #include "tyx/encodings/TextEncoding.h"
+#include "streams/TextStreamer.h"
 #include "xml/XmlEntities.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace Tyx;
 using Tyx::Testing::fromUnits;
+using Tyx::Testing::MemoryStream;
 using Tyx::Testing::units;
 using Tyx::Testing::utf8;
 
@@ -55,22 +60,31 @@ TEST (XmlEntities, AttributeValuesCarryLineBreaksAndTabsAsReferences)
         EXPECT_EQ (units (entities.encodeAttribute (fromUnits (c.input))), c.expected) << utf8 (c.input);
 }
 
-TEST (XmlEntities, AppendsWhatEncodeMakes)
+TEST (XmlEntities, WritesWhatEncodeMakesIntoAStreamer)
 {
-    const std::u16string inputs[] = {u"plain", u"a<b & \"c\"\t\n", u"x\x01y\uFFFE", u""};
+    const std::u16string inputs[] = {u"plain", u"a<b & \"c\"\t\n", u"x\x01y\uFFFE", u"", std::u16string (700, u'<')};
     const XmlEntities entities;
     for (const auto& input : inputs)
         for (bool attribute : {false, true})
         {
-            String target ("head:");
-            entities.appendEncoded (target, fromUnits (input), attribute);
-            String expected ("head:");
-            expected.append (attribute ? entities.encodeAttribute (fromUnits (input)) : entities.encode (fromUnits (input)));
-            EXPECT_EQ (units (target), units (expected)) << utf8 (input) << (attribute ? " in an attribute" : "");
+            // UTF-16 without a mark: the bytes are the units the streamer was given.
+            auto stream = makeAuto<MemoryStream> ();
+            auto out = makeAuto<TextStreamer> (stream, TextEncoding::kUTF16LE, 0, ITextStreamer::kSuppressByteOrderMark);
+            const int32 written = entities.writeEncoded (*out, fromUnits (input), attribute);
+            ASSERT_TRUE (out->flush ());
+            const std::u16string expected = units (attribute ? entities.encodeAttribute (fromUnits (input))
+                                                             : entities.encode (fromUnits (input)));
+            std::u16string got (stream->bytes.size () / 2, u'\0');
+            std::memcpy (got.data (), stream->bytes.data (), got.size () * 2);
+            EXPECT_EQ (got, expected) << utf8 (input) << (attribute ? " in an attribute" : "");
+            EXPECT_EQ (written, static_cast<int32> (expected.size ())) << utf8 (input);
         }
-    String self ("a<b");
-    entities.appendEncoded (self, self, false);
-    EXPECT_EQ (units (self), u"a<ba&lt;b");
+
+    // A streamer whose stream stops taking bytes: the failure is told, not a count.
+    auto full = makeAuto<MemoryStream> ();
+    full->writeLimit = 10;
+    auto out = makeAuto<TextStreamer> (full, TextEncoding::kUTF8, 0, ITextStreamer::kSuppressByteOrderMark);
+    EXPECT_EQ (entities.writeEncoded (*out, fromUnits (std::u16string (600, u'&')), false), -1);
 }
 
 TEST (XmlEntities, EncodeToCStringIsPureAscii)
