@@ -194,6 +194,8 @@ TEST_F (FileSystem, IteratesFolderEntriesInNameOrder)
     std::filesystem::create_directory (work ("a-folder"));
     writeFile (work ("bad-\xff-name"), "");        // not UTF-8: no text names it, so it is left out
     ASSERT_EQ (symlink (work ("a-folder").c_str (), work ("c-link").c_str ()), 0);
+    ASSERT_EQ (symlink (work ("b.txt").c_str (), work ("d-file-link").c_str ()), 0);
+    ASSERT_EQ (symlink (work ("missing").c_str (), work ("e-dangling").c_str ()), 0);   // listed, as a file
 
     auto list = [&] (int32 mode) {
         std::string text;
@@ -211,8 +213,8 @@ TEST_F (FileSystem, IteratesFolderEntriesInNameOrder)
         }
         return text;
     };
-    EXPECT_EQ (list (0), ".hidden a-folder/ b.txt c-link/");
-    EXPECT_EQ (list (IFileSystem::kIterateFiles), ".hidden b.txt");
+    EXPECT_EQ (list (0), ".hidden a-folder/ b.txt c-link/ d-file-link e-dangling");
+    EXPECT_EQ (list (IFileSystem::kIterateFiles), ".hidden b.txt d-file-link e-dangling");
     EXPECT_EQ (list (IFileSystem::kIterateFolders), "a-folder/ c-link/");
     EXPECT_EQ (files.newIterator (TestUrl::file (work ("missing"), IUrl::kFolder), 0), nullptr);
     EXPECT_EQ (files.getLastError (), IFileSystem::kNotFound);
