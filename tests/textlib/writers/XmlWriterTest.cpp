@@ -321,7 +321,7 @@ TEST (XmlWriter, AwkwardTextsInEveryEncoding)
         {"surrogate pair", u"a\xD83D\xDE00" u"b", u"a\xD83D\xDE00" u"b", u"a\xD83D\xDE00" u"b", u"a\xD83D\xDE00" u"b"},
         {"unpaired halves", u"x\xD800y\xDC00z\xDBFF", u"x\xD800y\xDC00z\xDBFF", u"x\xD800y\xDC00z\xDBFF",
          u"x\xD800y\xDC00z\xDBFF"},
-        {"control characters", std::u16string (u"a\x01\x1F\tb\nc\rd\0e", 13), u"a&#9;b&#10;c&#13;de",
+        {"control characters", std::u16string (u"a\x01\x1F\tb\nc\rd\0e", 11), u"a&#9;b&#10;c&#13;de",
          u"a&tab;b&nl;c&cr;de", u"a\tb\nc\rde"},
         {"cdata end", u"a]]>b", u"a]]&gt;b", u"a]]&gt;b", u"a]]]]><![CDATA[>b"},
         {"quotes", u"say \"hi\" & 'bye' <", u"say &quot;hi&quot; &amp; &apos;bye&apos; &lt;",

@@ -75,7 +75,8 @@ TEST (XmlEntities, WritesWhatEncodeMakesIntoAStreamer)
             const std::u16string expected = units (attribute ? entities.encodeAttribute (fromUnits (input))
                                                              : entities.encode (fromUnits (input)));
             std::u16string got (stream->bytes.size () / 2, u'\0');
-            std::memcpy (got.data (), stream->bytes.data (), got.size () * 2);
+            if (!got.empty ())
+                std::memcpy (got.data (), stream->bytes.data (), got.size () * 2);
             EXPECT_EQ (got, expected) << utf8 (input) << (attribute ? " in an attribute" : "");
             EXPECT_EQ (written, static_cast<int32> (expected.size ())) << utf8 (input);
         }
