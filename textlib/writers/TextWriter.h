@@ -108,9 +108,12 @@ protected:
         return put (literal, static_cast<int32> (N - 1));
     }
 
+    /// False also for a text whose units cannot be had (a foreign text that could not lend them).
     bool put (const String& text)
     {
         StringUnits units (text);
+        if (units.length () == 0)
+            return text.isEmpty ();
         return put (units.data (), units.length ());
     }
 
