@@ -56,6 +56,24 @@ public:
     static constexpr int32 kWriteBufferSize = 512;   ///< character codes
     static constexpr int32 kReadBufferSize = 256;    ///< character codes
 
+    /// For escaping straight into the write buffer: how many characters that the encoding writes as one byte
+    /// each (ASCII, in the 8-bit encodings) fit there without a flush, with `at` where they go; 0 when writing
+    /// is not on that path or nothing fits. The caller writes bytes there and counts them with `takeBytes`.
+    int32 byteRoom (uint8*& at)
+    {
+        if (plainUnitSize != 1 || pendingHigh)
+            return 0;
+        at = writeBuffer + bufferedBytes;
+        return kWriteBufferSize - buffered - 1;
+    }
+
+    /// Counts bytes that the caller wrote at byteRoom's place, each one character.
+    void takeBytes (int32 count)
+    {
+        buffered += count;
+        bufferedBytes += count;
+    }
+
 private:
     /// Copies the units as bytes up to the first that is not ASCII; answers how many. Eight at a time: the
     /// text of a document is mostly such runs.

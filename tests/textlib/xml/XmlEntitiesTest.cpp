@@ -62,24 +62,33 @@ TEST (XmlEntities, AttributeValuesCarryLineBreaksAndTabsAsReferences)
 
 TEST (XmlEntities, WritesWhatEncodeMakesIntoAStreamer)
 {
-    const std::u16string inputs[] = {u"plain", u"a<b & \"c\"\t\n", u"x\x01y\uFFFE", u"", std::u16string (700, u'<')};
+    const std::u16string inputs[] = {u"plain", u"a<b & \"c\"\t\n", u"x\x01y\uFFFE", u"", std::u16string (700, u'<'),
+                                     std::u16string (600, u'a') + u"<\u00e9>" + std::u16string (300, u'c')};
     const XmlEntities entities;
     for (const auto& input : inputs)
         for (bool attribute : {false, true})
-        {
-            // UTF-16 without a mark: the bytes are the units the streamer was given.
-            auto stream = makeAuto<MemoryStream> ();
-            auto out = makeAuto<TextStreamer> (stream, TextEncoding::kUTF16LE, 0, ITextStreamer::kSuppressByteOrderMark);
-            const int32 written = entities.writeEncoded (*out, fromUnits (input), attribute);
-            ASSERT_TRUE (out->flush ());
-            const std::u16string expected = units (attribute ? entities.encodeAttribute (fromUnits (input))
-                                                             : entities.encode (fromUnits (input)));
-            std::u16string got (stream->bytes.size () / 2, u'\0');
-            if (!got.empty ())
-                std::memcpy (got.data (), stream->bytes.data (), got.size () * 2);
-            EXPECT_EQ (got, expected) << utf8 (input) << (attribute ? " in an attribute" : "");
-            EXPECT_EQ (written, static_cast<int32> (expected.size ())) << utf8 (input);
-        }
+            for (int32 encoding : {TextEncoding::kUTF16LE, TextEncoding::kUTF8})
+            {
+                SCOPED_TRACE (utf8 (input).substr (0, 20) + (attribute ? " in an attribute" : "")
+                              + (encoding == TextEncoding::kUTF8 ? " in UTF-8" : " in UTF-16"));
+                auto stream = makeAuto<MemoryStream> ();
+                auto out = makeAuto<TextStreamer> (stream, encoding, 0, ITextStreamer::kSuppressByteOrderMark);
+                const int32 written = entities.writeEncoded (*out, fromUnits (input), attribute);
+                ASSERT_TRUE (out->flush ());
+                const std::u16string expected = units (attribute ? entities.encodeAttribute (fromUnits (input))
+                                                                 : entities.encode (fromUnits (input)));
+                if (encoding == TextEncoding::kUTF8)
+                    EXPECT_EQ (stream->text (), utf8 (expected));
+                else
+                {
+                    // UTF-16 without a mark: the bytes are the units the streamer was given.
+                    std::u16string got (stream->bytes.size () / 2, u'\0');
+                    if (!got.empty ())
+                        std::memcpy (got.data (), stream->bytes.data (), got.size () * 2);
+                    EXPECT_EQ (got, expected);
+                }
+                EXPECT_EQ (written, static_cast<int32> (expected.size ()));
+            }
 
     // A streamer whose stream stops taking bytes: the failure is told, not a count.
     auto full = makeAuto<MemoryStream> ();
