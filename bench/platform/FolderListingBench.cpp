@@ -96,16 +96,25 @@ void FolderListingAgainstReaddir (benchmark::State& state)
     double plain = 0;
     long libraryCount = 0;
     long plainCount = 0;
+    bool libraryFirst = true;
     for (auto _ : state)
     {
-        library += Bench::cpuSeconds ([&] {
-            AutoPtr<IFileIterator> iterator = adopt (files.newIterator (url, 0));
-            long count = 0;
-            while (iterator && iterator->next ())
-                count++;
-            libraryCount = count;
-        });
-        plain += Bench::cpuSeconds ([&] { plainCount = listPlain (top.c_str ()); });
+        // Each side goes first every other time: the one that runs second finds the folder warmer.
+        auto listWithLibrary = [&] {
+            library += Bench::cpuSeconds ([&] {
+                AutoPtr<IFileIterator> iterator = adopt (files.newIterator (url, 0));
+                long count = 0;
+                while (iterator && iterator->next ())
+                    count++;
+                libraryCount = count;
+            });
+        };
+        auto listPlainly = [&] { plain += Bench::cpuSeconds ([&] { plainCount = listPlain (top.c_str ()); }); };
+        if (libraryFirst)
+            listWithLibrary (), listPlainly ();
+        else
+            listPlainly (), listWithLibrary ();
+        libraryFirst = !libraryFirst;
     }
     if (libraryCount != kFileCount || plainCount != kFileCount)
         state.SkipWithError ("a listing did not find every file");
