@@ -37,8 +37,9 @@ public:
 
     /// What writeString writes for a text of these units, without a String around them: the writers put
     /// the pieces of their lines straight into the write buffer. Inline for the common piece, a few units
-    /// that an 8-bit encoding writes as their bytes and that fit the buffer without a flush.
-    bool writeUnits (const uchar* units, int32 count)
+    /// that an 8-bit encoding writes as their bytes and that fit the buffer without a flush; forced, as the
+    /// compiler leaves it out of line in the writers, where a call per piece costs as much as the piece.
+    [[gnu::always_inline]] bool writeUnits (const uchar* units, int32 count)
     {
         if (plainUnitSize == 1 && !pendingHigh && count < kWriteBufferSize - buffered)
         {
@@ -77,7 +78,7 @@ public:
 private:
     /// Copies the units as bytes up to the first that is not ASCII; answers how many. Eight at a time: the
     /// text of a document is mostly such runs.
-    static int32 narrowASCII (const uchar* units, int32 count, uint8* out)
+    [[gnu::always_inline]] static int32 narrowASCII (const uchar* units, int32 count, uint8* out)
     {
         int32 i = 0;
         for (; i + 8 <= count; i += 8)
