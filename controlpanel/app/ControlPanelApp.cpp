@@ -1,8 +1,8 @@
 #include "controlpanel/app/ControlPanelApp.h"
 
 #include "controlpanel/app/AppPreferences.h"
-#include "controlpanel/app/DeviceManagerFactory.h"
-#include "controlpanel/app/DeviceManagerModule.h"
+#include "controlpanel/app/devicehost/DeviceManagerFactory.h"
+#include "controlpanel/app/devicehost/DeviceManagerModule.h"
 #include "controlpanel/app/MixerObserverRelay.h"
 #include "controlpanel/app/ProcessorCheck.h"
 #include "controlpanel/app/ProgramEntry.h"

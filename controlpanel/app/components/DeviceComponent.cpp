@@ -1,7 +1,7 @@
 #include "controlpanel/app/components/DeviceComponent.h"
 
-#include "controlpanel/app/DeviceManagerFactory.h"
-#include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/devicehost/DeviceManagerFactory.h"
+#include "controlpanel/app/components/ParamDocument.h"
 
 #include "core/containers/Iterator.h"
 #include "core/xml/XmlNode.h"

@@ -6,8 +6,8 @@
 #include "controlpanel/app/mixer/MixerKeyEventHandler.h"
 
 #include "controlpanel/app/ControlPanelApp.h"
-#include "controlpanel/app/DeviceManagerFactory.h"
-#include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/devicehost/DeviceManagerFactory.h"
+#include "controlpanel/app/components/ParamDocument.h"
 #include "controlpanel/app/components/DeviceWrite.h"
 #include "controlpanel/app/mixer/ChannelComponent.h"
 

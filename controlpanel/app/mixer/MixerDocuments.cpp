@@ -2,7 +2,7 @@
 
 #include "controlpanel/app/mixer/MixerComponent.h"
 
-#include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/components/ParamDocument.h"
 #include "controlpanel/app/components/DeviceComponent.h"
 #include "controlpanel/app/mixer/ChannelComponent.h"
 

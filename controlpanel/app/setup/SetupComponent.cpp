@@ -1,7 +1,7 @@
 #include "controlpanel/app/setup/SetupComponent.h"
 
 #include "controlpanel/app/ControlPanelApp.h"
-#include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/components/ParamDocument.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
 #include "controlpanel/app/mixer/MixerDocuments.h"
 #include "controlpanel/app/shared/BackgroundControl.h"

@@ -4,7 +4,7 @@
 #include "controlpanel/mixer/displays/DisplayMouseHandler.h"
 #include "controlpanel/mixer/displays/PresetDragHandler.h"
 
-#include "controlpanel/app/DeviceManagerFactory.h"
+#include "controlpanel/app/devicehost/DeviceManagerFactory.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
 #include "controlpanel/app/mixer/MixerDocuments.h"
 #include "core/messages/SignalSink.h"

@@ -14,7 +14,7 @@
 #include "controlpanel/mixer/strips/ChannelParamTable.h"
 #include "controlpanel/mixer/strips/ParamCatalog.h"
 
-#include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/components/ParamDocument.h"
 #include "controlpanel/app/components/DeviceComponent.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
 #include "controlpanel/app/mixer/MixerDocuments.h"

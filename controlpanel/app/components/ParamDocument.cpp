@@ -1,4 +1,4 @@
-#include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/components/ParamDocument.h"
 
 #include "app/components/Component.h"
 #include "core/containers/Iterator.h"

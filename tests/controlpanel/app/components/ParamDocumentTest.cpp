@@ -1,5 +1,5 @@
 #include "controlpanel/app/AppPreferences.h"
-#include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/components/ParamDocument.h"
 
 #include "app/components/Component.h"
 #include "core/url/Url.h"
