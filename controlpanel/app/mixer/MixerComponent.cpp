@@ -5,7 +5,6 @@
 #include "controlpanel/app/mixer/MixerDocuments.h"
 #include "controlpanel/app/mixer/MixerKeyEventHandler.h"
 
-#include "controlpanel/app/ControlPanelApp.h"
 #include "controlpanel/app/devicehost/DeviceManagerFactory.h"
 #include "controlpanel/app/components/ParamDocument.h"
 #include "controlpanel/app/components/DeviceWrite.h"
@@ -108,9 +107,6 @@ MixerComponent::~MixerComponent ()
     // Whoever observes the mixer (its key handler among them) lets go of it now.
     Tyx::AutoPtr<Tyx::Message> destroyed = Tyx::makeAuto<Tyx::Message> (Tyx::kDestroyed);
     signal (*destroyed);
-    // A released mixer must not hear the next device change.
-    if (ControlPanelApp* application = ControlPanelApp::instance ())
-        application->removeBusObserver (this);
     watchers.clear ();
     // Aliases of the strips and effects units may point at parameters that go with them.
     for (Tyx::int32 i = 0; i < countParameters (); i++)
@@ -333,8 +329,6 @@ void MixerComponent::setInvalidFirmware (bool state)
 
 void MixerComponent::startup ()
 {
-    if (ControlPanelApp* application = ControlPanelApp::instance ())
-        application->addBusObserver (this);
     startTimer (kTimerPeriod, true);
 }
 
@@ -441,6 +435,7 @@ void MixerComponent::onIdleTimer ()
 
 void MixerComponent::onBusChange (int32_t flags)
 {
+    pageBus.notify (flags);
     if (flags & kChangeDeviceInfo)
     {
         readDeviceInfo ();

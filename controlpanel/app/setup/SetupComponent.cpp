@@ -1,6 +1,6 @@
 #include "controlpanel/app/setup/SetupComponent.h"
 
-#include "controlpanel/app/ControlPanelApp.h"
+#include "controlpanel/app/devicehost/DeviceBus.h"
 #include "controlpanel/app/components/ParamDocument.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
 #include "controlpanel/app/mixer/MixerDocuments.h"
@@ -160,8 +160,9 @@ SetupComponent::SetupComponent (uint64_t deviceID, MixerComponent* mixer)
     updateSampleRates ();
     updateClockSources ();
     updateStreamingMode ();
-    if (ControlPanelApp* application = ControlPanelApp::instance ())
-        application->addBusObserver (this);
+    // A mixer's page hears the bus through its mixer, before it; a page on its own hears the application's.
+    if (DeviceBus* bus = mixer ? &mixer->getPageBus () : DeviceBus::getCurrent ())
+        bus->add (this);
 
     if (Tyx::IParameter* decay = cacheParam (list.addList ("meterdecaymenu", kMeterDecay)))
     {
@@ -197,8 +198,10 @@ SetupComponent::~SetupComponent ()
 {
     // A later page's options stay: only the slots that still hold this page's parameters are emptied.
     Devices::MeterOptions::clear (param (kMeterDecay), param (kMeterPeakHold), param (kMeterPostFader));
-    if (ControlPanelApp* application = ControlPanelApp::instance ())
-        application->removeBusObserver (this);
+    if (mixer)
+        mixer->getPageBus ().remove (this);
+    else if (DeviceBus* bus = DeviceBus::getCurrent ())
+        bus->remove (this);
 }
 
 Tyx::Object* SetupComponent::clone () const
