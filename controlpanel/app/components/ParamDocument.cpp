@@ -19,20 +19,38 @@ Tyx::String ParamDocument::formatValue (double value)
     return Tyx::String (text);
 }
 
-bool ParamDocument::applyValue (Tyx::IParameter& parameter, const Tyx::String& text)
+bool ParamDocument::applyValue (Tyx::IParameter& parameter, const Tyx::String& text, ParamReadPolicy policy)
 {
-    double stored = 0;
-    if (!text.getFloatValue (stored))
-        return false;
-    const double current = double (float (parameter.getValue ().asDouble ()));
-    if (stored != current || std::isnan (stored) || std::isnan (current))
-        parameter.setValue (Tyx::Variant (stored), true);
+    const bool asText = policy.textForStrings && parameter.getType () == Tyx::IParameter::kString;
+    double number = 0;
+    bool equal = false;
+    if (asText)
+    {
+        Tyx::String current;
+        parameter.getValue ().toString (current);
+        equal = current.compare (text, true) == 0;
+    }
     else
+    {
+        if (!text.getFloatValue (number) || (policy.finiteOnly && !std::isfinite (number)))
+            return false;
+        // The current value as the float a document holds it; a value passed over when equal is compared as
+        // one too, since a preset may carry more digits than the float it stands for. "nan" is never equal.
+        const double current = double (float (parameter.getValue ().asDouble ()));
+        equal = (policy.equal == ParamReadPolicy::kSkipEqual ? double (float (number)) : number) == current;
+    }
+    if (equal && policy.equal == ParamReadPolicy::kSkipEqual)
+        return true;
+    if (equal && policy.equal == ParamReadPolicy::kAnnounceEqual)
         parameter.performUpdate ();    // the controller hears the value again, as it would from a change
+    else if (asText)
+        parameter.setValue (Tyx::Variant (text, true), true);
+    else
+        parameter.setValue (Tyx::Variant (number), true);
     return true;
 }
 
-void ParamDocument::readParams (const Tyx::XmlNode& group, Tyx::Component& owner)
+void ParamDocument::readParams (const Tyx::XmlNode& group, const ParamFinder& find, ParamReadPolicy policy)
 {
     Tyx::AutoPtr<Tyx::Iterator> children = Tyx::adopt (group.newIterator ());
     if (!children)
@@ -42,9 +60,14 @@ void ParamDocument::readParams (const Tyx::XmlNode& group, Tyx::Component& owner
         auto* node = object->canCast (Tyx::XmlNode::metaClass) ? static_cast<Tyx::XmlNode*> (object) : nullptr;
         if (!node || node->getNameCString () != "PARAM")
             continue;
-        if (Tyx::IParameter* parameter = owner.findParameter (node->getAttributeCString ("name")))
-            applyValue (*parameter, node->getAttribute ("value"));
+        if (Tyx::IParameter* parameter = find (node->getAttributeCString ("name")))
+            applyValue (*parameter, node->getAttribute ("value"), policy);
     }
+}
+
+void ParamDocument::readParams (const Tyx::XmlNode& group, Tyx::Component& owner)
+{
+    readParams (group, [&owner] (const Tyx::CString& name) { return owner.findParameter (name); }, {});
 }
 
 void ParamDocument::writeNumericParams (Tyx::XmlNode& group, Tyx::Component& owner)

@@ -545,20 +545,8 @@ void MixerComponent::saveParams (Tyx::XmlNode& node)
 
 void MixerComponent::loadParams (const Tyx::XmlNode& node)
 {
-    MixerDocuments::forEachChild (node, "PARAM", [this] (const Tyx::XmlNode& child) {
-        Tyx::IParameter* parameter = findParameter (child.getAttributeCString ("name"));
-        if (!parameter)
-            return;
-        const Tyx::String text = child.getAttribute ("value");
-        if (parameter->getType () == Tyx::IParameter::kString)
-        {
-            parameter->setValue (Tyx::Variant (text, true), true);
-            return;
-        }
-        double value = 0;
-        if (text.getFloatValue (value))
-            parameter->setValue (Tyx::Variant (value), true);
-    });
+    ParamDocument::readParams (node, [this] (const Tyx::CString& name) { return findParameter (name); },
+                               {.equal = ParamReadPolicy::kSetAgain, .textForStrings = true});
 }
 
 //------------------------------------------------------------------------------------------------

@@ -682,17 +682,12 @@ void SetupComponent::loadParams (const Tyx::XmlNode& node)
 
 void SetupComponent::readPrefs (const Tyx::XmlNode& prefs)
 {
-    MixerDocuments::forEachChild (prefs, MixerDocuments::kParam, [this] (const Tyx::XmlNode& child) {
-        Tyx::IParameter* parameter = findParameter (child.getAttributeCString ("name"));
-        if (!parameter || !shouldLoadParam (parameter))
-            return;
-        const Tyx::String text = child.getAttribute ("value");
-        double value = 0;
-        // Every setting here is a whole number in a small range: "nan" or "inf" is no value for it.
-        if (!text.getFloatValue (value) || !std::isfinite (value))
-            return;
-        ParamDocument::applyValue (*parameter, text);
-    });
+    const auto find = [this] (const Tyx::CString& name) -> Tyx::IParameter* {
+        Tyx::IParameter* parameter = findParameter (name);
+        return parameter && shouldLoadParam (parameter) ? parameter : nullptr;
+    };
+    // Every setting here is a whole number in a small range: "nan" or "inf" is no value for it.
+    ParamDocument::readParams (prefs, find, {.finiteOnly = true});
 }
 
 } // namespace Veltaron
