@@ -1,5 +1,5 @@
 #include "files/FileOperations.h"
-#include "files/AtomicFile.h"
+#include "files/ReplacementFile.h"
 #include "files/FileErrors.h"
 #include "files/FileStream.h"
 #include "files/NativePath.h"
@@ -102,7 +102,7 @@ int64 treeSize (const std::string& path)
 }
 
 /// Copies the bytes of one open file to another.
-bool copyBytes (int out, int in, CopyProgress& progress, AtomicFile* atomic)
+bool copyBytes (int out, int in, CopyProgress& progress, ReplacementFile* atomic)
 {
     std::vector<char> buffer;
     try
@@ -138,7 +138,7 @@ bool copyFile (const std::string& dst, const std::string& src, const struct stat
     bool copied;
     if (replace)
     {
-        AtomicFile out;
+        ReplacementFile out;
         copied = out.open (dst) && copyBytes (-1, in, progress, &out);
         if (copied)
         {

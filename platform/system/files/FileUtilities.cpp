@@ -1,5 +1,5 @@
 #include "files/FileUtilities.h"
-#include "files/AtomicFile.h"
+#include "files/ReplacementFile.h"
 #include "files/FileErrors.h"
 #include "files/FileOperations.h"
 #include "files/FileSystem.h"
@@ -219,15 +219,15 @@ bool FileUtilities::copyStream (IStream& target, IStream& source, IProgressNotif
 
 IAtomicFileStream* FileUtilities::openAtomicStream (const IUrl& target)
 {
-    return openStreamFor (target, AtomicFile::kReplace);
+    return openStreamFor (target, ReplacementFile::kReplace);
 }
 
 IAtomicFileStream* FileUtilities::openNewFileStream (const IUrl& target)
 {
-    return openStreamFor (target, AtomicFile::kKeepExisting);
+    return openStreamFor (target, ReplacementFile::kKeepExisting);
 }
 
-IAtomicFileStream* FileUtilities::openStreamFor (const IUrl& target, AtomicFile::Mode mode)
+IAtomicFileStream* FileUtilities::openStreamFor (const IUrl& target, ReplacementFile::Mode mode)
 {
     try
     {

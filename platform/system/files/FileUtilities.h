@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/AtomicFile.h"
+#include "files/ReplacementFile.h"
 
 #include "tyx/base/Unknown.h"
 #include "tyx/system/IFileUtilities.h"
@@ -29,7 +29,7 @@ public:
     IAtomicFileStream* openNewFileStream (const IUrl& target) override;
 
 private:
-    IAtomicFileStream* openStreamFor (const IUrl& target, AtomicFile::Mode mode);
+    IAtomicFileStream* openStreamFor (const IUrl& target, ReplacementFile::Mode mode);
 
     FileSystem& fileSystem;
 };
