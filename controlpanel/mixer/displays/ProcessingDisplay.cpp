@@ -160,7 +160,7 @@ bool ProcessingDisplay::isNearPoint (const Tyx::Rect& point, const Tyx::Point& w
 Tyx::IMouseHandler* ProcessingDisplay::createMouseHandler (const Tyx::MouseEvent&)
 {
     auto* handler = new DisplayMouseHandler (this);
-    handler->setFlags (0x1 | 0x4);
+    handler->setFlags (DisplayMouseHandler::kTrackFlags);
     return handler;
 }
 
