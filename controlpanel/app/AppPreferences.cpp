@@ -1,6 +1,6 @@
 #include "controlpanel/app/AppPreferences.h"
 
-#include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/components/ParamDocument.h"
 
 #include "app/components/Component.h"
 #include "core/containers/Iterator.h"

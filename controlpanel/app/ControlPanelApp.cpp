@@ -1,8 +1,8 @@
 #include "controlpanel/app/ControlPanelApp.h"
 
 #include "controlpanel/app/AppPreferences.h"
-#include "controlpanel/app/DeviceManagerFactory.h"
-#include "controlpanel/app/DeviceManagerModule.h"
+#include "controlpanel/app/devicehost/DeviceManagerFactory.h"
+#include "controlpanel/app/devicehost/DeviceManagerModule.h"
 #include "controlpanel/app/MixerObserverRelay.h"
 #include "controlpanel/app/ProcessorCheck.h"
 #include "controlpanel/app/ProgramEntry.h"
@@ -81,6 +81,8 @@ ControlPanelApp::ControlPanelApp ()
   mixers (Tyx::makeAuto<MixerRegistry> ())
 {
     theApplication = this;
+    DeviceBus::setCurrent (&busObservers);
+    mixers->setBus (&busObservers);
     MixerObserverRelay::instance ().setTarget (this);
 }
 
@@ -91,6 +93,7 @@ ControlPanelApp::~ControlPanelApp ()
     stopTimer ();
     // Mixers left by a run that never shut down go while this is still the application they leave.
     releaseMixers ();
+    mixers->setBus (nullptr);
     if (theApplication == this)
         theApplication = nullptr;
 }
@@ -378,6 +381,7 @@ void ControlPanelApp::connectDevices ()
                 continue;
             }
             printConsoleLine ("Device connected: " + utf8 (mixer->getTitle ()) + identity + mixer->myClass ().getRawClassName ());
+            mixer->setTipsAtStartup (showTipsAtStartup ());
             mixer->startup ();
             mixer->prepareWindow ();
             mixer->setNoWindowAtStart (noWindowAtStart);
@@ -412,20 +416,17 @@ void ControlPanelApp::onIdle ()
     }
     // An observer added by another observer's reaction hears the next batch, not this one; one removed by an
     // earlier observer's reaction (a page released with its mixer) hears nothing more.
-    for (Tyx::LinkedList<IGUIDeviceBusObserver*>::Walk walk (busObservers); auto* node = walk.next ();)
-        node->item->onBusChange (mask);
+    busObservers.notify (mask);
 }
 
 void ControlPanelApp::addBusObserver (IGUIDeviceBusObserver* observer)
 {
-    if (observer && !busObservers.append (observer))
-        TYX_ASSERT (!"no memory for a bus observer");
+    busObservers.add (observer);
 }
 
 void ControlPanelApp::removeBusObserver (IGUIDeviceBusObserver* observer)
 {
-    while (busObservers.remove (observer))
-        continue;
+    busObservers.remove (observer);
 }
 
 bool ControlPanelApp::showTipsAtStartup ()

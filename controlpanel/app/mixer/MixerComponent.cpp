@@ -6,9 +6,8 @@
 #include "controlpanel/app/ProgramEntry.h"
 #include "controlpanel/app/mixer/MixerKeyEventHandler.h"
 
-#include "controlpanel/app/ControlPanelApp.h"
-#include "controlpanel/app/DeviceManagerFactory.h"
-#include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/devicehost/DeviceManagerFactory.h"
+#include "controlpanel/app/components/ParamDocument.h"
 #include "controlpanel/app/components/DeviceWrite.h"
 #include "controlpanel/app/mixer/ChannelComponent.h"
 
@@ -109,9 +108,6 @@ MixerComponent::~MixerComponent ()
     // Whoever observes the mixer (its key handler among them) lets go of it now.
     Tyx::AutoPtr<Tyx::Message> destroyed = Tyx::makeAuto<Tyx::Message> (Tyx::kDestroyed);
     signal (*destroyed);
-    // A released mixer must not hear the next device change.
-    if (ControlPanelApp* application = ControlPanelApp::instance ())
-        application->removeBusObserver (this);
     watchers.clear ();
     // Aliases of the strips and effects units may point at parameters that go with them.
     for (Tyx::int32 i = 0; i < countParameters (); i++)
@@ -334,8 +330,6 @@ void MixerComponent::setInvalidFirmware (bool state)
 
 void MixerComponent::startup ()
 {
-    if (ControlPanelApp* application = ControlPanelApp::instance ())
-        application->addBusObserver (this);
     startTimer (kTimerPeriod, true);
 }
 
@@ -442,6 +436,7 @@ void MixerComponent::onIdleTimer ()
 
 void MixerComponent::onBusChange (int32_t flags)
 {
+    pageBus.notify (flags);
     if (flags & kChangeDeviceInfo)
     {
         readDeviceInfo ();
@@ -563,20 +558,8 @@ void MixerComponent::saveParams (Tyx::XmlNode& node)
 
 void MixerComponent::loadParams (const Tyx::XmlNode& node)
 {
-    MixerDocuments::forEachChild (node, "PARAM", [this] (const Tyx::XmlNode& child) {
-        Tyx::IParameter* parameter = findParameter (child.getAttributeCString ("name"));
-        if (!parameter)
-            return;
-        const Tyx::String text = child.getAttribute ("value");
-        if (parameter->getType () == Tyx::IParameter::kString)
-        {
-            parameter->setValue (Tyx::Variant (text, true), true);
-            return;
-        }
-        double value = 0;
-        if (text.getFloatValue (value))
-            parameter->setValue (Tyx::Variant (value), true);
-    });
+    ParamDocument::readParams (node, [this] (const Tyx::CString& name) { return findParameter (name); },
+                               {.equal = ParamReadPolicy::kSetAgain, .textForStrings = true});
 }
 
 //------------------------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "controlpanel/app/mixer/MixerComponent.h"
 
-#include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/components/ParamDocument.h"
 #include "controlpanel/app/ProgramEntry.h"
 #include "controlpanel/app/components/DeviceComponent.h"
 #include "controlpanel/app/mixer/ChannelComponent.h"
@@ -65,16 +65,7 @@ MixerDocuments::ReadResult MixerDocuments::applyPresetFile (const Tyx::IUrl& fil
 void MixerDocuments::applyChangedValues (const Tyx::XmlNode& group,
                                          const std::function<Tyx::IParameter* (const Tyx::CString& name)>& find)
 {
-    forEachChild (group, kParam, [&find] (const Tyx::XmlNode& child) {
-        Tyx::IParameter* parameter = find (child.getAttributeCString ("name"));
-        if (!parameter)
-            return;
-        double value = 0.;
-        if (!child.getAttribute ("value").getFloatValue (value) || !std::isfinite (value))
-            return;
-        if (float (value) != float (parameter->getValue ().asDouble ()))
-            parameter->setValue (Tyx::Variant (value), true);
-    });
+    ParamDocument::readParams (group, find, {.finiteOnly = true, .equal = ParamReadPolicy::kSkipEqual});
 }
 
 bool MixerDocuments::writeDocument (const Tyx::IUrl& file, Tyx::XmlNode& root, std::string* reason)

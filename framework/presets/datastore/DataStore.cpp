@@ -1,6 +1,8 @@
 #include "presets/datastore/DataStore.h"
 
 #include "presets/datastore/DataItem.h"
+
+#include "core/kernel/GuiThread.h"
 #include "tyx/core/containers/IArrayObject.h"
 #include "tyx/system/ILogger.h"
 #include "tyx/system/IPlugInManager.h"
@@ -142,16 +144,19 @@ void DataStore::enqueue (ObjectList& queue, DataItem* item)
 
 void DataStore::add (DataItem* item)
 {
+    TYX_ASSERT_GUI_THREAD ();
     enqueue (insertQueue, item);
 }
 
 void DataStore::update (DataItem* item)
 {
+    TYX_ASSERT_GUI_THREAD ();
     enqueue (updateQueue, item);
 }
 
 void DataStore::remove (DataItem* item)
 {
+    TYX_ASSERT_GUI_THREAD ();
     enqueue (removeQueue, item);
 }
 
@@ -163,6 +168,7 @@ int32 DataStore::countQueued () const
 
 void DataStore::flush (bool force)
 {
+    TYX_ASSERT_GUI_THREAD ();
     ScopedLock<Threading::CriticalSection> guard (lock);
     const int32 queued = countQueued ();
     if (queued == 0 || (!force && queued < kFlushThreshold))

@@ -67,6 +67,7 @@ public:
     void registerClass (const MetaClass& type);
     void addIndex (const MetaClass& type, const char* member, int32 flags);
 
+    // Writers: GUI thread only (the folder scans); queries and counts may come from a search worker.
     void add (DataItem* item);              ///< queued for insertion (retained); nothing is written
     void update (DataItem* item);           ///< queued for update
     void remove (DataItem* item);           ///< queued for removal
@@ -85,6 +86,7 @@ public:
 
 private:
     Url location;
+    // Guarded by lock, from here to the queues: a worker's query meets the GUI thread's flush.
     AutoPtr<Persistence::IObjectStore> store;
     bool storeRefused = false;              ///< the store was made but its file cannot be used
     ObjectList insertQueue;

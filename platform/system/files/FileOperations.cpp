@@ -1,5 +1,5 @@
 #include "files/FileOperations.h"
-#include "files/AtomicFile.h"
+#include "files/ReplacementFile.h"
 #include "files/FileErrors.h"
 #include "files/FileStream.h"
 #include "files/NativePath.h"
@@ -141,7 +141,7 @@ KernelCopy copyInKernel (int out, int in, CopyProgress& progress)
 }
 
 /// Copies the bytes of one open file to another (the atomic file's when one is given).
-bool copyBytes (int out, int in, CopyProgress& progress, AtomicFile* atomic)
+bool copyBytes (int out, int in, CopyProgress& progress, ReplacementFile* atomic)
 {
     switch (copyInKernel (atomic ? atomic->getDescriptor () : out, in, progress))
     {
@@ -186,7 +186,7 @@ bool copyFile (const std::string& dst, const std::string& src, const struct stat
     bool copied;
     if (replace)
     {
-        AtomicFile out;
+        ReplacementFile out;
         copied = out.open (dst) && copyBytes (-1, in, progress, &out);
         if (copied)
         {

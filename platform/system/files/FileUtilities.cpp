@@ -1,5 +1,5 @@
 #include "files/FileUtilities.h"
-#include "files/AtomicFile.h"
+#include "files/ReplacementFile.h"
 #include "files/FileErrors.h"
 #include "files/FileOperations.h"
 #include "files/FileSystem.h"
@@ -255,12 +255,12 @@ bool FileUtilities::copyStream (IStream& target, IStream& source, IProgressNotif
 
 IAtomicFileStream* FileUtilities::openAtomicStream (const IUrl& target)
 {
-    return openStreamFor (target, AtomicFile::kReplace);
+    return openStreamFor (target, ReplacementFile::kReplace);
 }
 
 IAtomicFileStream* FileUtilities::openNewFileStream (const IUrl& target)
 {
-    return openStreamFor (target, AtomicFile::kKeepExisting);
+    return openStreamFor (target, ReplacementFile::kKeepExisting);
 }
 
 int32 FileUtilities::createFiles (const IUrl* const* targets, const void* const* data, const int64* sizes, int32 count,
@@ -270,7 +270,7 @@ int32 FileUtilities::createFiles (const IUrl* const* targets, const void* const*
         return 0;
     try
     {
-        std::vector<std::unique_ptr<AtomicFile>> files (static_cast<size_t> (count));
+        std::vector<std::unique_ptr<ReplacementFile>> files (static_cast<size_t> (count));
         for (int32 i = 0; i < count; i++)
         {
             results[i] = IFileSystem::kIOError;
@@ -280,8 +280,8 @@ int32 FileUtilities::createFiles (const IUrl* const* targets, const void* const*
                 results[i] = getLastError () != IFileSystem::kNoError ? getLastError () : IFileSystem::kInvalidUrl;
                 continue;
             }
-            auto file = std::make_unique<AtomicFile> ();
-            if (!file->open (path, AtomicFile::kKeepExisting))
+            auto file = std::make_unique<ReplacementFile> ();
+            if (!file->open (path, ReplacementFile::kKeepExisting))
             {
                 results[i] = getLastError ();
                 continue;
@@ -311,7 +311,7 @@ int32 FileUtilities::createFiles (const IUrl* const* targets, const void* const*
         std::set<std::string> folders;
         for (int32 i = 0; i < count; i++)
         {
-            std::unique_ptr<AtomicFile>& file = files[size_t (i)];
+            std::unique_ptr<ReplacementFile>& file = files[size_t (i)];
             if (!file)
                 continue;
             const std::string target = file->getTargetPath ();
@@ -348,7 +348,7 @@ int32 FileUtilities::createFiles (const IUrl* const* targets, const void* const*
     }
 }
 
-IAtomicFileStream* FileUtilities::openStreamFor (const IUrl& target, AtomicFile::Mode mode)
+IAtomicFileStream* FileUtilities::openStreamFor (const IUrl& target, ReplacementFile::Mode mode)
 {
     try
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/AtomicFile.h"
+#include "files/ReplacementFile.h"
 
 #include "tyx/base/Unknown.h"
 #include "tyx/system/IFileUtilities.h"
@@ -31,7 +31,7 @@ public:
                        int32* results) override;
 
 private:
-    IAtomicFileStream* openStreamFor (const IUrl& target, AtomicFile::Mode mode);
+    IAtomicFileStream* openStreamFor (const IUrl& target, ReplacementFile::Mode mode);
 
     FileSystem& fileSystem;
 };

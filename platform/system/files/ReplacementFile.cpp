@@ -1,4 +1,4 @@
-#include "files/AtomicFile.h"
+#include "files/ReplacementFile.h"
 #include "files/FileErrors.h"
 #include "files/FileOperations.h"
 #include "files/FileStream.h"
@@ -102,15 +102,15 @@ std::string makeRandomSuffix ()
 }
 
 //------------------------------------------------------------------------------------------------------------------
-// AtomicFile
+// ReplacementFile
 //------------------------------------------------------------------------------------------------------------------
 
-AtomicFile::~AtomicFile ()
+ReplacementFile::~ReplacementFile ()
 {
     discard ();
 }
 
-bool AtomicFile::open (const std::string& targetPath, Mode openMode)
+bool ReplacementFile::open (const std::string& targetPath, Mode openMode)
 {
     discard ();
     failed = false;
@@ -160,7 +160,7 @@ bool AtomicFile::open (const std::string& targetPath, Mode openMode)
     return fail (IFileSystem::kAlreadyExists);
 }
 
-bool AtomicFile::write (const void* buffer, int64 size)
+bool ReplacementFile::write (const void* buffer, int64 size)
 {
     if (descriptor < 0)
         return false;
@@ -173,7 +173,7 @@ bool AtomicFile::write (const void* buffer, int64 size)
     return true;
 }
 
-bool AtomicFile::commit (bool synced)
+bool ReplacementFile::commit (bool synced)
 {
     if (descriptor < 0)
         return fail (IFileSystem::kIOError);
@@ -213,7 +213,7 @@ bool AtomicFile::commit (bool synced)
     return succeed ();
 }
 
-void AtomicFile::discard ()
+void ReplacementFile::discard ()
 {
     if (descriptor >= 0)
     {
