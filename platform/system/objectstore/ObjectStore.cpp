@@ -14,7 +14,9 @@
 #include "tyx/strings/String.h"
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -44,23 +46,28 @@ IUnknown* createStore (UIDRef, void*)
 /// The module offers the store from the moment it is loaded, as it does the SQL engine.
 const tresult objectStoreRegisteredAtLoad = registerObjectStoreClasses (*GetPlugInManager ());
 
-/// The first column of the first row of a statement run on the raw handle; false when it does not run.
-bool firstValue (sqlite3* db, const char* sql, std::string& text)
+/// The first column of the first row of a statement run on the raw handle; false (with SQLite's code) when it
+/// does not run.
+bool firstValue (sqlite3* db, const char* sql, std::string& text, int& rc)
 {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2 (db, sql, -1, &statement, nullptr) != SQLITE_OK)
+    rc = sqlite3_prepare_v2 (db, sql, -1, &statement, nullptr);
+    if (rc != SQLITE_OK)
     {
         sqlite3_finalize (statement);
         return false;
     }
-    int rc = sqlite3_step (statement);
+    rc = sqlite3_step (statement);
     if (rc == SQLITE_ROW)
     {
         const unsigned char* value = sqlite3_column_text (statement, 0);
         text = value ? reinterpret_cast<const char*> (value) : "";
     }
     sqlite3_finalize (statement);
-    return rc == SQLITE_ROW;
+    if (rc == SQLITE_ROW)
+        return true;
+    rc = sqlite3_extended_errcode (db);
+    return false;
 }
 
 Variant textValue (const std::string& text)
@@ -101,8 +108,21 @@ ObjectStore::ObjectStore ()
 
 ObjectStore::~ObjectStore ()
 {
-    if (connection)
-        connection->release ();
+    closeConnection ();
+}
+
+void ObjectStore::closeConnection ()
+{
+    if (!connection)
+        return;
+    if (inTransaction)
+        rollback ();
+    connection->release ();
+    connection = nullptr;
+    // Statements of iterators still alive hold the connection, but they only read: the writes are done.
+    if (markedUnclosed && !damageSeen)
+        ::unlink ((fileName + kUnclosedSuffix).c_str ());
+    markedUnclosed = false;
 }
 
 tresult ObjectStore::queryInterface (UIDRef iid, void** object)
@@ -118,11 +138,18 @@ void ObjectStore::logError (const std::string& text) const
         logger->logCString (kLogError, text.c_str ());
 }
 
+void ObjectStore::noteFailure ()
+{
+    const int32 primary = connection ? connection->getLastCode () & 0xff : 0;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        damageSeen = true;
+}
+
 tresult ObjectStore::open (const IUrl& url)
 {
     std::lock_guard<std::recursive_mutex> guard (lock);
     if (connection)
-        return kResultFalse;
+        return kResultFailed;
     char path[PATH_MAX];
     if (!url.isNativePath () || url.getType () != IUrl::kFile || !url.toPOSIXPath (path, sizeof (path)))
     {
@@ -133,56 +160,135 @@ tresult ObjectStore::open (const IUrl& url)
 
     std::error_code error;
     std::filesystem::create_directories (std::filesystem::path (fileName).parent_path (), error);
-    struct stat info {};
-    const bool exists = ::stat (path, &info) == 0;
     std::string reason;
-    if (exists && !S_ISREG (info.st_mode))
-        reason = "is not a file";
-    else
+    OpenResult result = openFile (reason);
+    if (result == kDamaged)
     {
-        // A file of no bytes is what a crash before the first write leaves: SQLite reads it as an empty database.
-        const bool fresh = !exists || info.st_size == 0;
-        connection = Sqlite::SqliteConnection::open (path);
-        if (!connection)
-            reason = exists && !fresh ? "is not a database" : "cannot be made";
-        else if (!initialize (fresh, reason))
+        // The store is a cache of the preset files: a fresh one is rebuilt by the next scan, and the damaged
+        // file stays beside it for whoever wants to look at it.
+        const std::string kept = moveAside ();
+        if (kept.empty ())
+            result = kRefused;
+        else
         {
-            connection->release ();
-            connection = nullptr;
+            std::string again;
+            result = openFile (again);
+            logError ("Object store: \"" + fileName + "\" " + reason + "; it is kept as \"" + kept
+                      + "\" and a new store is started" + (result == kOpened ? "" : ", which " + again));
+            return result == kOpened ? kResultOk : result == kInUse ? kResultFalse : kResultFailed;
         }
     }
-    if (!connection)
+    switch (result)
     {
+    case kOpened:
+        return kResultOk;
+    case kInUse:
+        return kResultFalse;       // the data store says so, once
+    default:
         logError ("Object store: \"" + fileName + "\" " + reason + "; it is left as it is and nothing is stored");
         return kResultFailed;
     }
-    return kResultOk;
 }
 
-bool ObjectStore::initialize (bool fresh, std::string& reason)
+ObjectStore::OpenResult ObjectStore::openFile (std::string& reason)
+{
+    const char* path = fileName.c_str ();
+    struct stat info {};
+    const bool exists = ::stat (path, &info) == 0;
+    if (exists && !S_ISREG (info.st_mode))
+    {
+        reason = "is not a file";
+        return kRefused;
+    }
+    // A file of no bytes is what a crash before the first write leaves: SQLite reads it as an empty database.
+    const bool fresh = !exists || info.st_size == 0;
+    int32 code = 0;
+    connection = Sqlite::SqliteConnection::open (path, kBusyTimeoutMilliseconds, &code);
+    if (!connection)
+    {
+        if (Sqlite::SqliteConnection::isBusy (code))
+            return kInUse;
+        const int32 primary = code & 0xff;
+        if (exists && !fresh && (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT))
+        {
+            reason = primary == SQLITE_NOTADB ? "is not a database" : "is damaged";
+            return kDamaged;
+        }
+        reason = "cannot be opened (" + std::string (sqlite3_errstr (code)) + ")";
+        return kRefused;
+    }
+    OpenResult result = initialize (fresh, reason);
+    if (result != kOpened)
+        closeConnection ();
+    return result;
+}
+
+std::string ObjectStore::moveAside ()
+{
+    for (int number = 1; number < 1000; number++)
+    {
+        std::string kept = fileName + ".damaged" + (number > 1 ? "-" + std::to_string (number) : "");
+        struct stat info {};
+        if (::lstat (kept.c_str (), &info) == 0 || ::lstat ((kept + "-journal").c_str (), &info) == 0)
+            continue;
+        // The same rename on the journal keeps it with its database: played on a fresh file, it would
+        // damage that one too.
+        if (::rename (fileName.c_str (), kept.c_str ()) != 0)
+            return {};
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            ::rename ((fileName + suffix).c_str (), (kept + suffix).c_str ());
+        ::unlink ((fileName + kUnclosedSuffix).c_str ());
+        return kept;
+    }
+    return {};
+}
+
+ObjectStore::OpenResult ObjectStore::initialize (bool fresh, std::string& reason)
 {
     sqlite3* db = connection->getHandle ();
+    auto failed = [&] (int rc, const char* why) {
+        if (Sqlite::SqliteConnection::isBusy (rc))
+            return kInUse;
+        const int32 primary = rc & 0xff;
+        if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        {
+            reason = "is damaged";
+            return kDamaged;
+        }
+        reason = why;
+        return kRefused;
+    };
     if (!fresh)
     {
-        std::string check;
-        if (!firstValue (db, "PRAGMA quick_check", check) || check != "ok")
+        std::string application, version, tables, pages, pageSize;
+        int rc = SQLITE_OK;
+        if (!firstValue (db, "PRAGMA application_id", application, rc) || !firstValue (db, "PRAGMA user_version", version, rc)
+            || !firstValue (db, "SELECT count (*) FROM sqlite_master", tables, rc)
+            || !firstValue (db, "PRAGMA page_count", pages, rc) || !firstValue (db, "PRAGMA page_size", pageSize, rc))
+            return failed (rc, "cannot be read");
+        // The whole file is read only when the last run did not close the store, or the file is not as long
+        // as its header says: at every start it would cost a read of everything.
+        struct stat info {};
+        const bool unclosed = ::stat ((fileName + kUnclosedSuffix).c_str (), &info) == 0;
+        const bool sizeAgrees = ::stat (fileName.c_str (), &info) == 0
+                                && std::stoll (pages) * std::stoll (pageSize) == static_cast<long long> (info.st_size);
+        if (unclosed || !sizeAgrees)
         {
-            reason = "is damaged (it fails SQLite's quick check)";
-            return false;
-        }
-        std::string application, version, tables;
-        if (!firstValue (db, "PRAGMA application_id", application) || !firstValue (db, "PRAGMA user_version", version)
-            || !firstValue (db, "SELECT count (*) FROM sqlite_master", tables))
-        {
-            reason = "cannot be read";
-            return false;
+            std::string check;
+            if (!firstValue (db, "PRAGMA quick_check", check, rc))
+                return failed (rc, "cannot be read");
+            if (check != "ok")
+            {
+                reason = "is damaged (it fails SQLite's quick check)";
+                return kDamaged;
+            }
         }
         if (std::stoll (application) == kApplicationID)
         {
             if (std::stoll (version) > kSchemaVersion)
             {
                 reason = "was written by a newer version (" + version + ")";
-                return false;
+                return kRefused;
             }
         }
         else if (std::stoll (application) == 0 && std::stoll (tables) == 0)
@@ -190,27 +296,113 @@ bool ObjectStore::initialize (bool fresh, std::string& reason)
         else
         {
             reason = "belongs to another program";
-            return false;
+            return kRefused;
         }
     }
     if (!registerLikeFunction (db) || connection->execute ("PRAGMA foreign_keys = ON") != kResultOk)
     {
         reason = "cannot be prepared for queries";
-        return false;
+        return kRefused;
     }
     if (!fresh)
-        return true;
+        return readRegistrations () ? kOpened : failed (connection->getLastCode (), "cannot be read");
 
-    bool made = connection->beginTransaction () == kResultOk;
+    if (connection->execute ("BEGIN IMMEDIATE") != kResultOk)
+        return failed (connection->getLastCode (), "cannot be written");
+    bool made = true;
     for (const char* statement : kSchema)
         made = made && connection->execute (statement) == kResultOk;
     made = made && connection->execute (("PRAGMA application_id = " + std::to_string (kApplicationID)).c_str ()) == kResultOk;
     made = made && connection->execute (("PRAGMA user_version = " + std::to_string (kSchemaVersion)).c_str ()) == kResultOk;
     if (made && connection->commitTransaction () == kResultOk)
-        return true;
+        return kOpened;
+    const int32 code = connection->getLastCode ();
     connection->rollbackTransaction ();
-    reason = "cannot be written";
-    return false;
+    return failed (code, "cannot be written");
+}
+
+bool ObjectStore::readRegistrations ()
+{
+    auto classRows = prepare ("SELECT name, parent, mode FROM tyx_classes");
+    auto indexRows = prepare ("SELECT class, member, flags FROM tyx_indexes");
+    if (!classRows || !indexRows)
+        return false;
+    tresult rc;
+    while ((rc = classRows->step ()) == kResultOk)
+    {
+        Variant name, parent, mode;
+        classRows->readColumn (0, name);
+        classRows->readColumn (1, parent);
+        classRows->readColumn (2, mode);
+        storedClasses[utf8Of (name)] = {utf8Of (parent), static_cast<int32> (mode.getInt ())};
+    }
+    if (rc == kResultFailed)
+        return false;
+    while ((rc = indexRows->step ()) == kResultOk)
+    {
+        Variant className, member, flags;
+        indexRows->readColumn (0, className);
+        indexRows->readColumn (1, member);
+        indexRows->readColumn (2, flags);
+        storedIndexes[{utf8Of (className), utf8Of (member)}] = static_cast<int32> (flags.getInt ());
+    }
+    return rc != kResultFailed;
+}
+
+void ObjectStore::recordRegistrations ()
+{
+    // Only a row the file lacks is written, so a start that changes nothing writes nothing. When the file is
+    // locked the rows wait for the next write transaction rather than holding up every registration.
+    if (inTransaction || registrationsWaiting || (pendingClasses.empty () && pendingIndexes.empty ()))
+        return;
+    if (connection->execute ("BEGIN IMMEDIATE") != kResultOk)
+    {
+        registrationsWaiting = true;
+        return;
+    }
+    markUnclosed ();
+    if (writeRegistrations () && connection->commitTransaction () == kResultOk)
+    {
+        registrationsWritten ();
+        return;
+    }
+    noteFailure ();
+    connection->rollbackTransaction ();
+    registrationsWaiting = true;
+}
+
+void ObjectStore::registrationsWritten ()
+{
+    for (auto& [name, row] : pendingClasses)
+        storedClasses[name] = row;
+    for (auto& [key, flags] : pendingIndexes)
+        storedIndexes[key] = flags;
+    pendingClasses.clear ();
+    pendingIndexes.clear ();
+    registrationsWaiting = false;
+}
+
+void ObjectStore::markUnclosed ()
+{
+    if (markedUnclosed)
+        return;
+    const int marker = ::open ((fileName + kUnclosedSuffix).c_str (), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    markedUnclosed = marker >= 0;
+    if (marker >= 0)
+        ::close (marker);
+}
+
+bool ObjectStore::writeRegistrations ()
+{
+    for (const auto& [name, row] : pendingClasses)
+        if (!run ("INSERT OR REPLACE INTO tyx_classes (name, parent, mode) VALUES (?, ?, ?)",
+                  {textValue (name), textValue (row.first), Variant (row.second)}))
+            return false;
+    for (const auto& [key, flags] : pendingIndexes)
+        if (!run ("INSERT OR REPLACE INTO tyx_indexes (class, member, flags) VALUES (?, ?, ?)",
+                  {textValue (key.first), textValue (key.second), Variant (flags)}))
+            return false;
+    return true;
 }
 
 AutoPtr<Sqlite::SqliteStatement> ObjectStore::prepare (const std::string& sql, const std::vector<Variant>& values)
@@ -253,11 +445,16 @@ tresult ObjectStore::registerClass (ITypeInfo& type, int32 mode)
         }
         instance->release ();
     }
-    bool written = run ("INSERT OR REPLACE INTO tyx_classes (name, parent, mode) VALUES (?, ?, ?)",
-                        {textValue (name), textValue (record.parent), Variant (mode)});
-    if (!written)
-        logError ("Object store: the class \"" + std::string (name) + "\" could not be recorded in \"" + fileName + "\"");
-    return written ? kResultOk : kResultFailed;
+    // The row is written with the next transaction, and only when the file does not hold it already: a start
+    // that changes nothing writes nothing.
+    const std::pair<std::string, int32> row {record.parent, mode};
+    auto stored = storedClasses.find (name);
+    if (stored == storedClasses.end () || stored->second != row)
+        pendingClasses[name] = row;
+    else
+        pendingClasses.erase (name);
+    recordRegistrations ();
+    return kResultOk;
 }
 
 tresult ObjectStore::addIndex (ITypeInfo& type, const char* member, int32 flags)
@@ -273,10 +470,14 @@ tresult ObjectStore::addIndex (ITypeInfo& type, const char* member, int32 flags)
         return kResultFailed;
     }
     found->second.members.insert (member);
-    return run ("INSERT OR REPLACE INTO tyx_indexes (class, member, flags) VALUES (?, ?, ?)",
-                {textValue (name), textValue (member), Variant (flags)})
-               ? kResultOk
-               : kResultFailed;
+    const std::pair<std::string, std::string> key {name, member};
+    auto stored = storedIndexes.find (key);
+    if (stored == storedIndexes.end () || stored->second != flags)
+        pendingIndexes[key] = flags;
+    else
+        pendingIndexes.erase (key);
+    recordRegistrations ();
+    return kResultOk;
 }
 
 tresult ObjectStore::beginTransaction ()
@@ -284,10 +485,18 @@ tresult ObjectStore::beginTransaction ()
     std::lock_guard<std::recursive_mutex> guard (lock);
     if (!connection || inTransaction)
         return kResultFailed;
-    if (connection->beginTransaction () != kResultOk)
-        return kResultFailed;
+    // IMMEDIATE takes the write lock now, so another program's lock shows here, before anything is written.
+    if (connection->execute ("BEGIN IMMEDIATE") != kResultOk)
+        return Sqlite::SqliteConnection::isBusy (connection->getLastCode ()) ? kResultFalse : kResultFailed;
+    markUnclosed ();
     inTransaction = true;
     transactionFailed = false;
+    handed.clear ();
+    if (!writeRegistrations ())
+    {
+        noteFailure ();
+        transactionFailed = true;
+    }
     return kResultOk;
 }
 
@@ -296,12 +505,39 @@ tresult ObjectStore::commit ()
     std::lock_guard<std::recursive_mutex> guard (lock);
     if (!connection || !inTransaction)
         return kResultFailed;
-    inTransaction = false;
     if (!transactionFailed && connection->commitTransaction () == kResultOk)
+    {
+        inTransaction = false;
+        handed.clear ();
+        registrationsWritten ();
         return kResultOk;
-    connection->rollbackTransaction ();
+    }
+    // A commit that waited in vain for readers of another program leaves nothing written: in use, not failed.
+    const bool busy = !transactionFailed && Sqlite::SqliteConnection::isBusy (connection->getLastCode ());
+    if (!busy)
+        noteFailure ();
+    rollback ();
+    if (busy)
+        return kResultFalse;
     logError ("Object store: a write to \"" + fileName + "\" failed; the whole transaction was dropped");
     return kResultFailed;
+}
+
+void ObjectStore::hand (IPersistentObject& object, int64 previousID)
+{
+    AutoPtr<IPersistentObject> held;
+    held.share (&object);
+    handed.push_back ({std::move (held), previousID});
+}
+
+void ObjectStore::rollback ()
+{
+    connection->rollbackTransaction ();
+    inTransaction = false;
+    // In reverse, so that an object written twice ends with what it had before the first write.
+    for (auto entry = handed.rbegin (); entry != handed.rend (); ++entry)
+        entry->object->setStoreReference (entry->id != 0 ? reference.get () : nullptr, entry->id);
+    handed.clear ();
 }
 
 tresult ObjectStore::write (const char* what, bool (ObjectStore::*step) (IPersistentObject&, int64&),
@@ -312,12 +548,14 @@ tresult ObjectStore::write (const char* what, bool (ObjectStore::*step) (IPersis
         return kResultFailed;
     if (connection->execute ("SAVEPOINT tyx_write") != kResultOk)
     {
+        noteFailure ();
         transactionFailed = inTransaction;
         return kResultFailed;
     }
     int64 id = 0;
     if ((this->*step) (object, id) && connection->execute ("RELEASE tyx_write") == kResultOk)
         return kResultOk;
+    noteFailure ();
     connection->execute ("ROLLBACK TO tyx_write");
     connection->execute ("RELEASE tyx_write");
     transactionFailed = inTransaction;
@@ -358,6 +596,8 @@ bool ObjectStore::insertRows (IPersistentObject& object, int64& id)
     if (!writeMembers (id, state))
         return false;
     object.setStoreReference (reference, id);
+    if (inTransaction)
+        hand (object, 0);
     return true;
 }
 
@@ -383,6 +623,8 @@ bool ObjectStore::removeRows (IPersistentObject& object, int64& id)
         || !run ("DELETE FROM tyx_objects WHERE id = ?", {Variant (id)}))
         return false;
     object.setStoreReference (nullptr, 0);
+    if (inTransaction)
+        hand (object, id);
     return true;
 }
 
