@@ -117,6 +117,7 @@ void ObjectStore::closeConnection ()
         return;
     if (inTransaction)
         rollback ();
+    statements.clear ();
     connection->release ();
     connection = nullptr;
     // Statements of iterators still alive hold the connection, but they only read: the writes are done.
@@ -417,6 +418,16 @@ AutoPtr<Sqlite::SqliteStatement> ObjectStore::prepare (const std::string& sql, c
     return statement;
 }
 
+Sqlite::SqliteStatement* ObjectStore::kept (const char* sql)
+{
+    auto& statement = statements[sql];
+    if (!statement)
+        statement = prepare (sql);
+    else
+        statement->reset ();
+    return statement.get ();
+}
+
 bool ObjectStore::run (const char* sql, const std::vector<Variant>& values)
 {
     auto statement = prepare (sql, values);
@@ -546,21 +557,28 @@ tresult ObjectStore::write (const char* what, bool (ObjectStore::*step) (IPersis
     std::lock_guard<std::recursive_mutex> guard (lock);
     if (!connection)
         return kResultFailed;
-    if (connection->execute ("SAVEPOINT tyx_write") != kResultOk)
+    // In a transaction a failed write drops the whole transaction at commit, so no write needs a savepoint of
+    // its own; alone, the object's rows still go in or out together.
+    const bool alone = !inTransaction;
+    if (alone && connection->execute ("SAVEPOINT tyx_write") != kResultOk)
     {
         noteFailure ();
-        transactionFailed = inTransaction;
         return kResultFailed;
     }
+    generation++;
     int64 id = 0;
-    if ((this->*step) (object, id) && connection->execute ("RELEASE tyx_write") == kResultOk)
+    if ((this->*step) (object, id) && (!alone || connection->execute ("RELEASE tyx_write") == kResultOk))
         return kResultOk;
     noteFailure ();
-    connection->execute ("ROLLBACK TO tyx_write");
-    connection->execute ("RELEASE tyx_write");
-    transactionFailed = inTransaction;
     String message;
     connection->getLastError (message);
+    if (alone)
+    {
+        connection->execute ("ROLLBACK TO tyx_write");
+        connection->execute ("RELEASE tyx_write");
+    }
+    else
+        transactionFailed = true;
     logError ("Object store: " + std::string (what) + " of object " + std::to_string (id) + " in \"" + fileName
               + "\" failed: " + utf8Of (Variant (message)));
     return kResultFailed;
@@ -568,12 +586,12 @@ tresult ObjectStore::write (const char* what, bool (ObjectStore::*step) (IPersis
 
 bool ObjectStore::writeMembers (int64 id, MemberState& state)
 {
-    auto statement = prepare ("INSERT INTO tyx_members (object, name, value) VALUES (?, ?, ?)");
+    Sqlite::SqliteStatement* statement = kept ("INSERT INTO tyx_members (object, name, value) VALUES (?, ?, ?)");
     if (!statement)
         return false;
     for (const auto& [name, value] : state.getMembers ())
     {
-        if (statement->bind (0, Variant (id)) != kResultOk || statement->bind (1, textValue (name)) != kResultOk
+        if (statement->bind (0, Variant (id)) != kResultOk || statement->bindUTF8 (1, name) != kResultOk
             || statement->bind (2, bindableValue (value)) != kResultOk || statement->execute () != kResultOk)
             return false;
     }
@@ -588,7 +606,8 @@ bool ObjectStore::insertRows (IPersistentObject& object, int64& id)
         connection->fail (("the class \"" + className + "\" is not registered").c_str ());
         return false;
     }
-    if (!run ("INSERT INTO tyx_objects (class) VALUES (?)", {textValue (className)}))
+    Sqlite::SqliteStatement* row = kept ("INSERT INTO tyx_objects (class) VALUES (?)");
+    if (!row || row->bind (0, textValue (className)) != kResultOk || row->execute () != kResultOk)
         return false;
     id = connection->getLastInsertID ();
     MemberState state;
@@ -604,23 +623,30 @@ bool ObjectStore::insertRows (IPersistentObject& object, int64& id)
 bool ObjectStore::updateRows (IPersistentObject& object, int64& id)
 {
     id = object.getStoreID ();
-    auto exists = prepare ("SELECT 1 FROM tyx_objects WHERE id = ?");
-    if (!exists || exists->bind (0, Variant (id)) != kResultOk || exists->step () != kResultOk)
+    Sqlite::SqliteStatement* exists = kept ("SELECT 1 FROM tyx_objects WHERE id = ?");
+    const bool found = exists && exists->bind (0, Variant (id)) == kResultOk && exists->step () == kResultOk;
+    if (exists)
+        exists->reset ();       // a statement left on its row would keep its read open
+    if (!found)
     {
         connection->fail ("the object is not in the store");
         return false;
     }
-    exists = nullptr;
     MemberState state;
     object.storeMembers (state);
-    return run ("DELETE FROM tyx_members WHERE object = ?", {Variant (id)}) && writeMembers (id, state);
+    Sqlite::SqliteStatement* clear = kept ("DELETE FROM tyx_members WHERE object = ?");
+    return clear && clear->bind (0, Variant (id)) == kResultOk && clear->execute () == kResultOk
+           && writeMembers (id, state);
 }
 
 bool ObjectStore::removeRows (IPersistentObject& object, int64& id)
 {
     id = object.getStoreID ();
-    if (!run ("DELETE FROM tyx_members WHERE object = ?", {Variant (id)})
-        || !run ("DELETE FROM tyx_objects WHERE id = ?", {Variant (id)}))
+    Sqlite::SqliteStatement* members = kept ("DELETE FROM tyx_members WHERE object = ?");
+    if (!members || members->bind (0, Variant (id)) != kResultOk || members->execute () != kResultOk)
+        return false;
+    Sqlite::SqliteStatement* row = kept ("DELETE FROM tyx_objects WHERE id = ?");
+    if (!row || row->bind (0, Variant (id)) != kResultOk || row->execute () != kResultOk)
         return false;
     object.setStoreReference (nullptr, 0);
     if (inTransaction)
@@ -723,21 +749,31 @@ IUnknownIterator* ObjectStore::query (ITypeInfo& type, IExpression* expression)
     std::vector<Variant> values;
     if (!connection || !makeCondition (type, expression, condition, values))
         return nullptr;
-    auto statement = prepare ("SELECT o.id FROM tyx_objects o WHERE " + condition + " ORDER BY o.id", values);
+    // The objects and all their members in one statement (one read of the file): the steps of the caller then
+    // only make objects, and no statement stays open between them.
+    auto statement = prepare ("SELECT o.id, o.class, m.name, m.value FROM tyx_objects o LEFT JOIN tyx_members m ON m.object = o.id"
+                              " WHERE " + condition + " ORDER BY o.id, m.rowid", values);
     if (!statement)
         return nullptr;
-    // The whole answer is read now, so no statement stays open between the steps of the caller.
-    std::vector<int64> ids;
+    std::vector<ObjectIterator::Answer> answers;
     tresult rc;
+    std::string className, name;
     while ((rc = statement->step ()) == kResultOk)
     {
-        Variant id;
+        Variant id, value;
         statement->readColumn (0, id);
-        ids.push_back (id.getInt ());
+        if (answers.empty () || answers.back ().id != id.getInt ())
+        {
+            statement->readUTF8 (1, className);
+            answers.push_back ({id.getInt (), className, {}});
+        }
+        statement->readColumn (3, value);
+        if (statement->readUTF8 (2, name))      // an object without members has one row of NULLs
+            answers.back ().state.set (name.c_str (), value);
     }
     if (rc == kResultFailed)
         return nullptr;
-    return new ObjectIterator (*this, std::move (ids));
+    return new ObjectIterator (*this, std::move (answers));
 }
 
 tresult ObjectStore::collectValues (IMutableArray& values, ITypeInfo& type, const char* member,
@@ -776,18 +812,19 @@ IUnknown* ObjectStore::loadObject (int64 id)
     std::lock_guard<std::recursive_mutex> guard (lock);
     if (!connection)
         return nullptr;
-    auto row = prepare ("SELECT class FROM tyx_objects WHERE id = ?");
+    Sqlite::SqliteStatement* row = kept ("SELECT class FROM tyx_objects WHERE id = ?");
     if (!row || row->bind (0, Variant (id)) != kResultOk || row->step () != kResultOk)
+    {
+        if (row)
+            row->reset ();
         return nullptr;
+    }
     Variant className;
     row->readColumn (0, className);
-    row = nullptr;
-    auto found = classes.find (utf8Of (className));
-    if (found == classes.end ())
-        return nullptr;
+    row->reset ();
 
     MemberState state;
-    auto members = prepare ("SELECT name, value FROM tyx_members WHERE object = ? ORDER BY rowid");
+    Sqlite::SqliteStatement* members = kept ("SELECT name, value FROM tyx_members WHERE object = ? ORDER BY rowid");
     if (!members || members->bind (0, Variant (id)) != kResultOk)
         return nullptr;
     while (members->step () == kResultOk)
@@ -797,8 +834,16 @@ IUnknown* ObjectStore::loadObject (int64 id)
         members->readColumn (1, value);
         state.set (utf8Of (name).c_str (), value);
     }
-    members = nullptr;
+    members->reset ();
+    return makeObject (id, utf8Of (className), state);
+}
 
+IUnknown* ObjectStore::makeObject (int64 id, const std::string& className, MemberState& state)
+{
+    std::lock_guard<std::recursive_mutex> guard (lock);
+    auto found = classes.find (className);
+    if (found == classes.end ())
+        return nullptr;
     IUnknown* instance = found->second.type->createInstance ();
     UnknownPtr<IPersistentObject> persistent (instance);
     if (!persistent)

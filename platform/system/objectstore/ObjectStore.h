@@ -77,6 +77,10 @@ public:
     /// The stored object with that identifier, made by its class and filled (a new reference), or null when it
     /// is gone or its class is not registered.
     IUnknown* loadObject (int64 id);
+    /// An object of the class filled from its members (a new reference), or null for a class not registered.
+    IUnknown* makeObject (int64 id, const std::string& className, MemberState& state);
+    /// Counts the writes: an iterator whose answer was read before the last write loads its objects afresh.
+    uint64 getGeneration () const { return generation; }
 
 private:
     struct ClassRecord
@@ -94,6 +98,9 @@ private:
     bool inTransaction = false;
     bool transactionFailed = false;                     ///< a write of the transaction failed
     bool markedUnclosed = false;                        ///< the unclosed marker was made in this run
+    uint64 generation = 0;                              ///< writes so far
+    /// Statements of the store's own texts, prepared once and reset for each run (keyed by the literal).
+    std::map<const char*, AutoPtr<Sqlite::SqliteStatement>> statements;
     bool damageSeen = false;                            ///< SQLite called the file corrupt: keep the marker
 
     /// Registration rows as the file holds them, and those to write with the next transaction.
@@ -134,6 +141,8 @@ private:
     /// A statement of the module's connection with the values bound in order; null when either fails.
     AutoPtr<Sqlite::SqliteStatement> prepare (const std::string& sql, const std::vector<Variant>& values = {});
     bool run (const char* sql, const std::vector<Variant>& values);
+    /// The kept statement of a literal text, reset and ready for its values; null when it does not prepare.
+    Sqlite::SqliteStatement* kept (const char* sql);
     bool writeMembers (int64 id, MemberState& state);
     /// Runs a write between a savepoint and its release, rolled back to the savepoint when it fails.
     tresult write (const char* what, bool (ObjectStore::*step) (Persistence::IPersistentObject&, int64&),

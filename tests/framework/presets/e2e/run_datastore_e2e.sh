@@ -17,6 +17,28 @@ export VELTARON_E2E_STDERR="$tree/stderr"
 # A first start makes the store.
 "$root/scripts/run" --with python3 "$here/datastore_check.py" made 2> >(tee "$VELTARON_E2E_STDERR" >&2)
 
+# A later start that changes nothing syncs none of the store's files (where strace may trace). The program runs
+# under strace itself, with what scripts/run gives it: strace follows every child of what it starts.
+if command -v strace >/dev/null && strace -f -o /dev/null true 2>/dev/null; then
+    export VELTARON_DEVICE_FOLDER="${VELTARON_DEVICE_FOLDER:-$root/build/default/Devices}"
+    export VELTARON_REMOTE_ADDRESS="${VELTARON_REMOTE_ADDRESS:-127.0.0.1}"
+    export VELTARON_ANNOUNCE_ADDRESS="${VELTARON_ANNOUNCE_ADDRESS:-127.0.0.1}"
+    strace -f -y -e trace=fsync,fdatasync -o "$tree/syncs" "$root/build/default/bin/OXcontrolpanel" >"$tree/later.log" 2>&1 &
+    tracer=$!
+    for _ in $(seq 300); do
+        grep -q '^Running\.' "$tree/later.log" && break
+        sleep 0.1
+    done
+    grep -q '^Running\.' "$tree/later.log" || { echo "datastore e2e: FAIL: no later start" >&2; exit 1; }
+    kill -TERM "$(pgrep -P "$tracer")"
+    wait "$tracer"
+    if grep -F "DataStore a5.db" "$tree/syncs"; then
+        echo "datastore e2e: FAIL: a start that changed nothing synced the store" >&2
+        exit 1
+    fi
+    echo "datastore e2e: a later start synced none of the store's files"
+fi
+
 # A text file in its place: start-up goes on, one line names it, it is kept beside, and a fresh store is made.
 rm -f "$VELTARON_E2E_STORE"
 python3 "$here/datastore_check.py" damage
