@@ -231,12 +231,12 @@ int32 DataStore::countQueued () const
     return insertQueue.count () + updateQueue.count () + removeQueue.count ();
 }
 
-void DataStore::flush (bool force)
+bool DataStore::flush (bool force)
 {
     ScopedLock<Threading::CriticalSection> guard (lock);
     const int32 queued = countQueued ();
     if (queued == 0 || (!force && queued < kFlushThreshold))
-        return;
+        return true;
     IObjectStore* objectStore = getStore ();
     if (!objectStore)
     {
@@ -245,23 +245,25 @@ void DataStore::flush (bool force)
             emptyQueues ();
         else
             keepForLater ();
-        return;
+        return false;
     }
     const tresult begun = objectStore->beginTransaction ();
     if (begun == kResultFalse)
     {
         keepForLater ();
-        return;
+        return false;
     }
     if (begun != kResultOk)
     {
         emptyQueues ();
-        return;
+        return false;
     }
+    failedWrites = 0;
     auto writeAll = [&] (ObjectList& queue, tresult (IObjectStore::*write) (IPersistentObject&)) {
         ObjectListIterator iterator (queue);
         while (Object* object = iterator.next ())
-            (objectStore->*write) (*static_cast<DataItem*> (object));
+            if ((objectStore->*write) (*static_cast<DataItem*> (object)) < 0)
+                failedWrites++;
     };
     writeAll (insertQueue, &IObjectStore::insert);
     writeAll (updateQueue, &IObjectStore::update);
@@ -271,14 +273,18 @@ void DataStore::flush (bool force)
     {
         // Nothing was written and every object has its identifier back: the same queues go again next time.
         keepForLater ();
-        return;
+        return false;
     }
     emptyQueues ();
     retryTimer.stopTimer ();
     if (committed == kResultOk)
+    {
         inUseReported = false;
-    else
-        logDataStoreError ("DataStore: a flush failed; its changes were not written");
+        return true;
+    }
+    logDataStoreError (("DataStore: a flush failed (" + std::to_string (failedWrites) + " of " + std::to_string (queued)
+                        + " writes refused); its changes were not written").c_str ());
+    return false;
 }
 
 DataStore::QueryIterator* DataStore::query (const MetaClass& type, IExpression* expression)

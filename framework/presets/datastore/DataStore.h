@@ -80,8 +80,11 @@ public:
     void remove (DataItem* item);           ///< queued for removal
     /// Writes the queues in one transaction (inserts, then updates, then removals); a non-forced flush waits
     /// for kFlushThreshold entries. Empty queues make no store. While the file is in use by another program
-    /// the queues are kept for the next flush.
-    void flush (bool force);
+    /// the queues are kept for the next flush. Answers whether the queues were written (true as well when
+    /// nothing was due); false when they were kept for later or dropped (see countFailedWrites).
+    bool flush (bool force);
+    /// The writes of the last flush that the store refused (each drops that flush's whole transaction).
+    int32 countFailedWrites () const { return failedWrites; }
     int32 countQueued () const;             ///< entries of the three queues together
 
     /// A new iterator over the objects of the class that match (every object for null), or null.
@@ -97,6 +100,7 @@ private:
     AutoPtr<Persistence::IObjectStore> store;
     bool storeRefused = false;              ///< the store was made but its file cannot be used
     bool inUseReported = false;             ///< the file's lock by another program was logged
+    int32 failedWrites = 0;                 ///< of the last flush that wrote
     int64 nextOpenTime = 0;                 ///< steady milliseconds before which a file in use is not tried
     struct Registration
     {

@@ -108,7 +108,14 @@ public:
     }
 };
 
+/// A class no test registers with the store.
+class UnregisteredItem : public DataItem
+{
+    TYX_DECLARE_CLASS (UnregisteredItem, DataItem)
+};
+
 TYX_DEFINE_CLASS_HIDDEN (StoreTestItem, DataItem);
+TYX_DEFINE_CLASS_HIDDEN (UnregisteredItem, DataItem);
 TYX_DEFINE_CLASS_HIDDEN (WideItem, DataItem);
 TYX_DEFINE_CLASS_HIDDEN (StoreTestSubItem, StoreTestItem);
 TYX_DEFINE_CLASS_HIDDEN (FloatCountItem, DataItem);
@@ -545,16 +552,19 @@ TEST_F (ObjectStoreTest, AFileLockedByAnotherProgramIsInUseAndWrittenOnceFree)
         store->add (makeItem ("waited", 1, ""));
         for (int i = 0; i < 3; i++)
         {
-            store->flush (true);
+            EXPECT_FALSE (store->flush (true));
             EXPECT_EQ (store->countQueued (), 1);
         }
         program.release ();
         const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (10);
-        while (store->countQueued () > 0 && std::chrono::steady_clock::now () < deadline)
+        bool written = false;
+        while (!written && std::chrono::steady_clock::now () < deadline)
         {
-            store->flush (true);
-            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            written = store->flush (true);
+            if (!written)
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
         }
+        EXPECT_TRUE (written);
         EXPECT_EQ (store->countQueued (), 0);
         EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "waited");
         const std::string errors = ::testing::internal::GetCapturedStderr ();
@@ -563,6 +573,23 @@ TEST_F (ObjectStoreTest, AFileLockedByAnotherProgramIsInUseAndWrittenOnceFree)
         EXPECT_EQ (countLines (errors, "not a database"), 0) << errors;
         EXPECT_FALSE (std::filesystem::exists (databasePath + ".damaged"));
     }
+}
+
+TEST_F (ObjectStoreTest, AFlushAnswersWhetherItWroteAndCountsTheWritesRefused)
+{
+    auto store = openStore ();
+    EXPECT_TRUE (store->flush (true));          // nothing due
+    store->add (makeItem ("kept", 1, ""));
+    EXPECT_TRUE (store->flush (true));
+    EXPECT_EQ (store->countFailedWrites (), 0);
+    store->add (makeItem ("lost", 2, ""));
+    store->add (AutoPtr<DataItem> (new UnregisteredItem));
+    ::testing::internal::CaptureStderr ();
+    EXPECT_FALSE (store->flush (true));
+    const std::string errors = ::testing::internal::GetCapturedStderr ();
+    EXPECT_EQ (store->countFailedWrites (), 1);
+    EXPECT_EQ (countLines (errors, "1 of 2 writes refused"), 1) << errors;
+    EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "kept");
 }
 
 TEST_F (ObjectStoreTest, AnObjectOfManyRowsLoadsInTimeOfItsSize)
