@@ -5,6 +5,7 @@
 #include "objectstore/StoreQuery.h"
 #include "sql/SqliteConnection.h"
 #include "sql/SqliteStatement.h"
+#include "sql/SqliteTransaction.h"
 #include "tyx/core/containers/IArrayObject.h"
 #include "tyx/core/objects/IObject.h"
 #include "tyx/core/url/IUrl.h"
@@ -308,18 +309,17 @@ ObjectStore::OpenResult ObjectStore::initialize (bool fresh, std::string& reason
     if (!fresh)
         return readRegistrations () ? kOpened : failed (connection->getLastCode (), "cannot be read");
 
-    if (connection->execute ("BEGIN IMMEDIATE") != kResultOk)
-        return failed (connection->getLastCode (), "cannot be written");
-    bool made = true;
-    for (const char* statement : kSchema)
-        made = made && connection->execute (statement) == kResultOk;
-    made = made && connection->execute (("PRAGMA application_id = " + std::to_string (kApplicationID)).c_str ()) == kResultOk;
-    made = made && connection->execute (("PRAGMA user_version = " + std::to_string (kSchemaVersion)).c_str ()) == kResultOk;
-    if (made && connection->commitTransaction () == kResultOk)
-        return kOpened;
-    const int32 code = connection->getLastCode ();
-    connection->rollbackTransaction ();
-    return failed (code, "cannot be written");
+    {
+        Sqlite::SqliteTransaction schema (*connection, Sqlite::SqliteTransaction::kImmediate);
+        bool made = schema.isBegun ();
+        for (const char* statement : kSchema)
+            made = made && connection->execute (statement) == kResultOk;
+        made = made && connection->execute (("PRAGMA application_id = " + std::to_string (kApplicationID)).c_str ()) == kResultOk;
+        made = made && connection->execute (("PRAGMA user_version = " + std::to_string (kSchemaVersion)).c_str ()) == kResultOk;
+        if (made && schema.commit ())
+            return kOpened;
+    }
+    return failed (connection->getLastCode (), "cannot be written");
 }
 
 bool ObjectStore::readRegistrations ()
@@ -356,19 +356,17 @@ void ObjectStore::recordRegistrations ()
     // locked the rows wait for the next write transaction rather than holding up every registration.
     if (inTransaction || registrationsWaiting || (pendingClasses.empty () && pendingIndexes.empty ()))
         return;
-    if (connection->execute ("BEGIN IMMEDIATE") != kResultOk)
+    Sqlite::SqliteTransaction rows (*connection, Sqlite::SqliteTransaction::kImmediate);
+    if (rows.isBegun ())
     {
-        registrationsWaiting = true;
-        return;
+        markUnclosed ();
+        if (writeRegistrations () && rows.commit ())
+        {
+            registrationsWritten ();
+            return;
+        }
+        noteFailure ();
     }
-    markUnclosed ();
-    if (writeRegistrations () && connection->commitTransaction () == kResultOk)
-    {
-        registrationsWritten ();
-        return;
-    }
-    noteFailure ();
-    connection->rollbackTransaction ();
     registrationsWaiting = true;
 }
 
@@ -503,11 +501,10 @@ tresult ObjectStore::beginTransaction ()
     inTransaction = true;
     transactionFailed = false;
     handed.clear ();
+    // The rows are the store's own bookkeeping: one that cannot be written waits for the next transaction
+    // rather than costing this one's objects.
     if (!writeRegistrations ())
-    {
         noteFailure ();
-        transactionFailed = true;
-    }
     return kResultOk;
 }
 

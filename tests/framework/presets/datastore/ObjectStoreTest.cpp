@@ -592,6 +592,30 @@ TEST_F (ObjectStoreTest, AFlushAnswersWhetherItWroteAndCountsTheWritesRefused)
     EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "kept");
 }
 
+TEST_F (ObjectStoreTest, RegistrationsThatCannotBeWrittenAreRolledBackAndCostNoObject)
+{
+    if (!Testing::isInstalled ("sqlite3"))
+        GTEST_SKIP () << "sqlite3 is not installed";
+    openStore ()->registerClass (StoreTestItem::metaClass);     // the file with its schema
+    std::string output;
+    ASSERT_EQ (Testing::runCommand ("sqlite3 " + Testing::shellQuoted (databasePath)
+                                        + " 'CREATE TRIGGER refuse BEFORE INSERT ON tyx_classes"
+                                          " WHEN NEW.name = \"WideItem\" BEGIN SELECT RAISE (ABORT, \"refused\"); END'",
+                                    output), 0)
+        << output;
+    ::testing::internal::CaptureStderr ();
+    auto store = openStore ();
+    store->registerClass (WideItem::metaClass);     // its row's transaction fails
+    store->add (makeItem ("written", 1, ""));
+    EXPECT_TRUE (store->flush (true));  // a transaction left open by the failed one would refuse to begin
+    ::testing::internal::GetCapturedStderr ();
+    EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "written");
+    store = nullptr;
+    ASSERT_EQ (Testing::runCommand ("sqlite3 " + Testing::shellQuoted (databasePath)
+                                        + " 'SELECT count (*) FROM tyx_classes WHERE name = \"WideItem\"'", output), 0);
+    EXPECT_EQ (output, "0\n");
+}
+
 TEST_F (ObjectStoreTest, AnObjectOfManyRowsLoadsInTimeOfItsSize)
 {
     auto store = openStore ();
