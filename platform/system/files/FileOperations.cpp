@@ -534,7 +534,9 @@ bool moveToTrash (const std::string& path)
     if (!makeFolders (files) || !makeFolders (info))
         return false;
     chmod (trash.c_str (), 0700);
-    if (isSameOrInside (trash, path) || isSameOrInside (path, trash))
+    // The item moved is the entry itself: a link is judged where it stands, never by what it points to.
+    const bool link = S_ISLNK (item.st_mode);
+    if ((!link && isSameOrInside (trash, path)) || isSameOrInside (link ? parentPath (path) : path, trash))
         return fail (IFileSystem::kIntoItself);
 
     // The info file is made first and exclusively: it reserves the name in files/ as well.

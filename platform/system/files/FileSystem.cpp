@@ -216,6 +216,22 @@ IStream* FileSystem::openStream (const IUrl& url, int32 mode, IUnknown* /*contex
     });
 }
 
+IStream* FileSystem::createNewFile (const IUrl& url)
+{
+    return guarded<IStream*> (nullptr, [&] () -> IStream* {
+        if (url.getType () == IUrl::kFolder)
+            return fail (kWrongKind), nullptr;
+        std::string path;
+        if (!toNativePath (path, url, Access::kChange))
+            return nullptr;
+        int fd = ::open (path.c_str (), O_CLOEXEC | O_RDWR | O_CREAT | O_EXCL, 0666);
+        if (fd < 0)
+            return failErrno (errno), nullptr;
+        succeed ();
+        return new FileStream (fd);
+    });
+}
+
 namespace {
 
 /// "package" URLs: the reading operations are the package handler's file system's (its rules: no "..", mounts,

@@ -55,6 +55,38 @@ size_t utf8Length (uchar c)
     return c < 0x80 ? 1 : c < 0x800 ? 2 : (c >= 0xd800 && c <= 0xdbff) ? 4 : 3;
 }
 
+/// The UTF-8 size of the units.
+size_t utf8Size (const String& text)
+{
+    size_t bytes = 0;
+    for (int32 i = 0; i < text.length (); i++)
+    {
+        const uchar c = text.at (i);
+        // the low half of a pair was counted with its high half
+        if (c >= 0xdc00 && c <= 0xdfff && i > 0 && utf8Length (text.at (i - 1)) == 4)
+            continue;
+        bytes += utf8Length (c);
+    }
+    return bytes;
+}
+
+/// The leading whole characters of the units that take at most the bytes in UTF-8 (a pair stays whole).
+size_t unitsWithin (const uchar* units, size_t count, size_t limit)
+{
+    size_t bytes = 0;
+    size_t i = 0;
+    while (i < count)
+    {
+        const size_t size = utf8Length (units[i]);
+        const size_t width = size == 4 && i + 1 < count ? 2 : 1;
+        if (bytes + size > limit)
+            break;
+        bytes += size;
+        i += width;
+    }
+    return i;
+}
+
 } // namespace
 
 tresult FileUtilities::queryInterface (UIDRef iid, void** object)
@@ -103,8 +135,18 @@ bool FileUtilities::makeUnique (IFileSystem* system, IUrl& url, bool forceNumber
     AutoPtr<IUrl> candidate (probe);
     for (int64 number = first; number < first + 100000; number++)
     {
-        String proposal = stem;
-        proposal.append (String (" ")).appendIntValue (number).append (extension);
+        String suffix (" ");
+        suffix.appendIntValue (number).append (extension);
+        // the stem gives way, by whole characters, so that the name keeps within the file system's limit
+        const size_t suffixBytes = utf8Size (suffix);
+        std::vector<uchar> units;
+        for (int32 i = 0; i < stem.length (); i++)
+            units.push_back (stem.at (i));
+        const size_t kept = suffixBytes < kMaxNameBytes ? unitsWithin (units.data (), units.size (), kMaxNameBytes - suffixBytes) : 0;
+        if (kept == 0)
+            return fail (IFileSystem::kInvalidUrl);
+        String proposal = stem.subString (0, static_cast<int32> (kept));
+        proposal.append (suffix);
         candidate->setName (proposal, IUrl::kKeep);
         if (files.exists (*candidate))
             continue;
@@ -143,18 +185,8 @@ void FileUtilities::makeLegalFileName (String& name)
     while (end > begin && (units[end - 1] == ' ' || units[end - 1] == '.' || units[end - 1] == '\t'))
         end--;
 
-    std::vector<uchar> kept;
-    size_t bytes = 0;
-    for (size_t i = begin; i < end; i++)
-    {
-        size_t size = utf8Length (units[i]);
-        if (bytes + size > kMaxNameBytes)
-            break;
-        bytes += size;
-        kept.push_back (units[i]);
-        if (size == 4)
-            kept.push_back (units[++i]);
-    }
+    std::vector<uchar> kept (units.begin () + static_cast<std::ptrdiff_t> (begin),
+                             units.begin () + static_cast<std::ptrdiff_t> (begin + unitsWithin (units.data () + begin, end - begin, kMaxNameBytes)));
     kept.push_back (0);
     String result (kept.data ());
     if (result.isEmpty () || result == "." || result == "..")

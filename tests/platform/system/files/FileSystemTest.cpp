@@ -123,6 +123,36 @@ TEST_F (FileSystem, ReportsWhyStreamsDoNotOpen)
     EXPECT_FALSE (text.isEmpty ());
 }
 
+// The exclusive create makes only what is not there: whatever is at the place (a file, a folder, a link even when
+// it dangles) stays as it was, and the refusal says why.
+TEST_F (FileSystem, CreatesANewFileOnlyWhereNothingIs)
+{
+    writeFile (work ("taken.txt"), "keep");
+    std::filesystem::create_directory (work ("folder"));
+    ASSERT_EQ (symlink (work ("nowhere").c_str (), work ("dangling").c_str ()), 0);
+    struct Case
+    {
+        const char* name;
+        int32 error;
+    };
+    for (const Case& c : {Case {"taken.txt", IFileSystem::kAlreadyExists}, Case {"folder", IFileSystem::kAlreadyExists},
+                          Case {"dangling", IFileSystem::kAlreadyExists}, Case {"missing/x", IFileSystem::kNotFound}})
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (files.createNewFile (TestUrl::file (work (c.name))), nullptr);
+        EXPECT_EQ (files.getLastError (), c.error);
+    }
+    EXPECT_EQ (readFile (work ("taken.txt")), "keep");
+    EXPECT_FALSE (present (work ("nowhere")));
+
+    AutoPtr<IStream> made = adopt (files.createNewFile (TestUrl::file (work ("new.txt"))));
+    ASSERT_TRUE (made);
+    EXPECT_EQ (made->write ("new", 3), 3);
+    made = nullptr;
+    EXPECT_EQ (readFile (work ("new.txt")), "new");
+    EXPECT_EQ (files.createNewFile (TestUrl::file (work ("new.txt"))), nullptr);
+}
+
 TEST_F (FileSystem, RemovesFilesButNotFoldersThroughRemoveFile)
 {
     writeFile (work ("f"), "x");
@@ -185,6 +215,23 @@ TEST_F (FileSystem, RefusesToTrashTheTrashOrWhatHoldsIt)
     EXPECT_FALSE (files.removeFolder (TestUrl::file (root + "/data", IUrl::kFolder), IFileSystem::kMoveToTrash));
     EXPECT_EQ (files.getLastError (), IFileSystem::kIntoItself);
     EXPECT_TRUE (present (root + "/data/Trash/files"));
+
+    // a link is the item moved, wherever it points: to what holds the trash, or into the trash
+    struct Case
+    {
+        const char* name;
+        std::string target;
+    };
+    const Case links[] = {{"to-root", "/"}, {"to-data", root + "/data"}, {"into-trash", root + "/data/Trash/files"}};
+    for (const Case& c : links)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_EQ (symlink (c.target.c_str (), work (c.name).c_str ()), 0);
+        EXPECT_TRUE (files.removeFolder (TestUrl::file (work (c.name), IUrl::kFolder), IFileSystem::kMoveToTrash));
+        EXPECT_FALSE (present (work (c.name)));
+        EXPECT_TRUE (std::filesystem::is_symlink (root + "/data/Trash/files/" + c.name));
+        EXPECT_TRUE (present (root + "/data/Trash/files"));
+    }
 }
 
 TEST_F (FileSystem, IteratesFolderEntriesInNameOrder)

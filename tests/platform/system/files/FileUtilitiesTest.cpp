@@ -67,16 +67,19 @@ public:
 
 TEST_F (FileUtilities, MakesUniqueNamesInTheFolder)
 {
-    writeFile (work ("Preset.xml"), "");
-    writeFile (work ("Preset 2.xml"), "");
-    writeFile (work ("Take 7.wav"), "");
+    // names at the limit of 255 bytes: the stem gives way by whole characters, the extension stays
+    const std::string longStem (251, 'a');
+    const std::string euroStem = std::string (248, 'b') + "\xe2\x82\xac";
+    for (const std::string& name : {std::string ("Preset.xml"), std::string ("Preset 2.xml"), std::string ("Take 7.wav"),
+                                     longStem + ".txt", euroStem + ".txt"})
+        writeFile (work (name), "");
     std::filesystem::create_directory (work ("New folder"));
     struct Case
     {
-        const char* name;
+        std::string name;
         int32 type;
         bool force;
-        const char* expected;
+        std::string expected;
     };
     const Case cases[] = {
         {"Free.xml", IUrl::kFile, false, "Free.xml"},           // nothing there: unchanged
@@ -85,6 +88,8 @@ TEST_F (FileUtilities, MakesUniqueNamesInTheFolder)
         {"Preset 2.xml", IUrl::kFile, false, "Preset 3.xml"},   // counts on, not "Preset 2 2"
         {"Take 7.wav", IUrl::kFile, false, "Take 8.wav"},
         {"New folder", IUrl::kFolder, false, "New folder 2"},
+        {longStem + ".txt", IUrl::kFile, false, std::string (249, 'a') + " 2.txt"},
+        {euroStem + ".txt", IUrl::kFile, false, std::string (248, 'b') + " 2.txt"},     // not half a character
     };
     for (const Case& c : cases)
     {
@@ -95,6 +100,12 @@ TEST_F (FileUtilities, MakesUniqueNamesInTheFolder)
     }
     TestUrl invalid ("file", "", IUrl::kFile);
     EXPECT_FALSE (utilities.makeUnique (nullptr, invalid, false));
+    // an extension that leaves no room for the number: no unique name, and the url is left as it was
+    const std::string allExtension = "a." + std::string (253, 'x');
+    writeFile (work (allExtension), "");
+    TestUrl tooLong = TestUrl::file (work (allExtension), IUrl::kFile);
+    EXPECT_FALSE (utilities.makeUnique (nullptr, tooLong, false));
+    EXPECT_EQ (tooLong.posix (), work (allExtension));
 }
 
 TEST_F (FileUtilities, MakesLegalFileNames)
