@@ -1,6 +1,7 @@
 #include "presets/datastore/DataStore.h"
 
 #include "presets/datastore/DataItem.h"
+#include "core/kernel/GuiThread.h"
 #include "tyx/core/containers/IArrayObject.h"
 #include "tyx/system/ILogger.h"
 #include "tyx/system/IPlugInManager.h"
@@ -116,7 +117,10 @@ tresult DataStore::RetryTimer::queryInterface (UIDRef iid, void** object)
 
 void DataStore::keepForLater ()
 {
-    retryTimer.startTimer (kRetryMilliseconds, false);
+    // The GUI loop's timers belong to the GUI thread; a search worker's query that found the file in use leaves
+    // the next try to the writers there.
+    if (isGuiThread ())
+        retryTimer.startTimer (kRetryMilliseconds, false);
     if (inUseReported)
         return;
     inUseReported = true;
