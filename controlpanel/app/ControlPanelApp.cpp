@@ -6,6 +6,7 @@
 #include "controlpanel/app/MixerObserverRelay.h"
 #include "controlpanel/app/ProcessorCheck.h"
 #include "controlpanel/app/ProgramEntry.h"
+#include "controlpanel/app/shared/ConsoleLines.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
 #include "controlpanel/app/mixer/MixerFactory.h"
 #include "controlpanel/app/mixer/MixerRegistry.h"

@@ -2,6 +2,7 @@
 
 #include "controlpanel/app/ControlPanelApp.h"
 #include "controlpanel/app/SignalWatcher.h"
+#include "controlpanel/app/shared/ConsoleLines.h"
 
 #include "app/application/ArgumentList.h"
 #include "core/kernel/Kernel.h"
@@ -93,32 +94,6 @@ void callModuleEntries (int reason, const ModuleEntryCall& call)
         std::for_each (std::rbegin (kFrameworkModules), std::rend (kFrameworkModules), callOne);
     else
         std::for_each (std::begin (kFrameworkModules), std::end (kFrameworkModules), callOne);
-}
-
-void printConsoleLine (const std::string& line)
-{
-    std::fputs ((line + "\n").c_str (), stdout);
-    std::fflush (stdout);
-}
-
-void printNotWritten (const std::string& what, const Tyx::IUrl& file, const std::string& reason)
-{
-    Tyx::String path;
-    file.getNativePath (path);
-    const std::string line = what + " could not be written to " + Tyx::MutableCString (path, Tyx::Encoding::kUTF8).str () +
-                             ": " + (reason.empty () ? std::string ("unknown reason") : reason) + "\n";
-    std::fputs (line.c_str (), stderr);
-    std::fflush (stderr);
-}
-
-std::string lastFileErrorText ()
-{
-    Tyx::IFileSystem* fileSystem = ::GetFileSystem ();
-    if (!fileSystem)
-        return {};
-    Tyx::String text;
-    fileSystem->getErrorText (text, fileSystem->getLastError ());
-    return Tyx::MutableCString (text, Tyx::Encoding::kUTF8).str ();
 }
 
 int runApplication (void* module, const Tyx::ArgumentList& arguments)

@@ -5,7 +5,6 @@
 
 namespace Tyx {
 class ArgumentList;
-class IUrl;
 } // namespace Tyx
 
 extern "C" {
@@ -34,12 +33,5 @@ void callModuleEntries (int reason, const ModuleEntryCall& call = callModuleEntr
 /// The module main: GUI start, the application, the kernel's initialisers, the command line, the event loop,
 /// the kernel's terminators and the GUI stop. Answers the event loop's result (0 when it never ran).
 int runApplication (void* module, const Tyx::ArgumentList& arguments);
-
-/// Writes one line to the console (standard output) at once.
-void printConsoleLine (const std::string& line);
-/// Says on standard error, in one line, what could not be written to which file and why.
-void printNotWritten (const std::string& what, const Tyx::IUrl& file, const std::string& reason);
-/// The file system's text for the last failure of a file operation on this thread.
-std::string lastFileErrorText ();
 
 } // namespace Veltaron

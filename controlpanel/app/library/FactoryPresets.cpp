@@ -1,7 +1,7 @@
 #include "controlpanel/app/library/FactoryPresets.h"
 
 #include "controlpanel/app/library/BinInfo.h"
-#include "controlpanel/app/ProgramEntry.h"
+#include "controlpanel/app/shared/ConsoleLines.h"
 
 #include "core/files/AtomicFile.h"
 #include "core/url/LegalFileName.h"

@@ -3,7 +3,7 @@
 #include "controlpanel/app/mixer/FirmwareProgress.h"
 #include "controlpanel/app/mixer/FirmwareProgressTimer.h"
 #include "controlpanel/app/mixer/MixerDocuments.h"
-#include "controlpanel/app/ProgramEntry.h"
+#include "controlpanel/app/shared/ConsoleLines.h"
 #include "controlpanel/app/mixer/MixerKeyEventHandler.h"
 
 #include "controlpanel/app/devicehost/DeviceManagerFactory.h"

@@ -3,7 +3,7 @@
 #include "controlpanel/app/mixer/MixerComponent.h"
 
 #include "controlpanel/app/components/ParamDocument.h"
-#include "controlpanel/app/ProgramEntry.h"
+#include "controlpanel/app/shared/ConsoleLines.h"
 #include "controlpanel/app/components/DeviceComponent.h"
 #include "controlpanel/app/mixer/ChannelComponent.h"
 
