@@ -44,6 +44,21 @@ inline const std::string& scratchFolder ()
     return *folder;
 }
 
+/// Points the home folder and the XDG folders into the scratch folder, so that no reader or writer a target reaches
+/// (settings, the system folders, the data store's default place) touches the user's own files.
+inline void homeInScratch ()
+{
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+    {
+        const std::filesystem::path folder = std::filesystem::path (scratchFolder ()) / "home" / name;
+        std::error_code ignored;
+        std::filesystem::create_directories (folder, ignored);
+        setenv (name, folder.c_str (), 1);
+    }
+    for (const char* name : {"XDG_DOCUMENTS_DIR", "XDG_DESKTOP_DIR"})
+        unsetenv (name);
+}
+
 /// Writes the bytes to the file below the scratch folder (its folders made); its path, empty on failure.
 inline std::string writeScratchFile (const std::string& relative, const uint8_t* data, size_t size)
 {

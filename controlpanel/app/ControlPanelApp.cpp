@@ -273,20 +273,27 @@ void ControlPanelApp::quitting ()
 
 bool ControlPanelApp::shutdown ()
 {
-    Tyx::Url preferences;
-    // An unwritable file keeps the old one, silently.
-    if (getPreferencesFile (preferences) && AppPreferences::save (preferences, *this))
-        printConsoleLine ("Stopped; preferences saved to " + pathOf (preferences) + ".");
-    else
-        printConsoleLine ("Stopped.");
-    if (Tyx::IServiceManager* services = GetServiceManager ())
-        services->shutdown ();
     // A mixer saves its settings when its window closes; one still open at quit would lose every change since,
     // and the next start would send the old file to the device.
+    std::string unsaved;
     for (Tyx::int32 i = 0; i < mixers->countMixers (); i++)
         if (MixerComponent* mixer = mixers->getMixer (i))
-            if (mixer->getWindow ())
-                mixer->saveSettings ();
+            if (mixer->getWindow () && !mixer->saveSettings ())
+                unsaved += std::string ("; settings of ") + MixerComponent::getSettingsModelName (mixer->getDeviceType ()) +
+                           " not saved";
+    // An unwritable file keeps the old one; the reason was said on standard error.
+    Tyx::Url preferences;
+    if (!getPreferencesFile (preferences))
+        printConsoleLine ("Stopped" + unsaved + ".");
+    else if (AppPreferences::save (preferences, *this))
+        printConsoleLine ("Stopped; preferences saved to " + pathOf (preferences) + unsaved + ".");
+    else
+    {
+        printNotWritten ("The preferences", preferences, lastFileErrorText ());
+        printConsoleLine ("Stopped; preferences not saved" + unsaved + ".");
+    }
+    if (Tyx::IServiceManager* services = GetServiceManager ())
+        services->shutdown ();
     releaseMixers ();
     return Application::shutdown ();
 }

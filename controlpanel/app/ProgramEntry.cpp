@@ -7,6 +7,9 @@
 #include "core/kernel/Kernel.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IGUI.h"
+#include "tyx/core/url/IUrl.h"
+#include "tyx/strings/CString.h"
+#include "tyx/system/IFileSystem.h"
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/IThreadPool.h"
 #include "tyx/system/SystemModule.h"
@@ -96,6 +99,26 @@ void printConsoleLine (const std::string& line)
 {
     std::fputs ((line + "\n").c_str (), stdout);
     std::fflush (stdout);
+}
+
+void printNotWritten (const std::string& what, const Tyx::IUrl& file, const std::string& reason)
+{
+    Tyx::String path;
+    file.getNativePath (path);
+    const std::string line = what + " could not be written to " + Tyx::MutableCString (path, Tyx::Encoding::kUTF8).str () +
+                             ": " + (reason.empty () ? std::string ("unknown reason") : reason) + "\n";
+    std::fputs (line.c_str (), stderr);
+    std::fflush (stderr);
+}
+
+std::string lastFileErrorText ()
+{
+    Tyx::IFileSystem* fileSystem = ::GetFileSystem ();
+    if (!fileSystem)
+        return {};
+    Tyx::String text;
+    fileSystem->getErrorText (text, fileSystem->getLastError ());
+    return Tyx::MutableCString (text, Tyx::Encoding::kUTF8).str ();
 }
 
 int runApplication (void* module, const Tyx::ArgumentList& arguments)

@@ -5,6 +5,7 @@
 
 namespace Tyx {
 class ArgumentList;
+class IUrl;
 } // namespace Tyx
 
 extern "C" {
@@ -36,5 +37,9 @@ int runApplication (void* module, const Tyx::ArgumentList& arguments);
 
 /// Writes one line to the console (standard output) at once.
 void printConsoleLine (const std::string& line);
+/// Says on standard error, in one line, what could not be written to which file and why.
+void printNotWritten (const std::string& what, const Tyx::IUrl& file, const std::string& reason);
+/// The file system's text for the last failure of a file operation on this thread.
+std::string lastFileErrorText ();
 
 } // namespace Veltaron

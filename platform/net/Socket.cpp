@@ -86,6 +86,11 @@ tresult Socket::setOption (int32 option, int32 value)
             return ::setsockopt (descriptor, SOL_SOCKET, SO_BROADCAST, &on, sizeof (on)) == 0 ? kResultOk : kResultFailed;
         case kSocketOptionNoDelay:
             return ::setsockopt (descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof (on)) == 0 ? kResultOk : kResultFailed;
+        case kSocketOptionReceiveBuffer:
+            // Capped by the system's limit (net.core.rmem_max) without an error.
+            if (value < 0)
+                return kInvalidArgument;
+            return ::setsockopt (descriptor, SOL_SOCKET, SO_RCVBUF, &value, sizeof (value)) == 0 ? kResultOk : kResultFailed;
         case kSocketOptionNonBlocking:
         {
             int flags = ::fcntl (descriptor, F_GETFL);

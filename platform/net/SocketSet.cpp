@@ -56,7 +56,20 @@ tresult SocketSet::queryInterface (UIDRef iid, void** object)
 {
     if (answerInterface<ISocketSet> (this, iid, object))
         return kResultOk;
+    if (iid == kImplementationID)
+    {
+        *object = this;
+        return kResultOk;
+    }
     return Unknown::queryInterface (iid, object);
+}
+
+SocketSet* SocketSet::fromInterface (ISocketSet* set)
+{
+    void* found = nullptr;
+    if (!set || set->queryInterface (kImplementationID, &found) != kResultOk)
+        return nullptr;
+    return static_cast<SocketSet*> (found);
 }
 
 tresult SocketSet::add (ISocket* socket, void* cookie)
@@ -123,6 +136,44 @@ void SocketSet::wake ()
     const uint64_t one = 1;
     // A full counter (never in practice) is woken already.
     (void) !::write (event, &one, sizeof (one));
+}
+
+tresult SocketSet::addSet (ISocketSet* set, void* cookie)
+{
+    SocketSet* native = fromInterface (set);
+    if (!native || native == this)
+        return kInvalidArgument;
+    std::lock_guard<std::mutex> guard (innerLock);
+    for (const auto& entry : inner)
+        if (entry.first == native->epoll)
+            return kResultFalse;
+    // One-shot: the inner set stays readable until its owner has read its sockets, and a level-triggered entry
+    // would answer it to every wait until then.
+    epoll_event entry {};
+    entry.events = EPOLLIN | EPOLLONESHOT;
+    entry.data.ptr = cookie;
+    if (::epoll_ctl (epoll, EPOLL_CTL_ADD, native->epoll, &entry) != 0)
+        return errno == EEXIST ? kResultFalse : kResultFailed;
+    inner.emplace_back (native->epoll, cookie);
+    return kResultOk;
+}
+
+tresult SocketSet::rearm (ISocketSet* set)
+{
+    SocketSet* native = fromInterface (set);
+    if (!native)
+        return kResultFalse;
+    std::lock_guard<std::mutex> guard (innerLock);
+    for (const auto& [descriptor, cookie] : inner)
+    {
+        if (descriptor != native->epoll)
+            continue;
+        epoll_event entry {};
+        entry.events = EPOLLIN | EPOLLONESHOT;
+        entry.data.ptr = cookie;
+        return ::epoll_ctl (epoll, EPOLL_CTL_MOD, descriptor, &entry) == 0 ? kResultOk : kResultFailed;
+    }
+    return kResultFalse;
 }
 
 } // namespace Tyx::Net

@@ -175,6 +175,9 @@ public:
     /// A searcher that walks the description's start point (retained with the description), or null where
     /// this file system offers none. The caller releases it.
     virtual ISearcher* createSearcher (ISearchDescription& description) = 0;
+    /// Makes the file only when nothing is there yet, in one step (no one can make it in between): a stream to
+    /// write it, or null (kAlreadyExists when something was there). The caller releases it.
+    virtual IStream* createNewFile (const IUrl& url) = 0;
 
     static constexpr UIDBytes iid = uidFromText ("{f5bf22a3-8928-4ecc-ab0c-01f975ea4821}");
 };

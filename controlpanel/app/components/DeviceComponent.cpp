@@ -134,6 +134,7 @@ void DeviceComponent::hideDropTarget ()
 bool DeviceComponent::loadPresetFile (const Tyx::IUrl& file)
 {
     Tyx::XmlTreeParser parser;
+    parser.setCollectText (true);
     if (!parser.parseFile (file))
         return false;
     Tyx::XmlNode* root = parser.getRoot ();

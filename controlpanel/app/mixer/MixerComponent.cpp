@@ -3,6 +3,7 @@
 #include "controlpanel/app/mixer/FirmwareProgress.h"
 #include "controlpanel/app/mixer/FirmwareProgressTimer.h"
 #include "controlpanel/app/mixer/MixerDocuments.h"
+#include "controlpanel/app/ProgramEntry.h"
 #include "controlpanel/app/mixer/MixerKeyEventHandler.h"
 
 #include "controlpanel/app/ControlPanelApp.h"
@@ -514,15 +515,27 @@ bool MixerComponent::getSettingsFile (Tyx::Url& url)
     return url.descend (Tyx::String ("Orvantix YVM"), Tyx::IUrl::kFolder) && url.descend (fileName, Tyx::IUrl::kFile);
 }
 
-void MixerComponent::saveSettings ()
+bool MixerComponent::saveSettings ()
 {
     Tyx::Url file;
     if (!getSettingsFile (file))
-        return;
+        return false;
     Tyx::XmlNode root (Tyx::String ("document"));
     root.setAttribute ("name", "settings");
     saveParams (root);
-    MixerDocuments::writeDocument (file, root);
+    std::string reason;
+    if (MixerDocuments::writeDocument (file, root, &reason))
+    {
+        unsavedReason.clear ();
+        return true;
+    }
+    // Closing the window and quitting both save: the same failure is said once.
+    if (reason.empty ())
+        reason = "unknown reason";
+    if (reason != unsavedReason)
+        printNotWritten (std::string ("The settings of ") + getSettingsModelName (getDeviceType ()), file, reason);
+    unsavedReason = reason;
+    return false;
 }
 
 void MixerComponent::loadSettings ()

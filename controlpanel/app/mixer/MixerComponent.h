@@ -12,6 +12,7 @@
 #include "tyx/gui/IWindowEvents.h"
 #include "veltaron/DeviceInterface.h"
 
+#include <string>
 #include <vector>
 
 namespace Tyx {
@@ -86,7 +87,9 @@ public:
     virtual void beforeFirmwareUpgrade (ProgressFunction, int32_t) {}  ///< nothing here
     virtual void afterFirmwareUpgrade (int32_t) {}                     ///< nothing here
     virtual void updateNameAndIcon ();              ///< "deviceName" from the title, the icon lit while shown
-    virtual void saveSettings ();                   ///< the per-model settings file, replaced atomically
+    /// The per-model settings file, replaced atomically; false when it could not be written, which is said
+    /// once on standard error (a repeat of the same failure is not said again).
+    virtual bool saveSettings ();
     virtual void loadSettings ();                   ///< from the file; without one the current state is sent
     virtual void syncToDevice () {}                 ///< the derived mixers send their state
     virtual void updateChannelNames () {}           ///< the derived mixers read them
@@ -169,6 +172,7 @@ protected:
     std::vector<Tyx::AutoPtr<INetworkWatcher>> watchers;
     Tyx::AutoPtr<MixerKeyEventHandler> keyHandler;
     HeldParamValues deviceValues;   ///< the mixer's parameters that the device keeps, as it holds them
+    std::string unsavedReason;      ///< the settings' last write failure that was said; empty after a save
 
     bool isConnected ();
     void readDeviceInfo ();

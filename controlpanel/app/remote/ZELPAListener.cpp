@@ -26,6 +26,9 @@ ZELPAListener::ZELPAListener (ZELPAServer* server)
     if (Tyx::INetwork* network = GetNetwork ())
         waiter = Tyx::adopt (network->createSocketSet ());
     openListeningSocket ();
+    // The thread waits for the clients' frames too, so that a set is answered when it comes, not at the tick.
+    if (target && waiter)
+        target->setClientWaiter (waiter);
 }
 
 ZELPAListener::~ZELPAListener ()
@@ -44,6 +47,9 @@ void ZELPAListener::stop ()
     if (stopCalled)
         return;
     stopCalled = true;
+    ZELPAServer* target = server ? server : ZELPAServer::peekInstance ();
+    if (target && waiter)
+        target->setClientWaiter (nullptr);
     stopped.store (true);
     if (waiter)
         waiter->wake ();
@@ -127,8 +133,16 @@ int ZELPAListener::run ()
         bool clientWaits = false;
         if (waiter)
         {
-            void* ready = nullptr;
-            clientWaits = waiter->wait (-1, &ready, 1) > 0;
+            // The listening socket answers null; the server's clients answer the server.
+            void* ready[2] = {};
+            const Tyx::int32 count = waiter->wait (-1, ready, 2);
+            for (Tyx::int32 i = 0; i < count; i++)
+            {
+                if (!ready[i])
+                    clientWaits = true;
+                else if (!stopped.load ())
+                    static_cast<ZELPAServer*> (ready[i])->clientsReadable ();
+            }
         }
         else
             clientWaits = socket->isReadable (kRetryTime);

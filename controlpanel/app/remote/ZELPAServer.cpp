@@ -11,6 +11,7 @@
 #include "controlpanel/app/mixer/MixerRegistry.h"
 #include "core/diagnostics/DebugOutput.h"
 #include "core/kernel/GuiThread.h"
+#include "core/objects/Message.h"
 #include "core/time/Clock.h"
 #include "tyx/app/params/IParameter.h"
 
@@ -27,6 +28,8 @@ namespace Veltaron {
 Tyx::MetaClass ZELPAServer::metaClass (&Tyx::Object::metaClass, "Veltaron::ZELPAServer", nullptr);
 
 namespace {
+
+constexpr char kServeClientsMessage[] = "serveClients";
 
 Tyx::int64 serverNow ()
 {
@@ -86,6 +89,10 @@ void ZELPAServer::openSockets ()
         return;
     Tyx::ISocket* socket = discovery->getSocket ();
     (void) socket->setOption (Tyx::kSocketOptionReuseAddress, 1);
+    // The socket is read once a round: with the system's default queue (about 256 datagrams) a steady stream
+    // of junk fills it early in the round and the records sent later are dropped before anyone reads them.
+    // The system may cap the size (net.core.rmem_max); the socket works with what it gives.
+    (void) socket->setOption (Tyx::kSocketOptionReceiveBuffer, kDiscoveryBuffer);
     if (socket->bind (Tyx::SocketAddress::make (settings.bindAddress, settings.discoveryPort)) == Tyx::kResultOk)
     {
         Tyx::SocketAddress bound;
@@ -205,6 +212,18 @@ void ZELPAServer::idle ()
         expireDiscovered (lastDiscovery);
     }
 
+    serveClients ();
+    if (rearmAtTick && clientWaiter && readable)
+        (void) clientWaiter->rearm (readable);
+    rearmAtTick = false;
+}
+
+void ZELPAServer::serveClients ()
+{
+    TYX_ASSERT_GUI_THREAD ();
+    // A parameter set by a client may, deep down, turn the loop that delivers the listener's request.
+    if (idling)
+        return;
     syncClients ();
     if (clients.empty ())
         return;
@@ -222,6 +241,34 @@ void ZELPAServer::idle ()
     idling = false;
     // The clients dropped in this tick are closed now, not a tick later.
     syncClients ();
+}
+
+void ZELPAServer::setClientWaiter (Tyx::ISocketSet* waiter)
+{
+    TYX_ASSERT_GUI_THREAD ();
+    if (waiter == clientWaiter)
+        return;
+    clientWaiter.share (waiter);
+    if (clientWaiter && readable)
+        (void) clientWaiter->addSet (readable, this);
+}
+
+void ZELPAServer::clientsReadable ()
+{
+    // The waiter answers the clients once until rearmed, so at most one request waits in the queue.
+    (new Tyx::Message (kServeClientsMessage))->post (static_cast<Tyx::IObserver*> (this));
+}
+
+void ZELPAServer::notify (Tyx::ISubject* subject, Tyx::IMessage& message)
+{
+    if (!Tyx::isMessage (message, kServeClientsMessage))
+        return Object::notify (subject, message);
+    incompleteSeen = false;
+    serveClients ();
+    if (incompleteSeen)
+        rearmAtTick = true;
+    else if (clientWaiter && readable)
+        (void) clientWaiter->rearm (readable);
 }
 
 void ZELPAServer::readReadyClients ()
@@ -300,6 +347,8 @@ void ZELPAServer::dropIfStalled (NetConnection* connection)
     TYX_ASSERT_GUI_THREAD ();
     if (connection->notePartialFrame (serverNow ()))
         removeConnection (connection);
+    else
+        incompleteSeen = true;
 }
 
 //------------------------------------------------------------------------------------------------------------------

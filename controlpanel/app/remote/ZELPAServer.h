@@ -36,7 +36,10 @@ public:
     static constexpr Tyx::int32 kMaxConnections = 64;       ///< beyond, a new client takes a silent one's slot
     static constexpr Tyx::int32 kMaxFramesPerTick = 32;     ///< frames read from one client in one tick
     static constexpr Tyx::int32 kMaxDiscoveryEntries = 256; ///< new senders beyond are ignored
-    static constexpr Tyx::int32 kMaxDatagramsPerRound = 256;///< discovery datagrams read in one round
+    static constexpr Tyx::int32 kMaxDatagramsPerRound = 4096;///< discovery datagrams read in one round
+    /// Bytes the discovery socket asks the system to hold between two rounds: a round's worth of a junk stream
+    /// of about 400 datagrams a second, at the ~832 bytes the system counts for each small datagram.
+    static constexpr Tyx::int32 kDiscoveryBuffer = 2 * 1024 * 1024;
     static constexpr Tyx::int64 kAnnouncePeriod = 2000;     ///< milliseconds between two announcements
     static constexpr Tyx::int64 kDiscoveryPeriod = 5000;    ///< milliseconds between two discovery rounds
     static constexpr Tyx::int64 kDiscoveryExpiry = 10000;   ///< a sender not heard for longer is forgotten
@@ -54,9 +57,21 @@ public:
     Tyx::uint16 getDiscoveryPort () const { return discoveryPort; }    ///< bound; 0 without a discovery socket
     Tyx::uint16 getAnnouncePort () const;                              ///< the announcement socket's own port, 0 without
 
-    /// The 5 ms tick: the announcement every 2 s, a discovery round every 5 s, the clients' frames, the full
-    /// states asked for, then one write per client of what waits for it.
+    /// The 5 ms tick: the announcement every 2 s, a discovery round every 5 s, then serveClients.
     void idle ();
+    /// The clients' frames, the full states asked for, then one write per client of what waits for it: at the
+    /// tick, and at once when the listener says a client has something to read.
+    void serveClients ();
+    /// Hands the set of a thread that waits on the server's behalf (the listener's) the clients' sockets as one
+    /// member, answered with this server as its cookie; the thread calls clientsReadable when it answers.
+    /// Null: no thread waits any more. GUI thread.
+    void setClientWaiter (Tyx::ISocketSet* waiter);
+    /// A client has something to read (the waiting thread): asks the GUI thread to serve the clients now,
+    /// rather than at the next tick. The waiter answers again once they were served.
+    void clientsReadable ();
+
+    // Object: the request of clientsReadable, delivered on the GUI thread.
+    void notify (Tyx::ISubject* subject, Tyx::IMessage& message) override;
     /// Frames the payload (at most 255 bytes) and queues it for every client of the device (every client for 0),
     /// to go out at the end of the tick;
     /// while a full state is being made, to the client that asked for it only. False when there is no client
@@ -112,6 +127,11 @@ private:
     Tyx::uint32 seenChanges = 0;
     Tyx::AutoPtr<Tyx::ISocketSet> readable;     ///< null without the network module's socket sets
     bool idling = false;                        ///< the copy stays as it is until the tick ends
+    Tyx::AutoPtr<Tyx::ISocketSet> clientWaiter; ///< the set that holds `readable` for the listener, or null
+    // A client whose frame is incomplete stays readable: the waiter, rearmed at once, would answer again and
+    // again until the rest came. Once a serve saw one, the waiter is rearmed at the next tick instead.
+    bool incompleteSeen = false;
+    bool rearmAtTick = false;
     Tyx::AutoPtr<NetConnection> announcement;
     Tyx::AutoPtr<NetConnection> discovery;
     Tyx::uint16 discoveryPort = 0;

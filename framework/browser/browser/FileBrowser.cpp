@@ -1,5 +1,6 @@
 #include "browser/browser/FileBrowser.h"
 
+#include "browser/browser/BrowserListModel.h"
 #include "browser/dragdrop/FileDraghandler.h"
 #include "browser/fileinfo/FilePreviewComponent.h"
 #include "browser/files/UrlKind.h"
@@ -156,12 +157,47 @@ void FileBrowser::notify (ISubject* subject, IMessage& message)
         }
         else
         {
+            ascendFromRemovedRoot (*url);
             FileNodeRemover remover (this, *url);
             remover.traverse (getRootNode ());
+            removeListedNodes (*url);
+            if (!getFocusNode ())
+                setFocusNode (getRootNode (), true);
         }
         return;
     }
     Browser::notify (subject, message);
+}
+
+void FileBrowser::ascendFromRemovedRoot (const IUrl& url)
+{
+    // the outermost node of the root chain that is gone, or lies inside what is gone
+    BrowserNode* gone = nullptr;
+    for (BrowserNode* step = getRootNode (); step; step = step->getParent ())
+        if (auto* file = Tyx::unknownCast<Browsable::FileNode> (step->asUnknown ()))
+            if (Url* place = file->getUrl (); place && (place->isEqualUrl (url, true) || Url (url).isParentOf (*place)))
+                gone = step;
+    if (!gone || !gone->getParent ())
+        return;
+    const auto held = retained (gone);
+    setRootNode (gone->getParent (), false, true);
+    removeNode (gone);      // the new root's tree may not have built its item for the walk to find
+}
+
+void FileBrowser::removeListedNodes (const IUrl& url)
+{
+    // rows of files (folders only in the tree), or of folders whose tree items were never built, have no tree
+    // item for the walk to find
+    BrowserListModel* list = getListModel ();
+    if (!list)
+        return;
+    ObjectList rows;
+    rows.setOwnsObjects (true);
+    list->listedNodes (rows, 3);
+    for (int32 index = 0; index < rows.count (); ++index)
+        if (auto* file = Tyx::unknownCast<Browsable::FileNode> (rows.at (index)->asUnknown ()))
+            if (file->getUrl () && file->getUrl ()->isEqualUrl (url, true))
+                removeNode (file);
 }
 
 void FileBrowser::onNodeFocused (BrowserNode* node)

@@ -67,6 +67,11 @@ protected:
     SignalSink fileSystemSink {CString ("Tyx.FileSystem")};
 
     void subscribe ();
+    /// When the root's folder, or a folder above it, is the removed url, the root goes back to the nearest
+    /// ancestor still present.
+    void ascendFromRemovedRoot (const IUrl& url);
+    /// Takes the list's rows of the url out of the browser.
+    void removeListedNodes (const IUrl& url);
 };
 
 /// The tab bar's drop target of a file browser: a dropped folder on a volume the tree shows becomes a new tab.

@@ -13,15 +13,17 @@
 
 namespace Tyx {
 
-NodeRemover::NodeRemover (BrowserModelBase& model, IUnknownList* selection) : browser (model.getBrowser ())
+NodeRemover::NodeRemover (BrowserModelBase& model, IUnknownList* selection)
 {
+    browser.share (model.getBrowser ());
     selected.setOwnsObjects (true);
     if (selection && browser)
         browser->collectNodes (selected, *selection);
 }
 
-NodeRemover::NodeRemover (Browser* browser, Container& nodes) : browser (browser)
+NodeRemover::NodeRemover (Browser* owner, Container& nodes)
 {
+    browser.share (owner);
     selected.setOwnsObjects (true);
     for (int32 index = 0; index < nodes.count (); ++index)
         if (Object* node = nodes.at (index))
@@ -34,6 +36,7 @@ NodeRemover::~NodeRemover ()
     pending.removeAll ();
     removed.removeAll ();
     selected.removeAll ();
+    browser = nullptr;
 }
 
 tresult NodeRemover::queryInterface (UIDRef iid, void** object)

@@ -13,7 +13,8 @@ class IUnknownList;
 
 /// Carries out "Delete" on selected nodes. The desktop may keep the work for later and send "perform" back; a
 /// node kind may ask for the nodes to leave the browser only on a posted "removeNodes" (deferRemoval). The
-/// remover holds a reference of its own while either is outstanding.
+/// remover holds a reference of its own while either is outstanding, and holds its browser, which a closed window
+/// or a terminated component may otherwise free before the deferred step runs.
 class NodeRemover : public Object, public ICommandHandler
 {
 public:
@@ -38,7 +39,7 @@ public:
 
     bool isCheckOnly () const { return checkOnly; }
     void setDeferRemoval (bool state) { deferRemoval = state; }
-    Browser* getBrowser () const { return browser; }
+    Browser* getBrowser () const { return browser.get (); }
     const ObjectList& getSelected () const { return selected; }
     bool isPending (const BrowserNode* node) const;
 
@@ -52,7 +53,7 @@ public:
 private:
     bool checkOnly = false;
     bool deferRemoval = false;
-    Browser* browser = nullptr;
+    AutoPtr<Browser> browser;
     ObjectList selected;        ///< owns its nodes
     ObjectList pending;         ///< not owning
     ObjectList removed;         ///< not owning; the selected list keeps them alive

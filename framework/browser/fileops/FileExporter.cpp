@@ -48,16 +48,16 @@ String FileExporter::ExportTask::getText ()
 bool FileExporter::ExportTask::prepare ()
 {
     IFileSystem& files = File::getFileSystem ();
-    // The name is taken by making the file at once, so a second promise of the same name gets another.
+    // The name is taken by making the file at once, so a second promise of the same name gets another; the make
+    // is exclusive, so a file that appeared since the name was found is never written over.
     for (int attempt = 0; attempt < 100; attempt++)
     {
         if (!destination.makeUnique (attempt > 0))
             return false;
-        if (files.exists (destination))
-            continue;
-        AutoPtr<IStream> made = adopt (files.openStream (destination, IFileSystem::kOpenCreate));
+        AutoPtr<IStream> made = adopt (files.createNewFile (destination));
         reserved = made != nullptr;
-        return reserved;
+        if (reserved || files.getLastError () != IFileSystem::kAlreadyExists)
+            return reserved;
     }
     return false;
 }

@@ -36,12 +36,32 @@ bool removeAsOnDisk (const IUrl& url, int32 flags)
     return files.removeFile (url, flags);
 }
 
+/// A destination of its own for a copy or move, never one that is there; says why when none can be found.
+bool makeDestinationUnique (Url& destination)
+{
+    if (destination.makeUnique ())
+        return true;
+    reportFileError (destination);
+    return false;
+}
+
 } // namespace
 
 FileTransferOperation::FileTransferOperation (int32 mode) : mode (mode) {}
 
 BatchOperation::Task* FileTransferOperation::addFile (const IUrl& url, IUnknown* associatedObject)
 {
+    // what lies inside a folder of the batch goes with that folder: on its own it would be worked on twice, or
+    // found gone once the folder went
+    const Url place (url);
+    for (int32 index = 0; index < countTasks (); ++index)
+        if (const Url& source = getTask (index)->getSource (); source.isEqualUrl (url, false) || source.isParentOf (url))
+            return nullptr;
+    for (int32 index = countTasks () - 1; index >= 0; --index)
+        if (Task* inside = getTask (index); place.isParentOf (inside->getSource ()))
+            if (tasks.remove (inside))
+                inside->release ();
+
     Task* task = nullptr;
     switch (mode)
     {
@@ -91,7 +111,12 @@ bool FileTransferOperation::prepare ()
     for (int32 i = 0; i < count && !lines.isFull (); i++)
         lines.append (getNativePathString (getTask (i)->getSource ()));
     permanentDeleteAnswer = 0;
-    return Alert::ask (text, 0) == 1;
+    if (Alert::ask (text, 0) != 1)
+        return false;
+    for (int32 i = 0; i < count; i++)
+        if (auto* deletion = dynamic_cast<FileDeleteTask*> (getTask (i)))
+            deletion->notePresence ();
+    return true;
 }
 
 void FileTransferOperation::onFinished (bool success)
@@ -114,8 +139,7 @@ String FileCopyTask::getText ()
 
 bool FileCopyTask::prepare ()
 {
-    destination.makeUnique ();
-    return true;
+    return makeDestinationUnique (destination);
 }
 
 bool FileCopyTask::run (IProgressNotify* progress)
@@ -146,8 +170,7 @@ String FileMoveTask::getText ()
 
 bool FileMoveTask::prepare ()
 {
-    destination.makeUnique ();
-    return true;
+    return makeDestinationUnique (destination);
 }
 
 bool FileMoveTask::run (IProgressNotify* progress)
@@ -168,9 +191,20 @@ String FileDeleteTask::getText ()
     return formatText (FileOperations::getDeletingText (), source);
 }
 
+void FileDeleteTask::notePresence ()
+{
+    presentAtStart = File::getFileSystem ().exists (source);
+}
+
 bool FileDeleteTask::run (IProgressNotify*)
 {
     IFileSystem& files = File::getFileSystem ();
+    if (presentAtStart && !files.exists (source))
+    {
+        // there when the run began, gone now: an earlier task took it along (a folder reached through a link)
+        File::signalFileSystem (Signals::kFileRemoved, source);
+        return true;
+    }
     if (files.isWriteProtected (source))
     {
         String text;

@@ -25,8 +25,9 @@ public:
     const Url& getDestinationFolder () const { return destinationFolder; }
     int32 getMode () const { return mode; }
 
-    /// A task of the mode for the URL, holding the object (retained); null for a mode outside 0..2. The batch
-    /// keeps the task; the answer is borrowed.
+    /// A task of the mode for the URL, holding the object (retained); null for a mode outside 0..2, and for a URL
+    /// that is a source of the batch already or lies inside one (it goes with that folder). Tasks whose sources lie
+    /// inside the URL leave the batch. The batch keeps the task; the answer is borrowed.
     Task* addFile (const IUrl& url, IUnknown* associatedObject = nullptr);
     /// The task's destination: the destination folder plus the source's name with extension, as a file URL.
     void makeDestination (Task& task) const;
@@ -64,12 +65,18 @@ public:
     bool run (IProgressNotify* progress) override;
 };
 
-/// Moves its source to the trash; when the trash refuses, asks once per run whether to delete permanently.
+/// Moves its source to the trash; when the trash refuses, asks once per run whether to delete permanently. A
+/// source there when the run began and gone when its turn comes went with an earlier task: it counts as done.
 class FileDeleteTask : public BatchOperation::Task
 {
 public:
     String getText () override;
     bool run (IProgressNotify* progress) override;
+    /// Whether the source is there (a link counts as itself) as the run begins.
+    void notePresence ();
+
+private:
+    bool presentAtStart = false;
 };
 
 } // namespace Tyx

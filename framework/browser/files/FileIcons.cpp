@@ -11,6 +11,11 @@
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
+#include "tyx/core/containers/IUnknownList.h"
+#include "tyx/xml/IStringDictionary.h"
+
+#include <string>
+#include <vector>
 
 namespace Tyx {
 
@@ -117,6 +122,48 @@ void FileIcons::setUserIcon (const CString& extension, IImage* icon)
     added->image.share (icon);
     if (!userIcons.add (added))
         added->release ();
+}
+
+void FileIcons::restoreUserIcons (const IStringDictionary& dictionary, IUnknownList& images)
+{
+    userIcons.removeAll ();
+    // the list is walked once: each key then finds its image at once
+    std::vector<IUnknown*> entries;
+    if (AutoPtr<IUnknownIterator> iterator = adopt (images.createIterator ()))
+        while (!iterator->done ())
+            entries.push_back (iterator->nextUnknown ());
+    for (int32 i = 0; i < dictionary.count (); i++)
+    {
+        int64 index = -1;
+        if (!dictionary.valueAt (i).getIntValue (index) || index < 0 || index >= static_cast<int64> (entries.size ()))
+            continue;
+        UnknownPtr<IImage> image (entries[static_cast<size_t> (index)]);
+        if (!image)
+            continue;
+        MutableCString extension (dictionary.keyAt (i), Encoding::kUTF8);
+        setUserIcon (extension, image);
+    }
+}
+
+void FileIcons::storeUserIcons (IStringDictionary& dictionary, IUnknownList& images) const
+{
+    int64 count = 0;
+    if (AutoPtr<IUnknownIterator> iterator = adopt (images.createIterator ()))
+        while (iterator->nextUnknown ())
+            count++;
+    for (int32 i = 0; i < userIcons.count (); i++)
+    {
+        auto* icon = static_cast<UserIcon*> (userIcons.at (i));
+        if (!icon->image || !images.add (icon->image, true))
+            continue;
+        const std::string name (icon->name.str ());
+        const size_t colon = name.find (':');
+        String extension;
+        extension.appendCString (Encoding::kUTF8, colon == std::string::npos ? "" : name.c_str () + colon + 1);
+        String index;
+        index.appendIntValue (count++);
+        dictionary.set (extension, index);
+    }
 }
 
 FileIcons::FolderIcon* FileIcons::findFolderIcon (const IUrl& url) const

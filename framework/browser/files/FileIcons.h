@@ -11,7 +11,9 @@ namespace Tyx {
 
 class FileType;
 class IImage;
+class IStringDictionary;
 class ITheme;
+class IUnknownList;
 
 /// Icons of URLs: files by type, folders (the desktop, documents and content folders have their own), volumes
 /// by kind, and the volume and package lists. Every answer carries a reference for the caller; null is no icon.
@@ -79,6 +81,12 @@ public:
     IImage* findImage (const CString& name) const;
     /// Sets, replaces or (null) removes the user icon of the extension.
     void setUserIcon (const CString& extension, IImage* icon);
+    /// The user icons become those the dictionary names: extension -> the index of the image in the list. Keys
+    /// whose value is no number, or whose entry is no image, are passed over.
+    void restoreUserIcons (const IStringDictionary& dictionary, IUnknownList& images);
+    /// Appends each user icon's image to the list and records its extension with the image's index; an icon the
+    /// list does not take is left out.
+    void storeUserIcons (IStringDictionary& dictionary, IUnknownList& images) const;
 
     // Object
     void notify (ISubject* subject, IMessage& message) override;   ///< "ContentLocationChanged": the content folder again

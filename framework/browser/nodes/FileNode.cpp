@@ -284,6 +284,19 @@ bool FileNode::removeNodes (NodeRemover& remover)
                 remover.markHandled (node);
         }
     }
+    // a node whose task the batch dropped lies inside a deleted folder: it went, or stayed, with that folder
+    for (int32 index = 0; index < nodes.count (); ++index)
+        if (auto* node = Tyx::unknownCast<FileNode> (nodes.at (index)->asUnknown ()); node && remover.isPending (node) && node->url)
+        {
+            bool gone = false;
+            for (int32 task = 0; task < operation.countTasks () && !gone; ++task)
+                gone = operation.getTask (task)->getState () == BatchOperation::Task::kDone
+                       && operation.getTask (task)->getSource ().isParentOf (*node->url);
+            if (gone)
+                remover.markRemoved (node);
+            else
+                remover.markHandled (node);
+        }
     return true;
 }
 

@@ -232,6 +232,18 @@ IFileIterator* FolderFileSystem::newIterator (const IUrl& url, int32 mode)
     return iterator;
 }
 
+IStream* FolderFileSystem::createNewFile (const IUrl& url)
+{
+    IFileSystem* system = systemFileSystem ();
+    Url target;
+    if (!resolve (target, url))
+        return refuse<IStream*> (nullptr);
+    Url parent (target);
+    if (parent.ascend () && !system->makeFolder (parent))
+        return nullptr;
+    return system->createNewFile (target);
+}
+
 bool FolderFileSystem::makeFolder (const IUrl& url)
 {
     IFileSystem* system = systemFileSystem ();

@@ -45,6 +45,7 @@ public:
     int32 getLastError () override;
     void getErrorText (String& text, int32 code) override;
     ISearcher* createSearcher (ISearchDescription&) override { return nullptr; }   ///< no searches inside
+    IStream* createNewFile (const IUrl& url) override;
 
 private:
     Url folder;

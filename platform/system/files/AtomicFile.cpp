@@ -173,14 +173,14 @@ bool AtomicFile::write (const void* buffer, int64 size)
     return true;
 }
 
-bool AtomicFile::commit ()
+bool AtomicFile::commit (bool synced)
 {
     if (descriptor < 0)
         return fail (IFileSystem::kIOError);
     int error = 0;
     if (failed)
         error = EIO;
-    else if (fsync (descriptor) != 0)
+    else if (synced && fsync (descriptor) != 0)
         error = errno;
     if (::close (descriptor) != 0 && error == 0)
         error = errno;
@@ -200,6 +200,8 @@ bool AtomicFile::commit ()
         return fail (code != IFileSystem::kNoError ? code : IFileSystem::kIOError);
     }
     temporary.clear ();
+    if (!synced)
+        return succeed ();
 
     // The rename is only lasting once the folder that records it is on the disk too.
     int folder = ::open (parentPath (target).c_str (), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

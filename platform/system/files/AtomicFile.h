@@ -38,8 +38,9 @@ public:
     /// Makes commit fail: the writer gave up.
     void markFailed () { failed = true; }
     /// Sync, rename over the target (with kKeepExisting a rename that never replaces), sync the folder; false
-    /// (target unchanged, temporary file gone) on failure.
-    bool commit ();
+    /// (target unchanged, temporary file gone) on failure. Without synced, neither sync is made: the caller has
+    /// synced the file's disk before and syncs the folder after.
+    bool commit (bool synced = true);
     /// Removes the temporary file; the target stays.
     void discard ();
 

@@ -37,6 +37,7 @@ public:
     int32 getLastError () override;
     void getErrorText (String& text, int32 code) override;
     ISearcher* createSearcher (ISearchDescription& description) override;
+    IStream* createNewFile (const IUrl& url) override;
 };
 
 /// The UTF-8 bytes of a text that must convert exactly; false for a lone surrogate or a zero unit.

@@ -10,7 +10,11 @@
 #include "tyx/system/IProgressNotify.h"
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <memory>
 #include <new>
+#include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -53,6 +57,38 @@ bool isRefusedUnit (uchar c)
 size_t utf8Length (uchar c)
 {
     return c < 0x80 ? 1 : c < 0x800 ? 2 : (c >= 0xd800 && c <= 0xdbff) ? 4 : 3;
+}
+
+/// The UTF-8 size of the units.
+size_t utf8Size (const String& text)
+{
+    size_t bytes = 0;
+    for (int32 i = 0; i < text.length (); i++)
+    {
+        const uchar c = text.at (i);
+        // the low half of a pair was counted with its high half
+        if (c >= 0xdc00 && c <= 0xdfff && i > 0 && utf8Length (text.at (i - 1)) == 4)
+            continue;
+        bytes += utf8Length (c);
+    }
+    return bytes;
+}
+
+/// The leading whole characters of the units that take at most the bytes in UTF-8 (a pair stays whole).
+size_t unitsWithin (const uchar* units, size_t count, size_t limit)
+{
+    size_t bytes = 0;
+    size_t i = 0;
+    while (i < count)
+    {
+        const size_t size = utf8Length (units[i]);
+        const size_t width = size == 4 && i + 1 < count ? 2 : 1;
+        if (bytes + size > limit)
+            break;
+        bytes += size;
+        i += width;
+    }
+    return i;
 }
 
 } // namespace
@@ -103,8 +139,18 @@ bool FileUtilities::makeUnique (IFileSystem* system, IUrl& url, bool forceNumber
     AutoPtr<IUrl> candidate (probe);
     for (int64 number = first; number < first + 100000; number++)
     {
-        String proposal = stem;
-        proposal.append (String (" ")).appendIntValue (number).append (extension);
+        String suffix (" ");
+        suffix.appendIntValue (number).append (extension);
+        // the stem gives way, by whole characters, so that the name keeps within the file system's limit
+        const size_t suffixBytes = utf8Size (suffix);
+        std::vector<uchar> units;
+        for (int32 i = 0; i < stem.length (); i++)
+            units.push_back (stem.at (i));
+        const size_t kept = suffixBytes < kMaxNameBytes ? unitsWithin (units.data (), units.size (), kMaxNameBytes - suffixBytes) : 0;
+        if (kept == 0)
+            return fail (IFileSystem::kInvalidUrl);
+        String proposal = stem.subString (0, static_cast<int32> (kept));
+        proposal.append (suffix);
         candidate->setName (proposal, IUrl::kKeep);
         if (files.exists (*candidate))
             continue;
@@ -143,18 +189,8 @@ void FileUtilities::makeLegalFileName (String& name)
     while (end > begin && (units[end - 1] == ' ' || units[end - 1] == '.' || units[end - 1] == '\t'))
         end--;
 
-    std::vector<uchar> kept;
-    size_t bytes = 0;
-    for (size_t i = begin; i < end; i++)
-    {
-        size_t size = utf8Length (units[i]);
-        if (bytes + size > kMaxNameBytes)
-            break;
-        bytes += size;
-        kept.push_back (units[i]);
-        if (size == 4)
-            kept.push_back (units[++i]);
-    }
+    std::vector<uchar> kept (units.begin () + static_cast<std::ptrdiff_t> (begin),
+                             units.begin () + static_cast<std::ptrdiff_t> (begin + unitsWithin (units.data () + begin, end - begin, kMaxNameBytes)));
     kept.push_back (0);
     String result (kept.data ());
     if (result.isEmpty () || result == "." || result == "..")
@@ -225,6 +261,91 @@ IAtomicFileStream* FileUtilities::openAtomicStream (const IUrl& target)
 IAtomicFileStream* FileUtilities::openNewFileStream (const IUrl& target)
 {
     return openStreamFor (target, AtomicFile::kKeepExisting);
+}
+
+int32 FileUtilities::createFiles (const IUrl* const* targets, const void* const* data, const int64* sizes, int32 count,
+                                  int32* results)
+{
+    if (count <= 0 || !targets || !data || !sizes || !results)
+        return 0;
+    try
+    {
+        std::vector<std::unique_ptr<AtomicFile>> files (static_cast<size_t> (count));
+        for (int32 i = 0; i < count; i++)
+        {
+            results[i] = IFileSystem::kIOError;
+            std::string path;
+            if (!targets[i] || !toNativePath (path, *targets[i], Access::kChange))
+            {
+                results[i] = getLastError () != IFileSystem::kNoError ? getLastError () : IFileSystem::kInvalidUrl;
+                continue;
+            }
+            auto file = std::make_unique<AtomicFile> ();
+            if (!file->open (path, AtomicFile::kKeepExisting))
+            {
+                results[i] = getLastError ();
+                continue;
+            }
+            if (!file->write (data[i], sizes[i]))
+            {
+                results[i] = getLastError ();
+                continue;
+            }
+            files[size_t (i)] = std::move (file);
+        }
+
+        // One sync per disk holds every written file; where the disk cannot be synced as a whole, each file is.
+        std::set<dev_t> synced;
+        for (auto& file : files)
+        {
+            struct stat item {};
+            if (!file || fstat (file->getDescriptor (), &item) != 0 || synced.count (item.st_dev))
+                continue;
+            if (syncfs (file->getDescriptor ()) == 0)
+                synced.insert (item.st_dev);
+            else if (fsync (file->getDescriptor ()) != 0)
+                file->markFailed ();
+        }
+
+        int32 placed = 0;
+        std::set<std::string> folders;
+        for (int32 i = 0; i < count; i++)
+        {
+            std::unique_ptr<AtomicFile>& file = files[size_t (i)];
+            if (!file)
+                continue;
+            const std::string target = file->getTargetPath ();
+            if (!file->commit (false))
+            {
+                results[i] = getLastError ();
+                continue;
+            }
+            results[i] = IFileSystem::kNoError;
+            placed++;
+            folders.insert (parentPath (target));
+        }
+        // The renames are only lasting once the folders that record them are on the disk too.
+        for (const std::string& folder : folders)
+        {
+            const int descriptor = ::open (folder.c_str (), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (descriptor >= 0)
+            {
+                fsync (descriptor);
+                ::close (descriptor);
+            }
+        }
+        // The caller learns why from the first real failure; a file that was there already is none.
+        int32 failure = IFileSystem::kNoError;
+        for (int32 i = 0; i < count && failure == IFileSystem::kNoError; i++)
+            if (results[i] != IFileSystem::kNoError && results[i] != IFileSystem::kAlreadyExists)
+                failure = results[i];
+        setLastError (failure);
+        return placed;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return fail (IFileSystem::kIOError), 0;
+    }
 }
 
 IAtomicFileStream* FileUtilities::openStreamFor (const IUrl& target, AtomicFile::Mode mode)

@@ -27,6 +27,8 @@ public:
     bool copyStream (IStream& target, IStream& source, IProgressNotify* progress, int64 size) override;
     IAtomicFileStream* openAtomicStream (const IUrl& target) override;
     IAtomicFileStream* openNewFileStream (const IUrl& target) override;
+    int32 createFiles (const IUrl* const* targets, const void* const* data, const int64* sizes, int32 count,
+                       int32* results) override;
 
 private:
     IAtomicFileStream* openStreamFor (const IUrl& target, AtomicFile::Mode mode);

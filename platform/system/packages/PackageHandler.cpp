@@ -231,6 +231,12 @@ IStream* MountedFileSystem::openStream (const IUrl& url, int32 mode, IUnknown* c
     return package ? package->openStream (url, mode, context) : nullptr;
 }
 
+IStream* MountedFileSystem::createNewFile (const IUrl& url)
+{
+    auto package = mounted (url, true);
+    return package ? package->createNewFile (url) : nullptr;
+}
+
 bool MountedFileSystem::exists (const IUrl& url)
 {
     if (PackageHandler::isMountList (url))

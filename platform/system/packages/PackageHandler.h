@@ -43,6 +43,7 @@ public:
     int32 getLastError () override;
     void getErrorText (String& text, int32 code) override;
     ISearcher* createSearcher (ISearchDescription&) override { return nullptr; }   ///< no searches inside
+    IStream* createNewFile (const IUrl& url) override;
 };
 
 /// The process-wide package handler behind GetPackageHandler: opens and creates zip packages and keeps the

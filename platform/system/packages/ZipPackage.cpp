@@ -753,6 +753,15 @@ IFileIterator* ZipPackage::newIterator (const IUrl& folderUrl, int32 mode)
     });
 }
 
+IStream* ZipPackage::createNewFile (const IUrl& itemUrl)
+{
+    // the look and the create under one hold of the lock: nobody makes the item in between
+    std::lock_guard guard (lock);
+    if (exists (itemUrl))
+        return fail (kAlreadyExists), nullptr;
+    return openStream (itemUrl, kOpenCreate, nullptr);
+}
+
 bool ZipPackage::makeFolder (const IUrl& itemUrl)
 {
     std::lock_guard guard (lock);

@@ -81,6 +81,7 @@ public:
     int32 getLastError () override;
     void getErrorText (String& text, int32 code) override;
     ISearcher* createSearcher (ISearchDescription&) override { return nullptr; }   ///< no searches inside
+    IStream* createNewFile (const IUrl& itemUrl) override;
 
     /// Answered by queryInterface with the package itself (retained): how the handler tells its own packages from
     /// other package files. Private to this module.

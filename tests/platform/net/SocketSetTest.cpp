@@ -93,4 +93,44 @@ TEST (SocketSet, AWakeEndsAWaitWithoutEndFromAnotherThreadAndOneBeforeItEndsTheN
     EXPECT_GE (std::chrono::steady_clock::now () - start, std::chrono::milliseconds (40));
 }
 
+TEST (SocketSet, AnInnerSetIsAnsweredOnceUntilRearmed)
+{
+    AutoPtr<ISocketSet> outer = adopt (GetNetwork ()->createSocketSet ());
+    AutoPtr<ISocketSet> inner = adopt (GetNetwork ()->createSocketSet ());
+    ASSERT_TRUE (outer && inner);
+    AutoPtr<ISocket> socket = Datagrams::bound ();
+    AutoPtr<ISocket> sender = Datagrams::bound ();
+    ASSERT_TRUE (socket && sender);
+    int innerCookie = 0;
+    ASSERT_EQ (inner->add (socket, nullptr), kResultOk);
+    ASSERT_EQ (outer->addSet (inner, &innerCookie), kResultOk);
+    EXPECT_EQ (outer->addSet (inner, &innerCookie), kResultFalse);
+    EXPECT_EQ (outer->addSet (outer, &innerCookie), kInvalidArgument);
+    EXPECT_EQ (inner->rearm (outer), kResultFalse) << "not an inner set of it";
+
+    void* ready[4] = {};
+    EXPECT_EQ (outer->wait (0, ready, 4), 0);
+    // Another thread's socket becomes readable while this one waits without end.
+    std::thread writer ([&] {
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        Datagrams::sendTo (sender, socket);
+    });
+    ASSERT_EQ (outer->wait (-1, ready, 4), 1);
+    writer.join ();
+    EXPECT_EQ (ready[0], &innerCookie);
+    EXPECT_EQ (outer->wait (0, ready, 4), 0) << "answered once, though the socket is still readable";
+    EXPECT_EQ (inner->wait (0, ready, 4), 1) << "the inner set still answers its owner";
+
+    ASSERT_EQ (outer->rearm (inner), kResultOk);
+    ASSERT_EQ (outer->wait (0, ready, 4), 1) << "rearmed while a socket is still readable";
+    EXPECT_EQ (ready[0], &innerCookie);
+
+    char byte;
+    ASSERT_EQ (socket->receive (&byte, 1, 0), 1);
+    ASSERT_EQ (outer->rearm (inner), kResultOk);
+    EXPECT_EQ (outer->wait (0, ready, 4), 0) << "rearmed with nothing to read";
+    ASSERT_TRUE (Datagrams::sendTo (sender, socket));
+    EXPECT_EQ (outer->wait (1000, ready, 4), 1);
+}
+
 } // namespace Tyx::Testing

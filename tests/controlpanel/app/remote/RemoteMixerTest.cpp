@@ -8,6 +8,8 @@
 #include "tyx/app/params/IAliasParameter.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/strings/String.h"
+#include "tyx/system/ISignalHandler.h"
+#include "tyx/system/SystemModule.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,27 @@ TEST_F (RemoteMixerTest, ASetReachesTheDeviceAndComesBackToEveryClient)
     const auto sets = setsOf (109);
     ASSERT_EQ (sets.size (), 1u);
     EXPECT_NE (sets[0].find ("0000000000001001 109"), std::string::npos) << sets[0];
+}
+
+TEST_F (RemoteMixerTest, ASetIsEchoedWhenItArrivesNotAtTheNextTick)
+{
+    auto sender = follower ();
+    drain ({sender.get ()});
+    const std::string address = ZELPA::formatStripAddress (2, mixer->strip (2)->getChannelType ());
+    ASSERT_TRUE (sender->send (frameOf (ZELPA::makeParamValue (kRemoteMixerDevice, 1, 0.75, address.c_str ()))));
+    // No tick from here on: only what the event loop does between two ticks, delivering its queue.
+    Tyx::ISignalHandler* handler = GetSignalHandler ();
+    ReceivedFrame echo;
+    const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (2);
+    while (echo.header.magic == 0 && std::chrono::steady_clock::now () < deadline)
+    {
+        if (handler->waitForPending (10))
+            handler->dispatchPending ();
+        echo = readFrame (*sender, 5);
+    }
+    ASSERT_EQ (echo.type (), ZELPA::kParamValue);
+    EXPECT_DOUBLE_EQ (echo.as<ZELPAParamValue> ().value, 0.75);
+    EXPECT_FLOAT_EQ (level (2)->getNormalized (), 0.75f);
 }
 
 TEST_F (RemoteMixerTest, AnEffectsSetIsAPlainValue)

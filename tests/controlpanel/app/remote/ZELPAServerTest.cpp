@@ -4,6 +4,9 @@
 
 #include "tests/support/MessageRecorder.h"
 
+#include "tyx/system/ISignalHandler.h"
+#include "tyx/system/SystemModule.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -360,6 +363,22 @@ TEST_F (ZELPAServerTest, ADiscoveryRoundReadsPastJunkToTheRecordsBehindIt)
     EXPECT_EQ (ZELPA::readText (server->getDiscoveryEntry (0)->senderName, 114), "behind the junk");
 }
 
+TEST_F (ZELPAServerTest, ARoundHearsARecordBehindFiveSecondsOfAJunkStream)
+{
+    // About 390 junk datagrams a second between two rounds, then the record: all of it waits for the round.
+    constexpr int kJunk = 390 * int (ZELPAServer::kDiscoveryPeriod / 1000);
+    LoopbackSocket peer;
+    ASSERT_TRUE (peer.openDatagram ());
+    const std::vector<Tyx::uint8> junk (40, 0xA5);
+    for (int i = 0; i < kJunk; i++)
+        ASSERT_TRUE (peer.sendTo (server->getDiscoveryPort (), junk.data (), junk.size ()));
+    const std::vector<Tyx::uint8> bytes = frameOf (ZELPA::makeDiscoverMe (0x42, "late in the round"));
+    ASSERT_TRUE (peer.sendTo (server->getDiscoveryPort (), bytes.data (), bytes.size ()));
+    tick (ZELPAServer::kDiscoveryPeriod + 1);
+    ASSERT_EQ (server->countDiscoveryEntries (), 1);
+    EXPECT_EQ (ZELPA::readText (server->getDiscoveryEntry (0)->senderName, 114), "late in the round");
+}
+
 TEST_F (ZELPAServerTest, DiscoveryTakesNothingButDiscoveryRecords)
 {
     // A parameter value padded to a discovery datagram's size.
@@ -425,6 +444,27 @@ TEST_F (ZELPAServerTest, AnIdleListenerNeverWakes)
     // A window in which a listener that looks at a flag every 100 ms would wake at least twice.
     std::this_thread::sleep_for (std::chrono::milliseconds (300));
     EXPECT_LE (threadWakeups ("NetParamListener") - before, 1);
+}
+
+TEST_F (ZELPAServerTest, AnIncompleteFrameDoesNotKeepTheListenerAndTheGUIThreadBusy)
+{
+    auto client = connect ();
+    hello (*client, kServerDevice);
+    const std::vector<Tyx::uint8> frame = frameOf (ZELPA::makeHello (kServerDevice, "half", "id"));
+    ASSERT_TRUE (client->send (std::vector<Tyx::uint8> (frame.begin (), frame.begin () + 4)));
+    // No tick: only the loop's queue, as between ticks. The bytes stay readable; each serve finds no whole frame.
+    Tyx::ISignalHandler* handler = GetSignalHandler ();
+    const long before = threadWakeups ("NetParamListener");
+    ASSERT_GE (before, 0);
+    const auto end = std::chrono::steady_clock::now () + std::chrono::milliseconds (200);
+    while (std::chrono::steady_clock::now () < end)
+        if (handler->waitForPending (5))
+            handler->dispatchPending ();
+    EXPECT_LE (threadWakeups ("NetParamListener") - before, 3);
+    // The rest comes: the frame is read and the client stays.
+    ASSERT_TRUE (client->send (std::vector<Tyx::uint8> (frame.begin () + 4, frame.end ())));
+    settle ();
+    EXPECT_EQ (server->countConnections (), 1);
 }
 
 TEST_F (ZELPAServerTest, TheListenerStopsWithinASecond)

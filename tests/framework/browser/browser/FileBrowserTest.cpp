@@ -613,3 +613,77 @@ TEST_F (FileBrowserTest, WithFoldersOnlyInTheTreeACreatedFileShowsInTheListedFol
     EXPECT_EQ (folderRebuilds, (std::map<std::string, int> {{mine + "/Inner", 1}}));
     EXPECT_EQ (listedTitles (), "deep, x.txt, \xc3\xa9 new.txt");
 }
+
+// As the program builds it (folders only in the tree), a file or folder that goes away, by "FileRemoved" or by a
+// drop that moves it, leaves the list's rows.
+TEST_F (FileBrowserTest, WithFoldersOnlyInTheTreeAGoneFileOrFolderLeavesTheList)
+{
+    browser->setOptions (Browser::kShowList);
+    makeViews ();
+    BrowserNode* inner = node ("M\xc3\xa9 folder/Inner");
+    ASSERT_TRUE (inner);
+
+    browser->setFocusNode (inner, true);
+    ASSERT_EQ (listedTitles (), "deep, x.txt");
+    std::filesystem::remove (mine + "/Inner/x.txt");
+    announce ("FileRemoved", mine + "/Inner/x.txt");
+    EXPECT_EQ (listedTitles (), "deep");
+    std::filesystem::remove (mine + "/Inner/deep");
+    announce ("FileRemoved", mine + "/Inner/deep", IUrl::kFolder);
+    EXPECT_EQ (listedTitles (), "");
+
+    // dragged onto the "Inner" row: moved there, so its row in the listed folder goes
+    browser->setFocusNode (mineNode, true);
+    ASSERT_EQ (listedTitles (), "Inner, a b.txt, \xc3\xa9.txt");
+    AutoPtr<IDragOperation> drag = dragOfFiles ({mine + "/a b.txt"});
+    ASSERT_TRUE (browser->canInsertData (nullptr, drag, drag, list));
+    GetAlertService ()->queueAnswer (kAnswerYes);
+    drag->setDropTarget (list, Point (10, 10), 0);      // the first row
+    EXPECT_EQ (drag->run (list), 4);
+    EXPECT_TRUE (std::filesystem::exists (mine + "/Inner/a b.txt"));
+    EXPECT_EQ (listedTitles (), "Inner, \xc3\xa9.txt");
+}
+
+// With root navigation, the folder the root was moved into, or a folder above it, goes away: the root goes back to
+// the nearest ancestor still present, which the list then shows.
+TEST_F (FileBrowserTest, WhenTheRootsFolderGoesTheRootGoesBackToTheNearestAncestorPresent)
+{
+    struct Case
+    {
+        const char* name;
+        std::string removed;
+        const char* rootAfter;      ///< path below the tree root; empty for the tree root
+        const char* listedAfter;
+    };
+    const Case cases[] = {
+        {"the root's own folder", "M\xc3\xa9 folder/Inner", "M\xc3\xa9 folder", "a b.txt, \xc3\xa9.txt"},
+        {"a folder above the root", "M\xc3\xa9 folder", "", "Other"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        browser = makeAuto<FileBrowser> (String ("files"), String ("Files"));
+        browser->setOptions (Browser::kShowList | Browser::kRootNavigation);
+        mineNode = addCounting (mine);
+        otherNode = addCounting (other);
+        makeViews ();
+        BrowserNode* inner = node ("M\xc3\xa9 folder/Inner");
+        ASSERT_TRUE (inner);
+        ASSERT_TRUE (browser->setRootNode (inner, false, true));
+        browser->setFocusNode (inner, true);
+
+        std::filesystem::remove_all (top + "/" + c.removed);
+        announce ("FileRemoved", top + "/" + c.removed, IUrl::kFolder);
+        BrowserNode* expected = *c.rootAfter ? node (c.rootAfter, false) : browser->getTreeRoot ();
+        ASSERT_TRUE (expected);
+        EXPECT_EQ (browser->getRootNode (), expected);
+        EXPECT_EQ (browser->getFocusNode (), expected);
+        EXPECT_EQ (listedTitles (), c.listedAfter);
+        EXPECT_EQ (node (c.removed, false), nullptr);
+        tree = nullptr;
+        list = nullptr;
+        browser->terminate ();
+        writeFile (mine + "/a b.txt", "again");
+        std::filesystem::create_directories (mine + "/Inner/deep");
+    }
+}

@@ -68,6 +68,13 @@ protected:
     void SetUp () override
     {
         BrowserTest::SetUp ();
+        buildBrowser ();
+    }
+
+    void buildBrowser ()
+    {
+        log.clear ();
+        nodes.clear ();
         browser = makeAuto<Browser> (String ("remover"));
         folder = new FolderNode (String ("A"));
         for (const char* title : {"n1", "n2", "n3"})
@@ -160,4 +167,39 @@ TEST_F (NodeRemoverTest, DeferredRemovalWaitsForThePostedMessage)
     GetSignalHandler ()->dispatchPending ();
     EXPECT_EQ (listedCount (), 2);
     EXPECT_EQ (folder->getSubNodeIndex (nodes[2]), 1);
+}
+
+// The window closes and the browser goes (terminated or just dropped) while the deletion waits for the desktop or
+// for the posted message: the deferred step must not reach into a freed browser or freed nodes.
+TEST_F (NodeRemoverTest, ADeferredStepOutlivesItsBrowser)
+{
+    struct Case
+    {
+        const char* name;
+        bool desktopKeepsIt;
+        bool terminate;
+    };
+    for (const Case& c : {Case {"desktop deferral, dropped", true, false}, Case {"desktop deferral, terminated", true, true},
+                          Case {"posted removal, dropped", false, false}, Case {"posted removal, terminated", false, true}})
+    {
+        SCOPED_TRACE (c.name);
+        buildBrowser ();
+        GetDesktop ()->setDeferCommandAnswer (c.desktopKeepsIt);
+        nodes[0]->deferRemoval = true;
+        EXPECT_TRUE (deleteSelection ({0, 1}));
+        window->close ();
+        window = nullptr;
+        view = nullptr;
+        if (c.terminate)
+            browser->terminate ();
+        browser = nullptr;
+        if (c.desktopKeepsIt)
+        {
+            EXPECT_EQ (GetDesktop ()->resendDeferredCommands (), 1);
+        }
+        GetSignalHandler ()->dispatchPending ();
+        EXPECT_EQ (log, (std::vector<std::string> {"delete n1", "delete n2"}));
+        EXPECT_EQ (GetDesktop ()->countDeferredCommands (), 0);
+        GetDesktop ()->setDeferCommandAnswer (false);
+    }
 }

@@ -1,8 +1,10 @@
 #include "framework/browser/BrowserTestSupport.h"
 #include "browser/fileops/FileOperations.h"
 #include "browser/fileops/FileTransferOperation.h"
+#include "core/files/File.h"
 #include "support/OutsideTool.h"
 #include "support/QuietProgress.h"
+#include "support/Text.h"
 
 #include "tyx/gui/IProgressRecorder.h"
 #include "tyx/system/IProgressNotify.h"
@@ -135,6 +137,49 @@ TEST_F (FileTransfer, CopyingOntoANameGivesAUniqueNameAndKeepsTheOldFile)
     EXPECT_EQ (python (kHash, quoted (work ("Target/Song.wav"))), before);
     EXPECT_EQ (listing (work ("Target")), "Song 2.wav Song.wav");
     EXPECT_EQ (readFile (work ("Target/Song 2.wav")), "new take");
+}
+
+// A name at the limit of 255 bytes copied beside itself: the copy's stem gives way; a name that leaves no room for
+// the number fails that task, says why, and the run ends with the failure alert.
+TEST_F (FileTransfer, ALongNameCopiedBesideItselfShortensItsStemOrFailsThatTask)
+{
+    struct Case
+    {
+        const char* name;
+        std::string file;
+        std::string copy;       ///< empty: no unique name fits
+    };
+    const Case cases[] = {
+        {"a long stem", std::string (251, 'a') + ".txt", std::string (249, 'a') + " 2.txt"},
+        {"all extension", "a." + std::string (253, 'x'), ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        GetAlertService ()->clearAlerts ();
+        writeFile (work (c.file), "take");
+        FileTransferOperation copy (FileTransferOperation::kCopy);
+        copy.setDestinationFolder (fileUrl (root + "/work", IUrl::kFolder));
+        ASSERT_TRUE (copy.addFile (fileUrl (work (c.file))));
+        answerYes ();
+        EXPECT_EQ (copy.run (String ()), !c.copy.empty ());
+        if (!c.copy.empty ())
+        {
+            EXPECT_EQ (readFile (work (c.copy)), "take");
+            EXPECT_EQ (GetAlertService ()->countAlerts (), 1);      // the question only
+        }
+        else
+        {
+            EXPECT_EQ (copy.getTask (0)->getState (), BatchOperation::Task::kFailed);
+            String invalid;
+            File::getFileSystem ().getErrorText (invalid, IFileSystem::kInvalidUrl);
+            EXPECT_EQ (utf8 (copy.getTask (0)->getErrorText ()).rfind (utf8 (invalid), 0), 0u)   // not "already exists"
+                << utf8 (copy.getTask (0)->getErrorText ());
+            EXPECT_EQ (GetAlertService ()->countAlerts (), 2);      // the question, then the failure
+        }
+        std::filesystem::remove_all (root + "/work");
+        std::filesystem::create_directories (root + "/work");
+    }
 }
 
 TEST_F (FileTransfer, MovingKeepsTheContentAndAnnouncesInOrder)

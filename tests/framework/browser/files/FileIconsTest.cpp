@@ -1,6 +1,9 @@
 #include "framework/browser/BrowserTestSupport.h"
 #include "browser/files/FileIcons.h"
 
+#include "core/containers/UnknownList.h"
+#include "core/dictionaries/StringDictionary.h"
+#include "support/Text.h"
 #include "tyx/core/filetypes/FileType.h"
 #include "tyx/gui/IImage.h"
 
@@ -139,3 +142,35 @@ TEST_F (FileIconsTest, ScriptsFindTheDelegateAsAHostClass)
 }
 
 } // namespace
+
+// The user icons stored into a dictionary and an image list come back whole in another instance; entries that
+// name no number or no image are passed over, and a restore replaces what was set before.
+TEST_F (FileIconsTest, UserIconsGoIntoAnImageListAndComeBack)
+{
+    makeIcons ({"wave", "midi", "old"});
+    IImage* wave = theme->getImage ("wave");
+    IImage* midi = theme->getImage ("midi");
+    ASSERT_TRUE (wave && midi);
+    icons->setUserIcon (CString ("wav"), wave);
+    icons->setUserIcon (CString ("mid"), midi);
+
+    auto images = makeAuto<UnknownList> ();
+    images->add (theme->getImage ("old"), true);     // a list that holds something already
+    auto dictionary = makeAuto<StringDictionary> ();
+    icons->storeUserIcons (*dictionary, *images);
+    EXPECT_EQ (utf8 (dictionary->lookup (String ("wav"))), "1");
+    EXPECT_EQ (utf8 (dictionary->lookup (String ("mid"))), "2");
+
+    dictionary->set (String ("txt"), String ("many"));       // no number
+    dictionary->set (String ("aif"), String ("7"));          // past the list
+    auto notAnImage = makeAuto<UnknownList> ();
+    images->add (static_cast<IUnknownList*> (notAnImage.get ()), true);
+    dictionary->set (String ("bin"), String ("3"));          // not an image
+    auto restored = makeAuto<FileIcons> ();
+    restored->setUserIcon (CString ("ogg"), wave);
+    restored->restoreUserIcons (*dictionary, *images);
+    EXPECT_EQ (restored->findImage (CString ("FileIcon:wav")), wave);
+    EXPECT_EQ (restored->findImage (CString ("FileIcon:mid")), midi);
+    for (const char* gone : {"FileIcon:ogg", "FileIcon:txt", "FileIcon:aif", "FileIcon:bin"})
+        EXPECT_EQ (restored->findImage (CString (gone)), nullptr) << gone;
+}

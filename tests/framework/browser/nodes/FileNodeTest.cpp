@@ -328,6 +328,42 @@ TEST_F (FileNodeBrowserTest, DeletingLeavesTheNodesWhoseFilesCouldNotGo)
     EXPECT_EQ (node ("b.txt"), b);
 }
 
+// A folder deleted together with a file inside it, in either order or through a link to the folder: the folder
+// goes to the trash once and the file goes with it, without a question for the file or a failure alert.
+TEST_F (FileNodeBrowserTest, DeletingAFolderWithAFileInsideItAsksNothingMore)
+{
+    struct Case
+    {
+        const char* name;
+        const char* first;
+        const char* second;
+    };
+    for (const Case& c : {Case {"folder first", "A", "A/inner.txt"}, Case {"file first", "A/inner.txt", "A"},
+                          Case {"the file through a link", "A", "L/inner.txt"}})
+    {
+        SCOPED_TRACE (c.name);
+        std::filesystem::create_directories (top + "/A");
+        writeFile (top + "/A/inner.txt", "inner");
+        std::filesystem::remove_all (root + "/data/Trash");
+        browser->refreshNode (directory, false);
+        browser->setFocusNode (directory, true);
+        BrowserNode* first = node (c.first);
+        BrowserNode* second = node (c.second);
+        ASSERT_TRUE (first && second);
+        GetAlertService ()->clearAlerts ();
+        GetAlertService ()->queueAnswer (kAnswerYes);   // delete these files
+        GetAlertService ()->queueAnswer (kAnswerNo);    // not permanently, were it asked
+        auto selection = selectionOf ({first, second});
+        EXPECT_TRUE (browser->getListModel ()->interpretItemCommand (fileCommand ("Edit", "Delete"), ItemIndex {0, 0}, selection));
+        GetSignalHandler ()->flush ();
+        EXPECT_EQ (GetAlertService ()->countAlerts (), 1);      // the confirmation only
+        EXPECT_FALSE (std::filesystem::exists (top + "/A"));
+        EXPECT_TRUE (std::filesystem::exists (root + "/data/Trash/files/A/inner.txt"));
+        EXPECT_EQ (first->getParent (), nullptr);
+        EXPECT_EQ (second->getParent (), nullptr);
+    }
+}
+
 TEST_F (FileNodeBrowserTest, NewFolderTwiceGivesUniqueNames)
 {
     dialogs->queueAnswer (kDialogAccepted, String ("New folder"));

@@ -67,16 +67,19 @@ public:
 
 TEST_F (FileUtilities, MakesUniqueNamesInTheFolder)
 {
-    writeFile (work ("Preset.xml"), "");
-    writeFile (work ("Preset 2.xml"), "");
-    writeFile (work ("Take 7.wav"), "");
+    // names at the limit of 255 bytes: the stem gives way by whole characters, the extension stays
+    const std::string longStem (251, 'a');
+    const std::string euroStem = std::string (248, 'b') + "\xe2\x82\xac";
+    for (const std::string& name : {std::string ("Preset.xml"), std::string ("Preset 2.xml"), std::string ("Take 7.wav"),
+                                     longStem + ".txt", euroStem + ".txt"})
+        writeFile (work (name), "");
     std::filesystem::create_directory (work ("New folder"));
     struct Case
     {
-        const char* name;
+        std::string name;
         int32 type;
         bool force;
-        const char* expected;
+        std::string expected;
     };
     const Case cases[] = {
         {"Free.xml", IUrl::kFile, false, "Free.xml"},           // nothing there: unchanged
@@ -85,6 +88,8 @@ TEST_F (FileUtilities, MakesUniqueNamesInTheFolder)
         {"Preset 2.xml", IUrl::kFile, false, "Preset 3.xml"},   // counts on, not "Preset 2 2"
         {"Take 7.wav", IUrl::kFile, false, "Take 8.wav"},
         {"New folder", IUrl::kFolder, false, "New folder 2"},
+        {longStem + ".txt", IUrl::kFile, false, std::string (249, 'a') + " 2.txt"},
+        {euroStem + ".txt", IUrl::kFile, false, std::string (248, 'b') + " 2.txt"},     // not half a character
     };
     for (const Case& c : cases)
     {
@@ -95,6 +100,12 @@ TEST_F (FileUtilities, MakesUniqueNamesInTheFolder)
     }
     TestUrl invalid ("file", "", IUrl::kFile);
     EXPECT_FALSE (utilities.makeUnique (nullptr, invalid, false));
+    // an extension that leaves no room for the number: no unique name, and the url is left as it was
+    const std::string allExtension = "a." + std::string (253, 'x');
+    writeFile (work (allExtension), "");
+    TestUrl tooLong = TestUrl::file (work (allExtension), IUrl::kFile);
+    EXPECT_FALSE (utilities.makeUnique (nullptr, tooLong, false));
+    EXPECT_EQ (tooLong.posix (), work (allExtension));
 }
 
 TEST_F (FileUtilities, MakesLegalFileNames)
@@ -326,3 +337,54 @@ TEST_F (FileUtilities, AtomicStreamReplacesTheFileALinkPointsTo)
 }
 
 } // namespace
+
+TEST_F (FileUtilities, CreateFilesWritesTheMissingOnesWholeAndLeavesEverythingThere)
+{
+    std::filesystem::create_directories (work ("a"));
+    std::filesystem::create_directories (work ("b"));
+    writeFile (work ("a/mine.xml"), "user");
+    ASSERT_EQ (symlink ("nowhere", work ("b/link.xml").c_str ()), 0);
+    struct Row
+    {
+        const char* path;
+        const char* bytes;
+        int32 result;
+        const char* after;      ///< the file's content afterwards; null: nothing there
+    };
+    const Row rows[] = {
+        {"a/one.xml", "first", IFileSystem::kNoError, "first"},
+        {"a/mine.xml", "factory", IFileSystem::kAlreadyExists, "user"},
+        {"b/two.xml", "", IFileSystem::kNoError, ""},
+        {"b/link.xml", "factory", IFileSystem::kAlreadyExists, nullptr},
+        {"missing/three.xml", "third", IFileSystem::kNotFound, nullptr},
+        {"b/four.xml", "fourth", IFileSystem::kNoError, "fourth"},
+    };
+    std::vector<TestUrl> urls;
+    for (const Row& row : rows)
+        urls.push_back (TestUrl::file (work (row.path)));
+    std::vector<const IUrl*> targets;
+    std::vector<const void*> data;
+    std::vector<int64> sizes;
+    for (size_t i = 0; i < std::size (rows); i++)
+    {
+        targets.push_back (&urls[i]);
+        data.push_back (rows[i].bytes);
+        sizes.push_back (int64 (std::strlen (rows[i].bytes)));
+    }
+    std::vector<int32> results (std::size (rows), -1);
+    EXPECT_EQ (utilities.createFiles (targets.data (), data.data (), sizes.data (), int32 (std::size (rows)), results.data ()), 3);
+    EXPECT_EQ (GetFileSystem ()->getLastError (), IFileSystem::kNotFound);
+    for (size_t i = 0; i < std::size (rows); i++)
+    {
+        SCOPED_TRACE (rows[i].path);
+        EXPECT_EQ (results[i], rows[i].result);
+        if (rows[i].after)
+        {
+            EXPECT_EQ (readFile (work (rows[i].path)), rows[i].after);
+        }
+    }
+    EXPECT_FALSE (present (work ("nowhere")));
+    // No temporary file is left beside any target.
+    EXPECT_EQ (listing (work ("a")), "mine.xml one.xml");
+    EXPECT_EQ (listing (work ("b")), "four.xml link.xml two.xml");
+}

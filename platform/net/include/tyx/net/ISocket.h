@@ -10,7 +10,8 @@ namespace Tyx {
 class ISocket : public IUnknown
 {
 public:
-    /// Sets an option (SocketOption) to a value (0 off, else on); kInvalidArgument for an unknown option.
+    /// Sets an option (SocketOption) to a value (0 off, else on; a size in bytes for kSocketOptionReceiveBuffer);
+    /// kInvalidArgument for an unknown option or a negative size.
     virtual tresult setOption (int32 option, int32 value) = 0;
     /// Binds to a local address and port (port 0: the system chooses one; see getBoundAddress).
     virtual tresult bind (const SocketAddress& address) = 0;

@@ -20,7 +20,8 @@ enum SocketOption : int32
     kSocketOptionReuseAddress = 100,    ///< SO_REUSEADDR
     kSocketOptionBroadcast = 101,       ///< SO_BROADCAST
     kSocketOptionNonBlocking = 102,     ///< send, receive and connect return at once instead of waiting
-    kSocketOptionNoDelay = 103          ///< TCP_NODELAY: a write goes out at once, not held for an acknowledgement
+    kSocketOptionNoDelay = 103,         ///< TCP_NODELAY: a write goes out at once, not held for an acknowledgement
+    kSocketOptionReceiveBuffer = 104    ///< SO_RCVBUF: the value is the bytes asked for; the system may give less
 };
 
 /// Flags of ISocket::receive.
