@@ -5,6 +5,7 @@
 #include "browser/browser/BrowserState.h"
 #include "browser/browser/IObjectFilter.h"
 #include "browser/browser/NewTabTarget.h"
+#include "browser/dragdrop/FileDraghandler.h"
 #include "browser/extensions/BrowserExtender.h"
 #include "browser/extensions/IBrowserExtension.h"
 #include "browser/browser/BrowserTreeModel.h"
@@ -127,6 +128,8 @@ Object* Browser::clone () const
 tresult Browser::queryInterface (UIDRef iid, void** object)
 {
     if (object && answerInterface<INavigationServer> (this, iid, object))
+        return kResultOk;
+    if (object && answerInterface<INodeHost> (this, iid, object))
         return kResultOk;
     return Component::queryInterface (iid, object);
 }
@@ -609,6 +612,16 @@ BrowserNode* Browser::nodeForItem (IItemView* itemView, const ItemIndex& item)
     return nullptr;
 }
 
+FileRenamer* Browser::createRenamer (BrowserNode*)
+{
+    return nullptr;
+}
+
+bool Browser::installFileDropHandler (IUnknown* data, IDragSession* session, IView* view)
+{
+    return Browsable::FileDraghandler::install (data, session, view, this);
+}
+
 void Browser::collectNodes (Container& nodes, IUnknownList& selection)
 {
     AutoPtr<IUnknownIterator> iterator = adopt (selection.createIterator ());
@@ -618,17 +631,7 @@ void Browser::collectNodes (Container& nodes, IUnknownList& selection)
         // a view's selection holds its tree items, or the objects themselves
         if (UnknownPtr<ITreeItem> treeItem (entry); treeItem)
             entry = treeItem->getObject ();
-        collectNode (nodes, entry);
-    }
-}
-
-void Browser::collectNode (Container& nodes, IUnknown* object)
-{
-    if (auto* node = Tyx::unknownCast<BrowserNode> (object))
-    {
-        node->retain ();
-        if (!nodes.add (node))
-            node->release ();
+        BrowserNode::collectNode (nodes, entry);
     }
 }
 

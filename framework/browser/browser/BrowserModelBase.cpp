@@ -1,7 +1,7 @@
 #include "browser/browser/BrowserModelBase.h"
 
 #include "browser/browser/Browser.h"
-#include "browser/browser/NodeRemover.h"
+#include "browser/nodes/NodeRemover.h"
 #include "browser/nodes/BrowserNode.h"
 #include "core/containers/ObjectList.h"
 #include "tyx/base/Variant.h"
@@ -123,7 +123,7 @@ bool BrowserModelBase::onItemDetailClicked (const ItemIndex& item, int32 column,
 bool BrowserModelBase::openItem (const ItemIndex& item)
 {
     BrowserNode* node = resolveNode (item);
-    Browser* owner = node ? node->getBrowser () : nullptr;
+    auto* owner = node ? dynamic_cast<Browser*> (node->getBrowser ()) : nullptr;
     return owner && owner->openNode (node);
 }
 
@@ -216,7 +216,7 @@ bool BrowserModelBase::interpretItemCommand (const CommandMsg& command, const It
 
     if (command.category == "Edit" && command.name == "Delete")
     {
-        auto remover = makeAuto<NodeRemover> (*this, selection);
+        auto remover = makeAuto<NodeRemover> (browser, selection);
         return remover->perform (command.isCheckOnly ());
     }
 

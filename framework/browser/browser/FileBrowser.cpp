@@ -304,7 +304,7 @@ void FileNodeTraverser::traverse (BrowserNode* node)
         // the volume list is not asked to list the volumes again: only the items the tree has are walked
         AutoPtr<IUnknownIterator> items = adopt (browser->newChildItemIterator (node));
         while (items && !items->done ())
-            Browser::collectNode (nodes, items->nextUnknown ());
+            BrowserNode::collectNode (nodes, items->nextUnknown ());
     }
     else if (auto* folder = Tyx::unknownCast<Browsable::DirectoryNode> (node->asUnknown ()))
     {
@@ -329,7 +329,7 @@ void FileNodeTraverser::traverse (BrowserNode* node)
     else if (auto* folderNode = Tyx::unknownCast<FolderNode> (node->asUnknown ()))
     {
         for (int32 index = 0; index < folderNode->countSubNodes (); ++index)
-            Browser::collectNode (nodes, folderNode->getSubNode (index)->asUnknown ());
+            BrowserNode::collectNode (nodes, folderNode->getSubNode (index)->asUnknown ());
     }
     for (int32 index = 0; index < nodes.count () && !stopped; ++index)
         traverse (static_cast<BrowserNode*> (nodes.at (index)));

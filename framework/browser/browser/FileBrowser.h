@@ -59,7 +59,7 @@ public:
     bool canInsertData (BrowserNode* node, IUnknown* data, IDragSession* session, IView* targetView) override;
 
     /// The renamer of a node ("Rename File" asks it first; the caller's reference); none here.
-    virtual FileRenamer* createRenamer (BrowserNode* node);
+    FileRenamer* createRenamer (BrowserNode* node) override;
 
 protected:
     IUrlFilter* urlFilter = nullptr;            ///< owned; every folder node made here is handed it

@@ -50,9 +50,9 @@ bool anyUrl (const PathList& list, Test test)
 
 } // namespace
 
-FileDraghandler::FileDraghandler (IView* view, Browser* browser) : FileDraghandlerBase (view, browser) {}
+FileDraghandler::FileDraghandler (IView* view, INodeHost* browser) : FileDraghandlerBase (view, browser) {}
 
-bool FileDraghandler::install (IUnknown* data, IDragSession* session, IView* view, Browser* browser)
+bool FileDraghandler::install (IUnknown* data, IDragSession* session, IView* view, INodeHost* browser)
 {
     if (!session)
         return false;

@@ -6,7 +6,7 @@
 
 namespace Tyx {
 
-class Browser;
+class INodeHost;
 class BrowserNode;
 class IItemView;
 
@@ -31,7 +31,7 @@ public:
 
     /// With an item view on the view and a browser, the item view's own drag handler (mode 2, asking this
     /// verifier) becomes the child handler.
-    FileDraghandlerBase (IView* view, Browser* browser);
+    FileDraghandlerBase (IView* view, INodeHost* browser);
     ~FileDraghandlerBase () override;
 
     // IUnknown
@@ -58,7 +58,7 @@ public:
     /// The format with "%(1)" replaced by the target folder's name.
     String formatTargetText (const String& format) const;
 
-    Browser* getBrowser () const { return browser; }
+    INodeHost* getBrowser () const { return browser; }
     BrowserNode* getTargetNode () const { return targetNode; }     ///< borrowed; null while there is no target
     const Url& getTargetUrl () const { return targetUrl; }
     IItemView* getItemView () const { return itemView; }            ///< borrowed; null when the view has none
@@ -66,7 +66,7 @@ public:
 
 protected:
     AutoPtr<IItemView> itemView;
-    Browser* browser = nullptr;         ///< not retained: the browser outlives the drags over its views
+    INodeHost* browser = nullptr;         ///< not retained: the browser outlives the drags over its views
     AutoPtr<BrowserNode> targetNode;
     Url targetUrl;
     int32 flags = 0;

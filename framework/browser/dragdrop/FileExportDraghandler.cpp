@@ -41,7 +41,7 @@ FileExportDraghandler::Alternative::Alternative (IExportFilter* filter)
         title = type.getDescription ();
 }
 
-FileExportDraghandler::FileExportDraghandler (IView* view, Browser* browser) : FileDraghandlerBase (view, browser)
+FileExportDraghandler::FileExportDraghandler (IView* view, INodeHost* browser) : FileDraghandlerBase (view, browser)
 {
     flags |= kSearchParents;
     entries.setOwnsObjects (true);

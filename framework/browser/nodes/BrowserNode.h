@@ -6,7 +6,7 @@
 
 namespace Tyx {
 
-class Browser;
+class INodeHost;
 class Container;
 class IMenu;
 class ISearchProvider;
@@ -31,7 +31,7 @@ public:
     BrowserNode* getParent () const { return parent; }
     void setParent (BrowserNode* node) { parent = node; }   ///< not retained
 
-    virtual Browser* getBrowser ();                 ///< the parent's; null at the top
+    virtual INodeHost* getBrowser ();               ///< the parent's; null at the top
     virtual void setTitleKey (const TranslatedString& key);
     virtual bool isFolder ();
     virtual bool hasSubNodes ();                    ///< isFolder
@@ -62,6 +62,8 @@ public:
     const String& getTitle () override { return ListViewItem::getTitle (); }
     using ListViewItem::getTitle;
 
+    /// Adds the browser node behind an object (retained into the container); anything else is left out.
+    static void collectNode (Container& nodes, IUnknown* object);
     /// True when the node is the parent, the parent's parent and so on.
     bool isDescendantOf (const BrowserNode* node) const;
     /// The nearest ancestor of that class (or derived), or null.

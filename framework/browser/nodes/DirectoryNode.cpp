@@ -2,8 +2,7 @@
 
 #include "browser/fileops/FileOperations.h"
 #include "browser/files/FileIcons.h"
-#include "browser/browser/Browser.h"
-#include "browser/dragdrop/FileDraghandler.h"
+#include "browser/nodes/INodeHost.h"
 #include "browser/nodes/FileNodeFactory.h"
 #include "core/containers/ObjectList.h"
 #include "core/files/File.h"
@@ -47,7 +46,8 @@ bool DirectoryNode::canInsertData (IUnknown* data, IDragSession* session, IView*
 {
     if (!url || File::getFileSystem ().isWriteProtected (*url))
         return false;
-    return FileDraghandler::install (data, session, view, getBrowser ());
+    INodeHost* host = getBrowser ();
+    return host && host->installFileDropHandler (data, session, view);
 }
 
 bool DirectoryNode::insertData (IUnknown*, IDragSession*)
@@ -122,7 +122,7 @@ bool DirectoryNode::addSubNodeForUrl (const IUrl& entry)
     BrowserNode* node = createSubNode (copy);
     if (!node)
         return false;
-    Browser* browser = getBrowser ();
+    INodeHost* browser = getBrowser ();
     if (!browser)
     {
         node->release ();

@@ -1,9 +1,8 @@
 #include "browser/nodes/FileNode.h"
 
 #include "app/commands/CommandRegistry.h"
-#include "browser/browser/Browser.h"
-#include "browser/browser/FileBrowser.h"
-#include "browser/browser/NodeRemover.h"
+#include "browser/nodes/INodeHost.h"
+#include "browser/nodes/NodeRemover.h"
 #include "browser/fileops/FileOperations.h"
 #include "browser/fileops/FileRenamer.h"
 #include "browser/fileops/FileTransferOperation.h"
@@ -216,10 +215,10 @@ bool FileNode::handleCommand (const CommandMsg& message, Container* selectedNode
 bool FileNode::renameFile (const CommandMsg&)
 {
     // a file browser may rename its files its own way (the preset library keeps a document's name in step)
-    Browser* owner = getBrowser ();
+    INodeHost* owner = getBrowser ();
     AutoPtr<FileRenamer> renamer;
-    if (auto* fileBrowser = owner ? Tyx::unknownCast<FileBrowser> (owner->asUnknown ()) : nullptr)
-        renamer = adopt (fileBrowser->createRenamer (this));
+    if (owner)
+        renamer = adopt (owner->createRenamer (this));
     if (!renamer)
         renamer = makeAuto<FileRenamer> (*url, true);
     if (!renamer->runDialog (pick (*url, FileOperations::getRenameFolderTitle (), FileOperations::getRenameFileTitle ())))
@@ -231,7 +230,7 @@ bool FileNode::renameFile (const CommandMsg&)
     retain ();  // a refresh of the parent may release this node
     AutoPtr<FileNode> self (this);
     setUrl (newUrl);
-    Browser* browser = getBrowser ();
+    INodeHost* browser = getBrowser ();
     if (!browser)
         return true;
     BrowserNode* parent = getParent ();

@@ -1,7 +1,7 @@
 #include "browser/nodes/PackageNode.h"
 
 #include "app/models/ItemModelPainter.h"
-#include "browser/browser/Browser.h"
+#include "browser/nodes/INodeHost.h"
 #include "browser/files/FileIcons.h"
 #include "browser/nodes/FileNodeFactory.h"
 #include "browser/nodes/PackageNodeConstructor.h"
@@ -134,7 +134,7 @@ void PackageNode::setContentShown (bool state)
                 stored->release ();
         }
     }
-    if (Browser* browser = getBrowser ())
+    if (INodeHost* browser = getBrowser ())
         browser->refreshNode (this, false);
 }
 

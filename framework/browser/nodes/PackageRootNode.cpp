@@ -1,6 +1,6 @@
 #include "browser/nodes/PackageRootNode.h"
 
-#include "browser/browser/Browser.h"
+#include "browser/nodes/INodeHost.h"
 #include "browser/nodes/VolumeNode.h"
 #include "core/messages/SignalSource.h"
 #include "core/objects/Message.h"
@@ -51,7 +51,7 @@ void PackageRootNode::notify (ISubject* subject, IMessage& message)
         if (!busy)
         {
             busy = true;
-            if (Browser* browser = getBrowser ())
+            if (INodeHost* browser = getBrowser ())
                 browser->refreshNode (this, false);
             busy = false;
         }

@@ -1,6 +1,6 @@
 #include "browser/nodes/UserContentNode.h"
 
-#include "browser/browser/Browser.h"
+#include "browser/nodes/INodeHost.h"
 #include "tyx/core/objects/IMessage.h"
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
@@ -36,7 +36,7 @@ void UserContentNode::notify (ISubject* subject, IMessage& message)
     if (message.getID () == CString ("ContentLocationChanged"))
     {
         updateLocation ();
-        if (Browser* browser = getBrowser ())
+        if (INodeHost* browser = getBrowser ())
             browser->refreshNode (this, false);
         return;
     }

@@ -5,7 +5,7 @@
 #include "browser/nodes/FileNode.h"
 #include "browser/search/SearchDescription.h"
 #include "browser/search/SearchProvider.h"
-#include "browser/search/SearchResultList.h"
+#include "browser/browser/SearchResultList.h"
 
 #include "core/containers/UnknownList.h"
 #include "core/kernel/Kernel.h"

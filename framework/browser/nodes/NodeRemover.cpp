@@ -1,8 +1,7 @@
-#include "browser/browser/NodeRemover.h"
+#include "browser/nodes/NodeRemover.h"
 
-#include "browser/browser/Browser.h"
-#include "browser/browser/BrowserModelBase.h"
 #include "browser/nodes/BrowserNode.h"
+#include "browser/nodes/INodeHost.h"
 #include "core/objects/Message.h"
 #include "tyx/core/containers/IUnknownList.h"
 #include "tyx/gui/GuiModule.h"
@@ -13,21 +12,21 @@
 
 namespace Tyx {
 
-NodeRemover::NodeRemover (BrowserModelBase& model, IUnknownList* selection)
+NodeRemover::NodeRemover (INodeHost* host, IUnknownList* selection)
 {
-    browser.share (model.getBrowser ());
+    browser.share (host);
     selected.setOwnsObjects (true);
     if (selection && browser)
         browser->collectNodes (selected, *selection);
 }
 
-NodeRemover::NodeRemover (Browser* owner, Container& nodes)
+NodeRemover::NodeRemover (INodeHost* owner, Container& nodes)
 {
     browser.share (owner);
     selected.setOwnsObjects (true);
     for (int32 index = 0; index < nodes.count (); ++index)
         if (Object* node = nodes.at (index))
-            Browser::collectNode (selected, node->asUnknown ());
+            BrowserNode::collectNode (selected, node->asUnknown ());
 }
 
 NodeRemover::~NodeRemover ()

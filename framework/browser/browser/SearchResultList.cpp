@@ -1,4 +1,4 @@
-#include "browser/search/SearchResultList.h"
+#include "browser/browser/SearchResultList.h"
 
 #include "app/controls/CreateInstance.h"
 #include "browser/nodes/FileNode.h"

@@ -6,9 +6,8 @@
 
 namespace Tyx {
 
-class Browser;
-class BrowserModelBase;
 class BrowserNode;
+class INodeHost;
 class IUnknownList;
 
 /// Carries out "Delete" on selected nodes. The desktop may keep the work for later and send "perform" back; a
@@ -18,10 +17,10 @@ class IUnknownList;
 class NodeRemover : public Object, public ICommandHandler
 {
 public:
-    /// The nodes the model resolves the selection to, retained.
-    NodeRemover (BrowserModelBase& model, IUnknownList* selection);
+    /// The nodes the host resolves the selection to, retained.
+    NodeRemover (INodeHost* host, IUnknownList* selection);
     /// The container's nodes, retained.
-    NodeRemover (Browser* browser, Container& nodes);
+    NodeRemover (INodeHost* host, Container& nodes);
     ~NodeRemover () override;
 
     // IUnknown
@@ -39,7 +38,7 @@ public:
 
     bool isCheckOnly () const { return checkOnly; }
     void setDeferRemoval (bool state) { deferRemoval = state; }
-    Browser* getBrowser () const { return browser.get (); }
+    INodeHost* getBrowser () const { return browser.get (); }
     const ObjectList& getSelected () const { return selected; }
     bool isPending (const BrowserNode* node) const;
 
@@ -53,7 +52,7 @@ public:
 private:
     bool checkOnly = false;
     bool deferRemoval = false;
-    AutoPtr<Browser> browser;
+    AutoPtr<INodeHost> browser;
     ObjectList selected;        ///< owns its nodes
     ObjectList pending;         ///< not owning
     ObjectList removed;         ///< not owning; the selected list keeps them alive
