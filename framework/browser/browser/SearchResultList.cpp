@@ -1,7 +1,7 @@
 #include "browser/browser/SearchResultList.h"
 
 #include "app/controls/CreateInstance.h"
-#include "browser/nodes/FileNode.h"
+#include "browser/filenodes/FileNode.h"
 #include "browser/search/ISearchProvider.h"
 #include "core/objects/Message.h"
 #include "core/url/Url.h"

@@ -5,7 +5,7 @@
 #include "browser/fileops/FileTransferOperation.h"
 #include "browser/files/FileIcons.h"
 #include "browser/files/UrlKind.h"
-#include "browser/nodes/FileNode.h"
+#include "browser/filenodes/FileNode.h"
 #include "core/files/File.h"
 #include "tyx/gui/Events.h"
 #include "tyx/gui/IDragSession.h"

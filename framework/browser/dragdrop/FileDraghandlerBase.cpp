@@ -1,7 +1,7 @@
 #include "browser/dragdrop/FileDraghandlerBase.h"
 
 #include "browser/nodes/INodeHost.h"
-#include "browser/nodes/DirectoryNode.h"
+#include "browser/filenodes/DirectoryNode.h"
 #include "core/files/File.h"
 #include "tyx/gui/IItemView.h"
 #include "tyx/gui/IView.h"

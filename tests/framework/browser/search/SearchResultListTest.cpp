@@ -2,7 +2,7 @@
 // search's begin and of each batch.
 
 #include "framework/browser/BrowserTestSupport.h"
-#include "browser/nodes/FileNode.h"
+#include "browser/filenodes/FileNode.h"
 #include "browser/search/SearchDescription.h"
 #include "browser/search/SearchProvider.h"
 #include "browser/browser/SearchResultList.h"

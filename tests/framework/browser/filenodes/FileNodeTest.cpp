@@ -2,8 +2,8 @@
 // commands on a browser over a temporary tree with the user's answers queued.
 
 #include "framework/browser/nodes/NodeTestSupport.h"
-#include "browser/nodes/FileNodeFactory.h"
-#include "browser/nodes/FileNodeRecognizer.h"
+#include "browser/filenodes/FileNodeFactory.h"
+#include "browser/filenodes/FileNodeRecognizer.h"
 
 #include "app/commands/CommandRegistry.h"
 #include "core/containers/UnknownList.h"

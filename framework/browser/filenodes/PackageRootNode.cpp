@@ -1,7 +1,7 @@
-#include "browser/nodes/PackageRootNode.h"
+#include "browser/filenodes/PackageRootNode.h"
 
 #include "browser/nodes/INodeHost.h"
-#include "browser/nodes/VolumeNode.h"
+#include "browser/filenodes/VolumeNode.h"
 #include "core/messages/SignalSource.h"
 #include "core/objects/Message.h"
 

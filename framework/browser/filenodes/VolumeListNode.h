@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/nodes/TranslatedDirectoryNode.h"
+#include "browser/filenodes/TranslatedDirectoryNode.h"
 
 namespace Tyx::Browsable {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browser/nodes/BrowserNode.h"
-#include "browser/nodes/IFileNode.h"
+#include "browser/filenodes/IFileNode.h"
 #include "core/url/Url.h"
 
 namespace Tyx {

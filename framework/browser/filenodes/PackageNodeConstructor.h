@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/nodes/FileNodeConstructor.h"
+#include "browser/filenodes/FileNodeConstructor.h"
 #include "tyx/core/filetypes/FileType.h"
 
 namespace Tyx::Browsable {

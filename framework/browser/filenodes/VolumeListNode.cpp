@@ -1,7 +1,7 @@
-#include "browser/nodes/VolumeListNode.h"
+#include "browser/filenodes/VolumeListNode.h"
 
 #include "browser/files/FileIcons.h"
-#include "browser/nodes/VolumeNode.h"
+#include "browser/filenodes/VolumeNode.h"
 #include "tyx/gui/IImage.h"
 
 namespace Tyx::Browsable {

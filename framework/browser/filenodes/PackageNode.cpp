@@ -1,10 +1,10 @@
-#include "browser/nodes/PackageNode.h"
+#include "browser/filenodes/PackageNode.h"
 
 #include "app/models/ItemModelPainter.h"
 #include "browser/nodes/INodeHost.h"
 #include "browser/files/FileIcons.h"
-#include "browser/nodes/FileNodeFactory.h"
-#include "browser/nodes/PackageNodeConstructor.h"
+#include "browser/filenodes/FileNodeFactory.h"
+#include "browser/filenodes/PackageNodeConstructor.h"
 #include "core/attributes/Attributes.h"
 #include "core/containers/ObjectList.h"
 #include "core/files/File.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/dragdrop/IDataTarget.h"
-#include "browser/nodes/FileNode.h"
+#include "browser/filenodes/FileNode.h"
 #include "browser/search/ISearchProvider.h"
 
 namespace Tyx {

@@ -3,11 +3,11 @@
 
 #include "framework/browser/nodes/NodeTestSupport.h"
 #include "browser/files/UrlKind.h"
-#include "browser/nodes/PackageRootNode.h"
-#include "browser/nodes/SystemFolderNode.h"
-#include "browser/nodes/UserContentNode.h"
-#include "browser/nodes/VolumeListNode.h"
-#include "browser/nodes/VolumeNode.h"
+#include "browser/filenodes/PackageRootNode.h"
+#include "browser/filenodes/SystemFolderNode.h"
+#include "browser/filenodes/UserContentNode.h"
+#include "browser/filenodes/VolumeListNode.h"
+#include "browser/filenodes/VolumeNode.h"
 
 #include "core/files/File.h"
 #include "core/kernel/Kernel.h"

@@ -2,7 +2,7 @@
 // factory, "New Folder" and the search provider.
 
 #include "framework/browser/nodes/NodeTestSupport.h"
-#include "browser/nodes/FileNodeFactory.h"
+#include "browser/filenodes/FileNodeFactory.h"
 #include "browser/search/SearchDescription.h"
 
 #include "core/url/UrlFilter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/nodes/DirectoryNode.h"
+#include "browser/filenodes/DirectoryNode.h"
 #include "browser/nodes/TranslatedNode.h"
 
 namespace Tyx::Browsable {

@@ -1,4 +1,4 @@
-#include "browser/nodes/VolumeNode.h"
+#include "browser/filenodes/VolumeNode.h"
 
 #include "browser/files/FileIcons.h"
 #include "browser/files/UrlKind.h"

@@ -1,6 +1,6 @@
-#include "browser/nodes/PackageNodeConstructor.h"
+#include "browser/filenodes/PackageNodeConstructor.h"
 
-#include "browser/nodes/PackageNode.h"
+#include "browser/filenodes/PackageNode.h"
 
 namespace Tyx::Browsable {
 

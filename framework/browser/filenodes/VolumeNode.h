@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/nodes/DirectoryNode.h"
+#include "browser/filenodes/DirectoryNode.h"
 
 namespace Tyx::Browsable {
 

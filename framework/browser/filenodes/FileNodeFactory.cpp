@@ -1,6 +1,6 @@
-#include "browser/nodes/FileNodeFactory.h"
+#include "browser/filenodes/FileNodeFactory.h"
 
-#include "browser/nodes/FileNode.h"
+#include "browser/filenodes/FileNode.h"
 
 namespace Tyx::Browsable {
 

@@ -3,7 +3,7 @@
 // selection of packages follows the node that handles the command.
 
 #include "framework/browser/nodes/NodeTestSupport.h"
-#include "browser/nodes/PackageNode.h"
+#include "browser/filenodes/PackageNode.h"
 
 #include "core/files/File.h"
 #include "core/kernel/Kernel.h"

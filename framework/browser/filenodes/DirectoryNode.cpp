@@ -1,9 +1,9 @@
-#include "browser/nodes/DirectoryNode.h"
+#include "browser/filenodes/DirectoryNode.h"
 
 #include "browser/fileops/FileOperations.h"
 #include "browser/files/FileIcons.h"
 #include "browser/nodes/INodeHost.h"
-#include "browser/nodes/FileNodeFactory.h"
+#include "browser/filenodes/FileNodeFactory.h"
 #include "core/containers/ObjectList.h"
 #include "core/files/File.h"
 #include "tyx/core/url/IUrl.h"

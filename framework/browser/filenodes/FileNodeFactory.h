@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/nodes/FileNodeConstructor.h"
+#include "browser/filenodes/FileNodeConstructor.h"
 #include "core/containers/ObjectList.h"
 #include "core/kernel/Singleton.h"
 

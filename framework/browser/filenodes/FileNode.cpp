@@ -1,4 +1,4 @@
-#include "browser/nodes/FileNode.h"
+#include "browser/filenodes/FileNode.h"
 
 #include "app/commands/CommandRegistry.h"
 #include "browser/nodes/INodeHost.h"

@@ -1,6 +1,6 @@
-#include "browser/nodes/FileNodeRecognizer.h"
+#include "browser/filenodes/FileNodeRecognizer.h"
 
-#include "browser/nodes/FileNode.h"
+#include "browser/filenodes/FileNode.h"
 
 namespace Tyx::Browsable {
 

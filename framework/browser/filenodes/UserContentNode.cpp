@@ -1,4 +1,4 @@
-#include "browser/nodes/UserContentNode.h"
+#include "browser/filenodes/UserContentNode.h"
 
 #include "browser/nodes/INodeHost.h"
 #include "tyx/core/objects/IMessage.h"

@@ -1,4 +1,4 @@
-#include "browser/nodes/TranslatedDirectoryNode.h"
+#include "browser/filenodes/TranslatedDirectoryNode.h"
 
 namespace Tyx::Browsable {
 

@@ -1,4 +1,4 @@
-#include "browser/nodes/SystemFolderNode.h"
+#include "browser/filenodes/SystemFolderNode.h"
 
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
