@@ -10,7 +10,9 @@ class INodeHost;
 class BrowserNode;
 class IItemView;
 
-namespace Browsable {
+} // namespace Tyx
+
+namespace Tyx::Browsable {
 
 /// What the file drop targets of a browser share: the folder node under the pointer that would take the drop
 /// (with its url), the decision which item of the view is that target (the item view's own drag handler asks
@@ -72,5 +74,4 @@ protected:
     int32 flags = 0;
 };
 
-} // namespace Browsable
-} // namespace Tyx
+} // namespace Tyx::Browsable

@@ -9,7 +9,9 @@ namespace Tyx {
 class IFileIterator;
 class IUrlFilter;
 
-namespace Browsable {
+} // namespace Tyx
+
+namespace Tyx::Browsable {
 
 /// The browser node of a folder url: lists the folder's entries (folders first, hidden entries and those the
 /// url filter refuses left out) as new sub nodes on every listing, offers "New Folder", takes file drops and
@@ -71,5 +73,4 @@ protected:
     bool empty = false;
 };
 
-} // namespace Browsable
-} // namespace Tyx
+} // namespace Tyx::Browsable

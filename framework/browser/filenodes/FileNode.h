@@ -8,7 +8,9 @@ namespace Tyx {
 
 class TranslatedString;
 
-namespace Browsable {
+} // namespace Tyx
+
+namespace Tyx::Browsable {
 
 /// The browser node of one file or folder url: titled with the url's name, with the file icon, offering
 /// "Show in Explorer/Finder", "Rename File" and "Delete". Folder, package and volume nodes derive from it.
@@ -83,5 +85,4 @@ protected:
     bool renameFile (const CommandMsg& message);
 };
 
-} // namespace Browsable
-} // namespace Tyx
+} // namespace Tyx::Browsable

@@ -6,7 +6,9 @@ namespace Tyx {
 
 class IUrl;
 
-namespace Browsable {
+} // namespace Tyx
+
+namespace Tyx::Browsable {
 
 class FileNode;
 
@@ -19,5 +21,4 @@ public:
     virtual FileNode* createNode (const IUrl& url) = 0;
 };
 
-} // namespace Browsable
-} // namespace Tyx
+} // namespace Tyx::Browsable

@@ -6,7 +6,9 @@ namespace Tyx {
 
 class IUrl;
 
-namespace Browsable {
+} // namespace Tyx
+
+namespace Tyx::Browsable {
 
 /// What other modules see of a browser node that stands for a file or folder: its url.
 class IFileNode : public IBrowserNode
@@ -17,5 +19,4 @@ public:
     static constexpr UIDBytes iid = uidFromText ("{5545a16e-4fee-4b8d-a7db-9580da08e76e}");
 };
 
-} // namespace Browsable
-} // namespace Tyx
+} // namespace Tyx::Browsable

@@ -11,7 +11,9 @@ class IPackageFile;
 class ObjectList;
 class SignalSink;
 
-namespace Browsable {
+} // namespace Tyx
+
+namespace Tyx::Browsable {
 
 /// A package file: shown as a file until "Show Package Contents", then mounted on its first listing and listed
 /// like a folder. The urls of the packages shown open are kept in the settings ("PackageNode", "paths"), so a
@@ -60,5 +62,4 @@ private:
     void unmount ();
 };
 
-} // namespace Browsable
-} // namespace Tyx
+} // namespace Tyx::Browsable
