@@ -8,7 +8,7 @@
 #include "presets/packages/PresetFile.h"
 #include "presets/packages/PresetFileAttributeHandler.h"
 #include "presets/packages/PresetFileType.h"
-#include "presets/packages/PresetMetaAttributes.h"
+#include "presets/model/PresetMetaAttributes.h"
 #include "presets/packages/PresetPackageHandler.h"
 #include "framework/presets/PresetFileFolder.h"
 #include "support/InflatingZip.h"

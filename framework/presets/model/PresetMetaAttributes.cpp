@@ -1,4 +1,4 @@
-#include "presets/packages/PresetMetaAttributes.h"
+#include "presets/model/PresetMetaAttributes.h"
 
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/SystemModule.h"
