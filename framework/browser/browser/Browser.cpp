@@ -111,8 +111,8 @@ void Browser::construct ()
         if (plugIns->createInstance (kItemTreeClass, IItemTree::iid, reinterpret_cast<void**> (&made)) == kResultOk)
             itemTree = adopt (made);
     }
-    listModel = new BrowserListModel (this);
-    treeModel = new BrowserTreeModel (this, listModel);
+    listModel = makeAuto<BrowserListModel> (this);
+    treeModel = makeAuto<BrowserTreeModel> (this, listModel);
     if (itemTree)
         itemTree->setItemModel (static_cast<IItemModel*> (treeModel));
     parameters.addList (CString ("browserStates"), kBrowserStatesTag);
@@ -141,7 +141,6 @@ Browser::~Browser ()
     {
         // a browser dropped without terminate must not stay registered with the process-wide settings
         Settings::instance ().removeSaver (settingsSaver);
-        settingsSaver->release ();
         settingsSaver = nullptr;
     }
     releaseModels ();
@@ -149,10 +148,6 @@ Browser::~Browser ()
     states.removeAll ();
     rootChain.removeAll ();
     itemTree = nullptr;
-    if (treeRoot)
-        treeRoot->release ();
-    if (columns)
-        columns->release ();
 }
 
 void Browser::releaseModels ()
@@ -164,11 +159,7 @@ void Browser::releaseModels ()
         listView->setItemModel (nullptr);
     if (itemTree)
         itemTree->setItemModel (nullptr);
-    if (treeModel)
-        treeModel->release ();
     treeModel = nullptr;
-    if (listModel)
-        listModel->release ();
     listModel = nullptr;
 }
 
@@ -184,11 +175,7 @@ IItemView* Browser::getListView () const
 
 void Browser::setColumns (IColumnHeaderList* list)
 {
-    if (list)
-        list->retain ();
-    if (columns)
-        columns->release ();
-    columns = list;
+    columns.share (list);
     if (treeModel)
         treeModel->setColumns (list);
     if (listModel)
@@ -211,7 +198,7 @@ RootNode* Browser::getTreeRoot ()
 {
     if (!treeRoot)
     {
-        treeRoot = new RootNode (this, Component::getTitle ());
+        treeRoot = makeAuto<RootNode> (this, Component::getTitle ());
         if (itemTree)
             itemTree->setRootObject (treeRoot->asUnknown ());
         treeRoot->retain ();
@@ -808,7 +795,7 @@ tresult Browser::initialize (IUnknown* newContext)
 {
     if (!settingsSaver)
     {
-        settingsSaver = new SettingsSaver (this);
+        settingsSaver = makeAuto<SettingsSaver> (this);
         Settings::instance ().addSaver (settingsSaver);
     }
     return Component::initialize (newContext);
@@ -819,7 +806,6 @@ tresult Browser::terminate ()
     if (settingsSaver)
     {
         Settings::instance ().removeSaver (settingsSaver);
-        settingsSaver->release ();
         settingsSaver = nullptr;
     }
     releaseModels ();
@@ -894,8 +880,6 @@ void Browser::resetTree ()
     if (listModel)
         listModel->setNode (nullptr);
     rootChain.removeAll ();
-    if (treeRoot)
-        treeRoot->release ();
     treeRoot = nullptr;
     effectiveRoot = nullptr;
 }

@@ -287,14 +287,14 @@ protected:
     virtual void onStatesLoaded () {}
 
     int32 options = kShowList;
-    RootNode* treeRoot = nullptr;           ///< owned
+    AutoPtr<RootNode> treeRoot;
     BrowserNode* defaultRoot = nullptr;
     BrowserNode* effectiveRoot = nullptr;
     ObjectList rootChain;                   ///< the effective root and its ancestors, top first; owns them
     AutoPtr<IItemTree> itemTree;
-    BrowserTreeModel* treeModel = nullptr;  ///< owned
-    BrowserListModel* listModel = nullptr;  ///< owned
-    IColumnHeaderList* columns = nullptr;   ///< owned
+    AutoPtr<BrowserTreeModel> treeModel;
+    AutoPtr<BrowserListModel> listModel;
+    AutoPtr<IColumnHeaderList> columns;
     SearchComponent* searchComponent = nullptr;     ///< a child component
     AutoPtr<ISearchProvider> searchProviderOverride;
     AutoPtr<IUnknown> treeViewDelegate;
@@ -306,7 +306,7 @@ protected:
     BrowserState* currentState = nullptr;   ///< one of states, or null
     bool restoredFromSettings = false;
     bool restoring = false;                 ///< a tab is being applied to the views
-    SettingsSaver* settingsSaver = nullptr; ///< owned; registered between initialize and terminate
+    AutoPtr<SettingsSaver> settingsSaver;   ///< registered between initialize and terminate
     BrowserExtender* extender = nullptr;    ///< a child component
 
     IView* makeItemView (UIDRef viewClass, const Rect& bounds, bool tree);

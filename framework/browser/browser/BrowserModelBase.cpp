@@ -39,8 +39,6 @@ BrowserModelBase::BrowserModelBase (Browser* browser) : browser (browser) {}
 
 BrowserModelBase::~BrowserModelBase ()
 {
-    if (columns)
-        columns->release ();
     detachSignals ();
 }
 
@@ -53,11 +51,7 @@ tresult BrowserModelBase::queryInterface (UIDRef iid, void** object)
 
 void BrowserModelBase::setColumns (IColumnHeaderList* list)
 {
-    if (list)
-        list->retain ();
-    if (columns)
-        columns->release ();
-    columns = list;
+    columns.share (list);
 }
 
 CString BrowserModelBase::getColumnID (int32 column) const

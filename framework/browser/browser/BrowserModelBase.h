@@ -65,8 +65,8 @@ public:
     Browser* getBrowser () const { return browser; }
 
 protected:
-    IColumnHeaderList* columns = nullptr;   ///< retained
-    Browser* browser = nullptr;             ///< owns the model
+    AutoPtr<IColumnHeaderList> columns;
+    Browser* browser = nullptr;             ///< owns the model; not retained
     /// The identity of the last menu built for the effective root (no item): its commands go to the root. Only
     /// compared, never called.
     IUnknown* rootMenuIdentity = nullptr;

@@ -55,7 +55,6 @@ FileBrowser::FileBrowser (const String& name, const String& title, FilePreviewCo
 
 FileBrowser::FileBrowser (const FileBrowser& other) : Browser (other), urlFilter (other.urlFilter)
 {
-    urlFilter->retain ();
     // the children were cloned with the browser: the copy's preview is its own child, so it never points into
     // a browser that may go first
     if (Generic* child = findChildByClass (FilePreviewComponent::metaClass))
@@ -71,8 +70,6 @@ FileBrowser::FileBrowser (const FileBrowser& other) : Browser (other), urlFilter
 FileBrowser::~FileBrowser ()
 {
     fileSystemSink.enable (false);
-    urlFilter->release ();
-    urlFilter = nullptr;
 }
 
 Object* FileBrowser::clone () const

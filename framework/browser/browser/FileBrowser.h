@@ -62,7 +62,7 @@ public:
     FileRenamer* createRenamer (BrowserNode* node) override;
 
 protected:
-    IUrlFilter* urlFilter = nullptr;            ///< owned; every folder node made here is handed it
+    AutoPtr<IUrlFilter> urlFilter;              ///< shared with copies; every folder node made here is handed it
     FilePreviewComponent* preview = nullptr;    ///< a child component
     SignalSink fileSystemSink {CString ("Tyx.FileSystem")};
 

@@ -75,8 +75,8 @@ protected:
 private:
     Vector<IPresetFileHandler*> handlers {5};   ///< owning: the creators' references
     IPresetFileHandler* defaultHandler = nullptr;
-    Threading::ISyncPrimitive* primitive = nullptr;     ///< owning
-    Threading::IAdvancedLock* lock = nullptr;           ///< owning
+    AutoPtr<Threading::ISyncPrimitive> primitive;
+    AutoPtr<Threading::IAdvancedLock> lock;             ///< the primitive's lock face; goes before it
 };
 
 } // namespace Tyx
