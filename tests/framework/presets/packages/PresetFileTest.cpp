@@ -349,5 +349,21 @@ TEST_F (PresetPackageHandlerTest, AContentFolderChangeMovesTheWriteLocation)
     EXPECT_TRUE (handler->getDefaultWriteLocation ().isEqualUrl (expected, true));
 }
 
+TEST_F (PresetPackageHandlerTest, AnAddedReadLocationIsReadAfterTheStandardOnesWithItsSubFolders)
+{
+    auto handler = makeAuto<PresetPackageHandler> ();
+    Url extra;
+    extra.fromPOSIXPath ((root + "/work/extra").c_str (), IUrl::kFolder);
+    handler->addReadLocation (extra);
+
+    auto info = meta ("Acme", "Synth");
+    Url added, none;
+    ASSERT_TRUE (handler->getReadLocation (added, info, 2));
+    extra.descend (String ("Acme"), IUrl::kFolder);
+    extra.descend (String ("Synth"), IUrl::kFolder);
+    EXPECT_TRUE (added.isEqualUrl (extra, true)) << pathText (added);
+    EXPECT_FALSE (handler->getReadLocation (none, info, 3));
+}
+
 } // namespace
 } // namespace Tyx
