@@ -65,7 +65,7 @@ void BrowserListModel::setNode (BrowserNode* newNode, Container* nodes)
                 BrowserNode::collectNode (items, listed->asUnknown ());
     }
     else if (node)
-        node->getSubNodes (items, 3);
+        node->getSubNodes (items, BrowserNode::kAllNodes);
     signalChanged ();
 }
 

@@ -82,7 +82,9 @@ IFileIterator* DirectoryNode::createIterator (int32 mode)
 bool DirectoryNode::getSubNodes (Container& nodes, int32 listFlags)
 {
     // the listing's folder bit is the iterator's folder mode and the other way round
-    const int32 mode = listFlags == 1 ? IFileSystem::kIterateFolders : listFlags == 2 ? IFileSystem::kIterateFiles : listFlags;
+    const int32 mode = listFlags == kFolderNodes ? IFileSystem::kIterateFolders
+                       : listFlags == kOtherNodes ? IFileSystem::kIterateFiles
+                                                  : listFlags;   // both kinds: both bits
     AutoPtr<IFileIterator> iterator = adopt (createIterator (mode));
     ObjectList folders;
     ObjectList files;

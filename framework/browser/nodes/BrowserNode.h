@@ -38,10 +38,20 @@ public:
     virtual bool canExpand ();
     /// The node's component of a browser path: its title as UTF-8; false when that is empty.
     virtual bool getPathName (MutableCString& name);
-    /// Adds sub nodes (retained by the container): flags 1 folders, 2 other nodes, 3 all.
+    /// The kinds of sub nodes getSubNodes asks for (bits).
+    enum SubNodeKinds : int32
+    {
+        kFolderNodes = 1 << 0,
+        kOtherNodes = 1 << 1,
+        kAllNodes = kFolderNodes | kOtherNodes
+    };
+    /// Adds sub nodes (retained by the container) of the kinds the flags (SubNodeKinds) ask for.
     virtual bool getSubNodes (Container& nodes, int32 flags);
     /// Whether the node is of a kind that getSubNodes' flags ask for.
-    bool isOfKinds (int32 flags) { return flags == 3 || (isFolder () ? (flags & 1) : (flags & 2)) != 0; }
+    bool isOfKinds (int32 flags)
+    {
+        return flags == kAllNodes || (isFolder () ? (flags & kFolderNodes) : (flags & kOtherNodes)) != 0;
+    }
     virtual bool drawIcon (const ItemDrawInfo& info);
     virtual bool refresh ();                        ///< true: rebuilt (nothing to rebuild here)
     virtual void removeSubNode (BrowserNode* node);
