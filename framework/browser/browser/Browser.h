@@ -286,6 +286,7 @@ protected:
     /// Called when the tabs were loaded; nothing here.
     virtual void onStatesLoaded () {}
 
+private:
     int32 options = kShowList;
     AutoPtr<RootNode> treeRoot;
     BrowserNode* defaultRoot = nullptr;
@@ -309,6 +310,7 @@ protected:
     AutoPtr<SettingsSaver> settingsSaver;   ///< registered between initialize and terminate
     BrowserExtender* extender = nullptr;    ///< a child component
 
+protected:
     IView* makeItemView (UIDRef viewClass, const Rect& bounds, bool tree);
     float getItemZoom ();
     /// What a view reports for commands: the node of its focus item (borrowed), or null.

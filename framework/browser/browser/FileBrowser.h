@@ -61,11 +61,12 @@ public:
     /// The renamer of a node ("Rename File" asks it first; the caller's reference); none here.
     FileRenamer* createRenamer (BrowserNode* node) override;
 
-protected:
+private:
     AutoPtr<IUrlFilter> urlFilter;              ///< shared with copies; every folder node made here is handed it
     FilePreviewComponent* preview = nullptr;    ///< a child component
     SignalSink fileSystemSink {CString ("Tyx.FileSystem")};
 
+protected:
     void subscribe ();
     /// When the root's folder, or a folder above it, is the removed url, the root goes back to the nearest
     /// ancestor still present.
