@@ -191,7 +191,8 @@ bool FileDraghandler::afterDrop (const DragEvent& event)
     while (iterator && !iterator->done ())
         if (UnknownPtr<IUrl> url (iterator->nextUnknown ()); url)
             batch.addFile (*url);
-    batch.run (move ? FileOperations::getMovingFilesText () : FileOperations::getCopyingFilesText ());
+    // The batch tells the user what failed or was cancelled; the drop itself is over either way.
+    static_cast<void> (batch.run (move ? FileOperations::getMovingFilesText () : FileOperations::getCopyingFilesText ()));
     return true;
 }
 

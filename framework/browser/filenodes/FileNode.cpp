@@ -271,7 +271,9 @@ bool FileNode::removeNodes (NodeRemover& remover)
     }
     if (checkOnly || operation.countTasks () == 0)
         return false;
-    operation.run (FileOperations::getDeletingFilesText ());
+    // The batch tells the user what failed; which nodes leave the browser is each task's own state, not the
+    // batch's answer, since a batch that fails halfway has still deleted the files before.
+    static_cast<void> (operation.run (FileOperations::getDeletingFilesText ()));
     for (int32 index = 0; index < operation.countTasks (); ++index)
     {
         BatchOperation::Task* task = operation.getTask (index);
