@@ -6,6 +6,7 @@
 #include "browser/files/UrlKind.h"
 #include "browser/filenodes/DirectoryNode.h"
 #include "browser/nodes/FolderNode.h"
+#include "browser/nodes/RootNode.h"
 #include "browser/filenodes/PackageRootNode.h"
 #include "browser/filenodes/SystemFolderNode.h"
 #include "browser/filenodes/UserContentNode.h"
