@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 
 namespace Tyx::Bench {
 
@@ -21,6 +22,21 @@ double seconds (Work&& work)
     auto start = std::chrono::steady_clock::now ();
     work ();
     return std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
+}
+
+/// The CPU seconds (user and system) the calling thread spends on one run of the work. On a loaded machine the
+/// wall clock also counts the time the thread waited for a core; this does not.
+template <class Work>
+double cpuSeconds (Work&& work)
+{
+    auto now = [] {
+        timespec time {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &time);
+        return static_cast<double> (time.tv_sec) + static_cast<double> (time.tv_nsec) * 1e-9;
+    };
+    const double start = now ();
+    work ();
+    return now () - start;
 }
 
 /// The seconds kBatch runs of the work take; each run is given its index.

@@ -1,14 +1,16 @@
 # Checks that one folder of the tree never includes others, so each pair of folders keeps one direction. Run as
 # a test:
-#     cmake -DSOURCE_DIR=<tree> -DFROM=<folder> -DTO=<folders> [-DROOTS=<folders>] -P CheckIncludeDirection.cmake
+#     cmake -DSOURCE_DIR=<tree> -DFROM=<folder> -DTO=<folders> [-DTO_OWN=<folders>] [-DROOTS=<folders>]
+#           -P CheckIncludeDirection.cmake
 # Every source below <tree>/FROM is read. An include (quoted or in angle brackets) is taken the way a compiler
 # could take it: beside the including file, from the root of the tree and from each of ROOTS (folders of the tree,
 # ","-separated: include folders that a build gives or once gave). When any of those readings lands below
 # a folder of TO (","-separated), whether or not the file exists, the line is printed as "file: include" and the script fails. So an
-# old spelling ("mixer/..." from below controlpanel/) is caught as surely as the full one.
+# old spelling ("mixer/..." from below controlpanel/) is caught as surely as the full one. A folder of TO_OWN
+# forbids its own files only, not its sub-folders': how a sub-folder is kept from the files of the folder above it.
 
-if (NOT SOURCE_DIR OR NOT FROM OR NOT TO OR NOT IS_DIRECTORY "${SOURCE_DIR}/${FROM}")
-    message (FATAL_ERROR "CheckIncludeDirection: SOURCE_DIR must name a tree with the folder FROM; TO names a folder")
+if (NOT SOURCE_DIR OR NOT FROM OR (NOT TO AND NOT TO_OWN) OR NOT IS_DIRECTORY "${SOURCE_DIR}/${FROM}")
+    message (FATAL_ERROR "CheckIncludeDirection: SOURCE_DIR must name a tree with the folder FROM; TO or TO_OWN names a folder")
 endif ()
 
 file (GLOB_RECURSE sources LIST_DIRECTORIES false
@@ -28,6 +30,12 @@ set (forbidden_folders "")
 foreach (to ${TO})
     get_filename_component (forbidden "${SOURCE_DIR}/${to}" ABSOLUTE)
     list (APPEND forbidden_folders "${forbidden}")
+endforeach ()
+string (REPLACE "," ";" TO_OWN "${TO_OWN}")
+set (own_folders "")
+foreach (to ${TO_OWN})
+    get_filename_component (own "${SOURCE_DIR}/${to}" ABSOLUTE)
+    list (APPEND own_folders "${own}")
 endforeach ()
 
 set (violations 0)
@@ -52,6 +60,13 @@ foreach (source ${sources})
                     break ()
                 endif ()
             endforeach ()
+            get_filename_component (reading_folder "${reading}" DIRECTORY)
+            foreach (own ${own_folders})
+                if (NOT reached AND reading_folder STREQUAL own)
+                    file (RELATIVE_PATH reached "${SOURCE_DIR}" "${own}")
+                    string (APPEND reached "'s own files")
+                endif ()
+            endforeach ()
             if (reached)
                 break ()
             endif ()
@@ -64,7 +79,11 @@ foreach (source ${sources})
 endforeach ()
 
 if (violations GREATER 0)
-    string (REPLACE ";" ", " targets "${TO}")
+    set (targets ${TO})
+    foreach (to ${TO_OWN})
+        list (APPEND targets "${to}'s own files")
+    endforeach ()
+    string (REPLACE ";" ", " targets "${targets}")
     message (FATAL_ERROR "${violations} include(s) of ${FROM} reach into ${targets}")
 endif ()
 message ("${checked} includes of ${FROM} checked")

@@ -1,7 +1,8 @@
 # Script mode, run after a test executable is linked: writes OUTPUT with one ctest test per GoogleTest suite of
 # EXECUTABLE, each running the suite's tests in one process. Starting a sanitizer build's test executable costs
 # about a third of a second, which a process per test case paid some 1600 times per run.
-#   cmake -D EXECUTABLE=... -D OUTPUT=... -D WORKING_DIRECTORY=... -D TIMEOUT=... -P TyxListTestSuites.cmake
+#   cmake -D EXECUTABLE=... -D OUTPUT=... -D WORKING_DIRECTORY=... -D TIMEOUT=... [-D PATH_PREPEND=...] -P TyxListTestSuites.cmake
+# PATH_PREPEND, when not empty, is a folder put first on each test's PATH.
 cmake_minimum_required (VERSION 3.25)
 
 execute_process (COMMAND "${EXECUTABLE}" --gtest_list_tests
@@ -27,6 +28,10 @@ foreach (line IN LISTS lines)
                 "add_test ([==[${suite}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
                 "set_tests_properties ([==[${suite}]==] PROPERTIES TIMEOUT ${TIMEOUT}"
                 " WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==])\n")
+        if (NOT "${PATH_PREPEND}" STREQUAL "")
+            string (APPEND content "set_tests_properties ([==[${suite}]==] PROPERTIES ENVIRONMENT_MODIFICATION"
+                                   " [==[PATH=path_list_prepend:${PATH_PREPEND}]==])\n")
+        endif ()
     endif ()
 endforeach ()
 if (content STREQUAL "")

@@ -146,6 +146,7 @@ function (tyx_add_test_suites target)
     add_custom_command (TARGET ${target} POST_BUILD
                         COMMAND ${CMAKE_COMMAND} -D EXECUTABLE=$<TARGET_FILE:${target}> -D OUTPUT=${listed}
                                 -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=600
+                                "-D PATH_PREPEND=${TYX_TEST_PATH_PREPEND}"
                                 -P ${TYX_LIST_TEST_SUITES}
                         BYPRODUCTS ${listed} VERBATIM)
     file (WRITE ${include}

@@ -53,9 +53,11 @@ extern "C" size_t LLVMFuzzerCustomMutator (uint8_t* data, size_t size, size_t ma
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     using namespace Tyx;
-    // A journal left by the previous input would be rolled into this one.
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        std::filesystem::remove (Fuzzing::scratchFolder () + "/store/presets.db" + suffix);
+    // What the previous input left beside its file (a journal rolled into this one, the unclean-stop marker that
+    // forces the integrity check, damaged copies kept aside until the store refuses to keep more) would make this
+    // input's run depend on the ones before it: each input starts in an empty folder.
+    std::error_code ignored;
+    std::filesystem::remove_all (Fuzzing::scratchFolder () + "/store", ignored);
     const std::string path = Fuzzing::writeScratchFile ("store/presets.db", data, size);
     Url location;
     if (path.empty () || !location.fromPOSIXPath (path.c_str (), IUrl::kFile))

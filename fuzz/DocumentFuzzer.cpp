@@ -7,7 +7,7 @@
 #include "FuzzSupport.h"
 #include "app/components/Component.h"
 #include "controlpanel/app/AppPreferences.h"
-#include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/components/ParamDocument.h"
 #include "controlpanel/app/mixer/MixerDocuments.h"
 #include "core/url/Url.h"
 #include "core/xml/XmlNode.h"

@@ -7,8 +7,8 @@
 
 #include "BenchSupport.h"
 
-#include "controlpanel/app/DeviceManagerFactory.h"
-#include "controlpanel/app/DeviceManagerModule.h"
+#include "controlpanel/app/devicehost/DeviceManagerFactory.h"
+#include "controlpanel/app/devicehost/DeviceManagerModule.h"
 #include "app/components/CurrentTheme.h"
 #include "controlpanel/app/mixer/MixerFactory.h"
 #include "controlpanel/app/mixer/MixerRegistry.h"

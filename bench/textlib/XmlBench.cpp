@@ -2,7 +2,8 @@
 // Parsing: a generated document of about 10 MB through IXmlParser with a handler that counts events, and
 // through expat called directly with callbacks doing the same counting. Writing: the same document through
 // IXmlWriter into a memory stream, and built by hand into a byte string (same escaping, same bytes).
-// Each reports "ratio" (library time / plain time) and both throughputs in MB/s.
+// Each reports "ratio" (library time / plain time) and both throughputs in MB/s; the writing also reports the
+// writer alone, without making its texts from the entries' UTF-8 bytes ("writer ratio").
 
 #include "BenchSupport.h"
 #include "support/MemoryStream.h"
@@ -91,8 +92,10 @@ std::string writePlain ()
     return out;
 }
 
-/// The same document through the library's writer.
-std::string writeWithLibrary ()
+/// The same document through the library's writer, in the memory stream it was written to (turning it into a
+/// byte string would be a copy that the plain side does not make). Each text is made from the entry's UTF-8
+/// bytes as it is written, the dictionary filled per entry.
+AutoPtr<MemoryStream> writeWithLibrary ()
 {
     AutoPtr<IXmlWriter> writer (CreateXmlWriter ());
     AutoPtr<MemoryStream> stream (new MemoryStream);
@@ -119,7 +122,59 @@ std::string writeWithLibrary ()
     }
     writer->endElement (catalog);
     writer->endDocument ();
-    return stream->text ();
+    return stream;
+}
+
+/// The entries as the writer takes them, made once: what a program that keeps its texts as Strings has.
+struct Texts
+{
+    std::vector<String> titles, texts;
+    std::vector<AutoPtr<IStringDictionary>> attributes;
+};
+
+const Texts& texts ()
+{
+    static const Texts made = [] {
+        Texts all;
+        for (const Entry& entry : entries ())
+        {
+            AutoPtr<IStringDictionary> attributes = adopt (CreateStringDictionary ());
+            attributes->append (String ("id"), String (entry.id.c_str ()));
+            attributes->append (String ("name"), String (entry.name.c_str ()));
+            attributes->append (String ("kind"), String (entry.kind.c_str ()));
+            all.attributes.push_back (std::move (attributes));
+            all.titles.emplace_back (entry.title.c_str ());
+            all.texts.emplace_back (entry.text.c_str ());
+        }
+        return all;
+    }();
+    return made;
+}
+
+/// The same document written from the texts made beforehand: the writer's own work.
+AutoPtr<MemoryStream> writeTextsWithLibrary ()
+{
+    const Texts& all = texts ();
+    AutoPtr<IXmlWriter> writer (CreateXmlWriter ());
+    AutoPtr<MemoryStream> stream (new MemoryStream);
+    stream->bytes.reserve (kDocumentSize + kDocumentSize / 4);
+    writer->beginDocument (stream, TextEncoding::kUTF8);
+    const String catalog ("catalog"), entryName ("entry"), title ("title"), text ("text");
+    writer->startElement (catalog, nullptr, false);
+    for (size_t i = 0; i < all.titles.size (); i++)
+    {
+        writer->startElement (entryName, all.attributes[i], false);
+        writer->startElement (title, nullptr, false);
+        writer->writeLine (all.titles[i]);
+        writer->endElement (title);
+        writer->startElement (text, nullptr, false);
+        writer->writeLine (all.texts[i]);
+        writer->endElement (text);
+        writer->endElement (entryName);
+    }
+    writer->endElement (catalog);
+    writer->endDocument ();
+    return stream;
 }
 
 const std::string& document ()
@@ -229,20 +284,24 @@ void XmlParse (benchmark::State& state)
     report (state, library, plain, bytes.size ());
 }
 
+/// "ratio": the library's side makes each text from the entry's UTF-8 bytes as it writes it (the plain side
+/// writes those bytes directly). "writer ratio": the writer alone, over texts made beforehand.
 void XmlWrite (benchmark::State& state)
 {
-    if (writeWithLibrary () != document ())
+    if (writeWithLibrary ()->text () != document () || writeTextsWithLibrary ()->text () != document ())
     {
         state.SkipWithError ("the library's writer and the plain code do not write the same bytes");
         return;
     }
-    double library = 0, plain = 0;
+    double library = 0, writer = 0, plain = 0;
     for (auto _ : state)
     {
         library += seconds ([&] { benchmark::DoNotOptimize (writeWithLibrary ()); });
+        writer += seconds ([&] { benchmark::DoNotOptimize (writeTextsWithLibrary ()); });
         plain += seconds ([&] { benchmark::DoNotOptimize (writePlain ()); });
     }
     report (state, library, plain, document ().size ());
+    state.counters["writer ratio"] = plain > 0 ? writer / plain : 0;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "controlpanel/app/AppPreferences.h"
 
-#include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/components/ParamDocument.h"
 
 #include "app/components/Component.h"
 #include "core/containers/Iterator.h"
@@ -16,6 +16,7 @@ namespace Veltaron {
 void AppPreferences::load (const Tyx::IUrl& file, Tyx::Component& owner)
 {
     Tyx::XmlTreeParser parser;
+    parser.setCollectText (true);
     if (!parser.parseFile (file))
         return;
     Tyx::XmlNode* root = parser.getRoot ();
@@ -49,6 +50,7 @@ bool AppPreferences::save (const Tyx::IUrl& file, Tyx::Component& owner)
         if (!fileSystem->exists (folder))
             fileSystem->makeFolder (folder);
     Tyx::XmlTreeWriter writer;
+    writer.setWriteText (true);
     return writer.writeFile (file, &root);
 }
 

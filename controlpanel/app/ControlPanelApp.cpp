@@ -1,11 +1,12 @@
 #include "controlpanel/app/ControlPanelApp.h"
 
 #include "controlpanel/app/AppPreferences.h"
-#include "controlpanel/app/DeviceManagerFactory.h"
-#include "controlpanel/app/DeviceManagerModule.h"
+#include "controlpanel/app/devicehost/DeviceManagerFactory.h"
+#include "controlpanel/app/devicehost/DeviceManagerModule.h"
 #include "controlpanel/app/MixerObserverRelay.h"
 #include "controlpanel/app/ProcessorCheck.h"
 #include "controlpanel/app/ProgramEntry.h"
+#include "controlpanel/app/shared/ConsoleLines.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
 #include "controlpanel/app/mixer/MixerFactory.h"
 #include "controlpanel/app/mixer/MixerRegistry.h"
@@ -81,6 +82,8 @@ ControlPanelApp::ControlPanelApp ()
   mixers (Tyx::makeAuto<MixerRegistry> ())
 {
     theApplication = this;
+    DeviceBus::setCurrent (&busObservers);
+    mixers->setBus (&busObservers);
     MixerObserverRelay::instance ().setTarget (this);
 }
 
@@ -91,6 +94,7 @@ ControlPanelApp::~ControlPanelApp ()
     stopTimer ();
     // Mixers left by a run that never shut down go while this is still the application they leave.
     releaseMixers ();
+    mixers->setBus (nullptr);
     if (theApplication == this)
         theApplication = nullptr;
 }
@@ -273,20 +277,27 @@ void ControlPanelApp::quitting ()
 
 bool ControlPanelApp::shutdown ()
 {
-    Tyx::Url preferences;
-    // An unwritable file keeps the old one, silently.
-    if (getPreferencesFile (preferences) && AppPreferences::save (preferences, *this))
-        printConsoleLine ("Stopped; preferences saved to " + pathOf (preferences) + ".");
-    else
-        printConsoleLine ("Stopped.");
-    if (Tyx::IServiceManager* services = GetServiceManager ())
-        services->shutdown ();
     // A mixer saves its settings when its window closes; one still open at quit would lose every change since,
     // and the next start would send the old file to the device.
+    std::string unsaved;
     for (Tyx::int32 i = 0; i < mixers->countMixers (); i++)
         if (MixerComponent* mixer = mixers->getMixer (i))
-            if (mixer->getWindow ())
-                mixer->saveSettings ();
+            if (mixer->getWindow () && !mixer->saveSettings ())
+                unsaved += std::string ("; settings of ") + MixerComponent::getSettingsModelName (mixer->getDeviceType ()) +
+                           " not saved";
+    // An unwritable file keeps the old one; the reason was said on standard error.
+    Tyx::Url preferences;
+    if (!getPreferencesFile (preferences))
+        printConsoleLine ("Stopped" + unsaved + ".");
+    else if (AppPreferences::save (preferences, *this))
+        printConsoleLine ("Stopped; preferences saved to " + pathOf (preferences) + unsaved + ".");
+    else
+    {
+        printNotWritten ("The preferences", preferences, lastFileErrorText ());
+        printConsoleLine ("Stopped; preferences not saved" + unsaved + ".");
+    }
+    if (Tyx::IServiceManager* services = GetServiceManager ())
+        services->shutdown ();
     releaseMixers ();
     return Application::shutdown ();
 }
@@ -371,6 +382,7 @@ void ControlPanelApp::connectDevices ()
                 continue;
             }
             printConsoleLine ("Device connected: " + utf8 (mixer->getTitle ()) + identity + mixer->myClass ().getRawClassName ());
+            mixer->setTipsAtStartup (showTipsAtStartup ());
             mixer->startup ();
             mixer->prepareWindow ();
             mixer->setNoWindowAtStart (noWindowAtStart);
@@ -405,20 +417,17 @@ void ControlPanelApp::onIdle ()
     }
     // An observer added by another observer's reaction hears the next batch, not this one; one removed by an
     // earlier observer's reaction (a page released with its mixer) hears nothing more.
-    for (Tyx::LinkedList<IGUIDeviceBusObserver*>::Walk walk (busObservers); auto* node = walk.next ();)
-        node->item->onBusChange (mask);
+    busObservers.notify (mask);
 }
 
 void ControlPanelApp::addBusObserver (IGUIDeviceBusObserver* observer)
 {
-    if (observer && !busObservers.append (observer))
-        TYX_ASSERT (!"no memory for a bus observer");
+    busObservers.add (observer);
 }
 
 void ControlPanelApp::removeBusObserver (IGUIDeviceBusObserver* observer)
 {
-    while (busObservers.remove (observer))
-        continue;
+    busObservers.remove (observer);
 }
 
 bool ControlPanelApp::showTipsAtStartup ()

@@ -2,10 +2,10 @@
 
 #include "controlpanel/app/DeviceChangeCollector.h"
 #include "controlpanel/app/DeviceOpenLoop.h"
+#include "controlpanel/app/devicehost/DeviceBus.h"
 
 #include "app/application/Application.h"
 #include "app/gui/IdleClient.h"
-#include "core/containers/LinkedList.h"
 #include "veltaron/DeviceInterface.h"
 
 #include <atomic>
@@ -97,8 +97,8 @@ protected:
     void startRemoteControl ();
 
 private:
-    /// Walked with its Walk: an observer's reaction may add or remove observers, itself included.
-    Tyx::LinkedList<IGUIDeviceBusObserver*> busObservers;
+    /// The current bus while this application is the newest; the registry's mixers join it.
+    DeviceBus busObservers;
     std::atomic<bool> quittingFlag {false};
     bool noWindowAtStart = false;
     DeviceChangeCollector changes;

@@ -1,6 +1,6 @@
 #include "controlpanel/app/DeviceOpenLoop.h"
 
-#include "controlpanel/app/DeviceManagerFactory.h"
+#include "controlpanel/app/devicehost/DeviceManagerFactory.h"
 
 #include "app/gui/Alert.h"
 

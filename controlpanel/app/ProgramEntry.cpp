@@ -2,11 +2,15 @@
 
 #include "controlpanel/app/ControlPanelApp.h"
 #include "controlpanel/app/SignalWatcher.h"
+#include "controlpanel/app/shared/ConsoleLines.h"
 
 #include "app/application/ArgumentList.h"
 #include "core/kernel/Kernel.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IGUI.h"
+#include "tyx/core/url/IUrl.h"
+#include "tyx/strings/CString.h"
+#include "tyx/system/IFileSystem.h"
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/IThreadPool.h"
 #include "tyx/system/SystemModule.h"
@@ -90,12 +94,6 @@ void callModuleEntries (int reason, const ModuleEntryCall& call)
         std::for_each (std::rbegin (kFrameworkModules), std::rend (kFrameworkModules), callOne);
     else
         std::for_each (std::begin (kFrameworkModules), std::end (kFrameworkModules), callOne);
-}
-
-void printConsoleLine (const std::string& line)
-{
-    std::fputs ((line + "\n").c_str (), stdout);
-    std::fflush (stdout);
 }
 
 int runApplication (void* module, const Tyx::ArgumentList& arguments)

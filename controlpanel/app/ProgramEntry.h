@@ -34,7 +34,4 @@ void callModuleEntries (int reason, const ModuleEntryCall& call = callModuleEntr
 /// the kernel's terminators and the GUI stop. Answers the event loop's result (0 when it never ran).
 int runApplication (void* module, const Tyx::ArgumentList& arguments);
 
-/// Writes one line to the console (standard output) at once.
-void printConsoleLine (const std::string& line);
-
 } // namespace Veltaron

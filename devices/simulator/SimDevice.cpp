@@ -120,7 +120,7 @@ int32_t SimDevice::setProperty (const void* record, int32_t size)
         const RecordSpec* spec = findRecordSpec (id);
         std::lock_guard<std::mutex> guard (lock);
         auto found = forced.find (id);
-        if (id == kRecordEQCoefficients && size >= 12)
+        if (spec && id == kRecordEQCoefficients && size >= 12)
         {
             // The coefficients go out on every metering tick: only a change is worth a line.
             int32_t strip[2];

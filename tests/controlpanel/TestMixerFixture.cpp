@@ -2,7 +2,7 @@
 // The threaded remote-control tests drive this mixer too, so it is built for the race detector: TYX_THREADED_TEST
 #include "tests/controlpanel/TestMixer.h"
 
-#include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/components/ParamDocument.h"
 #include "controlpanel/app/mixer/MixerDocuments.h"
 #include "controlpanel/app/mixer/MixerFactory.h"
 

@@ -2,7 +2,6 @@
 
 #include "encodings/TextCoders.h"
 #include "strings/StringUnits.h"
-#include "strings/UnitVector.h"
 
 #include "tyx/TextLib.h"
 #include "tyx/streams/StringCollector.h"
@@ -21,30 +20,6 @@ constexpr uchar kLineFeed = 0x0A;
 inline bool isHighSurrogate (uint32 c) { return c >= 0xD800 && c <= 0xDBFF; }
 inline bool isLowSurrogate (uint32 c) { return c >= 0xDC00 && c <= 0xDFFF; }
 inline bool isSurrogate (uint32 c) { return c >= 0xD800 && c <= 0xDFFF; }
-
-/// True when one of the units is a surrogate (top five bits 11011), tested eight units at a time.
-bool holdsSurrogate (const uchar* units, int32 count)
-{
-    int32 i = 0;
-    for (; i + 8 <= count; i += 8)
-        if (anyLane ((loadUnits (units + i) & 0xF800) == 0xD800))
-            return true;
-    for (; i < count; i++)
-        if (isSurrogate (units[i]))
-            return true;
-    return false;
-}
-
-/// Units into codes, in blocks of eight that the compiler widens in vector registers.
-void widen (const uchar* units, int32 count, uint32* codes)
-{
-    int32 i = 0;
-    for (; i + 8 <= count; i += 8)
-        for (int32 k = 0; k < 8; k++)
-            codes[i + k] = units[i + k];
-    for (; i < count; i++)
-        codes[i] = units[i];
-}
 
 TextEncoder* makeEncoder (int32 encoding)
 {
@@ -82,7 +57,6 @@ TextStreamer::~TextStreamer ()
     finishWriting ();
     stream.release ();
     reader.release ();
-    writer.release ();  // closing the writer flushes and closes its encoder
 }
 
 tresult TextStreamer::queryInterface (UIDRef iid, void** object)
@@ -223,15 +197,14 @@ void TextStreamer::prepareWriting ()
     writingPrepared = true;
     if (!stream)
         return;
-    AutoPtr<TextEncoder> encoder (makeEncoder (encoding));
-    writer = makeAuto<TransformWriter> ();
-    if (!encoder || !writer || writer->open (encoder, stream) != kResultOk)
+    encoder = adopt (makeEncoder (encoding));
+    if (!encoder)
     {
-        writer.release ();
         writeFailed = true;
         return;
     }
-    writing = writer;
+    plainUnitSize = encoding == Encoding::kUTF16LE || encoding == Encoding::kUTF16BE ? 2 : 1;
+    bigEndian = encoding == Encoding::kUTF16BE;
 
     if (writeMark)
     {
@@ -255,22 +228,62 @@ bool TextStreamer::flushWriteBuffer ()
 {
     if (buffered == 0)
         return true;
-    int32 bytes = buffered * 4;
-    buffered = 0;
-    if (!writing)
+    const int32 bytes = bufferedBytes;
+    const bool encoded = !encodeFailed;
+    buffered = bufferedBytes = 0;
+    encodeFailed = false;
+    if (!encoder)
         return !stream;     // no stream: nothing is written and nothing fails
-    if (writing->write (writeBuffer, bytes) == bytes)
-        return true;
+    // A stream that once took a block short gets no more: the text would go on after a hole.
+    if (!streamRefused && (bytes == 0 || stream->write (writeBuffer, bytes) == bytes))
+    {
+        if (encoded)
+            return true;
+    }
+    else
+        streamRefused = true;
     writeFailed = true;
     return false;
 }
 
 bool TextStreamer::putCode (uint32 code)
 {
-    writeBuffer[buffered++] = code;
-    if (buffered == kWriteBufferSize)
+    if (encoder)
+    {
+        uint8* out = writeBuffer + bufferedBytes;
+        const int32 room = static_cast<int32> (sizeof (writeBuffer)) - bufferedBytes;
+        int32 written = encoder->encodeChar (code, out, room);
+        if (written < 0)
+            written = encoder->encodeChar (kReplacementCharacter, out, room);
+        if (written > 0)
+            bufferedBytes += written;
+        else
+            encodeFailed = true;
+    }
+    if (++buffered == kWriteBufferSize)
         return flushWriteBuffer ();
     return true;
+}
+
+int32 TextStreamer::putPlainUnits (const uchar* units, int32 count)
+{
+    uint8* out = writeBuffer + bufferedBytes;
+    int32 i = 0;
+    if (plainUnitSize == 1)
+        i = narrowASCII (units, count, out);
+    else if (plainUnitSize == 2)
+    {
+        for (; i < count && !isSurrogate (units[i]); i++)
+        {
+            const uint8 high = static_cast<uint8> (units[i] >> 8);
+            const uint8 low = static_cast<uint8> (units[i]);
+            out[2 * i] = bigEndian ? high : low;
+            out[2 * i + 1] = bigEndian ? low : high;
+        }
+    }
+    buffered += i;
+    bufferedBytes += i * plainUnitSize;
+    return i;
 }
 
 bool TextStreamer::writeChar (uchar c)
@@ -294,6 +307,8 @@ bool TextStreamer::writeChar (uchar c)
     }
     if (isLowSurrogate (c))
         return putCode (kReplacementCharacter) && result;
+    if (plainUnitSize > 0 && putPlainUnits (&c, 1) == 1)
+        return buffered < kWriteBufferSize ? result : flushWriteBuffer () && result;
     return putCode (c) && result;
 }
 
@@ -304,31 +319,34 @@ bool TextStreamer::writeString (const String& text, bool withLineEnd)
     if (!text.isEmpty ())
     {
         StringUnits source (text);
-        const uchar* units = source.data ();
-        const int32 length = source.length ();
-        if (length == 0)
+        if (source.length () == 0 || !writeUnits (source.data (), source.length ()))
             return false;
-        if (pendingHigh || holdsSurrogate (units, length))
-        {
-            for (int32 i = 0; i < length; i++)
-                if (!writeChar (units[i]))
-                    return false;
-        }
-        else
-        {
-            // No surrogate to join: the units go into the buffer as they are, a buffer's room at a time.
-            for (int32 i = 0; i < length;)
-            {
-                const int32 count = length - i < kWriteBufferSize - buffered ? length - i : kWriteBufferSize - buffered;
-                widen (units + i, count, writeBuffer + buffered);
-                buffered += count;
-                i += count;
-                if (buffered == kWriteBufferSize && !flushWriteBuffer ())
-                    return false;
-            }
-        }
     }
     return !withLineEnd || writeNewline ();
+}
+
+bool TextStreamer::writeEncodedUnits (const uchar* units, int32 count)
+{
+    if (!writingPrepared)
+        prepareWriting ();
+    for (int32 i = 0; i < count;)
+    {
+        if (!pendingHigh && plainUnitSize > 0)
+        {
+            // A run that the encoding writes as it is, as far as the buffer's room goes.
+            const int32 room = kWriteBufferSize - buffered;
+            const int32 run = count - i < room ? count - i : room;
+            const int32 copied = putPlainUnits (units + i, run);
+            i += copied;
+            if (buffered == kWriteBufferSize && !flushWriteBuffer ())
+                return false;
+            if (copied == run)
+                continue;
+        }
+        if (!writeChar (units[i++]))
+            return false;
+    }
+    return true;
 }
 
 bool TextStreamer::writeNewline ()
@@ -360,8 +378,6 @@ bool TextStreamer::flush ()
     if (!writingPrepared)
         return true;
     finishWriting ();
-    if (writer && writer->flush () != kResultOk)
-        writeFailed = true;
     return !writeFailed;
 }
 

@@ -17,9 +17,9 @@ public:
     /// As `encode`: its numeric references for tab, line feed and carriage return hold in attributes too.
     String encodeAttribute (const String& text) const override { return encode (text); }
     /// Through `encode`, not the XML escaping it derives from.
-    void appendEncoded (String& target, const String& text, bool attribute) const override
+    int32 writeEncoded (TextStreamer& out, const String& text, bool attribute) const override
     {
-        MarkupEncoder::appendEncoded (target, text, attribute);
+        return MarkupEncoder::writeEncoded (out, text, attribute);
     }
     /// Pure ASCII: the references above, printable ASCII as it is, every other unit as a decimal reference.
     MutableCString encodeToCString (const String& text) const override;

@@ -30,9 +30,7 @@ public:
     {
         if (!this->streamer)
             return kUnexpected;
-        String& line = this->beginLine ();
-        encoder->appendEncoded (line, text, false);
-        return this->result (this->streamer->writeString (line, true));
+        return this->result (this->beginLine () && putEncoded (text, false) && this->endLine ());
     }
 
     // IMarkupWriter
@@ -40,7 +38,7 @@ public:
     {
         if (!this->streamer)
             return kUnexpected;
-        return this->result (this->streamer->writeString (text, lineEnd));
+        return this->result (this->put (text) && (!lineEnd || this->endLine ()));
     }
 
     tresult encode (String& result, const String& text) override
@@ -63,6 +61,14 @@ public:
 
 protected:
     AutoPtr<MarkupEncoder> encoder;
+
+    /// The text escaped with the encoder (for an attribute value when asked), put into the line.
+    bool putEncoded (const String& text, bool attribute)
+    {
+        const int32 written = encoder->writeEncoded (*this->streamer, text, attribute);
+        this->lineLength += written > 0 ? written : 0;
+        return written >= 0;
+    }
 };
 
 } // namespace Tyx

@@ -66,29 +66,26 @@ public:
         for (int32 i = 0; i < count; i++)
             if (!isWritableName (attributes->keyAt (i)))
                 return kInvalidArgument;
-        String& line = this->beginLine ();
-        line.append (WriterText::lessThan ()).append (name);
-        for (int32 i = 0; i < count; i++)
+        bool written = this->beginLine () && this->put (u"<") && this->put (name);
+        for (int32 i = 0; written && i < count; i++)
         {
-            line.append (WriterText::space ()).append (attributes->keyAt (i)).append (WriterText::equalsQuote ());
-            this->encoder->appendEncoded (line, attributes->valueAt (i), true);
-            line.append (WriterText::quote ());
-            if (i + 1 < count && line.length () >= kWrapLength)
+            written = this->put (u" ") && this->put (attributes->keyAt (i)) && this->put (u"=\"")
+                      && this->putEncoded (attributes->valueAt (i), true) && this->put (u"\"");
+            if (written && i + 1 < count && this->lineLength >= kWrapLength)
             {
-                if (!this->streamer->writeString (line, true))
+                if (!this->endLine ())
                     return kResultFalse;
-                line = this->indentation ();
-                line.appendRepeated (WriterText::space (), name.length () + 1);
+                written = this->beginLine () && this->putRepeated (u' ', name.length () + 1);
             }
         }
         if (empty)
-            line.append (WriterText::emptyTagClose ());
+            written = written && this->put (u"/>");
         else
         {
-            line.append (WriterText::greaterThan ());
+            written = written && this->put (u">");
             this->level++;
         }
-        return this->result (this->streamer->writeString (line, true));
+        return this->result (written && this->endLine ());
     }
 
     tresult endElement (const String& name) override
@@ -98,9 +95,8 @@ public:
         if (!isWritableName (name))
             return kInvalidArgument;
         this->level--;
-        String& line = this->beginLine ();
-        line.append (WriterText::endTagOpen ()).append (name).append (WriterText::greaterThan ());
-        return this->result (this->streamer->writeString (line, true));
+        return this->result (this->beginLine () && this->put (u"</") && this->put (name) && this->put (u">")
+                             && this->endLine ());
     }
 
     tresult writeElement (const String& name, const String& text) override
@@ -109,26 +105,22 @@ public:
             return kUnexpected;
         if (!isWritableName (name))
             return kInvalidArgument;
-        String& line = this->beginLine ();
-        line.append (WriterText::lessThan ()).append (name).append (WriterText::greaterThan ()).append (plainText (text));
-        line.append (WriterText::endTagOpen ()).append (name).append (WriterText::greaterThan ());
-        return this->result (this->streamer->writeString (line, true));
+        return this->result (this->beginLine () && this->put (u"<") && this->put (name) && this->put (u">")
+                             && this->put (plainText (text)) && this->put (u"</") && this->put (name)
+                             && this->put (u">") && this->endLine ());
     }
 
     tresult writeComment (const String& text) override
     {
         if (!this->streamer)
             return kUnexpected;
-        String& opening = this->beginLine ();
-        opening.append (String ("<!-- "));
         // No "--" may stand inside a comment, and references are not read there: every such pair is split
         // by a space. The blank before "-->" keeps a closing "-" apart from it.
         String content (this->encoder->encode (text));
         while (content.replace (String ("--"), String ("- -")) > 0)
         {}
-        if (!this->streamer->writeString (opening, false) || !this->streamer->writeString (content, false))
-            return kResultFalse;
-        return this->result (this->streamer->writeString (String (" -->"), true));
+        return this->result (this->beginLine () && this->put (u"<!-- ") && this->put (content) && this->put (u" -->")
+                             && this->endLine ());
     }
 
     int32 depth () override

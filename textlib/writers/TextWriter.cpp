@@ -7,62 +7,6 @@
 
 namespace Tyx {
 
-namespace WriterText {
-
-// Made when the library loads, before any writer exists, and never changed.
-const String& tab ()
-{
-    static const String text ("\t");
-    return text;
-}
-
-const String& space ()
-{
-    static const String text (" ");
-    return text;
-}
-
-const String& lessThan ()
-{
-    static const String text ("<");
-    return text;
-}
-
-const String& endTagOpen ()
-{
-    static const String text ("</");
-    return text;
-}
-
-const String& greaterThan ()
-{
-    static const String text (">");
-    return text;
-}
-
-const String& emptyTagClose ()
-{
-    static const String text ("/>");
-    return text;
-}
-
-const String& equalsQuote ()
-{
-    static const String text ("=\"");
-    return text;
-}
-
-const String& quote ()
-{
-    static const String text ("\"");
-    return text;
-}
-
-[[maybe_unused]] const bool madeAtLoad =
-    (tab (), space (), lessThan (), endTagOpen (), greaterThan (), emptyTagClose (), equalsQuote (), quote (), true);
-
-} // namespace WriterText
-
 namespace {
 
 template <class W>

@@ -9,26 +9,12 @@
 #include "tyx/streams/ITextStreamer.h"
 #include "tyx/strings/String.h"
 #include "tyx/writers/ITextWriter.h"
+#include "streams/TextStreamer.h"
+#include "strings/StringUnits.h"
 
 #include <vector>
 
 namespace Tyx {
-
-namespace WriterText {
-
-// Shared pieces of markup, made once when the library loads: a writer builds every tag from them without
-// making a text object per piece.
-
-const String& tab ();           ///< one indentation level
-const String& space ();         ///< what a wrapped start tag is indented by, per unit of its name
-const String& lessThan ();      ///< "<"
-const String& endTagOpen ();    ///< "</"
-const String& greaterThan ();   ///< ">"
-const String& emptyTagClose (); ///< "/>"
-const String& equalsQuote ();   ///< "=\""
-const String& quote ();         ///< "\""
-
-} // namespace WriterText
 
 /// Plain text lines. I is ITextWriter or an interface derived from it.
 template <class I>
@@ -55,7 +41,7 @@ public:
     {
         if (streamer)
             return kUnexpected;
-        streamer = adopt (CreateTextStreamer (stream, static_cast<int32> (encoding), lineFormat, 0));
+        streamer = adopt (new TextStreamer (stream, static_cast<int32> (encoding), lineFormat, 0));
         return streamer ? kResultOk : kInvalidArgument;
     }
 
@@ -74,7 +60,7 @@ protected:
 
     int32 lineFormat = kLineFormat;
     bool noIndent = false;
-    AutoPtr<ITextStreamer> streamer;        ///< null while no document is open
+    AutoPtr<TextStreamer> streamer;         ///< null while no document is open
     int32 level = 0;                        ///< the depth: open elements
 
     static tresult result (bool written) { return written ? kResultOk : kResultFalse; }
@@ -93,32 +79,75 @@ protected:
     /// made once: markup goes up and down a level with nearly every line.
     const String& indentation ()
     {
-        const int32 wanted = noIndent || level < 1 ? 0 : level;
+        const int32 wanted = indentDepth ();
         while (static_cast<int32> (indents.size ()) <= wanted)
-            indents.emplace_back (WriterText::tab (), static_cast<int32> (indents.size ()));
+            indents.emplace_back (String ("\t"), static_cast<int32> (indents.size ()));
         return indents[static_cast<size_t> (wanted)];
     }
 
-    /// A line that begins with the indentation, to be completed and written before the next one is begun:
-    /// every line of a document is built in the same store.
-    String& beginLine ()
+    // A line is written piece by piece straight into the streamer's buffer, which encodes it: no text is
+    // made for a line or for a piece of one. Each put answers false once the streamer reported a failed
+    // write; lineLength counts the UTF-16 units put since the line began.
+
+    /// Begins a line with the indentation of the current depth.
+    bool beginLine ()
     {
-        line.truncate (0);
-        return line.append (indentation ());
+        lineLength = 0;
+        return putRepeated (u'\t', indentDepth ());
+    }
+
+    bool put (const uchar* units, int32 count)
+    {
+        lineLength += count;
+        return streamer->writeUnits (units, count);
+    }
+
+    template <size_t N>
+    bool put (const uchar (&literal)[N])
+    {
+        return put (literal, static_cast<int32> (N - 1));
+    }
+
+    /// False also for a text whose units cannot be had (a foreign text that could not lend them).
+    bool put (const String& text)
+    {
+        StringUnits units (text);
+        if (units.length () == 0)
+            return text.isEmpty ();
+        return put (units.data (), units.length ());
+    }
+
+    /// The unit count times over.
+    bool putRepeated (uchar unit, int32 count)
+    {
+        uchar units[64];
+        for (int32 i = 0; i < 64 && i < count; i++)
+            units[i] = unit;
+        bool written = true;
+        for (; written && count > 0; count -= 64)
+            written = put (units, count < 64 ? count : 64);
+        return written;
+    }
+
+    bool endLine ()
+    {
+        lineLength = 0;
+        return streamer->writeNewline ();
     }
 
     tresult writeIndentedLine (const String& text)
     {
         if (!streamer)
             return kUnexpected;
-        if (!indentation ().isEmpty () && !streamer->writeString (indentation (), false))
-            return kResultFalse;
-        return result (streamer->writeString (text, true));
+        return result (beginLine () && put (text) && endLine ());
     }
+
+    int32 lineLength = 0;                   ///< units of the current line so far
 
 private:
     std::vector<String> indents;           ///< the indentation of each depth made so far
-    String line;                            ///< the line that beginLine hands out
+
+    int32 indentDepth () const { return noIndent || level < 1 ? 0 : level; }
 };
 
 /// The plain text writer that CreateTextWriter makes for ITextWriter.

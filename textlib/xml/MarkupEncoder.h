@@ -5,6 +5,8 @@
 #include "tyx/base/Unknown.h"
 #include "tyx/strings/CString.h"
 #include "tyx/strings/String.h"
+#include "streams/TextStreamer.h"
+#include "strings/StringUnits.h"
 
 namespace Tyx {
 
@@ -19,11 +21,14 @@ public:
     /// Text ready for an attribute value between double quotes; the format's `encode` unless the format
     /// reads escapes there in another way.
     virtual String encodeAttribute (const String& text) const { return encode (text); }
-    /// Appends `encodeAttribute` (attribute) or `encode` of the text to the target: the writers escape into
-    /// the line they build. An encoder that can do it without a text of its own in between overrides it.
-    virtual void appendEncoded (String& target, const String& text, bool attribute) const
+    /// Writes `encodeAttribute` (attribute) or `encode` of the text to the streamer and answers how many UTF-16
+    /// units that was, or -1 when the streamer reported a failed write. The writers escape their text with it;
+    /// an encoder that can escape straight into the streamer's buffer, without a text in between, overrides it.
+    virtual int32 writeEncoded (TextStreamer& out, const String& text, bool attribute) const
     {
-        target.append (attribute ? encodeAttribute (text) : encode (text));
+        const String encoded (attribute ? encodeAttribute (text) : encode (text));
+        StringUnits units (encoded);
+        return out.writeUnits (units.data (), units.length ()) ? units.length () : -1;
     }
 };
 

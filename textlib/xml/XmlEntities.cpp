@@ -202,9 +202,33 @@ int32 plainRunEnd (const ReferenceTable& table, const uchar* units, int32 i, int
     }
 }
 
-/// The escaping of XML text and attribute values, the one place that decides what a unit becomes. The units
-/// from `i` on (all before it stand as they are) go to `append` (units, count) in runs: the plain ones as they
-/// are, every other one as its reference or its allowed form, or not at all.
+/// The escaping of one unit that does not stand as it is, the one place that decides what such a unit becomes:
+/// its reference or its allowed form goes to `append` (units, count), or nothing.
+template <class Append>
+void escapeUnit (const ReferenceTable& table, uchar c, bool attribute, Append append)
+{
+    if (!XmlCharacters::isKept (c))     // dropped
+        return;
+    if (attribute && c < 0x20)
+    {
+        char number[16];
+        const int32 count = std::snprintf (number, sizeof (number), "&#%d;", static_cast<int> (c));
+        uchar reference[16];
+        for (int32 k = 0; k < count; k++)
+            reference[k] = static_cast<uchar> (number[k]);
+        append (reference, count);
+    }
+    else if (const auto* reference = table.find (c))
+        append (reference->units, reference->length);
+    else
+    {
+        const uchar allowed = XmlCharacters::allowedForm (c);
+        append (&allowed, 1);
+    }
+}
+
+/// The escaping of XML text and attribute values. The units from `i` on (all before it stand as they are) go
+/// to `append` (units, count) in runs: the plain ones as they are, every other one as escapeUnit makes it.
 template <class Append>
 void escapeFrom (const uchar* units, int32 i, int32 length, bool attribute, Append append)
 {
@@ -216,29 +240,25 @@ void escapeFrom (const uchar* units, int32 i, int32 length, bool attribute, Appe
             append (units + runStart, i - runStart);
         if (i == length)
             return;
-        const uchar c = units[i];
-        if (XmlCharacters::isKept (c))     // the others are dropped
-        {
-            if (attribute && c < 0x20)
-            {
-                char number[16];
-                const int32 count = std::snprintf (number, sizeof (number), "&#%d;", static_cast<int> (c));
-                uchar reference[16];
-                for (int32 k = 0; k < count; k++)
-                    reference[k] = static_cast<uchar> (number[k]);
-                append (reference, count);
-            }
-            else if (const auto* reference = table.find (c))
-                append (reference->units, reference->length);
-            else
-            {
-                const uchar allowed = XmlCharacters::allowedForm (c);
-                append (&allowed, 1);
-            }
-        }
+        escapeUnit (table, units[i], attribute, append);
         runStart = ++i;
         i = plainRunEnd (table, units, i, length, attribute);
     }
+}
+
+/// Narrows the units that stand as they are and are ASCII into `bytes`, eight at a time, up to `count`;
+/// answers how many.
+int32 narrowPlainASCII (const ReferenceTable& table, const uchar* units, int32 count, bool attribute, uint8* bytes)
+{
+    int32 i = 0;
+    for (; i + 8 <= count && isPlainASCIIBlock (units + i); i += 8)
+    {
+        const ByteVector narrow = __builtin_convertvector (loadUnits (units + i), ByteVector);
+        std::memcpy (bytes + i, &narrow, sizeof (narrow));
+    }
+    for (; i < count && units[i] < 0x80 && table.isPlain (units[i], attribute); i++)
+        bytes[i] = static_cast<uint8> (units[i]);
+    return i;
 }
 
 String encodeText (const String& text, bool attribute)
@@ -270,20 +290,40 @@ String XmlEntities::encodeAttribute (const String& text) const
     return encodeText (text, true);
 }
 
-void XmlEntities::appendEncoded (String& target, const String& text, bool attribute) const
+int32 XmlEntities::writeEncoded (TextStreamer& out, const String& text, bool attribute) const
 {
-    if (&target == &text)
-    {
-        // The units are read while the target grows: from a copy, which makes the target clone its text.
-        const String copy (text);
-        appendEncoded (target, copy, attribute);
-        return;
-    }
     StringUnits source (text);
     const uchar* units = source.data ();
     const int32 length = source.length ();
-    escapeFrom (units, plainRunEnd (references (), units, 0, length, attribute), length, attribute,
-                [&] (const uchar* run, int32 count) { target.appendChars (run, count); });
+    const ReferenceTable& table = references ();
+    int32 written = 0;
+    bool accepted = true;
+    auto append = [&] (const uchar* run, int32 count) {
+        accepted = accepted && out.writeUnits (run, count);
+        written += count;
+    };
+    for (int32 i = 0; i < length;)
+    {
+        // Plain ASCII is checked and narrowed into the streamer's bytes in one pass where the encoding allows.
+        uint8* bytes = nullptr;
+        if (const int32 room = out.byteRoom (bytes); room > 0)
+        {
+            const int32 count = narrowPlainASCII (table, units + i, length - i < room ? length - i : room, attribute, bytes);
+            out.takeBytes (count);
+            written += count;
+            i += count;
+            if (i == length || count == room)
+                continue;
+        }
+        // Else, and from a unit that is not plain ASCII on: a run that stands as it is, then one to escape.
+        const int32 end = plainRunEnd (table, units, i, length, attribute);
+        if (end > i)
+            append (units + i, end - i);
+        else
+            escapeUnit (table, units[i], attribute, append);
+        i = end > i ? end : i + 1;
+    }
+    return accepted ? written : -1;
 }
 
 MutableCString XmlEntities::encodeToCString (const String& text) const

@@ -31,8 +31,9 @@ public:
     /// "&#13;"): a parser turns them into spaces in an attribute value when they come as themselves or
     /// through an entity.
     String encodeAttribute (const String& text) const override;
-    /// What `encode` (or `encodeAttribute`) makes of the text, appended to the target without a text between.
-    void appendEncoded (String& target, const String& text, bool attribute) const override;
+    /// What `encode` (or `encodeAttribute`) makes of the text, escaped straight into the streamer's buffer:
+    /// runs that need no escaping go as they are, each reference as its units.
+    int32 writeEncoded (TextStreamer& out, const String& text, bool attribute) const override;
     /// Pure ASCII: named entities, printable ASCII as it is, every other unit as a decimal reference.
     MutableCString encodeToCString (const String& text) const override;
     /// Resolves named, decimal and hexadecimal references; an "&" that begins none stays as it is.

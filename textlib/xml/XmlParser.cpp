@@ -8,6 +8,7 @@
 #include "xml/TextDictionary.h"
 #include "xml/XmlEntities.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -277,18 +278,28 @@ tresult XmlParser::parse (IStream& stream)
     aborted = false;
     declaredEntities.clear ();
 
-    char block[kBlockSize];
+    // expat scans an unfinished token (a long comment, a huge tag) again from its start on every call, so fixed
+    // blocks would cost time in the square of that token's size. Each read is therefore at least as large as
+    // what expat still holds unfinished: the rescans add up to about twice the document.
+    int64 fed = 0;
     for (;;)
     {
-        const int32 count = stream.read (block, kBlockSize);
+        const int64 tokenStart = XML_GetCurrentByteIndex (expat);
+        const int64 held = tokenStart >= 0 && tokenStart <= fed ? fed - tokenStart : 0;
+        const int32 size = static_cast<int32> (std::clamp<int64> (held, kBlockSize, kMaxBlockSize));
+        void* buffer = XML_GetBuffer (expat, size);
+        if (!buffer)
+            return fail ();
+        const int32 count = stream.read (buffer, size);
         if (count <= 0)
             break;
-        if (XML_Parse (expat, block, count, XML_FALSE) != XML_STATUS_OK)
+        fed += count;
+        if (XML_ParseBuffer (expat, count, XML_FALSE) != XML_STATUS_OK)
             return fail ();
         if (aborted)
             return kResultFalse;
     }
-    if (XML_Parse (expat, nullptr, 0, XML_TRUE) != XML_STATUS_OK)
+    if (XML_ParseBuffer (expat, 0, XML_TRUE) != XML_STATUS_OK)
         return fail ();
     return aborted ? kResultFalse : kResultOk;
 }

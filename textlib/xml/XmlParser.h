@@ -99,7 +99,8 @@ public:
     const String& errorMessage () override;
     void setErrorMessage (const String& message) override;
 
-    static constexpr int32 kBlockSize = 8192;   ///< bytes read from the stream per expat call
+    static constexpr int32 kBlockSize = 8192;   ///< bytes read from the stream per expat call, at least
+    static constexpr int32 kMaxBlockSize = 1 << 30; ///< the most read at once, however long the unfinished token
 
 private:
     XmlParser () = default;

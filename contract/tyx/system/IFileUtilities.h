@@ -53,6 +53,13 @@ public:
     /// URL, and commit puts the new file in place only while nothing is (a rename that never replaces), so an
     /// item that came there meanwhile stays and commit fails with kAlreadyExists. The caller releases it.
     virtual IAtomicFileStream* openNewFileStream (const IUrl& target) = 0;
+    /// Makes several new files as openNewFileStream and commit would, at the cost of a few syncs instead of two
+    /// per file: every file is written beside its target first, then each disk is synced once, then each file
+    /// takes its place by a rename that never replaces, then each folder is synced once. results (count entries)
+    /// gets each file's kNoError, kAlreadyExists (something is, or came, there: it stays) or failure code;
+    /// answers the number of files put in place. Nothing torn is ever at a target.
+    virtual int32 createFiles (const IUrl* const* targets, const void* const* data, const int64* sizes, int32 count,
+                               int32* results) = 0;
 
     static constexpr UIDBytes iid = uidFromText ("{3977d1d6-a4aa-45a5-8351-63cd1d2c3b43}");
 };

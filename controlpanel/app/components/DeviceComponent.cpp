@@ -1,7 +1,7 @@
 #include "controlpanel/app/components/DeviceComponent.h"
 
-#include "controlpanel/app/DeviceManagerFactory.h"
-#include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/devicehost/DeviceManagerFactory.h"
+#include "controlpanel/app/components/ParamDocument.h"
 
 #include "core/containers/Iterator.h"
 #include "core/xml/XmlNode.h"
@@ -45,19 +45,11 @@ Tyx::IUnknown* DeviceComponent::getObject (const Tyx::CString& name)
 
 void DeviceComponent::loadParams (const Tyx::XmlNode& node)
 {
-    Tyx::AutoPtr<Tyx::Iterator> children = Tyx::adopt (node.newIterator ());
-    if (!children)
-        return;
-    while (Tyx::Object* object = children->next ())
-    {
-        auto* child = object->canCast (Tyx::XmlNode::metaClass) ? static_cast<Tyx::XmlNode*> (object) : nullptr;
-        if (!child || child->getNameCString () != "PARAM")
-            continue;
-        Tyx::IParameter* parameter = findParameter (child->getAttributeCString ("name"));
-        if (!parameter || !shouldLoadParam (parameter))
-            continue;
-        ParamDocument::applyValue (*parameter, child->getAttribute ("value"));
-    }
+    const auto find = [this] (const Tyx::CString& name) -> Tyx::IParameter* {
+        Tyx::IParameter* parameter = findParameter (name);
+        return parameter && shouldLoadParam (parameter) ? parameter : nullptr;
+    };
+    ParamDocument::readParams (node, find, {});
 }
 
 void DeviceComponent::saveParams (Tyx::XmlNode& node)
@@ -134,6 +126,7 @@ void DeviceComponent::hideDropTarget ()
 bool DeviceComponent::loadPresetFile (const Tyx::IUrl& file)
 {
     Tyx::XmlTreeParser parser;
+    parser.setCollectText (true);
     if (!parser.parseFile (file))
         return false;
     Tyx::XmlNode* root = parser.getRoot ();

@@ -1,6 +1,7 @@
 #include "controlpanel/app/library/FactoryPresets.h"
 
 #include "controlpanel/app/library/BinInfo.h"
+#include "controlpanel/app/shared/ConsoleLines.h"
 
 #include "core/files/AtomicFile.h"
 #include "core/url/LegalFileName.h"
@@ -8,6 +9,10 @@
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
+
+#include <deque>
+#include <string>
+#include <vector>
 
 namespace Veltaron {
 
@@ -88,11 +93,39 @@ FactoryPresets::Result FactoryPresets::install (const Tyx::IUrl& libraryFolder, 
 
 Tyx::int32 FactoryPresets::installAll (const Tyx::IUrl& libraryFolder)
 {
-    Tyx::int32 written = 0;
+    Tyx::IFileSystem* fileSystem = ::GetFileSystem ();
+    if (!fileSystem)
+        return 0;
+    // Written together: two syncs per file kept the GUI thread waiting on the disk for the whole library.
+    std::deque<Tyx::Url> targets;  // the new files point at their targets: a deque never moves them
+    std::vector<Tyx::AtomicFile::NewFile> missing;
+    Tyx::int32 failed = 0;
+    std::string reason;
+    const auto failedOne = [&] {
+        if (failed++ == 0)
+            reason = lastFileErrorText ();
+    };
     BinInfo::forEach ([&] (const BinInfo& entry) {
-        if (install (libraryFolder, entry) == kWritten)
-            written++;
+        Tyx::Url& target = targets.emplace_back ();
+        makeTargetUrl (target, libraryFolder, entry);
+        if (fileSystem->exists (target))
+            return;
+        Tyx::Url folder (target);
+        folder.ascend ();
+        if (!fileSystem->makeFolder (folder))
+            return failedOne ();
+        missing.push_back ({&target, entry.getBytes (), entry.getLength ()});
     });
+    Tyx::int32 written = 0;
+    const std::vector<Tyx::int32> results = Tyx::AtomicFile::createAll (missing);
+    for (Tyx::int32 result : results)
+        if (result == Tyx::IFileSystem::kNoError)
+            written++;
+        else if (result != Tyx::IFileSystem::kAlreadyExists)
+            failedOne ();
+    if (failed > 0)
+        printNotWritten (std::to_string (failed) + (failed == 1 ? " factory preset" : " factory presets"), libraryFolder,
+                         reason);
     return written;
 }
 

@@ -1,6 +1,6 @@
 #include "controlpanel/app/library/YVMBrowserComponentBase.h"
 
-#include "controlpanel/app/DeviceManagerFactory.h"
+#include "controlpanel/app/devicehost/DeviceManagerFactory.h"
 #include "controlpanel/app/components/DeviceComponent.h"
 #include "controlpanel/app/library/ILibraryBrowser.h"
 #include "controlpanel/app/mixer/ChannelComponent.h"

@@ -1,6 +1,6 @@
 #include "controlpanel/app/mixer/ChannelComponent.h"
 
-#include "controlpanel/app/DeviceManagerFactory.h"
+#include "controlpanel/app/devicehost/DeviceManagerFactory.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
 #include "controlpanel/app/shared/DeviceMeter.h"
 

@@ -4,7 +4,7 @@
 #include "controlpanel/app/mixer/ChannelView.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
 
-#include "controlpanel/app/DeviceManagerFactory.h"
+#include "controlpanel/app/devicehost/DeviceManagerFactory.h"
 
 #include "tyx/gui/IView.h"
 #include "veltaron/DeviceInterface.h"

@@ -3,11 +3,11 @@
 #include "controlpanel/app/mixer/FirmwareProgress.h"
 #include "controlpanel/app/mixer/FirmwareProgressTimer.h"
 #include "controlpanel/app/mixer/MixerDocuments.h"
+#include "controlpanel/app/shared/ConsoleLines.h"
 #include "controlpanel/app/mixer/MixerKeyEventHandler.h"
 
-#include "controlpanel/app/ControlPanelApp.h"
-#include "controlpanel/app/DeviceManagerFactory.h"
-#include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/devicehost/DeviceManagerFactory.h"
+#include "controlpanel/app/components/ParamDocument.h"
 #include "controlpanel/app/components/DeviceWrite.h"
 #include "controlpanel/app/mixer/ChannelComponent.h"
 
@@ -108,9 +108,6 @@ MixerComponent::~MixerComponent ()
     // Whoever observes the mixer (its key handler among them) lets go of it now.
     Tyx::AutoPtr<Tyx::Message> destroyed = Tyx::makeAuto<Tyx::Message> (Tyx::kDestroyed);
     signal (*destroyed);
-    // A released mixer must not hear the next device change.
-    if (ControlPanelApp* application = ControlPanelApp::instance ())
-        application->removeBusObserver (this);
     watchers.clear ();
     // Aliases of the strips and effects units may point at parameters that go with them.
     for (Tyx::int32 i = 0; i < countParameters (); i++)
@@ -333,8 +330,6 @@ void MixerComponent::setInvalidFirmware (bool state)
 
 void MixerComponent::startup ()
 {
-    if (ControlPanelApp* application = ControlPanelApp::instance ())
-        application->addBusObserver (this);
     startTimer (kTimerPeriod, true);
 }
 
@@ -441,6 +436,7 @@ void MixerComponent::onIdleTimer ()
 
 void MixerComponent::onBusChange (int32_t flags)
 {
+    pageBus.notify (flags);
     if (flags & kChangeDeviceInfo)
     {
         readDeviceInfo ();
@@ -514,15 +510,27 @@ bool MixerComponent::getSettingsFile (Tyx::Url& url)
     return url.descend (Tyx::String ("Orvantix YVM"), Tyx::IUrl::kFolder) && url.descend (fileName, Tyx::IUrl::kFile);
 }
 
-void MixerComponent::saveSettings ()
+bool MixerComponent::saveSettings ()
 {
     Tyx::Url file;
     if (!getSettingsFile (file))
-        return;
+        return false;
     Tyx::XmlNode root (Tyx::String ("document"));
     root.setAttribute ("name", "settings");
     saveParams (root);
-    MixerDocuments::writeDocument (file, root);
+    std::string reason;
+    if (MixerDocuments::writeDocument (file, root, &reason))
+    {
+        unsavedReason.clear ();
+        return true;
+    }
+    // Closing the window and quitting both save: the same failure is said once.
+    if (reason.empty ())
+        reason = "unknown reason";
+    if (reason != unsavedReason)
+        printNotWritten (std::string ("The settings of ") + getSettingsModelName (getDeviceType ()), file, reason);
+    unsavedReason = reason;
+    return false;
 }
 
 void MixerComponent::loadSettings ()
@@ -550,20 +558,8 @@ void MixerComponent::saveParams (Tyx::XmlNode& node)
 
 void MixerComponent::loadParams (const Tyx::XmlNode& node)
 {
-    MixerDocuments::forEachChild (node, "PARAM", [this] (const Tyx::XmlNode& child) {
-        Tyx::IParameter* parameter = findParameter (child.getAttributeCString ("name"));
-        if (!parameter)
-            return;
-        const Tyx::String text = child.getAttribute ("value");
-        if (parameter->getType () == Tyx::IParameter::kString)
-        {
-            parameter->setValue (Tyx::Variant (text, true), true);
-            return;
-        }
-        double value = 0;
-        if (text.getFloatValue (value))
-            parameter->setValue (Tyx::Variant (value), true);
-    });
+    ParamDocument::readParams (node, [this] (const Tyx::CString& name) { return findParameter (name); },
+                               {.equal = ParamReadPolicy::kSetAgain, .textForStrings = true});
 }
 
 //------------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "controlpanel/app/components/FormBasedComponent.h"
 #include "controlpanel/app/components/HeldParamValues.h"
+#include "controlpanel/app/devicehost/DeviceBus.h"
 #include "controlpanel/app/mixer/ChannelList.h"
 
 #include "app/dragdrop/IDataTarget.h"
@@ -12,6 +13,7 @@
 #include "tyx/gui/IWindowEvents.h"
 #include "veltaron/DeviceInterface.h"
 
+#include <string>
 #include <vector>
 
 namespace Tyx {
@@ -86,7 +88,9 @@ public:
     virtual void beforeFirmwareUpgrade (ProgressFunction, int32_t) {}  ///< nothing here
     virtual void afterFirmwareUpgrade (int32_t) {}                     ///< nothing here
     virtual void updateNameAndIcon ();              ///< "deviceName" from the title, the icon lit while shown
-    virtual void saveSettings ();                   ///< the per-model settings file, replaced atomically
+    /// The per-model settings file, replaced atomically; false when it could not be written, which is said
+    /// once on standard error (a repeat of the same failure is not said again).
+    virtual bool saveSettings ();
     virtual void loadSettings ();                   ///< from the file; without one the current state is sent
     virtual void syncToDevice () {}                 ///< the derived mixers send their state
     virtual void updateChannelNames () {}           ///< the derived mixers read them
@@ -150,6 +154,11 @@ public:
     Tyx::IView* getWindowView () const { return windowView; }  ///< the kept window view, or null
     void setNoWindowAtStart (bool state) { noWindowAtStart = state; }
     bool isNoWindowAtStart () const { return noWindowAtStart; }
+    /// Whether the application's start-up tips are on; the application says so before `startup`.
+    void setTipsAtStartup (bool state) { tipsAtStartup = state; }
+    bool isTipsAtStartup () const { return tipsAtStartup; }
+    /// The mixer's pages that hear the device changes, before the mixer does.
+    DeviceBus& getPageBus () { return pageBus; }
     /// The per-model settings file: "<parent of 'Apps'>/Orvantix YVM/<model part>.xml"; false without 'Apps'.
     bool getSettingsFile (Tyx::Url& url);
     /// The model part of the settings file name: "OX 2", "OX 4", "OX 8", else "ERROR".
@@ -166,9 +175,12 @@ protected:
     bool hostInControl = false;
     bool reopenWindow = true;
     bool noWindowAtStart = false;
+    bool tipsAtStartup = false;
     std::vector<Tyx::AutoPtr<INetworkWatcher>> watchers;
     Tyx::AutoPtr<MixerKeyEventHandler> keyHandler;
+    DeviceBus pageBus;
     HeldParamValues deviceValues;   ///< the mixer's parameters that the device keeps, as it holds them
+    std::string unsavedReason;      ///< the settings' last write failure that was said; empty after a save
 
     bool isConnected ();
     void readDeviceInfo ();

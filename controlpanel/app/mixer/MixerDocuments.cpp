@@ -2,7 +2,8 @@
 
 #include "controlpanel/app/mixer/MixerComponent.h"
 
-#include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/components/ParamDocument.h"
+#include "controlpanel/app/shared/ConsoleLines.h"
 #include "controlpanel/app/components/DeviceComponent.h"
 #include "controlpanel/app/mixer/ChannelComponent.h"
 
@@ -29,6 +30,7 @@ MixerDocuments::ReadResult MixerDocuments::readDocument (const Tyx::IUrl& file, 
     if (!fileSystem || !fileSystem->exists (file))
         return kMissing;
     Tyx::XmlTreeParser parser;
+    parser.setCollectText (true);
     if (!parser.parseFile (file))
         return kInvalid;
     Tyx::XmlNode* parsed = parser.getRoot ();
@@ -63,19 +65,10 @@ MixerDocuments::ReadResult MixerDocuments::applyPresetFile (const Tyx::IUrl& fil
 void MixerDocuments::applyChangedValues (const Tyx::XmlNode& group,
                                          const std::function<Tyx::IParameter* (const Tyx::CString& name)>& find)
 {
-    forEachChild (group, kParam, [&find] (const Tyx::XmlNode& child) {
-        Tyx::IParameter* parameter = find (child.getAttributeCString ("name"));
-        if (!parameter)
-            return;
-        double value = 0.;
-        if (!child.getAttribute ("value").getFloatValue (value) || !std::isfinite (value))
-            return;
-        if (float (value) != float (parameter->getValue ().asDouble ()))
-            parameter->setValue (Tyx::Variant (value), true);
-    });
+    ParamDocument::readParams (group, find, {.finiteOnly = true, .equal = ParamReadPolicy::kSkipEqual});
 }
 
-bool MixerDocuments::writeDocument (const Tyx::IUrl& file, Tyx::XmlNode& root)
+bool MixerDocuments::writeDocument (const Tyx::IUrl& file, Tyx::XmlNode& root, std::string* reason)
 {
     // Every missing folder on the way: the first run makes them.
     Tyx::Url folder (file);
@@ -87,9 +80,18 @@ bool MixerDocuments::writeDocument (const Tyx::IUrl& file, Tyx::XmlNode& root)
     bytes.resize (std::strlen (bytes.c_str ()));
     std::error_code error;
     if (bytes.empty () || (std::filesystem::create_directories (bytes, error), error))
+    {
+        if (reason)
+            *reason = error ? error.message () : "no folder";
         return false;
+    }
     Tyx::XmlTreeWriter writer;
-    return writer.writeFile (file, &root);
+    writer.setWriteText (true);
+    if (writer.writeFile (file, &root))
+        return true;
+    if (reason)
+        *reason = lastFileErrorText ();
+    return false;
 }
 
 void MixerDocuments::appendParam (Tyx::XmlNode& node, Tyx::IParameter& parameter)

@@ -4,6 +4,7 @@
 #include "tyx/base/Unknown.h"
 
 #include <functional>
+#include <string>
 
 namespace Tyx {
 class IParameter;
@@ -49,8 +50,8 @@ public:
     static void applyChangedValues (const Tyx::XmlNode& group,
                                     const std::function<Tyx::IParameter* (const Tyx::CString& name)>& find);
     /// Writes the tree as UTF-8 XML, replacing the file atomically and making its folders when missing; a
-    /// failed write keeps the old file. False when nothing was written.
-    static bool writeDocument (const Tyx::IUrl& file, Tyx::XmlNode& root);
+    /// failed write keeps the old file. False when nothing was written, with the reason in reason when given.
+    static bool writeDocument (const Tyx::IUrl& file, Tyx::XmlNode& root, std::string* reason = nullptr);
 
     /// Appends a "PARAM": a text parameter as its text, any other as its value in the "%.50g" float form.
     static void appendParam (Tyx::XmlNode& node, Tyx::IParameter& parameter);

@@ -1,5 +1,6 @@
 #include "controlpanel/app/mixer/MixerRegistry.h"
 
+#include "controlpanel/app/devicehost/DeviceBus.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
 
 #include "veltaron/DeviceInterface.h"
@@ -19,8 +20,11 @@ MixerRegistry::~MixerRegistry ()
 
 MixerComponent* MixerRegistry::addMixer (MixerComponent* mixer)
 {
-    if (mixer)
-        mixers.push_back (Tyx::adopt (mixer));
+    if (!mixer)
+        return nullptr;
+    mixers.push_back (Tyx::adopt (mixer));
+    if (deviceBus)
+        deviceBus->add (mixer);
     return mixer;
 }
 
@@ -44,6 +48,9 @@ void MixerRegistry::releaseAll ()
     for (size_t i = 0; i < mixers.size (); i++)
         if (Tyx::AutoPtr<MixerComponent> leaving = std::exchange (mixers[i], nullptr))
         {
+            // A released mixer must not hear the next device change.
+            if (deviceBus)
+                deviceBus->remove (leaving);
             leaving->forgetWindow ();
             leaving = nullptr;
         }

@@ -7,6 +7,7 @@
 
 namespace Veltaron {
 
+class DeviceBus;
 class MixerComponent;
 
 /// The mixers of the running program, in the order they were made: the application owns the registry and hands
@@ -23,7 +24,10 @@ public:
     MixerRegistry (const MixerRegistry&) = delete;
     MixerRegistry& operator= (const MixerRegistry&) = delete;
 
-    /// Appends the mixer, taking over the caller's reference; null is ignored. Answers the mixer.
+    /// The bus each mixer joins when it is added and leaves before it is released (borrowed; null: none).
+    void setBus (DeviceBus* bus) { deviceBus = bus; }
+    /// Appends the mixer, taking over the caller's reference, and enters it in the bus; null is ignored.
+    /// Answers the mixer.
     MixerComponent* addMixer (MixerComponent* mixer);
     Tyx::int32 countMixers () const { return Tyx::int32 (mixers.size ()); }
     MixerComponent* getMixer (Tyx::int32 index) const;      ///< null outside the registry
@@ -34,6 +38,7 @@ public:
 
 private:
     std::vector<Tyx::AutoPtr<MixerComponent>> mixers;
+    DeviceBus* deviceBus = nullptr;
 };
 
 } // namespace Veltaron

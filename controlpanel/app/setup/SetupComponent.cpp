@@ -1,7 +1,7 @@
 #include "controlpanel/app/setup/SetupComponent.h"
 
-#include "controlpanel/app/ControlPanelApp.h"
-#include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/devicehost/DeviceBus.h"
+#include "controlpanel/app/components/ParamDocument.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
 #include "controlpanel/app/mixer/MixerDocuments.h"
 #include "controlpanel/app/shared/BackgroundControl.h"
@@ -160,8 +160,9 @@ SetupComponent::SetupComponent (uint64_t deviceID, MixerComponent* mixer)
     updateSampleRates ();
     updateClockSources ();
     updateStreamingMode ();
-    if (ControlPanelApp* application = ControlPanelApp::instance ())
-        application->addBusObserver (this);
+    // A mixer's page hears the bus through its mixer, before it; a page on its own hears the application's.
+    if (DeviceBus* bus = mixer ? &mixer->getPageBus () : DeviceBus::getCurrent ())
+        bus->add (this);
 
     if (Tyx::IParameter* decay = cacheParam (list.addList ("meterdecaymenu", kMeterDecay)))
     {
@@ -197,8 +198,10 @@ SetupComponent::~SetupComponent ()
 {
     // A later page's options stay: only the slots that still hold this page's parameters are emptied.
     Devices::MeterOptions::clear (param (kMeterDecay), param (kMeterPeakHold), param (kMeterPostFader));
-    if (ControlPanelApp* application = ControlPanelApp::instance ())
-        application->removeBusObserver (this);
+    if (mixer)
+        mixer->getPageBus ().remove (this);
+    else if (DeviceBus* bus = DeviceBus::getCurrent ())
+        bus->remove (this);
 }
 
 Tyx::Object* SetupComponent::clone () const
@@ -679,17 +682,12 @@ void SetupComponent::loadParams (const Tyx::XmlNode& node)
 
 void SetupComponent::readPrefs (const Tyx::XmlNode& prefs)
 {
-    MixerDocuments::forEachChild (prefs, MixerDocuments::kParam, [this] (const Tyx::XmlNode& child) {
-        Tyx::IParameter* parameter = findParameter (child.getAttributeCString ("name"));
-        if (!parameter || !shouldLoadParam (parameter))
-            return;
-        const Tyx::String text = child.getAttribute ("value");
-        double value = 0;
-        // Every setting here is a whole number in a small range: "nan" or "inf" is no value for it.
-        if (!text.getFloatValue (value) || !std::isfinite (value))
-            return;
-        ParamDocument::applyValue (*parameter, text);
-    });
+    const auto find = [this] (const Tyx::CString& name) -> Tyx::IParameter* {
+        Tyx::IParameter* parameter = findParameter (name);
+        return parameter && shouldLoadParam (parameter) ? parameter : nullptr;
+    };
+    // Every setting here is a whole number in a small range: "nan" or "inf" is no value for it.
+    ParamDocument::readParams (prefs, find, {.finiteOnly = true});
 }
 
 } // namespace Veltaron

@@ -13,6 +13,9 @@ class DisplayMouseHandler : public Tyx::UserControl::MouseHandler
     TYX_DECLARE_CLASS (DisplayMouseHandler, Tyx::UserControl::MouseHandler)
 
 public:
+    /// The GUI module's track bits that the mixer's handlers set (0x1 and 0x4; their meaning is the module's).
+    static constexpr Tyx::int32 kTrackFlags = 0x1 | 0x4;
+
     explicit DisplayMouseHandler (ProcessingDisplay* display = nullptr); ///< the display is not retained
 
 protected:

@@ -4,7 +4,7 @@
 #include "controlpanel/mixer/displays/DisplayMouseHandler.h"
 #include "controlpanel/mixer/displays/PresetDragHandler.h"
 
-#include "controlpanel/app/DeviceManagerFactory.h"
+#include "controlpanel/app/devicehost/DeviceManagerFactory.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
 #include "controlpanel/app/mixer/MixerDocuments.h"
 #include "core/messages/SignalSink.h"
@@ -160,7 +160,7 @@ bool ProcessingDisplay::isNearPoint (const Tyx::Rect& point, const Tyx::Point& w
 Tyx::IMouseHandler* ProcessingDisplay::createMouseHandler (const Tyx::MouseEvent&)
 {
     auto* handler = new DisplayMouseHandler (this);
-    handler->setFlags (0x1 | 0x4);
+    handler->setFlags (DisplayMouseHandler::kTrackFlags);
     return handler;
 }
 

@@ -7,13 +7,13 @@
 #include "controlpanel/mixer/strips/ChannelContainer.h"
 #include "controlpanel/mixer/strips/YVMChannelComponent.h"
 
-#include "controlpanel/app/ControlPanelApp.h"
 #include "controlpanel/app/components/DeviceWrite.h"
 #include "controlpanel/app/library/YVMBrowserComponent.h"
 #include "controlpanel/app/mixer/MixerDocuments.h"
 #include "controlpanel/app/remote/ZELPAServer.h"
 
 #include "app/controls/UserControl.h"
+#include "app/application/Application.h"
 #include "app/controls/ViewBox.h"
 #include "app/gui/DialogBox.h"
 #include "core/xml/XmlNode.h"
@@ -199,8 +199,8 @@ void OrvantixComponent::showDetailPage (Tyx::IView* view)
 void OrvantixComponent::startup ()
 {
     const int32_t model = getDeviceType ();
-    ControlPanelApp* application = ControlPanelApp::instance ();
-    if ((model == kModelOX2 || model == kModelOX4) && application && application->showTipsAtStartup () && !tipsShown)
+    Tyx::Application* application = Tyx::Application::getInstance ();
+    if ((model == kModelOX2 || model == kModelOX4) && application && isTipsAtStartup () && !tipsShown)
     {
         tipsShown = true;
         Tyx::AutoPtr<Tyx::IView> tips = Tyx::adopt (application->createView (Tyx::CString ("Startup"), Tyx::Variant (), Tyx::Rect ()));

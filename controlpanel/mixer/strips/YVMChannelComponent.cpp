@@ -14,7 +14,7 @@
 #include "controlpanel/mixer/strips/ChannelParamTable.h"
 #include "controlpanel/mixer/strips/ParamCatalog.h"
 
-#include "controlpanel/app/ParamDocument.h"
+#include "controlpanel/app/components/ParamDocument.h"
 #include "controlpanel/app/components/DeviceComponent.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
 #include "controlpanel/app/mixer/MixerDocuments.h"
@@ -385,31 +385,16 @@ void YVMChannelComponent::loadParams (const Tyx::XmlNode& node, int32_t, bool sc
     // A parameter change may call back into the strip (and its partner) while the children are walked.
     const auto keepAlive = retained (this);
     loading = true;
-    MixerDocuments::forEachChild (node, MixerDocuments::kParam, [&] (const Tyx::XmlNode& child) {
-        IParameter* parameter = findParameter (child.getAttributeCString ("name"));
+    const auto find = [this, sceneMode] (const Tyx::CString& name) -> IParameter* {
+        IParameter* parameter = findParameter (name);
         if (parameter && sceneMode)
             parameter = getParam (channelParamId (parameter->getTag ()));
-        if (!parameter)
-            return;
-        if (sceneMode ? !shouldLoadParam (parameter) : !isKeshParam (parameter))
-            return;
-
-        const Tyx::String text = child.getAttribute ("value");
-        if (parameter->getType () == IParameter::kString)
-        {
-            Tyx::String current;
-            parameter->getValue ().toString (current);
-            if (current.compare (text, true) != 0)
-                parameter->setValue (Tyx::Variant (text, true), true);
-            else
-                parameter->performUpdate ();
-            return;
-        }
-        double number = 0;
-        if (!text.getFloatValue (number) || !std::isfinite (number))
-            return; // not a number, or none a parameter can hold
-        ParamDocument::applyValue (*parameter, text);
-    });
+        if (!parameter || (sceneMode ? !shouldLoadParam (parameter) : !isKeshParam (parameter)))
+            return nullptr;
+        return parameter;
+    };
+    // "nan" or "inf" is a number no strip parameter can hold.
+    ParamDocument::readParams (node, find, {.finiteOnly = true, .textForStrings = true});
     loading = false;
 }
 

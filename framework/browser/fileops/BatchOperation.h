@@ -47,8 +47,8 @@ public:
         void setSource (const IUrl& url) { source.assign (url); }
         const Url& getDestination () const { return destination; }
         void setDestination (const IUrl& url) { destination.assign (url); }
-        int32 getState () const { return state; }
-        void setState (int32 value) { state = value; }
+        State getState () const { return state; }
+        void setState (State value) { state = value; }
         const String& getErrorText () const { return errorText; }
         void setErrorText (const String& text) { errorText = text; }
         IUnknown* getAssociatedObject () const { return associatedObject; }     ///< borrowed
@@ -59,7 +59,7 @@ public:
     protected:
         Url source;
         Url destination;
-        int32 state = kNew;
+        State state = kNew;
         String errorText;
         AutoPtr<IUnknown> associatedObject;
         bool progress = true;

@@ -3,6 +3,7 @@
 #include "browser/search/ISearchResultViewer.h"
 #include "browser/search/SearchDescription.h"
 
+#include "core/kernel/GuiThread.h"
 #include "core/objects/Message.h"
 #include "core/time/Clock.h"
 #include "tyx/app/params/IParameter.h"
@@ -110,17 +111,20 @@ Object* SearchComponent::clone () const
 
 void SearchComponent::setResultViewer (ISearchResultViewer* viewer)
 {
+    TYX_ASSERT_GUI_THREAD ();
     resultViewer.share (viewer);
 }
 
 void SearchComponent::setSearchProvider (ISearchProvider* provider)
 {
+    TYX_ASSERT_GUI_THREAD ();
     cancelSearch ();
     searchProvider.share (provider);
 }
 
 void SearchComponent::reset ()
 {
+    TYX_ASSERT_GUI_THREAD ();
     cancelSearch ();
     searchProvider = nullptr;
     pendingResults->removeAll ();
@@ -168,6 +172,7 @@ String SearchComponent::getTerms () const
 
 tresult SearchComponent::paramChanged (IParameter* parameter)
 {
+    TYX_ASSERT_GUI_THREAD ();
     switch (parameter ? parameter->getTag () : -1)
     {
     case kSearchTerms:
@@ -202,6 +207,7 @@ void SearchComponent::scheduleSearch (int32 delay)
 
 void SearchComponent::notify (ISubject* subject, IMessage& message)
 {
+    TYX_ASSERT_GUI_THREAD ();
     const CString id = message.getID ();
     if (id == "StartSearch")
     {

@@ -57,6 +57,7 @@ public:
     SearchComponent ();
     ~SearchComponent () override;
 
+    // The public operations are the GUI thread's; the worker runs `run` only.
     void setResultViewer (ISearchResultViewer* viewer);     ///< retained
     ISearchResultViewer* getResultViewer () const { return resultViewer; }  ///< borrowed; null when none
     void setSearchProvider (ISearchProvider* provider);     ///< cancels the running search; retained
@@ -99,6 +100,7 @@ public:
     static constexpr UIDBytes kSearchComponentIID = uidFromText ("{75fc3c28-7885-4522-b2d8-a6e8b00d4546}");
 
 protected:
+    // GUI thread only, from here to the end: the worker sees none of these (it gets its Job).
     int32 batchInterval = 500;
     int32 directResultLimit = 50;
     AutoPtr<ISearchResultViewer> resultViewer;
@@ -114,8 +116,11 @@ private:
     /// What the worker takes over at its start: searcher, sink and channel of one search.
     struct Job;
 
+    // The one member shared with the worker: the GUI thread stores a job, whichever side exchanges it first
+    // owns it (the worker at its start, the GUI thread for a search that never started).
+    std::atomic<Job*> pendingJob {nullptr};
+    // GUI thread only.
     AutoPtr<SearchChannel> channel;             ///< of the running search, or null
-    std::atomic<Job*> pendingJob {nullptr};     ///< handed to the worker: whoever takes it first owns it
 
     IParameter* param (int32 tag) const { return findParameterByTag (tag); }
     void setParam (int32 tag, const Variant& value);

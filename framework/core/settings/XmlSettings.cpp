@@ -2,6 +2,7 @@
 
 #include "core/files/AtomicFile.h"
 #include "core/archives/XmlArchive.h"
+#include "core/streams/MemoryStream.h"
 #include "tyx/streams/IStream.h"
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/IFileUtilities.h"
@@ -112,11 +113,15 @@ bool XmlSettings::flush ()
     if (folder.ascend () && !fileSystem->exists (folder))
         fileSystem->makeFolder (folder);
 
-    return AtomicFile::replace (location, [this] (IStream& stream) {
-        XmlArchive archive (&stream);
-        archive.flags = XmlArchive::kDeclareNamespace;
-        return archive.saveObject (kRootName, *this);
-    });
+    // Made in memory first, so that a flush with nothing changed finds the same bytes on disk and writes nothing.
+    AutoPtr<MemoryStream> document = makeAuto<MemoryStream> ();
+    if (!document)
+        return false;
+    XmlArchive archive (document);
+    archive.flags = XmlArchive::kDeclareNamespace;
+    if (!archive.saveObject (kRootName, *this))
+        return false;
+    return AtomicFile::replace (location, document->getBuffer (), document->getSize ());
 }
 
 Object* XmlSettings::clone () const

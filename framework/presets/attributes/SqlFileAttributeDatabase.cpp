@@ -1,5 +1,7 @@
 #include "presets/attributes/SqlFileAttributeDatabase.h"
 
+#include "presets/attributes/SqlTransaction.h"
+
 #include "core/storables/StorableObject.h"
 #include "core/streams/MemoryStream.h"
 #include "presets/attributes/FileAttributes.h"
@@ -170,15 +172,15 @@ void SqlFileAttributeDatabase::flush (bool force)
     const size_t pending = newEntries.size () + changedEntries.size ();
     if (pending == 0 || (!force && pending < static_cast<size_t> (kFlushThreshold)) || !connection.isOpen ())
         return;
-    if (!connection.beginTransaction ())
+    SqlTransaction transaction (connection);
+    if (!transaction.isBegun ())
         return;
     bool written = (newEntries.empty () || writeEntries (kInsert, newEntries, false))
                    && (changedEntries.empty () || writeEntries (kUpdate, changedEntries, true));
     newEntries.clear ();
     changedEntries.clear ();
-    if (written && connection.commitTransaction ())
+    if (written && transaction.commit ())
         return;
-    connection.rollbackTransaction ();
     logProblem ("could not be written; the entries stay in memory only");
 }
 

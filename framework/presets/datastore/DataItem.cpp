@@ -43,11 +43,77 @@ String DataItem::readString (const Variant& value)
     return text;
 }
 
-void DataItem::storeMembers (Persistence::IObjectState& state)
+namespace {
+
+struct StoredEscape
+{
+    uchar unit;
+    const char* escape;
+};
+constexpr StoredEscape kStoredEscapes[] = {{'%', "%25"}, {'?', "%3F"}, {'#', "%23"}};
+
+} // namespace
+
+String DataItem::makeStoredUrl (const IUrl& url, bool withParameters)
 {
     String text;
-    url.getUrl (text, true);
-    state.setString ("url", text);
+    url.getUrl (text, false);
+    // Only the path is escaped: protocol and host hold none of the three, and the parameters are encoded.
+    const int32 pathStart = url.getProtocol ().length () + 3 + url.getHostName ().length ();
+    String stored = text.subString (0, pathStart);
+    for (int32 i = pathStart; i < text.length (); i++)
+    {
+        const uchar unit = text.at (i);
+        const StoredEscape* escape = nullptr;
+        for (const auto& candidate : kStoredEscapes)
+            if (candidate.unit == unit)
+                escape = &candidate;
+        if (escape)
+            stored.appendASCII (escape->escape);
+        else
+            stored.appendChars (&unit, 1);
+    }
+    String parameters;
+    if (withParameters)
+        url.getParameterString (parameters);
+    if (!parameters.isEmpty ())
+    {
+        stored.appendASCII ("?");
+        stored.append (parameters);
+    }
+    return stored;
+}
+
+void DataItem::readStoredUrl (Url& url, const String& text)
+{
+    url.setUrl (text, IUrl::kDetect);
+    const String& path = url.getPath ();
+    if (!path.contains (String ("%")))
+        return;
+    String plain;
+    for (int32 i = 0; i < path.length (); i++)
+    {
+        const StoredEscape* escape = nullptr;
+        for (const auto& candidate : kStoredEscapes)
+            if (path.subString (i, 3) == String (candidate.escape))
+                escape = &candidate;
+        if (escape)
+        {
+            plain.appendChars (&escape->unit, 1);
+            i += 2;
+        }
+        else
+        {
+            const uchar unit = path.at (i);
+            plain.appendChars (&unit, 1);
+        }
+    }
+    url.setPath (plain, url.getType ());
+}
+
+void DataItem::storeMembers (Persistence::IObjectState& state)
+{
+    state.setString ("url", makeStoredUrl (url));
     state.set ("title", Variant (title));
     state.set ("useCount", Variant (static_cast<int64> (useCount)));
     state.set ("lastUsed", Variant (lastUsed));
@@ -56,7 +122,7 @@ void DataItem::storeMembers (Persistence::IObjectState& state)
 
 void DataItem::restoreMembers (Persistence::IObjectState& state)
 {
-    url.setUrl (readString (state.get ("url")), IUrl::kDetect);
+    readStoredUrl (url, readString (state.get ("url")));
     title = readString (state.get ("title"));
     useCount = static_cast<int32> (readInteger (state.get ("useCount")));
     lastUsed = readInteger (state.get ("lastUsed"));

@@ -40,6 +40,14 @@ public:
     /// A stored text; anything but a string is empty.
     static String readString (const Variant& value);
 
+    /// The url as the "url" member holds it: the url's text with "%", "?" and "#" in its path escaped, so that
+    /// any file name reads back as it was (a "?" would start the parameters). A path without them is stored as
+    /// it always was.
+    static String makeStoredUrl (const IUrl& url, bool withParameters = true);
+    /// The url a stored text names; only the three escapes makeStoredUrl writes are read back, so records from
+    /// before the escaping (where "%41" was a file name's own text) still name the same file.
+    static void readStoredUrl (Url& url, const String& text);
+
 private:
     Url url;
     String title;

@@ -1,11 +1,16 @@
 #include "presets/datastore/DataStore.h"
 
 #include "presets/datastore/DataItem.h"
+
+#include "core/kernel/GuiThread.h"
 #include "tyx/core/containers/IArrayObject.h"
 #include "tyx/system/ILogger.h"
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
+#include "tyx/strings/CString.h"
+
+#include <chrono>
 
 namespace Tyx {
 
@@ -74,6 +79,7 @@ DataStore::DataStore (const IUrl& url)
 
 DataStore::~DataStore ()
 {
+    retryTimer.stopTimer ();
     emptyQueues ();
 }
 
@@ -93,6 +99,51 @@ IObjectStore* DataStore::createObjectStore ()
     return static_cast<IObjectStore*> (object);
 }
 
+namespace {
+
+int64 steadyMilliseconds ()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds> (steady_clock::now ().time_since_epoch ()).count ();
+}
+
+} // namespace
+
+tresult DataStore::RetryTimer::queryInterface (UIDRef iid, void** object)
+{
+    if (object && answerInterface<ITimerTask> (this, iid, object))
+        return kResultOk;
+    return kNoInterface;
+}
+
+void DataStore::keepForLater ()
+{
+    // The GUI loop's timers belong to the GUI thread; a search worker's query that found the file in use leaves
+    // the next try to the writers there.
+    if (isGuiThread ())
+        retryTimer.startTimer (kRetryMilliseconds, false);
+    if (inUseReported)
+        return;
+    inUseReported = true;
+    String path;
+    location.getNativePath (path);
+    MutableCString text ("DataStore: \"");
+    text.append (path, Encoding::kUTF8);
+    text.append ("\" is in use by another program; changes are kept and written when it is free");
+    logDataStoreError (text.str ());
+}
+
+void DataStore::retry ()
+{
+    ScopedLock<Threading::CriticalSection> guard (lock);
+    // Opening records the registrations; the flush writes what was kept. Either re-arms the timer while the
+    // file is still in use.
+    if (getStore ())
+        flush (true);
+    else if (!storeRefused)
+        retryTimer.startTimer (kRetryMilliseconds, false);
+}
+
 IObjectStore* DataStore::getStore ()
 {
     ScopedLock<Threading::CriticalSection> guard (lock);
@@ -100,11 +151,23 @@ IObjectStore* DataStore::getStore ()
         return nullptr;
     if (!store)
     {
+        if (steadyMilliseconds () < nextOpenTime)
+            return nullptr;
         store = adopt (createObjectStore ());
         if (!store)
             return nullptr;
+        const tresult opened = store->open (location);
+        if (opened == kResultFalse)
+        {
+            // Another program holds the file: not damaged, only busy. Tried again later, without making every
+            // call of the GUI thread wait for the lock meanwhile.
+            store = nullptr;
+            nextOpenTime = steadyMilliseconds () + kReopenIntervalMilliseconds;
+            keepForLater ();
+            return nullptr;
+        }
         // The store names the file and the reason in its own error line; nothing is tried again.
-        if (store->open (location) != kResultOk)
+        if (opened != kResultOk)
         {
             storeRefused = true;
             emptyQueues ();
@@ -112,6 +175,14 @@ IObjectStore* DataStore::getStore ()
         }
         store->registerClass (DataItem::metaClass, kClassMode);
         store->addIndex (DataItem::metaClass, "url", kIndexFlags);
+        for (const Registration& entry : registrations)
+        {
+            auto& type = const_cast<MetaClass&> (*entry.type);
+            if (entry.member.empty ())
+                store->registerClass (type, kClassMode);
+            else
+                store->addIndex (type, entry.member.c_str (), entry.flags);
+        }
     }
     return store;
 }
@@ -119,6 +190,7 @@ IObjectStore* DataStore::getStore ()
 void DataStore::registerClass (const MetaClass& type)
 {
     ScopedLock<Threading::CriticalSection> guard (lock);
+    registrations.push_back ({&type, {}, 0});
     if (IObjectStore* objectStore = getStore ())
         objectStore->registerClass (const_cast<MetaClass&> (type), kClassMode);
 }
@@ -126,6 +198,9 @@ void DataStore::registerClass (const MetaClass& type)
 void DataStore::addIndex (const MetaClass& type, const char* member, int32 flags)
 {
     ScopedLock<Threading::CriticalSection> guard (lock);
+    if (!member)
+        return;
+    registrations.push_back ({&type, member, flags});
     if (IObjectStore* objectStore = getStore ())
         objectStore->addIndex (const_cast<MetaClass&> (type), member, flags);
 }
@@ -142,16 +217,19 @@ void DataStore::enqueue (ObjectList& queue, DataItem* item)
 
 void DataStore::add (DataItem* item)
 {
+    TYX_ASSERT_GUI_THREAD ();
     enqueue (insertQueue, item);
 }
 
 void DataStore::update (DataItem* item)
 {
+    TYX_ASSERT_GUI_THREAD ();
     enqueue (updateQueue, item);
 }
 
 void DataStore::remove (DataItem* item)
 {
+    TYX_ASSERT_GUI_THREAD ();
     enqueue (removeQueue, item);
 }
 
@@ -161,29 +239,61 @@ int32 DataStore::countQueued () const
     return insertQueue.count () + updateQueue.count () + removeQueue.count ();
 }
 
-void DataStore::flush (bool force)
+bool DataStore::flush (bool force)
 {
+    TYX_ASSERT_GUI_THREAD ();
     ScopedLock<Threading::CriticalSection> guard (lock);
     const int32 queued = countQueued ();
     if (queued == 0 || (!force && queued < kFlushThreshold))
-        return;
+        return true;
     IObjectStore* objectStore = getStore ();
-    if (!objectStore || objectStore->beginTransaction () != kResultOk)
+    if (!objectStore)
+    {
+        // Kept while the file is in use; dropped when there is no store to write them to.
+        if (storeRefused || !inUseReported)
+            emptyQueues ();
+        else
+            keepForLater ();
+        return false;
+    }
+    const tresult begun = objectStore->beginTransaction ();
+    if (begun == kResultFalse)
+    {
+        keepForLater ();
+        return false;
+    }
+    if (begun != kResultOk)
     {
         emptyQueues ();
-        return;
+        return false;
     }
+    failedWrites = 0;
     auto writeAll = [&] (ObjectList& queue, tresult (IObjectStore::*write) (IPersistentObject&)) {
         ObjectListIterator iterator (queue);
         while (Object* object = iterator.next ())
-            (objectStore->*write) (*static_cast<DataItem*> (object));
-        queue.removeAll ();
+            if ((objectStore->*write) (*static_cast<DataItem*> (object)) < 0)
+                failedWrites++;
     };
     writeAll (insertQueue, &IObjectStore::insert);
     writeAll (updateQueue, &IObjectStore::update);
     writeAll (removeQueue, &IObjectStore::remove);
-    if (objectStore->commit () != kResultOk)
-        logDataStoreError ("DataStore: a flush failed; its changes were not written");
+    const tresult committed = objectStore->commit ();
+    if (committed == kResultFalse)
+    {
+        // Nothing was written and every object has its identifier back: the same queues go again next time.
+        keepForLater ();
+        return false;
+    }
+    emptyQueues ();
+    retryTimer.stopTimer ();
+    if (committed == kResultOk)
+    {
+        inUseReported = false;
+        return true;
+    }
+    logDataStoreError (("DataStore: a flush failed (" + std::to_string (failedWrites) + " of " + std::to_string (queued)
+                        + " writes refused); its changes were not written").c_str ());
+    return false;
 }
 
 DataStore::QueryIterator* DataStore::query (const MetaClass& type, IExpression* expression)

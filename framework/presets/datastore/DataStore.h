@@ -5,8 +5,12 @@
 #include "core/kernel/Singleton.h"
 #include "core/objects/Object.h"
 #include "core/url/Url.h"
+#include "app/gui/IdleClient.h"
 #include "tyx/core/persistence/IObjectStore.h"
 #include "tyx/threading/SyncObject.h"
+
+#include <string>
+#include <vector>
 
 namespace Tyx {
 
@@ -22,7 +26,9 @@ class IExpression;
 /// transaction). Every operation takes the store's re-entrant lock for its whole run.
 ///
 /// Without a usable object store (none could be made, or its file was refused) the store answers nothing and
-/// writes nothing: queries answer null, flushes drop the queues (a cache the next folder scan rebuilds).
+/// writes nothing: queries answer null, flushes drop the queues (a cache the next folder scan rebuilds). A file
+/// that another program holds locked is in use, not refused: queries answer null meanwhile, flushes keep their
+/// queues, and the store is opened (or written) again at a later call.
 class DataStore : public Object, public Singleton<DataStore>
 {
     TYX_DECLARE_CLASS (DataStore, Object)
@@ -31,6 +37,8 @@ public:
     static constexpr int32 kFlushThreshold = 200;   ///< queued entries a non-forced flush waits for
     static constexpr int32 kClassMode = 3;          ///< objects of the class are stored and queried
     static constexpr int32 kIndexFlags = 1;         ///< an index on the member's values
+    static constexpr int32 kReopenIntervalMilliseconds = 1000;     ///< between tries to open a file in use
+    static constexpr int32 kRetryMilliseconds = 2000;       ///< a flush kept for a file in use is tried again
 
     /// Walks the answer of a query; every step takes the data store's lock. Yields only objects of the
     /// queried class or its subclasses (null for anything else).
@@ -67,12 +75,17 @@ public:
     void registerClass (const MetaClass& type);
     void addIndex (const MetaClass& type, const char* member, int32 flags);
 
+    // Writers: GUI thread only (the folder scans); queries and counts may come from a search worker.
     void add (DataItem* item);              ///< queued for insertion (retained); nothing is written
     void update (DataItem* item);           ///< queued for update
     void remove (DataItem* item);           ///< queued for removal
     /// Writes the queues in one transaction (inserts, then updates, then removals); a non-forced flush waits
-    /// for kFlushThreshold entries. Empty queues make no store.
-    void flush (bool force);
+    /// for kFlushThreshold entries. Empty queues make no store. While the file is in use by another program
+    /// the queues are kept for the next flush. Answers whether the queues were written (true as well when
+    /// nothing was due); false when they were kept for later or dropped (see countFailedWrites).
+    bool flush (bool force);
+    /// The writes of the last flush that the store refused (each drops that flush's whole transaction).
+    int32 countFailedWrites () const { return failedWrites; }
     int32 countQueued () const;             ///< entries of the three queues together
 
     /// A new iterator over the objects of the class that match (every object for null), or null.
@@ -85,14 +98,44 @@ public:
 
 private:
     Url location;
+    // Guarded by lock, from here to the queues: a worker's query meets the GUI thread's flush.
     AutoPtr<Persistence::IObjectStore> store;
     bool storeRefused = false;              ///< the store was made but its file cannot be used
+    bool inUseReported = false;             ///< the file's lock by another program was logged
+    int32 failedWrites = 0;                 ///< of the last flush that wrote
+    int64 nextOpenTime = 0;                 ///< steady milliseconds before which a file in use is not tried
+    struct Registration
+    {
+        const MetaClass* type;
+        std::string member;                 ///< empty for the class itself
+        int32 flags;
+    };
+    std::vector<Registration> registrations;    ///< told again to a store opened later
     ObjectList insertQueue;
     ObjectList updateQueue;
     ObjectList removeQueue;
     mutable Threading::CriticalSection lock;
 
+    /// Flushes again while a flush was kept for a file in use, so that the queues reach the file once it is
+    /// free even when nothing else flushes.
+    class RetryTimer : public IdleClient
+    {
+    public:
+        explicit RetryTimer (DataStore& owner) : owner (owner) {}
+        tresult queryInterface (UIDRef iid, void** object) override;
+        uint32 retain () override { return 1; }         ///< lives as long as its data store
+        uint32 release () override { return 1; }
+        void onIdleTimer () override { owner.retry (); }
+
+    private:
+        DataStore& owner;
+    };
+    RetryTimer retryTimer {*this};
+
     void enqueue (ObjectList& queue, DataItem* item);
+    /// Logs the file in use once, and has the store opened and the queues flushed again later.
+    void keepForLater ();
+    void retry ();
     void emptyQueues ();
 };
 

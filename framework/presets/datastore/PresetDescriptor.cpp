@@ -76,7 +76,11 @@ void PresetDescriptor::assign (IPreset& preset, const IUrl& url, const DateTime&
     setModified (makeDateStamp (modifiedTime));
     readMetaAttributes (meta);
     setUrl (url);
-    preset.writeDescriptor (*this);
+    // A fresh stream: written over the old one, a shorter archive would keep the old one's tail. An archive
+    // that fails is not kept as if it were whole.
+    data = nullptr;
+    if (!preset.writeDescriptor (*this))
+        data = nullptr;
 }
 
 void PresetDescriptor::attach (IPreset& preset)

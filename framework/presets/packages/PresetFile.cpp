@@ -199,9 +199,31 @@ bool PresetFile::writeDescriptor (IPresetDescriptor& descriptor)
     IMemoryStream* stream = descriptor.getData ();
     if (!info || !stream)
         return false;
+    // An attribute without a value (<Attribute id="x"/> in metainfo.xml) has nothing the archive can hold; it
+    // is left out rather than costing the others.
+    const Attributes* saved = info;
+    AutoPtr<Attributes> withValues;
+    for (int32 i = 0; i < info->count (); i++)
+    {
+        const Attribute* entry = info->getEntryAt (i);
+        if (entry && entry->getValue ().isEmpty ())
+        {
+            withValues = AutoPtr<Attributes> (static_cast<Attributes*> (info->clone ()));
+            break;
+        }
+    }
+    if (withValues)
+    {
+        for (int32 i = withValues->count () - 1; i >= 0; i--)
+            if (const Attribute* entry = withValues->getEntryAt (i); entry && entry->getValue ().isEmpty ())
+            {
+                const MutableCString id (entry->getID ());
+                withValues->remove (id);
+            }
+        saved = withValues;
+    }
     BinaryArchive archive (stream);
-    archive.saveAttributes (CString (myClass ().getPersistentName ()), *info);
-    return true;
+    return archive.saveAttributes (CString (myClass ().getPersistentName ()), const_cast<Attributes&> (*saved));
 }
 
 bool PresetFile::readDescriptor (IPresetDescriptor& descriptor)

@@ -2,6 +2,7 @@
 
 #include "core/containers/ObjectList.h"
 #include "core/filetypes/FileTypeFilter.h"
+#include "core/kernel/GuiThread.h"
 #include "core/objects/Object.h"
 #include "core/url/Url.h"
 #include "tyx/core/filetypes/FileType.h"
@@ -67,6 +68,7 @@ tresult PresetFileRegistry::queryInterface (UIDRef iid, void** object)
 
 void PresetFileRegistry::addHandler (IPresetFileHandler* handler, bool isDefault)
 {
+    TYX_ASSERT_GUI_THREAD ();
     if (!handler)
         return;
     {
@@ -162,6 +164,7 @@ void PresetFileRegistry::rescanChangedLocations (IPresetFileHandler&)
 
 void PresetFileRegistry::notify (ISubject* subject, IMessage& message)
 {
+    TYX_ASSERT_GUI_THREAD ();
     if (message.getID () != CString ("LocationsChanged"))
     {
         Component::notify (subject, message);
@@ -173,6 +176,7 @@ void PresetFileRegistry::notify (ISubject* subject, IMessage& message)
 
 tresult PresetFileRegistry::initialize (IUnknown* newContext)
 {
+    TYX_ASSERT_GUI_THREAD ();
     // This program's own module is always the main module, so the plug-in handlers are always asked for.
     if (IPlugInManager* manager = GetPlugInManager ())
     {
@@ -196,6 +200,7 @@ tresult PresetFileRegistry::initialize (IUnknown* newContext)
 
 tresult PresetFileRegistry::terminate ()
 {
+    TYX_ASSERT_GUI_THREAD ();
     Vector<IPresetFileHandler*> copy {5};
     {
         ExclusiveScope scope (lock);

@@ -73,8 +73,11 @@ protected:
     virtual void rescanChangedLocations (IPresetFileHandler& handler);
 
 private:
+    // Changed by the GUI thread only, under the lock held exclusively; read by the GUI thread without it and
+    // by any other thread under it held shared.
     Vector<IPresetFileHandler*> handlers {5};   ///< owning: the creators' references
     IPresetFileHandler* defaultHandler = nullptr;
+    // Set at construction, released at the end: any thread.
     AutoPtr<Threading::ISyncPrimitive> primitive;
     AutoPtr<Threading::IAdvancedLock> lock;             ///< the primitive's lock face; goes before it
 };

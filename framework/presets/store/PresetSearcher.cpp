@@ -23,7 +23,7 @@ tresult PresetStore::PresetSearcher::queryInterface (UIDRef iid, void** object)
 
 String PresetStore::PresetSearcher::makeTitlePattern (const String& terms)
 {
-    // The terms are used as given: a "%" typed in them is the store's wildcard too, bound as a value.
+    // Only "*" separates the words: every other character typed is itself, the store's "%" and "\" included.
     String pattern ("%");
     for (int32 i = 0; i < terms.length (); i++)
     {
@@ -31,7 +31,11 @@ String PresetStore::PresetSearcher::makeTitlePattern (const String& terms)
         if (unit == '*')
             pattern.appendChars (u"%", 1);
         else
+        {
+            if (unit == '%' || unit == '\\')
+                pattern.appendChars (u"\\", 1);
             pattern.appendChars (&unit, 1);
+        }
     }
     if (!terms.isEmpty ())
         pattern.appendChars (u"%", 1);

@@ -106,9 +106,29 @@ void PresetStore::loadCategories ()
     collect ("category", adopt (createEqualExpression ("classID", Variant (String ()))));
 }
 
+/// Either way a record may hold the url: escaped as it is written now, or as plain text from before (when the two
+/// differ, a record of a "#" file written then is still found).
+AutoPtr<IExpression> PresetStore::matchStoredUrl (const IUrl& url, const std::function<IExpression* (const String&)>& make)
+{
+    const String stored = DataItem::makeStoredUrl (url, false);
+    const String plain = urlText (url, false);
+    auto expression = adopt (make (stored));
+    if (plain == stored)
+        return expression;
+    return adopt (createOrExpression (expression, adopt (make (plain))));
+}
+
 PresetDescriptor* PresetStore::find (const IUrl& url)
 {
-    auto expression = adopt (createEqualExpression ("url", Variant (urlText (url, true), true)));
+    const auto makeEqual = [&] (const String& path) {
+        String text = path;
+        String parameters;
+        url.getParameterString (parameters);
+        if (!parameters.isEmpty ())
+            text.append (String ("?")).append (parameters);
+        return createEqualExpression ("url", Variant (text, true));
+    };
+    auto expression = matchStoredUrl (url, makeEqual);
     auto iterator = adopt (dataStore->query (PresetDescriptor::metaClass, expression));
     if (!iterator)
         return nullptr;
@@ -219,10 +239,13 @@ String PresetStore::makePrefixPattern (const String& text)
 
 DataStore::QueryIterator* PresetStore::queryUrlPrefix (const IUrl& folder)
 {
-    String text = urlText (folder, false);
-    if (text.isEmpty () || text.at (text.length () - 1) != '/')
-        text.appendChars (u"/", 1);
-    auto expression = adopt (createLikeExpression ("url", makePrefixPattern (text)));
+    const auto makePrefix = [] (const String& path) {
+        String text = path;
+        if (text.isEmpty () || text.at (text.length () - 1) != '/')
+            text.appendChars (u"/", 1);
+        return createLikeExpression ("url", makePrefixPattern (text));
+    };
+    auto expression = matchStoredUrl (folder, makePrefix);
     return dataStore->query (PresetDescriptor::metaClass, expression);
 }
 

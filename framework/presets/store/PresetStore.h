@@ -4,6 +4,8 @@
 #include "presets/datastore/DataStore.h"
 #include "tyx/system/ISearcher.h"
 
+#include <functional>
+
 namespace Tyx {
 
 class HoldingIterator;
@@ -84,6 +86,10 @@ public:
 private:
     DataStore* dataStore;
     StringList categories;
+
+    /// An expression over the "url" member made by make for each text a record of the url may hold.
+    static AutoPtr<Persistence::IExpression> matchStoredUrl (const IUrl& url,
+                                                             const std::function<Persistence::IExpression* (const String&)>& make);
 };
 
 } // namespace Tyx

@@ -1,5 +1,5 @@
 #include "files/FileOperations.h"
-#include "files/AtomicFile.h"
+#include "files/ReplacementFile.h"
 #include "files/FileErrors.h"
 #include "files/FileStream.h"
 #include "files/NativePath.h"
@@ -23,6 +23,8 @@ namespace Tyx::Files {
 namespace {
 
 constexpr size_t kCopyBlockSize = 256 * 1024;
+/// What the kernel copies per call, between two reports of the progress (and checks for a cancel).
+constexpr size_t kCopyChunkSize = 4 * 1024 * 1024;
 
 /// The names in an open folder, except "." and ".."; false when it cannot be read.
 bool listNames (std::vector<std::string>& names, int folderDescriptor)
@@ -101,9 +103,55 @@ int64 treeSize (const std::string& path)
     return total;
 }
 
-/// Copies the bytes of one open file to another.
-bool copyBytes (int out, int in, CopyProgress& progress, AtomicFile* atomic)
+/// What a kernel copy answered: the bytes are all there, it cannot copy between these files (the caller copies
+/// through user space from where it stopped), or it failed (the reason recorded).
+enum class KernelCopy
 {
+    kDone,
+    kUnsupported,
+    kFailed
+};
+
+/// Copies in the kernel with copy_file_range, a chunk at a time from both files' current offsets, so that a
+/// fallback goes on where it stopped.
+KernelCopy copyInKernel (int out, int in, CopyProgress& progress)
+{
+    bool copiedAny = false;
+    for (;;)
+    {
+        const ssize_t copied = copy_file_range (in, nullptr, out, nullptr, kCopyChunkSize, 0);
+        if (copied > 0)
+        {
+            copiedAny = true;
+            if (!progress.advance (copied))
+                return fail (IFileSystem::kCanceled), KernelCopy::kFailed;
+            continue;
+        }
+        if (copied == 0)
+            // Nothing at all from a file that has bytes can be one whose size the kernel does not know (those of
+            // /proc): reading it tells.
+            return copiedAny ? KernelCopy::kDone : KernelCopy::kUnsupported;
+        if (errno == EINTR)
+            continue;
+        // Across file systems, or file systems or kernels without it: the bytes go through user space.
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
+            return KernelCopy::kUnsupported;
+        return failErrno (errno), KernelCopy::kFailed;
+    }
+}
+
+/// Copies the bytes of one open file to another (the atomic file's when one is given).
+bool copyBytes (int out, int in, CopyProgress& progress, ReplacementFile* atomic)
+{
+    switch (copyInKernel (atomic ? atomic->getDescriptor () : out, in, progress))
+    {
+    case KernelCopy::kDone: return true;
+    case KernelCopy::kFailed:
+        if (atomic)
+            atomic->markFailed ();
+        return false;
+    case KernelCopy::kUnsupported: break;
+    }
     std::vector<char> buffer;
     try
     {
@@ -138,7 +186,7 @@ bool copyFile (const std::string& dst, const std::string& src, const struct stat
     bool copied;
     if (replace)
     {
-        AtomicFile out;
+        ReplacementFile out;
         copied = out.open (dst) && copyBytes (-1, in, progress, &out);
         if (copied)
         {

@@ -112,6 +112,40 @@ IFileIterator* newVolumeIterator (const IUrl& url, int32 mode)
     return iterator;
 }
 
+/// A folder's entry as listed: its name and whether it is a folder (a link counts as what it leads to).
+struct NamedItem
+{
+    std::string name;
+    bool folder;
+};
+
+/// The entries of an open folder but "." and "..", and closes it; false when it cannot be read. The kind comes
+/// from readdir; only an entry whose kind it does not tell, or a link, is looked up, on the open folder.
+bool readFolderItems (std::vector<NamedItem>& items, DIR* folder)
+{
+    errno = 0;
+    while (const dirent* entry = readdir (folder))
+    {
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+        {
+            errno = 0;
+            continue;
+        }
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK)
+        {
+            struct stat item {};
+            isFolder = fstatat (dirfd (folder), name, &item, 0) == 0 && S_ISDIR (item.st_mode);
+        }
+        items.push_back ({name, isFolder});
+        errno = 0;
+    }
+    const int error = errno;
+    closedir (folder);
+    return error == 0 || failErrno (error);
+}
+
 } // namespace
 
 bool encodeUtf8 (std::string& out, const String& text)
@@ -329,23 +363,22 @@ IFileIterator* FileSystem::newIterator (const IUrl& url, int32 mode)
         DIR* folder = opendir (path.c_str ());
         if (!folder)
             return failErrno (errno), nullptr;
-        std::vector<std::string> names;
-        if (!readFolderNames (names, folder))
+        std::vector<NamedItem> items;
+        if (!readFolderItems (items, folder))
             return nullptr;
-        std::sort (names.begin (), names.end ());
+        std::sort (items.begin (), items.end (),
+                   [] (const NamedItem& a, const NamedItem& b) { return a.name < b.name; });
 
         std::vector<FolderIterator::Entry> entries;
-        for (const std::string& name : names)
+        entries.reserve (items.size ());
+        for (const NamedItem& item : items)
         {
+            if (!(item.folder ? folders : files))
+                continue;
             String text;
             // A name that is not UTF-8 has no text that names it; a converted one would name another file.
-            if (!decodeUtf8 (text, name.data (), name.size ()))
-                continue;
-            struct stat item {};
-            std::string child = (path == "/" ? std::string () : path) + "/" + name;
-            bool isFolder = stat (child.c_str (), &item) == 0 && S_ISDIR (item.st_mode);
-            if (isFolder ? folders : files)
-                entries.push_back ({text, isFolder});
+            if (decodeUtf8 (text, item.name.data (), item.name.size ()))
+                entries.push_back ({text, item.folder});
         }
         IUrl* folderUrl = nullptr;
         if (url.cloneUrl (&folderUrl) != kResultOk || !folderUrl)

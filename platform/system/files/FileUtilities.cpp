@@ -1,5 +1,5 @@
 #include "files/FileUtilities.h"
-#include "files/AtomicFile.h"
+#include "files/ReplacementFile.h"
 #include "files/FileErrors.h"
 #include "files/FileOperations.h"
 #include "files/FileSystem.h"
@@ -10,7 +10,11 @@
 #include "tyx/system/IProgressNotify.h"
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <memory>
 #include <new>
+#include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -251,15 +255,100 @@ bool FileUtilities::copyStream (IStream& target, IStream& source, IProgressNotif
 
 IAtomicFileStream* FileUtilities::openAtomicStream (const IUrl& target)
 {
-    return openStreamFor (target, AtomicFile::kReplace);
+    return openStreamFor (target, ReplacementFile::kReplace);
 }
 
 IAtomicFileStream* FileUtilities::openNewFileStream (const IUrl& target)
 {
-    return openStreamFor (target, AtomicFile::kKeepExisting);
+    return openStreamFor (target, ReplacementFile::kKeepExisting);
 }
 
-IAtomicFileStream* FileUtilities::openStreamFor (const IUrl& target, AtomicFile::Mode mode)
+int32 FileUtilities::createFiles (const IUrl* const* targets, const void* const* data, const int64* sizes, int32 count,
+                                  int32* results)
+{
+    if (count <= 0 || !targets || !data || !sizes || !results)
+        return 0;
+    try
+    {
+        std::vector<std::unique_ptr<ReplacementFile>> files (static_cast<size_t> (count));
+        for (int32 i = 0; i < count; i++)
+        {
+            results[i] = IFileSystem::kIOError;
+            std::string path;
+            if (!targets[i] || !toNativePath (path, *targets[i], Access::kChange))
+            {
+                results[i] = getLastError () != IFileSystem::kNoError ? getLastError () : IFileSystem::kInvalidUrl;
+                continue;
+            }
+            auto file = std::make_unique<ReplacementFile> ();
+            if (!file->open (path, ReplacementFile::kKeepExisting))
+            {
+                results[i] = getLastError ();
+                continue;
+            }
+            if (!file->write (data[i], sizes[i]))
+            {
+                results[i] = getLastError ();
+                continue;
+            }
+            files[size_t (i)] = std::move (file);
+        }
+
+        // One sync per disk holds every written file; where the disk cannot be synced as a whole, each file is.
+        std::set<dev_t> synced;
+        for (auto& file : files)
+        {
+            struct stat item {};
+            if (!file || fstat (file->getDescriptor (), &item) != 0 || synced.count (item.st_dev))
+                continue;
+            if (syncfs (file->getDescriptor ()) == 0)
+                synced.insert (item.st_dev);
+            else if (fsync (file->getDescriptor ()) != 0)
+                file->markFailed ();
+        }
+
+        int32 placed = 0;
+        std::set<std::string> folders;
+        for (int32 i = 0; i < count; i++)
+        {
+            std::unique_ptr<ReplacementFile>& file = files[size_t (i)];
+            if (!file)
+                continue;
+            const std::string target = file->getTargetPath ();
+            if (!file->commit (false))
+            {
+                results[i] = getLastError ();
+                continue;
+            }
+            results[i] = IFileSystem::kNoError;
+            placed++;
+            folders.insert (parentPath (target));
+        }
+        // The renames are only lasting once the folders that record them are on the disk too.
+        for (const std::string& folder : folders)
+        {
+            const int descriptor = ::open (folder.c_str (), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (descriptor >= 0)
+            {
+                fsync (descriptor);
+                ::close (descriptor);
+            }
+        }
+        // The caller learns why from the first real failure; a file that was there already is none.
+        int32 failure = IFileSystem::kNoError;
+        for (int32 i = 0; i < count && failure == IFileSystem::kNoError; i++)
+            if (results[i] != IFileSystem::kNoError && results[i] != IFileSystem::kAlreadyExists)
+                failure = results[i];
+        setLastError (failure);
+        return placed;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return fail (IFileSystem::kIOError), 0;
+    }
+}
+
+IAtomicFileStream* FileUtilities::openStreamFor (const IUrl& target, ReplacementFile::Mode mode)
 {
     try
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/AtomicFile.h"
+#include "files/ReplacementFile.h"
 
 #include "tyx/base/Unknown.h"
 #include "tyx/system/IFileUtilities.h"
@@ -27,9 +27,11 @@ public:
     bool copyStream (IStream& target, IStream& source, IProgressNotify* progress, int64 size) override;
     IAtomicFileStream* openAtomicStream (const IUrl& target) override;
     IAtomicFileStream* openNewFileStream (const IUrl& target) override;
+    int32 createFiles (const IUrl* const* targets, const void* const* data, const int64* sizes, int32 count,
+                       int32* results) override;
 
 private:
-    IAtomicFileStream* openStreamFor (const IUrl& target, AtomicFile::Mode mode);
+    IAtomicFileStream* openStreamFor (const IUrl& target, ReplacementFile::Mode mode);
 
     FileSystem& fileSystem;
 };

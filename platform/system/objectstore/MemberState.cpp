@@ -11,13 +11,11 @@ void MemberState::set (const char* name, const Variant& value)
         return;
     Variant held (value);
     held.share ();
-    for (auto& member : members)
-        if (member.first == name)
-        {
-            member.second = held;
-            return;
-        }
-    members.emplace_back (name, held);
+    auto [position, added] = positions.try_emplace (name, members.size ());
+    if (added)
+        members.emplace_back (name, held);
+    else
+        members[position->second].second = held;
 }
 
 void MemberState::setString (const char* name, const String& text)
@@ -34,10 +32,10 @@ void MemberState::setBinary (const char* name, const void* data, int32 size)
 
 Variant MemberState::get (const char* name)
 {
-    for (const auto& member : members)
-        if (name && member.first == name)
-            return member.second;
-    return Variant ();
+    if (!name)
+        return Variant ();
+    auto position = positions.find (name);
+    return position != positions.end () ? members[position->second].second : Variant ();
 }
 
 } // namespace Tyx::ObjectStorage

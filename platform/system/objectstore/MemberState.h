@@ -3,6 +3,7 @@
 #include "tyx/core/persistence/IObjectStore.h"
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
 
 private:
     std::vector<Member> members;    ///< every value holds its own reference
+    /// Where each name is in members: a stored object may hold any number of rows, so a lookup is not a walk.
+    std::unordered_map<std::string, size_t> positions;
 };
 
 } // namespace Tyx::ObjectStorage

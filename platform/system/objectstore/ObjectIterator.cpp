@@ -4,8 +4,8 @@
 
 namespace Tyx::ObjectStorage {
 
-ObjectIterator::ObjectIterator (ObjectStore& store, std::vector<int64> ids)
-: ids (std::move (ids))
+ObjectIterator::ObjectIterator (ObjectStore& store, std::vector<Answer> answers)
+: answers (std::move (answers)), generation (store.getGeneration ())
 {
     this->store.share (&store);
 }
@@ -19,8 +19,13 @@ tresult ObjectIterator::queryInterface (UIDRef iid, void** object)
 
 void ObjectIterator::loadAhead ()
 {
-    while (!pending && position < ids.size ())
-        pending = adopt (store->loadObject (ids[position++]));
+    while (!pending && position < answers.size ())
+    {
+        Answer& answer = answers[position++];
+        pending = adopt (store->getGeneration () == generation
+                             ? store->makeObject (answer.id, answer.className, answer.state)
+                             : store->loadObject (answer.id));
+    }
 }
 
 bool ObjectIterator::done ()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "objectstore/MemberState.h"
+
 #include "tyx/core/objects/IObject.h"
 #include "tyx/base/Unknown.h"
 
@@ -9,12 +11,20 @@ namespace Tyx::ObjectStorage {
 
 class ObjectStore;
 
-/// The answer of a query: the identifiers of the matching objects, read in one run of the query; each step
-/// loads one object. An object removed after the query is skipped.
+/// The answer of a query: the matching objects' identifiers, classes and members, read in one run of the query;
+/// each step makes one object of them. After a write to the store the rest are loaded afresh, so an object removed
+/// after the query is skipped and an updated one comes with its new members.
 class ObjectIterator : public Unknown, public IUnknownIterator
 {
 public:
-    ObjectIterator (ObjectStore& store, std::vector<int64> ids);    ///< retains the store
+    struct Answer
+    {
+        int64 id;
+        std::string className;
+        MemberState state;
+    };
+
+    ObjectIterator (ObjectStore& store, std::vector<Answer> answers);      ///< retains the store
 
     // IUnknown
     tresult queryInterface (UIDRef iid, void** object) override;
@@ -27,7 +37,8 @@ public:
 
 private:
     AutoPtr<ObjectStore> store;
-    std::vector<int64> ids;
+    std::vector<Answer> answers;
+    uint64 generation;                      ///< the store's when the answer was read
     size_t position = 0;
     AutoPtr<IUnknown> pending;              ///< the next object, loaded ahead by done
     AutoPtr<IUnknown> current;

@@ -44,6 +44,12 @@ public:
     /// The database's application identifier ('TyxS') and the schema version this store writes.
     static constexpr int32 kApplicationID = 0x54797853;
     static constexpr int32 kSchemaVersion = 1;
+    /// How long a statement waits for another program's lock before the store answers that it is in use:
+    /// short, since the store's writers run on the GUI thread.
+    static constexpr int32 kBusyTimeoutMilliseconds = 50;
+    /// Beside the database from the first write of a run to the store's clean close: finding it at open means
+    /// the last run stopped uncleanly, and only then is the whole file checked.
+    static constexpr const char* kUnclosedSuffix = "-unclosed";
 
     ObjectStore ();
     ~ObjectStore () override;
@@ -54,6 +60,8 @@ public:
     uint32 release () override { return Unknown::release (); }
 
     // IObjectStore
+    // open, beginTransaction and commit answer kResultFalse while another program holds the database's lock:
+    // nothing was opened or written, and the same call may succeed later.
     tresult registerClass (ITypeInfo& type, int32 mode) override;
     tresult addIndex (ITypeInfo& type, const char* member, int32 flags) override;
     tresult open (const IUrl& url) override;
@@ -69,6 +77,10 @@ public:
     /// The stored object with that identifier, made by its class and filled (a new reference), or null when it
     /// is gone or its class is not registered.
     IUnknown* loadObject (int64 id);
+    /// An object of the class filled from its members (a new reference), or null for a class not registered.
+    IUnknown* makeObject (int64 id, const std::string& className, MemberState& state);
+    /// Counts the writes: an iterator whose answer was read before the last write loads its objects afresh.
+    uint64 getGeneration () const { return generation; }
 
 private:
     struct ClassRecord
@@ -85,12 +97,52 @@ private:
     std::string fileName;                               ///< for the log
     bool inTransaction = false;
     bool transactionFailed = false;                     ///< a write of the transaction failed
+    bool markedUnclosed = false;                        ///< the unclosed marker was made in this run
+    uint64 generation = 0;                              ///< writes so far
+    /// Statements of the store's own texts, prepared once and reset for each run (keyed by the literal).
+    std::map<const char*, AutoPtr<Sqlite::SqliteStatement>> statements;
+    bool damageSeen = false;                            ///< SQLite called the file corrupt: keep the marker
 
-    /// Checks a file that holds something, or makes the schema in a fresh one; false with the reason.
-    bool initialize (bool fresh, std::string& reason);
+    /// Registration rows as the file holds them, and those to write with the next transaction.
+    std::map<std::string, std::pair<std::string, int32>> storedClasses;
+    std::map<std::pair<std::string, std::string>, int32> storedIndexes;
+    std::map<std::string, std::pair<std::string, int32>> pendingClasses;
+    std::map<std::pair<std::string, std::string>, int32> pendingIndexes;
+    bool registrationsWaiting = false;                  ///< the file was locked: written with the next transaction
+
+    /// What the transaction did to objects, so that a rollback can give them back their identifiers.
+    struct Handed
+    {
+        AutoPtr<Persistence::IPersistentObject> object;
+        int64 id;           ///< the identifier to give back: 0 for an insert, the stored one for a removal
+    };
+    std::vector<Handed> handed;
+
+    enum OpenResult { kOpened, kInUse, kDamaged, kRefused };
+    /// Opens the file at fileName and checks it; the reason when it is not kOpened.
+    OpenResult openFile (std::string& reason);
+    /// Checks a file that holds something, or makes the schema in a fresh one; the reason when it fails.
+    OpenResult initialize (bool fresh, std::string& reason);
+    /// Moves a damaged file (and what SQLite keeps beside it) to a free name beside it; that name, or empty.
+    std::string moveAside ();
+    bool readRegistrations ();
+    /// Writes the registration rows the file lacks, in a transaction of their own (outside a transaction).
+    void recordRegistrations ();
+    bool writeRegistrations ();
+    void registrationsWritten ();
+    void markUnclosed ();
+    /// Notes what a write of the transaction did to the object's identifier.
+    void hand (Persistence::IPersistentObject& object, int64 previousID);
+    /// The transaction is dropped: objects get back the identifiers they had before it.
+    void rollback ();
+    void closeConnection ();
+    /// Notes a failure of the connection: corruption keeps the unclosed marker for the next open's check.
+    void noteFailure ();
     /// A statement of the module's connection with the values bound in order; null when either fails.
     AutoPtr<Sqlite::SqliteStatement> prepare (const std::string& sql, const std::vector<Variant>& values = {});
     bool run (const char* sql, const std::vector<Variant>& values);
+    /// The kept statement of a literal text, reset and ready for its values; null when it does not prepare.
+    Sqlite::SqliteStatement* kept (const char* sql);
     bool writeMembers (int64 id, MemberState& state);
     /// Runs a write between a savepoint and its release, rolled back to the savepoint when it fails.
     tresult write (const char* what, bool (ObjectStore::*step) (Persistence::IPersistentObject&, int64&),

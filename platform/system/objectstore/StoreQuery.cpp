@@ -190,7 +190,9 @@ private:
         }
         if (kind != kInExpression && condition.find ('?') != std::string::npos)
             result.values.push_back (value);
-        sql = "EXISTS (SELECT 1 FROM tyx_members m WHERE m.object = o.id AND m.name = ? AND " + condition + ")";
+        // Driven from the (name, value) index: the matching rows name their objects, rather than every object of
+        // the class being probed for a matching row.
+        sql = "o.id IN (SELECT m.object FROM tyx_members m WHERE m.name = ? AND " + condition + ")";
         return true;
     }
 };

@@ -507,7 +507,7 @@ bool ZipPackage::writeArchive ()
         // libzip removes the file of an archive without entries instead of writing one; a package that was
         // written empty is still a package, so its one record is written here.
         static const char emptyArchive[22] = {'P', 'K', 5, 6};
-        Files::AtomicFile file;
+        Files::ReplacementFile file;
         return file.open (path) && file.write (emptyArchive, sizeof (emptyArchive)) && file.commit () ? succeed () : false;
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/AtomicFile.h"
+#include "files/ReplacementFile.h"
 
 #include <string>
 #include <zip.h>
@@ -8,7 +8,7 @@
 namespace Tyx::Packages {
 
 /// The file a package is written into, as a libzip source: libzip writes the whole archive into a temporary
-/// file beside the target (Files::AtomicFile), and its commit syncs that file, renames it over the target and
+/// file beside the target (Files::ReplacementFile), and its commit syncs that file, renames it over the target and
 /// syncs the folder. libzip's own file source also writes a temporary file and renames it, but syncs neither
 /// the file nor the folder and replaces a link instead of the file it points to; this one does both right.
 ///
@@ -30,7 +30,7 @@ public:
 
 private:
     std::string target;
-    Files::AtomicFile file;
+    Files::ReplacementFile file;
     zip_error_t error;
     bool committed = false;
 

@@ -7,15 +7,10 @@
 
 namespace Tyx::Sqlite {
 
-namespace {
-
-/// How long a statement waits for another process's lock on the file before it gives up.
-constexpr int kBusyTimeoutMilliseconds = 5000;
-
-} // namespace
-
-SqliteConnection* SqliteConnection::open (const char* path)
+SqliteConnection* SqliteConnection::open (const char* path, int32 busyTimeoutMilliseconds, int32* code)
 {
+    if (code)
+        *code = SQLITE_MISUSE;
     if (!path || !*path)
         return nullptr;
     sqlite3* db = nullptr;
@@ -24,11 +19,13 @@ SqliteConnection* SqliteConnection::open (const char* path)
     if (rc == SQLITE_OK)
     {
         sqlite3_extended_result_codes (db, 1);
-        sqlite3_busy_timeout (db, kBusyTimeoutMilliseconds);
+        sqlite3_busy_timeout (db, busyTimeoutMilliseconds);
         // SQLite reads the file only when first asked; a file that is not a database shows here, so that
         // opening it fails rather than the first statement.
         rc = sqlite3_exec (db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
     }
+    if (code)
+        *code = rc;
     if (rc != SQLITE_OK)
     {
         sqlite3_close_v2 (db);      // a handle comes back even from a failed open
@@ -58,8 +55,15 @@ tresult SqliteConnection::queryInterface (UIDRef iid, void** object)
     return Unknown::queryInterface (iid, object);
 }
 
+bool SqliteConnection::isBusy (int32 code)
+{
+    const int32 primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 tresult SqliteConnection::fail (int code)
 {
+    lastCode = code;
     // The connection's message belongs to its last call; a code it did not answer has only its general text.
     const char* message = sqlite3_extended_errcode (db) == code ? sqlite3_errmsg (db) : sqlite3_errstr (code);
     try
@@ -75,6 +79,7 @@ tresult SqliteConnection::fail (int code)
 
 tresult SqliteConnection::fail (const char* message)
 {
+    lastCode = 0;
     try
     {
         lastError = message;

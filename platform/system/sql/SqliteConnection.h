@@ -14,9 +14,17 @@ namespace Tyx::Sqlite {
 class SqliteConnection : public Unknown, public Database::ISqlConnection
 {
 public:
-    /// Opens (creating when missing) the database at a UTF-8 path; null when the file cannot be opened or
-    /// is not a database.
-    static SqliteConnection* open (const char* path);
+    /// How long a statement waits for another process's lock on the file unless the opener says otherwise.
+    static constexpr int32 kDefaultBusyTimeoutMilliseconds = 5000;
+
+    /// Opens (creating when missing) the database at a UTF-8 path, waiting at most that long for another
+    /// process's lock; null when the file cannot be opened or is not a database, with SQLite's result code in
+    /// code when one is given.
+    static SqliteConnection* open (const char* path, int32 busyTimeoutMilliseconds = kDefaultBusyTimeoutMilliseconds,
+                                   int32* code = nullptr);
+    /// Whether a result code says that another connection holds a lock (SQLITE_BUSY, SQLITE_LOCKED): the
+    /// database is in use, not damaged.
+    static bool isBusy (int32 code);
 
     ~SqliteConnection () override;
 
@@ -41,12 +49,15 @@ public:
     tresult fail (int code);
     /// Keeps a message of our own as the last failure; answers kResultFailed.
     tresult fail (const char* message);
+    /// SQLite's result code of the last failure kept (0 for a message of our own).
+    int32 getLastCode () const { return lastCode; }
 
 private:
     explicit SqliteConnection (sqlite3* db);
 
     sqlite3* db;                ///< owned: closed with the connection
     std::string lastError;      ///< UTF-8
+    int32 lastCode = 0;         ///< SQLite's extended code of the last failure
 };
 
 } // namespace Tyx::Sqlite

@@ -126,6 +126,29 @@ tresult SqliteStatement::bindObject (int position, const Variant& value)
     return rc == SQLITE_OK ? kResultOk : connection->fail (rc);
 }
 
+tresult SqliteStatement::bindUTF8 (int32 index, const std::string& text)
+{
+    if (index < 0 || index >= countParameters ())
+    {
+        connection->fail ("no parameter at that index");
+        return kInvalidArgument;
+    }
+    if (state != kReady)
+        reset ();
+    int rc = sqlite3_bind_text64 (handle, index + 1, text.data (), text.size (), SQLITE_TRANSIENT, SQLITE_UTF8);
+    return rc == SQLITE_OK ? kResultOk : connection->fail (rc);
+}
+
+bool SqliteStatement::readUTF8 (int32 column, std::string& text)
+{
+    if (state != kOnRow || column < 0 || column >= sqlite3_column_count (handle)
+        || sqlite3_column_type (handle, column) != SQLITE_TEXT)
+        return false;
+    const unsigned char* bytes = sqlite3_column_text (handle, column);
+    text.assign (bytes ? reinterpret_cast<const char*> (bytes) : "", static_cast<size_t> (sqlite3_column_bytes (handle, column)));
+    return true;
+}
+
 tresult SqliteStatement::clearBindings ()
 {
     if (state != kReady)

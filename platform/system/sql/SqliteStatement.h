@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "tyx/core/database/ISqlEngine.h"
 #include "sql/SqliteConnection.h"
 
@@ -34,6 +36,10 @@ public:
     bool isOnRow () const { return state == kOnRow; }      ///< the last step answered a row
     /// The current row's column as a value; false without a row or outside the columns.
     bool readColumn (int32 column, Variant& value);
+    /// A text bound as the UTF-8 bytes it is (names the store writes itself), without a detour through UTF-16.
+    tresult bindUTF8 (int32 index, const std::string& text);
+    /// A text column of the current row as UTF-8; false when there is no row or the value is not text.
+    bool readUTF8 (int32 column, std::string& text);
     int32 countColumns ();
 
 private:

@@ -3,7 +3,7 @@
 #include "tests/support/FakeClock.h"
 
 #include "controlpanel/app/ControlPanelApp.h"
-#include "controlpanel/app/DeviceManagerModule.h"
+#include "controlpanel/app/devicehost/DeviceManagerModule.h"
 #include "controlpanel/app/MixerObserverRelay.h"
 
 #include "devices/simulator/SimulatorControl.h"

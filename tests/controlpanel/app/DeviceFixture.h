@@ -6,8 +6,8 @@
 
 #include "tests/controlpanel/app/DeviceHostFixture.h"
 
-#include "controlpanel/app/DeviceManagerFactory.h"
-#include "controlpanel/app/DeviceManagerModule.h"
+#include "controlpanel/app/devicehost/DeviceManagerFactory.h"
+#include "controlpanel/app/devicehost/DeviceManagerModule.h"
 #include "devices/simulator/SimulatorControl.h"
 #include "veltaron/DeviceInterface.h"
 

@@ -218,6 +218,44 @@ TEST_F (ProgramTest, RunsUntilSigtermAndSavesItsPreferences)
     }
 }
 
+TEST_F (ProgramTest, ANormalStartOfAnOX2WarnsOfNothing)
+{
+    addBundle ("orvantix-simulator.bundle");
+    setVariable ("VELTARON_SIM_DEVICES", "256:1001");
+    Program program ({});
+    ASSERT_TRUE (program.waitForOutput ("Running.")) << program.out << program.err;
+    ASSERT_TRUE (program.waitForOutput ("Device connected: ")) << program.out << program.err;
+    kill (program.pid, SIGTERM);
+    EXPECT_EQ (program.wait (), 0) << program.err;
+    EXPECT_NE (program.out.find ("Stopped; preferences saved to"), std::string::npos) << program.out;
+    EXPECT_EQ (program.err.find ("[warning]"), std::string::npos) << program.err;
+}
+
+TEST_F (ProgramTest, WhatCouldNotBeSavedAtTheStopIsSaidWithItsReason)
+{
+    addBundle ("orvantix-simulator.bundle");
+    setVariable ("VELTARON_SIM_DEVICES", "256:1001");
+    // Folders where the preferences and the OX 2's settings belong.
+    const std::string settings = root + "/config/Veltaron/Orvantix YVM/OX 2.xml";
+    std::filesystem::create_directories (preferences ());
+    std::filesystem::create_directories (settings);
+    Program program ({});
+    ASSERT_TRUE (program.waitForOutput ("Running.")) << program.out << program.err;
+    ASSERT_TRUE (program.waitForOutput ("Device connected: ")) << program.out << program.err;
+    kill (program.pid, SIGTERM);
+    EXPECT_EQ (program.wait (), 0) << program.err;
+
+    EXPECT_NE (program.out.find ("Stopped; preferences not saved; settings of OX 2 not saved.\n"), std::string::npos)
+        << program.out;
+    for (const std::string& said : {"The preferences could not be written to " + preferences () + ": ",
+                                    "The settings of OX 2 could not be written to " + settings + ": "})
+    {
+        const size_t first = program.err.find (said);
+        EXPECT_NE (first, std::string::npos) << said << "\n" << program.err;
+        EXPECT_EQ (program.err.find (said, first + 1), std::string::npos) << said << "\n" << program.err;
+    }
+}
+
 TEST_F (ProgramTest, EveryQuitSignalQuitsInOrderAndLaterOnesChangeNothing)
 {
     addBundle ("orvantix-simulator.bundle");

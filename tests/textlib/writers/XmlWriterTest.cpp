@@ -1,5 +1,9 @@
 #include "support/MemoryStream.h"
 #include "support/Printers.h"
+#include "support/Text.h"
+
+#include "encodings/TextCoders.h"
+#include "transform/TransformStream.h"
 
 #include "tyx/TextLib.h"
 #include "tyx/encodings/TextEncoding.h"
@@ -15,6 +19,7 @@
 #include <vector>
 
 using namespace Tyx;
+using Tyx::Testing::fromUnits;
 using Tyx::Testing::MemoryStream;
 using Tyx::Testing::utf8;
 
@@ -263,6 +268,100 @@ TEST (XmlWriter, CDataSections)
             body = body.substr (body.find ("\t\t<a>"));
         EXPECT_EQ (body.substr (0, c.expected.size ()), c.expected) << c.expected;
     }
+}
+
+namespace {
+
+/// The document's units as the coders' own transform turns them into bytes, with the encoding's mark: surrogate
+/// pairs joined into one character, an unpaired half written as U+FFFD.
+std::string encodedByTheCoders (const std::u16string& units, uint32 encoding)
+{
+    std::vector<uint32> codes;
+    for (size_t i = 0; i < units.size (); i++)
+    {
+        const uint32 c = units[i];
+        const bool high = c >= 0xD800 && c <= 0xDBFF;
+        if (high && i + 1 < units.size () && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+            codes.push_back (0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00));
+        else
+            codes.push_back (c >= 0xD800 && c <= 0xDFFF ? 0xFFFD : c);
+    }
+    AutoPtr<TextEncoder> encoder;
+    std::string mark;
+    switch (encoding)
+    {
+    case TextEncoding::kUTF8: encoder = adopt (new UTF8Encoder), mark = "\xef\xbb\xbf"; break;
+    case TextEncoding::kUTF16LE: encoder = adopt (new UTF16Encoder (0)), mark = "\xff\xfe"; break;
+    case TextEncoding::kUTF16BE: encoder = adopt (new UTF16Encoder (UTF16Encoder::kBigEndian)), mark = "\xfe\xff"; break;
+    case TextEncoding::kLatin1: encoder = adopt (new Latin1Encoder); break;
+    default: encoder = adopt (new ASCIIEncoder); break;
+    }
+    auto bytes = makeAuto<MemoryStream> ();
+    auto transform = makeAuto<TransformWriter> ();
+    EXPECT_EQ (transform->open (encoder, bytes), kResultOk);
+    const int32 size = static_cast<int32> (codes.size () * 4);
+    EXPECT_EQ (transform->write (codes.data (), size), size);
+    EXPECT_EQ (transform->close (), kResultOk);
+    return mark + bytes->text ();
+}
+
+} // namespace
+
+TEST (XmlWriter, AwkwardTextsInEveryEncoding)
+{
+    // Each row's text goes into an attribute, a line and a CDATA section; the units the document must hold are
+    // given, and the bytes of every encoding must be those that the coders make of them.
+    struct Case
+    {
+        const char* name;
+        std::u16string text, attribute, line, cdata;
+    };
+    const std::u16string longRun (700, u'x');      // crosses the streamer's 512-character blocks
+    const Case cases[] = {
+        {"surrogate pair", u"a\xD83D\xDE00" u"b", u"a\xD83D\xDE00" u"b", u"a\xD83D\xDE00" u"b", u"a\xD83D\xDE00" u"b"},
+        {"unpaired halves", u"x\xD800y\xDC00z\xDBFF", u"x\xD800y\xDC00z\xDBFF", u"x\xD800y\xDC00z\xDBFF",
+         u"x\xD800y\xDC00z\xDBFF"},
+        {"control characters", std::u16string (u"a\x01\x1F\tb\nc\rd\0e", 11), u"a&#9;b&#10;c&#13;de",
+         u"a&tab;b&nl;c&cr;de", u"a\tb\nc\rde"},
+        {"cdata end", u"a]]>b", u"a]]&gt;b", u"a]]&gt;b", u"a]]]]><![CDATA[>b"},
+        {"quotes", u"say \"hi\" & 'bye' <", u"say &quot;hi&quot; &amp; &apos;bye&apos; &lt;",
+         u"say &quot;hi&quot; &amp; &apos;bye&apos; &lt;", u"say \"hi\" & 'bye' <"},
+        {"beyond ASCII", u"\u00e9\u00a0\u20ac\uFFFE\u0100", u"\u00e9&nbsp;&euro;\uFFFD\u0100",
+         u"\u00e9&nbsp;&euro;\uFFFD\u0100", u"\u00e9\u00a0\u20ac\uFFFD\u0100"},
+        {"non-BMP beside escapes", u"<\xD834\xDD1E&", u"&lt;\xD834\xDD1E&amp;", u"&lt;\xD834\xDD1E&amp;",
+         u"<\xD834\xDD1E&"},
+        {"long run then a pair", longRun + u"\xD83D\xDE00", longRun + u"\xD83D\xDE00", longRun + u"\xD83D\xDE00",
+         longRun + u"\xD83D\xDE00"},
+    };
+    struct Encoding
+    {
+        uint32 code;
+        const char16_t* name;
+    };
+    const Encoding encodings[] = {{TextEncoding::kUTF8, u"UTF-8"}, {TextEncoding::kUTF16LE, u"UTF-16"},
+                                  {TextEncoding::kUTF16BE, u"UTF-16"}, {TextEncoding::kLatin1, u"ISO-8859-1"},
+                                  {TextEncoding::kASCII, u"US-ASCII"}};
+    for (const auto& c : cases)
+        for (const auto& encoding : encodings)
+        {
+            SCOPED_TRACE (std::string (c.name) + " in " + utf8 (std::u16string (encoding.name)));
+            AutoPtr<IXmlWriter> writer (CreateXmlWriter ());
+            auto stream = makeAuto<MemoryStream> ();
+            ASSERT_EQ (writer->beginDocument (stream, encoding.code), kResultOk);
+            AutoPtr<IStringDictionary> attributes (CreateStringDictionary ());
+            attributes->append (String ("a"), fromUnits (c.text));
+            EXPECT_EQ (writer->startElement (String ("e"), attributes, false), kResultOk);
+            EXPECT_EQ (writer->writeLine (fromUnits (c.text)), kResultOk);
+            std::string content (reinterpret_cast<const char*> (c.text.data ()), c.text.size () * 2);
+            EXPECT_EQ (writer->writeCDATA (makeAuto<MemoryStream> (content)), kResultOk);
+            EXPECT_EQ (writer->endElement (String ("e")), kResultOk);
+            EXPECT_EQ (writer->endDocument (), kResultOk);
+
+            const std::u16string document = u"<?xml version=\"1.0\" encoding=\"" + std::u16string (encoding.name)
+                                            + u"\"?>\r<e a=\"" + c.attribute + u"\">\r\t" + c.line + u"\r<![CDATA["
+                                            + c.cdata + u"]]>\r</e>\r";
+            EXPECT_EQ (stream->text (), encodedByTheCoders (document, encoding.code));
+        }
 }
 
 TEST (XmlWriter, FullDiskMakesEndDocumentFail)

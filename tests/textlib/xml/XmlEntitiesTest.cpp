@@ -1,12 +1,17 @@
+#include "support/MemoryStream.h"
 #include "support/Printers.h"
 
 #include "tyx/encodings/TextEncoding.h"
+#include "streams/TextStreamer.h"
 #include "xml/XmlEntities.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace Tyx;
 using Tyx::Testing::fromUnits;
+using Tyx::Testing::MemoryStream;
 using Tyx::Testing::units;
 using Tyx::Testing::utf8;
 
@@ -55,22 +60,41 @@ TEST (XmlEntities, AttributeValuesCarryLineBreaksAndTabsAsReferences)
         EXPECT_EQ (units (entities.encodeAttribute (fromUnits (c.input))), c.expected) << utf8 (c.input);
 }
 
-TEST (XmlEntities, AppendsWhatEncodeMakes)
+TEST (XmlEntities, WritesWhatEncodeMakesIntoAStreamer)
 {
-    const std::u16string inputs[] = {u"plain", u"a<b & \"c\"\t\n", u"x\x01y\uFFFE", u""};
+    const std::u16string inputs[] = {u"plain", u"a<b & \"c\"\t\n", u"x\x01y\uFFFE", u"", std::u16string (700, u'<'),
+                                     std::u16string (600, u'a') + u"<\u00e9>" + std::u16string (300, u'c')};
     const XmlEntities entities;
     for (const auto& input : inputs)
         for (bool attribute : {false, true})
-        {
-            String target ("head:");
-            entities.appendEncoded (target, fromUnits (input), attribute);
-            String expected ("head:");
-            expected.append (attribute ? entities.encodeAttribute (fromUnits (input)) : entities.encode (fromUnits (input)));
-            EXPECT_EQ (units (target), units (expected)) << utf8 (input) << (attribute ? " in an attribute" : "");
-        }
-    String self ("a<b");
-    entities.appendEncoded (self, self, false);
-    EXPECT_EQ (units (self), u"a<ba&lt;b");
+            for (int32 encoding : {TextEncoding::kUTF16LE, TextEncoding::kUTF8})
+            {
+                SCOPED_TRACE (utf8 (input).substr (0, 20) + (attribute ? " in an attribute" : "")
+                              + (encoding == TextEncoding::kUTF8 ? " in UTF-8" : " in UTF-16"));
+                auto stream = makeAuto<MemoryStream> ();
+                auto out = makeAuto<TextStreamer> (stream, encoding, 0, ITextStreamer::kSuppressByteOrderMark);
+                const int32 written = entities.writeEncoded (*out, fromUnits (input), attribute);
+                ASSERT_TRUE (out->flush ());
+                const std::u16string expected = units (attribute ? entities.encodeAttribute (fromUnits (input))
+                                                                 : entities.encode (fromUnits (input)));
+                if (encoding == TextEncoding::kUTF8)
+                    EXPECT_EQ (stream->text (), utf8 (expected));
+                else
+                {
+                    // UTF-16 without a mark: the bytes are the units the streamer was given.
+                    std::u16string got (stream->bytes.size () / 2, u'\0');
+                    if (!got.empty ())
+                        std::memcpy (got.data (), stream->bytes.data (), got.size () * 2);
+                    EXPECT_EQ (got, expected);
+                }
+                EXPECT_EQ (written, static_cast<int32> (expected.size ()));
+            }
+
+    // A streamer whose stream stops taking bytes: the failure is told, not a count.
+    auto full = makeAuto<MemoryStream> ();
+    full->writeLimit = 10;
+    auto out = makeAuto<TextStreamer> (full, TextEncoding::kUTF8, 0, ITextStreamer::kSuppressByteOrderMark);
+    EXPECT_EQ (entities.writeEncoded (*out, fromUnits (std::u16string (600, u'&')), false), -1);
 }
 
 TEST (XmlEntities, EncodeToCStringIsPureAscii)

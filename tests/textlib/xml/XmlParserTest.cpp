@@ -428,3 +428,43 @@ TEST (XmlParser, TextsKeptByTheHandlerKeepTheirValueAfterLaterEvents)
     for (size_t i = 0; i < handler.kept.size (); i++)
         EXPECT_EQ (utf8 (handler.kept[i]), expected[i]) << "text " << i;
 }
+
+TEST (XmlParser, ALongTokenIsReadInGrowingBlocksSoItsWorkStaysLinear)
+{
+    // expat scans an unfinished token again on every call: with blocks of a fixed size, twice the token would
+    // cost twice the calls, each scanning twice as much. Counted here as the stream's reads (one call each).
+    struct CountingStream : MemoryStream
+    {
+        using MemoryStream::MemoryStream;
+        int reads = 0;
+        int32 read (void* buffer, int32 size) override
+        {
+            reads++;
+            return MemoryStream::read (buffer, size);
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        std::string (*document) (const std::string& filler);
+    };
+    const Case cases[] = {
+        {"comment in the root", [] (const std::string& f) { return "<r><a/><!--" + f + "--><b/></r>"; }},
+        {"comment before the root", [] (const std::string& f) { return "<?xml version=\"1.0\"?><!--" + f + "--><r/>"; }},
+        {"attribute value", [] (const std::string& f) { return "<r><a v=\"" + f + "\"/></r>"; }},
+        {"processing instruction", [] (const std::string& f) { return "<r><?pi " + f + "?></r>"; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        int reads[2] = {};
+        for (int doubled = 0; doubled < 2; doubled++)
+        {
+            CountingStream stream (c.document (std::string (size_t (1 << 20) << doubled, 'x')));
+            RecordingHandler handler;
+            ASSERT_TRUE (handler.parse (stream)) << errorText (handler);
+            reads[doubled] = stream.reads;
+        }
+        EXPECT_LE (reads[1], reads[0] + 2) << reads[0] << " reads for 1 MB, " << reads[1] << " for 2 MB";
+    }
+}

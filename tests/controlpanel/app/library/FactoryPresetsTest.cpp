@@ -217,3 +217,23 @@ TEST_F (FactoryPresetsTest, TheModelTextNamesOneFolderInsideTheLibrary)
         std::filesystem::remove_all (libraryRoot);
     }
 }
+
+TEST_F (FactoryPresetsTest, FilesThatCannotBeWrittenAreSaidOnceWithTheReason)
+{
+    // A file where the "Kesh" folder belongs: the 51 Kesh presets fail, the others land.
+    std::filesystem::create_directories (library ());
+    writeFile (library () + "/Kesh", "in the way");
+    ::testing::internal::CaptureStderr ();
+    EXPECT_EQ (FactoryPresets::installAll (folderUrl (library ())), 31);
+    const std::string said = ::testing::internal::GetCapturedStderr ();
+    EXPECT_EQ (said.find ("51 factory presets could not be written to " + library ()), 0u) << said;
+    EXPECT_NE (said.find (library () + ": "), std::string::npos) << said;
+    EXPECT_EQ (said.find ("unknown reason"), std::string::npos) << said;
+    EXPECT_EQ (std::count (said.begin (), said.end (), '\n'), 1) << said;
+    EXPECT_EQ (readFile (library () + "/Kesh"), "in the way");
+
+    ::testing::internal::CaptureStderr ();
+    std::filesystem::remove (library () + "/Kesh");
+    EXPECT_EQ (FactoryPresets::installAll (folderUrl (library ())), 51);
+    EXPECT_EQ (::testing::internal::GetCapturedStderr (), "");
+}

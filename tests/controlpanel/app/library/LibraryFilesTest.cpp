@@ -69,12 +69,20 @@ protected:
     Tyx::AutoPtr<FolderList> files;
 };
 
-TEST_F (LibraryFilesTest, ARenamedPresetsDocumentTakesItsNewNameAndOtherRootsKeepTheirs)
+TEST_F (LibraryFilesTest, ARenamedPresetsDocumentTakesItsNewNameAndNothingElseChanges)
 {
-    const std::string scene = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<document name=\"scene\">\n"
-                              "  <PGROUPPARENT name=\"XParamGroupContainer\"/>\n</document>\n";
+    // Only the root's "name" changes: the user's comments, element texts and layout stay byte for byte.
+    const std::string scene = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- mine -->\n<document name=\"scene\">\n"
+                              "  <note>keep this text</note>\n  <PGROUPPARENT name=\"XParamGroupContainer\"/>\n</document>\n";
+    const std::string factory = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<document\tid='7' name = 'old'>\r\n"
+                                "\t<PGROUP name=\"keshpreset\"/>\r\n</document>\r\n";
+    const std::string untitled = "<document><!-- c --><x>t</x></document>";
+    const std::string latin = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><document name=\"latin\"/>";
     const std::string settings = "<?xml version=\"1.0\"?>\r\n<settings name=\"keep\"/>\r\n";
     writeFile (folder + "/scene.xml", scene);
+    writeFile (folder + "/factory.xml", factory);
+    writeFile (folder + "/untitled.xml", untitled);
+    writeFile (folder + "/latin.xml", latin);
     writeFile (folder + "/other.xml", settings);
     writeFile (folder + "/broken.xml", "<document name=\"broken\">");
 
@@ -83,12 +91,22 @@ TEST_F (LibraryFilesTest, ARenamedPresetsDocumentTakesItsNewNameAndOtherRootsKee
         const char* from;
         const char* typed;
         const char* to;
-        const char* rootName;       ///< null: the file's bytes stay as they were
+        std::string expected;       ///< empty: the file's bytes stay as they were
     };
     const Case cases[] = {
-        {"scene.xml", "Live", "Live.xml", "Live"},
-        {"other.xml", "Other", "Other.xml", nullptr},
-        {"broken.xml", "Fixed", "Fixed.xml", nullptr},
+        {"scene.xml", "Live", "Live.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- mine -->\n<document name=\"Live\">\n"
+         "  <note>keep this text</note>\n  <PGROUPPARENT name=\"XParamGroupContainer\"/>\n</document>\n"},
+        {"factory.xml", "Tom & Jerry's", "Tom & Jerry's.xml",
+         "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<document\tid='7' name = 'Tom &amp; Jerry&apos;s'>\r\n"
+         "\t<PGROUP name=\"keshpreset\"/>\r\n</document>\r\n"},
+        {"untitled.xml", "Gr\xC3\xBC\xC3\x9F" "e", "Gr\xC3\xBC\xC3\x9F" "e.xml",
+         "<document name=\"Gr\xC3\xBC\xC3\x9F" "e\"><!-- c --><x>t</x></document>"},
+        // In another encoding the title goes in as character references, which mean the same there.
+        {"latin.xml", "Gr\xC3\xBC\xC3\x9F" "e2", "Gr\xC3\xBC\xC3\x9F" "e2.xml",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><document name=\"Gr&#252;&#223;e2\"/>"},
+        {"other.xml", "Other", "Other.xml", ""},
+        {"broken.xml", "Fixed", "Fixed.xml", ""},
     };
     for (const Case& c : cases)
     {
@@ -96,15 +114,14 @@ TEST_F (LibraryFilesTest, ARenamedPresetsDocumentTakesItsNewNameAndOtherRootsKee
         const std::string before = readFile (folder + "/" + c.from);
         const int refreshes = files->refreshes;
         CMFileRenamer renamer (fileUrl (c.from), files);
-        EXPECT_TRUE (renamer.performRename (Tyx::String (c.typed)));
+        Tyx::String typed;
+        typed.appendCString (Tyx::Encoding::kUTF8, c.typed);
+        EXPECT_TRUE (renamer.performRename (typed));
         EXPECT_FALSE (present (folder + "/" + c.from));
         ASSERT_TRUE (present (folder + "/" + c.to));
-        if (c.rootName)
+        if (!c.expected.empty ())
         {
-            Tyx::AutoPtr<Tyx::XmlNode> root = readRoot (folder + "/" + c.to);
-            ASSERT_TRUE (root);
-            EXPECT_EQ (root->getAttributeCString ("name").str (), std::string (c.rootName));
-            EXPECT_NE (MixerDocuments::firstChild (*root, MixerDocuments::kGroupParent), nullptr);
+            EXPECT_EQ (readFile (folder + "/" + c.to), c.expected);
             EXPECT_EQ (files->refreshes, refreshes + 1);
         }
         else
@@ -113,6 +130,20 @@ TEST_F (LibraryFilesTest, ARenamedPresetsDocumentTakesItsNewNameAndOtherRootsKee
             EXPECT_EQ (files->refreshes, refreshes);
         }
     }
+}
+
+TEST_F (LibraryFilesTest, ALinkedPresetIsRenamedAndItsTargetOutsideTheLibraryStaysUntouched)
+{
+    const std::string outside = work ("outside.xml");
+    const std::string shared = "<document name=\"shared\"><!-- theirs --></document>";
+    writeFile (outside, shared);
+    std::filesystem::create_symlink (outside, folder + "/shared.xml");
+
+    CMFileRenamer renamer (fileUrl ("shared.xml"), files);
+    EXPECT_TRUE (renamer.performRename (Tyx::String ("Mine")));
+    EXPECT_TRUE (std::filesystem::is_symlink (folder + "/Mine.xml"));
+    EXPECT_FALSE (std::filesystem::exists (std::filesystem::symlink_status (folder + "/shared.xml")));
+    EXPECT_EQ (readFile (outside), shared);
 }
 
 TEST_F (LibraryFilesTest, AFileWithoutExtensionKeepsNoneAndATakenNameIsRefused)

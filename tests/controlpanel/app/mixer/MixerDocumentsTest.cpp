@@ -268,3 +268,34 @@ TEST_F (MixerDocumentsTest, WithoutTheLibraryTheSnapshotIsLeftOut)
     EXPECT_EQ (text.str ().find ("ORVANTIX_SNAPSHOT"), std::string::npos);
     EXPECT_NE (text.str ().find ("SETUP_PREFS"), std::string::npos);
 }
+
+TEST_F (MixerDocumentsTest, ADocumentWrittenAndReadBackKeepsItsElementTexts)
+{
+    Tyx::Url file;
+    ASSERT_TRUE (mixer->getSettingsFile (file));
+    Tyx::XmlNode root (Tyx::String ("document"));
+    root.setAttribute ("name", "notes");
+    root.addChildNode (Tyx::String ("note"), Tyx::String ("keep this text"));
+    ASSERT_TRUE (MixerDocuments::writeDocument (file, root));
+
+    Tyx::AutoPtr<Tyx::XmlNode> read;
+    ASSERT_EQ (MixerDocuments::readDocument (file, read), MixerDocuments::kRead);
+    EXPECT_EQ (read->getChildText ("note"), Tyx::String ("keep this text"));
+}
+
+TEST_F (MixerDocumentsTest, ASettingsFileThatCannotBeWrittenIsSaidOnceWithTheReason)
+{
+    // A folder where the settings file belongs.
+    std::filesystem::create_directories (settingsPath ());
+    ::testing::internal::CaptureStderr ();
+    EXPECT_FALSE (mixer->saveSettings ());
+    EXPECT_FALSE (mixer->saveSettings ());
+    const std::string said = ::testing::internal::GetCapturedStderr ();
+    EXPECT_EQ (said.find ("The settings of OX 2 could not be written to " + settingsPath () + ": "), 0u) << said;
+    EXPECT_EQ (said.find ("unknown reason"), std::string::npos) << said;
+    EXPECT_EQ (std::count (said.begin (), said.end (), '\n'), 1) << said;
+    EXPECT_TRUE (std::filesystem::is_directory (settingsPath ()));
+
+    std::filesystem::remove (settingsPath ());
+    EXPECT_TRUE (mixer->saveSettings ());
+}

@@ -11,8 +11,11 @@
 #include "tyx/xml/IStringDictionary.h"
 #include "tyx/system/SystemModule.h"
 
-#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
 #include <vector>
 
 using namespace Tyx;
@@ -253,3 +256,35 @@ TEST_F (FileTest, AtomicReplacementKeepsTheOldFileWhenTheWriterFails)
 }
 
 } // namespace
+
+TEST_F (FileTest, ReplacingAFileByTheBytesItHoldsWritesNothing)
+{
+    struct Row
+    {
+        const char* name;
+        const char* before;
+        const char* saved;
+        bool rewritten;
+    };
+    const Row rows[] = {
+        {"same bytes", "<settings/>\n", "<settings/>\n", false},
+        {"same size, other bytes", "<settings/>\n", "<Settings/>\n", true},
+        {"longer", "<settings/>", "<settings/>\n", true},
+        {"shorter", "<settings/>\n\n", "<settings/>\n", true},
+        {"both empty", "", "", false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        writeFile (work ("settings"), row.before);
+        struct stat before {};
+        ASSERT_EQ (stat (work ("settings").c_str (), &before), 0);
+        EXPECT_TRUE (AtomicFile::replace (at ("settings"), row.saved, int64 (std::strlen (row.saved))));
+        EXPECT_EQ (readFile (work ("settings")), row.saved);
+        struct stat after {};
+        ASSERT_EQ (stat (work ("settings").c_str (), &after), 0);
+        // A replacement is a new file renamed into place: another inode.
+        EXPECT_EQ (after.st_ino != before.st_ino, row.rewritten);
+        std::filesystem::remove (work ("settings"));
+    }
+}

@@ -9,9 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <sstream>
+#include <thread>
+
+#include <sys/stat.h>
 
 namespace Tyx {
 
@@ -75,7 +80,43 @@ public:
     }
 };
 
+/// Writes as many members as it is told: a store file may hold any number of rows for one object.
+class WideItem : public DataItem
+{
+    TYX_DECLARE_CLASS (WideItem, DataItem)
+
+public:
+    int32 width = 0;
+    int32 restored = 0;
+    Variant last;
+
+    void storeMembers (IObjectState& state) override
+    {
+        DataItem::storeMembers (state);
+        char name[32];
+        for (int32 i = 0; i < width; i++)
+        {
+            std::snprintf (name, sizeof (name), "m%d", i);
+            state.set (name, Variant (static_cast<int64> (i)));
+        }
+    }
+    void restoreMembers (IObjectState& state) override
+    {
+        DataItem::restoreMembers (state);
+        last = state.get ("m199999");
+        restored = state.get ("m0").isInt () ? 1 : 0;
+    }
+};
+
+/// A class no test registers with the store.
+class UnregisteredItem : public DataItem
+{
+    TYX_DECLARE_CLASS (UnregisteredItem, DataItem)
+};
+
 TYX_DEFINE_CLASS_HIDDEN (StoreTestItem, DataItem);
+TYX_DEFINE_CLASS_HIDDEN (UnregisteredItem, DataItem);
+TYX_DEFINE_CLASS_HIDDEN (WideItem, DataItem);
 TYX_DEFINE_CLASS_HIDDEN (StoreTestSubItem, StoreTestItem);
 TYX_DEFINE_CLASS_HIDDEN (FloatCountItem, DataItem);
 
@@ -363,7 +404,7 @@ int countLines (const std::string& text, const std::string& part)
     return count;
 }
 
-TEST_F (ObjectStoreTest, AFileThatIsNotOurDatabaseIsReportedAndNeverWritten)
+TEST_F (ObjectStoreTest, ADamagedFileIsKeptAsideAndOthersFilesAreNeverWritten)
 {
     if (!Testing::isInstalled ("sqlite3"))
         GTEST_SKIP () << "sqlite3 is not installed";
@@ -384,15 +425,21 @@ TEST_F (ObjectStoreTest, AFileThatIsNotOurDatabaseIsReportedAndNeverWritten)
         const char* name;
         std::function<void (const std::string&)> make;
         const char* reason;
+        bool keptAside;         ///< damaged: moved beside and a fresh store made; else refused and left alone
     };
     const DamageCase cases[] = {
-        {"text", [] (const std::string& path) { std::ofstream (path) << "just some text, no database\n"; }, "not a database"},
-        {"truncated", [&] (const std::string& path) { std::ofstream (path, std::ios::binary) << full.substr (0, full.size () / 2); }, "damaged"},
+        {"text", [] (const std::string& path) { std::ofstream (path) << "just some text, no database\n"; }, "not a database", true},
+        {"truncated", [&] (const std::string& path) { std::ofstream (path, std::ios::binary) << full.substr (0, full.size () / 2); }, "damaged", true},
+        {"a page overwritten after an unclean stop", [&] (const std::string& path) {
+             std::string bytes = full;
+             bytes.replace (bytes.size () - 3000, 2000, 2000, '\x5a');
+             std::ofstream (path, std::ios::binary) << bytes;
+             std::ofstream (path + "-unclosed").close (); }, "quick check", true},      // the marker: an unclean stop
         {"another program's", [&] (const std::string& path) {
-             Testing::runCommand ("sqlite3 '" + path + "' 'CREATE TABLE songs (title TEXT); INSERT INTO songs VALUES (1)'", output); }, "another program"},
+             Testing::runCommand ("sqlite3 '" + path + "' 'CREATE TABLE songs (title TEXT); INSERT INTO songs VALUES (1)'", output); }, "another program", false},
         {"newer version", [&] (const std::string& path) {
              std::ofstream (path, std::ios::binary) << full;
-             Testing::runCommand ("sqlite3 '" + path + "' 'PRAGMA user_version = 2'", output); }, "newer version"},
+             Testing::runCommand ("sqlite3 '" + path + "' 'PRAGMA user_version = 2'", output); }, "newer version", false},
     };
     int index = 0;
     for (const auto& c : cases)
@@ -406,20 +453,34 @@ TEST_F (ObjectStoreTest, AFileThatIsNotOurDatabaseIsReportedAndNeverWritten)
         ::testing::internal::CaptureStderr ();
         {
             auto store = openStore (path);
-            store->add (makeItem ("lost", 1, ""));
+            store->add (makeItem ("new", 1, ""));
             store->flush (true);
             EXPECT_EQ (store->countQueued (), 0);
-            EXPECT_EQ (store->query (StoreTestItem::metaClass, nullptr), nullptr);
-            auto values = makeAuto<VariantVectorTemplate<Variant>> ();
-            store->collectValues (*values, StoreTestItem::metaClass, "note", nullptr);
-            EXPECT_EQ (values->count (), 0);
+            EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), c.keptAside ? "new" : "(null)");
+            // Opened again, the fresh store is sound and says nothing more.
+            store = nullptr;
+            if (c.keptAside)
+            {
+                EXPECT_EQ (titles (*openStore (path), StoreTestItem::metaClass, nullptr), "new");
+            }
         }
         const std::string errors = ::testing::internal::GetCapturedStderr ();
         EXPECT_EQ (countLines (errors, path), 1) << errors;
         EXPECT_EQ (countLines (errors, c.reason), 1) << errors;
-        EXPECT_EQ (readWholeFile (path), before);
+        EXPECT_TRUE (readWholeFile (c.keptAside ? path + ".damaged" : path) == before);      // no dump of the bytes
+        EXPECT_EQ (std::filesystem::exists (path + ".damaged"), c.keptAside);
         EXPECT_FALSE (std::filesystem::exists (path + "-journal"));
     }
+
+    // A second damaged file beside the first kept one gets a name of its own.
+    const std::string twice = root + "/work/store/twice.db";
+    std::ofstream (twice + ".damaged") << "kept before";
+    std::ofstream (twice) << "not a database either";
+    ::testing::internal::CaptureStderr ();
+    EXPECT_EQ (titles (*openStore (twice), StoreTestItem::metaClass, nullptr), "");
+    ::testing::internal::GetCapturedStderr ();
+    EXPECT_EQ (readWholeFile (twice + ".damaged"), "kept before");
+    EXPECT_EQ (readWholeFile (twice + ".damaged-2"), "not a database either");
 
     // A file of no bytes is made a store.
     const std::string empty = root + "/work/store/empty.db";
@@ -428,6 +489,147 @@ TEST_F (ObjectStoreTest, AFileThatIsNotOurDatabaseIsReportedAndNeverWritten)
     store->add (makeItem ("kept", 1, ""));
     store->flush (true);
     EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "kept");
+}
+
+/// Another program holding the store's lock: the sqlite3 command in the background, in a transaction until the
+/// test writes a line to its FIFO.
+class LockingProgram
+{
+public:
+    LockingProgram (const std::string& database, const std::string& folder, const char* begin)
+    : ready (folder + "/locked"), fifo (folder + "/release")
+    {
+        ::mkfifo (fifo.c_str (), 0600);
+        const std::string command = "sqlite3 " + Testing::shellQuoted (database) + " " + Testing::shellQuoted (begin)
+                                    + " 'SELECT count (*) FROM tyx_objects'"
+                                    + " " + Testing::shellQuoted (".shell touch " + ready + " && read line < " + fifo)
+                                    + " >/dev/null 2>&1 &";
+        started = std::system (command.c_str ()) == 0;
+    }
+    ~LockingProgram () { release (); }
+
+    /// Waits until the program holds the lock.
+    bool waitForLock () const
+    {
+        const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (10);
+        while (started && !std::filesystem::exists (ready))
+        {
+            if (std::chrono::steady_clock::now () > deadline)
+                return false;
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+        return started;
+    }
+    /// Ends the program's transaction without writing anything.
+    void release ()
+    {
+        if (!started)
+            return;
+        started = false;
+        std::ofstream (fifo) << "go\n";
+    }
+
+private:
+    std::string ready, fifo;
+    bool started = false;
+};
+
+TEST_F (ObjectStoreTest, AFileLockedByAnotherProgramIsInUseAndWrittenOnceFree)
+{
+    if (!Testing::isInstalled ("sqlite3"))
+        GTEST_SKIP () << "sqlite3 is not installed";
+    for (const char* begin : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"})
+    {
+        SCOPED_TRACE (begin);
+        std::filesystem::remove_all (root + "/work");
+        openStore ()->registerClass (StoreTestItem::metaClass);     // the file with its schema
+        std::filesystem::create_directories (root + "/work/lock");
+        LockingProgram program (databasePath, root + "/work/lock", begin);
+        ASSERT_TRUE (program.waitForLock ());
+
+        ::testing::internal::CaptureStderr ();
+        auto store = openStore ();
+        store->add (makeItem ("waited", 1, ""));
+        for (int i = 0; i < 3; i++)
+        {
+            EXPECT_FALSE (store->flush (true));
+            EXPECT_EQ (store->countQueued (), 1);
+        }
+        program.release ();
+        const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (10);
+        bool written = false;
+        while (!written && std::chrono::steady_clock::now () < deadline)
+        {
+            written = store->flush (true);
+            if (!written)
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+        EXPECT_TRUE (written);
+        EXPECT_EQ (store->countQueued (), 0);
+        EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "waited");
+        const std::string errors = ::testing::internal::GetCapturedStderr ();
+        EXPECT_EQ (countLines (errors, "in use"), 1) << errors;
+        EXPECT_EQ (countLines (errors, "damaged"), 0) << errors;
+        EXPECT_EQ (countLines (errors, "not a database"), 0) << errors;
+        EXPECT_FALSE (std::filesystem::exists (databasePath + ".damaged"));
+    }
+}
+
+TEST_F (ObjectStoreTest, AFlushAnswersWhetherItWroteAndCountsTheWritesRefused)
+{
+    auto store = openStore ();
+    EXPECT_TRUE (store->flush (true));          // nothing due
+    store->add (makeItem ("kept", 1, ""));
+    EXPECT_TRUE (store->flush (true));
+    EXPECT_EQ (store->countFailedWrites (), 0);
+    store->add (makeItem ("lost", 2, ""));
+    store->add (AutoPtr<DataItem> (new UnregisteredItem));
+    ::testing::internal::CaptureStderr ();
+    EXPECT_FALSE (store->flush (true));
+    const std::string errors = ::testing::internal::GetCapturedStderr ();
+    EXPECT_EQ (store->countFailedWrites (), 1);
+    EXPECT_EQ (countLines (errors, "1 of 2 writes refused"), 1) << errors;
+    EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "kept");
+}
+
+TEST_F (ObjectStoreTest, RegistrationsThatCannotBeWrittenAreRolledBackAndCostNoObject)
+{
+    if (!Testing::isInstalled ("sqlite3"))
+        GTEST_SKIP () << "sqlite3 is not installed";
+    openStore ()->registerClass (StoreTestItem::metaClass);     // the file with its schema
+    std::string output;
+    ASSERT_EQ (Testing::runCommand ("sqlite3 " + Testing::shellQuoted (databasePath)
+                                        + " 'CREATE TRIGGER refuse BEFORE INSERT ON tyx_classes"
+                                          " WHEN NEW.name = \"WideItem\" BEGIN SELECT RAISE (ABORT, \"refused\"); END'",
+                                    output), 0)
+        << output;
+    ::testing::internal::CaptureStderr ();
+    auto store = openStore ();
+    store->registerClass (WideItem::metaClass);     // its row's transaction fails
+    store->add (makeItem ("written", 1, ""));
+    EXPECT_TRUE (store->flush (true));  // a transaction left open by the failed one would refuse to begin
+    ::testing::internal::GetCapturedStderr ();
+    EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "written");
+    store = nullptr;
+    ASSERT_EQ (Testing::runCommand ("sqlite3 " + Testing::shellQuoted (databasePath)
+                                        + " 'SELECT count (*) FROM tyx_classes WHERE name = \"WideItem\"'", output), 0);
+    EXPECT_EQ (output, "0\n");
+}
+
+TEST_F (ObjectStoreTest, AnObjectOfManyRowsLoadsInTimeOfItsSize)
+{
+    auto store = openStore ();
+    store->registerClass (WideItem::metaClass);
+    auto wide = makeAuto<WideItem> ();
+    wide->width = 200000;       // a member lookup that walks the members costs 2 * 10^10 steps here
+    store->add (wide);
+    store->flush (true);
+    auto iterator = adopt (store->query (WideItem::metaClass, nullptr));
+    ASSERT_TRUE (iterator);
+    auto* back = static_cast<WideItem*> (iterator->next ());
+    ASSERT_TRUE (back);
+    EXPECT_EQ (back->restored, 1);
+    EXPECT_EQ (back->last.getInt (), 199999);
 }
 
 /// The schema block of the object store's README: the lines between the two markers.

@@ -172,6 +172,33 @@ TEST_F (PresetFileTest, DescriptorsCarryTheMetaInformation)
     EXPECT_EQ (other->getName (), String ("Lead"));
 }
 
+TEST_F (PresetFileTest, ADescriptorHoldsItsWholeArchiveAndNothingOfAnOlderOne)
+{
+    auto preset = [&] (const char* title, const std::string& creator) {
+        auto meta = makeAuto<PackageInfo> ();
+        meta->setAttribute (PresetMetaAttributes::kTitle, Variant (String (title), true), 0);
+        meta->setAttribute ("Empty", Variant (), 0);       // <Attribute id="Empty"/> in metainfo.xml
+        meta->setAttribute (PresetMetaAttributes::kCreator, Variant (String (creator.c_str ()), true), 0);
+        return makeAuto<PresetFile> (presetUrl (std::string (title) + ".preset"), meta);
+    };
+    auto bytesOf = [] (PresetDescriptor& descriptor) {
+        IMemoryStream* data = descriptor.peekData ();
+        return data ? std::string (static_cast<const char*> (data->getBuffer ()), data->getSize ()) : std::string ();
+    };
+    auto descriptor = makeAuto<PresetDescriptor> ();
+    descriptor->assign (*preset ("Long", std::string (600, 'c')), presetUrl ("Long.preset"), DateTime ());
+    auto reader = makeAuto<PresetFile> (presetUrl ("Reader.preset"), nullptr);
+    descriptor->attach (*reader);
+    EXPECT_EQ (ascii (PresetMetaAttributes (*reader->getMetaInfo ()).getCreator ()), std::string (600, 'c'));
+
+    // Refreshed with a shorter archive: what is stored is that archive alone.
+    descriptor->assign (*preset ("Short", "me"), presetUrl ("Short.preset"), DateTime ());
+    auto fresh = makeAuto<PresetDescriptor> ();
+    fresh->assign (*preset ("Short", "me"), presetUrl ("Short.preset"), DateTime ());
+    EXPECT_FALSE (bytesOf (*fresh).empty ());
+    EXPECT_TRUE (bytesOf (*descriptor) == bytesOf (*fresh)) << bytesOf (*descriptor).size () << " bytes";
+}
+
 TEST_F (PresetFileTest, HostilePackagesFailCleanly)
 {
     const Url good = storePreset ("Good.preset", "Good", "x", false);

@@ -94,6 +94,9 @@ protected:
         addPreset ("4.preset", "Deep bass", "Pads");
         addPreset ("5.preset", "ab", "Keys");
         addPreset ("6.preset", "no category", "");
+        addPreset ("7.preset", "AC\\DC", "Pads");
+        addPreset ("8.preset", "500 wet", "Pads");
+        addPreset ("9.preset", "50% wet", "Pads");
     }
 
     static Url startPoint (const char* path)
@@ -133,10 +136,13 @@ TEST_F (PresetSearcherTest, FindsTheWordsInOrderWithinTheCategory)
     const Case cases[] = {
         {"Pads", "a*b", "1,2"},         // ab and xaybz, not ba
         {"Pads", "bass", "4"},
-        {"Pads", "", "1,2,3,4"},
+        {"Pads", "", "1,2,3,4,7,8,9"},
         {"", "", "6"},                  // an empty start path: presets without a category
         {"Keys", "a*b", "5"},
         {"Pads", "Bass", ""},           // letter case counts
+        {"Pads", "C\\D", "7"},           // "\\" and "%" are what they are, not the store's escape and wildcard
+        {"Pads", "50%", "9"},
+        {"Pads", "0%*t", "9"},
     };
     for (const auto& c : cases)
     {

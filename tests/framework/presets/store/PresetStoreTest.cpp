@@ -4,6 +4,7 @@
 #include "presets/datastore/DateStamp.h"
 #include "presets/datastore/PresetDescriptor.h"
 #include "presets/store/PresetStore.h"
+#include "support/OutsideTool.h"
 #include "tyx/system/IFileSystem.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,51 @@ TEST_F (PresetStoreTest, APrefixIsALiteralFolderOfTheUrl)
         SCOPED_TRACE (c.folder);
         EXPECT_EQ (titlesBelow (store, fileUrl (c.folder, c.type)), c.expected);
     }
+}
+
+TEST_F (PresetStoreTest, AnyFileNameRoundTripsAndRecordsOfBeforeStillRead)
+{
+    PresetStore store (*dataStore);
+    struct NameCase { const char* folder; const char* file; };
+    const NameCase cases[] = {
+        {"what?", "is this?.preset"},   // "?" would start the parameters
+        {"c#d", "sharp#.preset"},
+        {"100%", "50%25.preset"},       // "%25" is a name's own text, not an escape
+        {"a%3Fb", "%41%23.preset"},
+        {"plain", "plain.preset"},
+    };
+    for (const auto& c : cases)
+        store.add (makeFile (std::string (c.folder) + "/" + c.file), *preset (c.file));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        const Url url = fileUrl (std::string (c.folder) + "/" + c.file);
+        auto found = adopt (store.find (url));
+        ASSERT_TRUE (found);
+        EXPECT_EQ (found->getUrl ().getPath (), url.getPath ());
+        EXPECT_EQ (found->getUrl ().getParameterCount (), 0);
+        EXPECT_EQ (titlesBelow (store, fileUrl (c.folder, IUrl::kFolder)), c.file);
+    }
+
+    // A record as it was written before the escaping: the url's plain text. It reads back as the same file.
+    if (!Testing::isInstalled ("sqlite3"))
+        GTEST_SKIP () << "sqlite3 is not installed";
+    store.add (makeFile ("old#/x%41.preset"), *preset ("old"));
+    String plain;
+    fileUrl ("old#/x%41.preset").getUrl (plain, false);
+    std::string output;
+    dataStore = nullptr;
+    ASSERT_EQ (Testing::runCommand ("sqlite3 " + Testing::shellQuoted (root + "/work/presets.db")
+                                        + " \"UPDATE tyx_members SET value = '" + ascii (plain)
+                                        + "' WHERE name = 'url' AND value LIKE '%old%23/x%2541.preset'; SELECT changes ()\"", output), 0)
+        << output;
+    EXPECT_EQ (output, "1\n");
+    SetUpStoreAgain ();
+    PresetStore again (*dataStore);
+    auto old = adopt (again.find (fileUrl ("old#/x%41.preset")));
+    ASSERT_TRUE (old);
+    EXPECT_EQ (old->getUrl ().getPath (), fileUrl ("old#/x%41.preset").getPath ());
+    EXPECT_EQ (titlesBelow (again, fileUrl ("old#", IUrl::kFolder)), "old");
 }
 
 TEST_F (PresetStoreTest, CategoriesAreClassIDsFirstThenTheCategoriesOfTheOthers)

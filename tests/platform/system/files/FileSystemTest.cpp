@@ -8,10 +8,14 @@
 #include "tyx/system/SystemModule.h"
 #include "tyx/streams/IStream.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace Tyx;
@@ -32,6 +36,35 @@ protected:
 
     std::string read (const TestUrl& url) { return readContent (files, url); }
 };
+
+/// The kernel copy that the file system's copies call. This definition stands in front of the C library's for
+/// the whole test program; it passes every call on unless a test asks for a failure.
+struct KernelCopyFault
+{
+    int error = 0;              ///< the errno to fail with; -1 answers 0 bytes instead; 0 injects nothing
+    int afterCalls = 0;         ///< calls that go through before the failure
+    int calls = 0;              ///< calls seen since the test set it
+};
+KernelCopyFault kernelCopyFault;
+
+} // namespace
+
+extern "C" ssize_t copy_file_range (int in, loff_t* inOffset, int out, loff_t* outOffset, size_t length, unsigned int flags)
+{
+    KernelCopyFault& fault = kernelCopyFault;
+    if (fault.error != 0 && fault.calls++ >= fault.afterCalls)
+    {
+        if (fault.error < 0)
+            return 0;
+        errno = fault.error;
+        return -1;
+    }
+    if (fault.error == 0)
+        fault.calls++;
+    return syscall (SYS_copy_file_range, in, inOffset, out, outOffset, length, flags);
+}
+
+namespace {
 
 /// Records what a copy reports and cancels after a number of updates when asked to.
 class TestProgress : public QuietProgress
@@ -241,6 +274,8 @@ TEST_F (FileSystem, IteratesFolderEntriesInNameOrder)
     std::filesystem::create_directory (work ("a-folder"));
     writeFile (work ("bad-\xff-name"), "");        // not UTF-8: no text names it, so it is left out
     ASSERT_EQ (symlink (work ("a-folder").c_str (), work ("c-link").c_str ()), 0);
+    ASSERT_EQ (symlink (work ("b.txt").c_str (), work ("d-file-link").c_str ()), 0);
+    ASSERT_EQ (symlink (work ("missing").c_str (), work ("e-dangling").c_str ()), 0);   // listed, as a file
 
     auto list = [&] (int32 mode) {
         std::string text;
@@ -258,8 +293,8 @@ TEST_F (FileSystem, IteratesFolderEntriesInNameOrder)
         }
         return text;
     };
-    EXPECT_EQ (list (0), ".hidden a-folder/ b.txt c-link/");
-    EXPECT_EQ (list (IFileSystem::kIterateFiles), ".hidden b.txt");
+    EXPECT_EQ (list (0), ".hidden a-folder/ b.txt c-link/ d-file-link e-dangling");
+    EXPECT_EQ (list (IFileSystem::kIterateFiles), ".hidden b.txt d-file-link e-dangling");
     EXPECT_EQ (list (IFileSystem::kIterateFolders), "a-folder/ c-link/");
     EXPECT_EQ (files.newIterator (TestUrl::file (work ("missing"), IUrl::kFolder), 0), nullptr);
     EXPECT_EQ (files.getLastError (), IFileSystem::kNotFound);
@@ -368,6 +403,91 @@ TEST_F (FileSystem, CanceledCopyLeavesNothingBehind)
     TestProgress single (1);
     EXPECT_FALSE (files.copy (TestUrl::file (work ("one")), TestUrl::file (work ("tree/sub/f0")), 0, &single));
     EXPECT_FALSE (present (work ("one")));
+}
+
+TEST_F (FileSystem, CopiesThroughUserSpaceWhereTheKernelCannotCopy)
+{
+    // Larger than one of the kernel's chunks (4 MB), so a failure can come in the middle of the file.
+    std::string content (4 * 1024 * 1024 + 4099, 0);
+    for (size_t i = 0; i < content.size (); i++)
+        content[i] = static_cast<char> (i * 7 + i / 4099);
+    writeFile (work ("src"), content);
+
+    struct Case
+    {
+        const char* name;
+        int error;
+        int afterCalls;
+        bool copied;
+        bool alsoReplacing;     // into an existing file too, through the atomic replacement (which syncs)
+    };
+    const Case cases[] = {
+        {"the kernel copies", 0, 0, true, true},
+        {"across file systems", EXDEV, 0, true, false},
+        {"not for these files", EINVAL, 0, true, false},
+        {"an old kernel", ENOSYS, 0, true, false},
+        {"a file system without it", EOPNOTSUPP, 0, true, false},
+        {"a file that tells no size", -1, 0, true, false},
+        {"refused after a chunk", EXDEV, 1, true, true},    // the rest goes on from where the kernel stopped
+        {"a disk error", EIO, 0, false, false},
+        {"a disk error after a chunk", EIO, 1, false, true},
+    };
+    for (const auto& c : cases)
+        for (int32 mode : {0, int32 (IFileSystem::kReplaceExisting)})
+        {
+            if (mode && !c.alsoReplacing)
+                continue;
+            SCOPED_TRACE (std::string (c.name) + (mode ? ", replacing" : ""));
+            if (mode)
+                writeFile (work ("dst"), "old");
+            kernelCopyFault = {c.error, c.afterCalls};
+            TestProgress progress;
+            const bool copied = files.copy (TestUrl::file (work ("dst")), TestUrl::file (work ("src")), mode, &progress);
+            const int calls = kernelCopyFault.calls;
+            kernelCopyFault = {};
+            EXPECT_GT (calls, 0) << "the kernel was not asked";
+            EXPECT_EQ (copied, c.copied);
+            if (c.copied)
+            {
+                EXPECT_TRUE (readFile (work ("dst")) == content);
+                ASSERT_FALSE (progress.values.empty ());
+                EXPECT_DOUBLE_EQ (progress.values.back (), 1.0);
+            }
+            else
+            {
+                EXPECT_EQ (files.getLastError (), IFileSystem::kIOError);
+                if (mode)
+                {
+                    EXPECT_EQ (readFile (work ("dst")), "old");
+                }
+            }
+            EXPECT_EQ (listing (work ("")), mode || c.copied ? "dst src" : "src");   // no temporary file stays
+            std::filesystem::remove (work ("dst"));
+        }
+}
+
+TEST_F (FileSystem, ReportsAndCancelsACopyPerChunk)
+{
+    writeFile (work ("src"), std::string (9 * 1024 * 1024, 'x'));
+    for (int error : {0, EXDEV})
+    {
+        SCOPED_TRACE (error ? "through user space" : "in the kernel");
+        kernelCopyFault = {error, 0};
+        TestProgress progress;
+        EXPECT_TRUE (files.copy (TestUrl::file (work ("dst")), TestUrl::file (work ("src")), 0, &progress));
+        EXPECT_GE (progress.values.size (), 3u) << "one report for the whole file";
+        EXPECT_TRUE (std::is_sorted (progress.values.begin (), progress.values.end ()));
+        ASSERT_FALSE (progress.values.empty ());
+        EXPECT_DOUBLE_EQ (progress.values.back (), 1.0);
+        std::filesystem::remove (work ("dst"));
+
+        TestProgress canceling (1);
+        EXPECT_FALSE (files.copy (TestUrl::file (work ("dst")), TestUrl::file (work ("src")), 0, &canceling));
+        EXPECT_EQ (files.getLastError (), IFileSystem::kCanceled);
+        EXPECT_EQ (canceling.values.size (), 1u) << "the copy went on after the cancel";
+        EXPECT_FALSE (present (work ("dst")));
+        kernelCopyFault = {};
+    }
 }
 
 TEST_F (FileSystem, MovesAndKeepsExistingItemsUnlessAsked)

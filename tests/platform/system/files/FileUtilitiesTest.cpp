@@ -337,3 +337,54 @@ TEST_F (FileUtilities, AtomicStreamReplacesTheFileALinkPointsTo)
 }
 
 } // namespace
+
+TEST_F (FileUtilities, CreateFilesWritesTheMissingOnesWholeAndLeavesEverythingThere)
+{
+    std::filesystem::create_directories (work ("a"));
+    std::filesystem::create_directories (work ("b"));
+    writeFile (work ("a/mine.xml"), "user");
+    ASSERT_EQ (symlink ("nowhere", work ("b/link.xml").c_str ()), 0);
+    struct Row
+    {
+        const char* path;
+        const char* bytes;
+        int32 result;
+        const char* after;      ///< the file's content afterwards; null: nothing there
+    };
+    const Row rows[] = {
+        {"a/one.xml", "first", IFileSystem::kNoError, "first"},
+        {"a/mine.xml", "factory", IFileSystem::kAlreadyExists, "user"},
+        {"b/two.xml", "", IFileSystem::kNoError, ""},
+        {"b/link.xml", "factory", IFileSystem::kAlreadyExists, nullptr},
+        {"missing/three.xml", "third", IFileSystem::kNotFound, nullptr},
+        {"b/four.xml", "fourth", IFileSystem::kNoError, "fourth"},
+    };
+    std::vector<TestUrl> urls;
+    for (const Row& row : rows)
+        urls.push_back (TestUrl::file (work (row.path)));
+    std::vector<const IUrl*> targets;
+    std::vector<const void*> data;
+    std::vector<int64> sizes;
+    for (size_t i = 0; i < std::size (rows); i++)
+    {
+        targets.push_back (&urls[i]);
+        data.push_back (rows[i].bytes);
+        sizes.push_back (int64 (std::strlen (rows[i].bytes)));
+    }
+    std::vector<int32> results (std::size (rows), -1);
+    EXPECT_EQ (utilities.createFiles (targets.data (), data.data (), sizes.data (), int32 (std::size (rows)), results.data ()), 3);
+    EXPECT_EQ (GetFileSystem ()->getLastError (), IFileSystem::kNotFound);
+    for (size_t i = 0; i < std::size (rows); i++)
+    {
+        SCOPED_TRACE (rows[i].path);
+        EXPECT_EQ (results[i], rows[i].result);
+        if (rows[i].after)
+        {
+            EXPECT_EQ (readFile (work (rows[i].path)), rows[i].after);
+        }
+    }
+    EXPECT_FALSE (present (work ("nowhere")));
+    // No temporary file is left beside any target.
+    EXPECT_EQ (listing (work ("a")), "mine.xml one.xml");
+    EXPECT_EQ (listing (work ("b")), "four.xml link.xml two.xml");
+}

@@ -42,8 +42,12 @@ def running():
         found = {}
         for folder in folders:
             for name in os.listdir(folder):
-                with open(os.path.join(folder, name), 'rb') as data:
-                    found[os.path.basename(folder) + '/' + name] = hashlib.sha256(data.read()).hexdigest()
+                # A temporary of an atomic write may be renamed between the listing and the open.
+                try:
+                    with open(os.path.join(folder, name), 'rb') as data:
+                        found[os.path.basename(folder) + '/' + name] = hashlib.sha256(data.read()).hexdigest()
+                except FileNotFoundError:
+                    found[os.path.basename(folder) + '/' + name] = None
         return found
     wait_for(lambda: installed() == wanted, 'the %d factory presets as listed' % len(wanted))
     print('library_client: running ok (%d factory presets)' % len(wanted), flush=True)

@@ -1,6 +1,6 @@
-#include "controlpanel/app/EmptyDeviceManager.h"
+#include "controlpanel/app/devicehost/EmptyDeviceManager.h"
 
-#include "controlpanel/app/EmptyDevice.h"
+#include "controlpanel/app/devicehost/EmptyDevice.h"
 
 namespace Veltaron {
 

@@ -1,10 +1,10 @@
 // TYX_THREADED_TEST: the simulator's manager runs its own thread.
 #include "tests/controlpanel/app/DeviceHostFixture.h"
 
-#include "controlpanel/app/DeviceManagerFactory.h"
+#include "controlpanel/app/devicehost/DeviceManagerFactory.h"
 #include "controlpanel/app/DeviceOpenLoop.h"
-#include "controlpanel/app/EmptyDevice.h"
-#include "controlpanel/app/EmptyDeviceManager.h"
+#include "controlpanel/app/devicehost/EmptyDevice.h"
+#include "controlpanel/app/devicehost/EmptyDeviceManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "controlpanel/app/EmptyDevice.h"
+#include "controlpanel/app/devicehost/EmptyDevice.h"
 
 namespace Veltaron {
 

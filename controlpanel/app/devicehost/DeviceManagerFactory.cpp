@@ -1,7 +1,7 @@
-#include "controlpanel/app/DeviceManagerFactory.h"
+#include "controlpanel/app/devicehost/DeviceManagerFactory.h"
 
-#include "controlpanel/app/EmptyDevice.h"
-#include "controlpanel/app/EmptyDeviceManager.h"
+#include "controlpanel/app/devicehost/EmptyDevice.h"
+#include "controlpanel/app/devicehost/EmptyDeviceManager.h"
 
 #include "core/containers/Iterator.h"
 #include "veltaron/DeviceInterface.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controlpanel/app/DeviceManagerModule.h"
+#include "controlpanel/app/devicehost/DeviceManagerModule.h"
 
 #include "core/containers/ObjectArray.h"
 #include "core/kernel/Singleton.h"

@@ -1,4 +1,4 @@
-#include "controlpanel/app/DeviceManagerModule.h"
+#include "controlpanel/app/devicehost/DeviceManagerModule.h"
 
 #include "veltaron/DeviceInterface.h"
 

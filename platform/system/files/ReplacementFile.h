@@ -13,7 +13,7 @@ namespace Tyx::Files {
 /// file. A target that is a symbolic link keeps the link: the file it points to is replaced. Opening also removes
 /// the target's temporary files that an earlier run left behind (killed during a save): same folder, this
 /// class's name pattern, last written before this process started.
-class AtomicFile
+class ReplacementFile
 {
 public:
     /// What commit does with an item at the target.
@@ -23,10 +23,10 @@ public:
         kKeepExisting       ///< it stays: open refuses a present target, commit one that came meanwhile
     };
 
-    AtomicFile () = default;
-    ~AtomicFile ();                                 ///< discards unless committed
-    AtomicFile (const AtomicFile&) = delete;
-    AtomicFile& operator= (const AtomicFile&) = delete;
+    ReplacementFile () = default;
+    ~ReplacementFile ();                                 ///< discards unless committed
+    ReplacementFile (const ReplacementFile&) = delete;
+    ReplacementFile& operator= (const ReplacementFile&) = delete;
 
     /// Makes the temporary file beside the target (with the target's permissions when it exists); false when
     /// the folder cannot take it or the target is a folder, and with kKeepExisting when anything is there.
@@ -38,8 +38,9 @@ public:
     /// Makes commit fail: the writer gave up.
     void markFailed () { failed = true; }
     /// Sync, rename over the target (with kKeepExisting a rename that never replaces), sync the folder; false
-    /// (target unchanged, temporary file gone) on failure.
-    bool commit ();
+    /// (target unchanged, temporary file gone) on failure. Without synced, neither sync is made: the caller has
+    /// synced the file's disk before and syncs the folder after.
+    bool commit (bool synced = true);
     /// Removes the temporary file; the target stays.
     void discard ();
 
@@ -54,14 +55,14 @@ private:
     Mode mode = kReplace;
 };
 
-/// IAtomicFileStream over an AtomicFile: the stream that every writer of settings, documents and archives uses.
+/// IAtomicFileStream over an ReplacementFile: the stream that every writer of settings, documents and archives uses.
 class AtomicFileStream : public Unknown, public IAtomicFileStream
 {
 public:
     AtomicFileStream () = default;
 
-    /// Makes the temporary file for the target; false as AtomicFile::open.
-    bool open (const std::string& targetPath, AtomicFile::Mode mode = AtomicFile::kReplace) { return file.open (targetPath, mode); }
+    /// Makes the temporary file for the target; false as ReplacementFile::open.
+    bool open (const std::string& targetPath, ReplacementFile::Mode mode = ReplacementFile::kReplace) { return file.open (targetPath, mode); }
 
     // IUnknown
     tresult queryInterface (UIDRef iid, void** object) override;
@@ -80,7 +81,7 @@ public:
     void discard () override { file.discard (); }
 
 private:
-    AtomicFile file;
+    ReplacementFile file;
 };
 
 /// Eight random bytes as sixteen hexadecimal digits, for names that must not collide.

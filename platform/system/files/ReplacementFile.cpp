@@ -1,4 +1,4 @@
-#include "files/AtomicFile.h"
+#include "files/ReplacementFile.h"
 #include "files/FileErrors.h"
 #include "files/FileOperations.h"
 #include "files/FileStream.h"
@@ -102,15 +102,15 @@ std::string makeRandomSuffix ()
 }
 
 //------------------------------------------------------------------------------------------------------------------
-// AtomicFile
+// ReplacementFile
 //------------------------------------------------------------------------------------------------------------------
 
-AtomicFile::~AtomicFile ()
+ReplacementFile::~ReplacementFile ()
 {
     discard ();
 }
 
-bool AtomicFile::open (const std::string& targetPath, Mode openMode)
+bool ReplacementFile::open (const std::string& targetPath, Mode openMode)
 {
     discard ();
     failed = false;
@@ -160,7 +160,7 @@ bool AtomicFile::open (const std::string& targetPath, Mode openMode)
     return fail (IFileSystem::kAlreadyExists);
 }
 
-bool AtomicFile::write (const void* buffer, int64 size)
+bool ReplacementFile::write (const void* buffer, int64 size)
 {
     if (descriptor < 0)
         return false;
@@ -173,14 +173,14 @@ bool AtomicFile::write (const void* buffer, int64 size)
     return true;
 }
 
-bool AtomicFile::commit ()
+bool ReplacementFile::commit (bool synced)
 {
     if (descriptor < 0)
         return fail (IFileSystem::kIOError);
     int error = 0;
     if (failed)
         error = EIO;
-    else if (fsync (descriptor) != 0)
+    else if (synced && fsync (descriptor) != 0)
         error = errno;
     if (::close (descriptor) != 0 && error == 0)
         error = errno;
@@ -200,6 +200,8 @@ bool AtomicFile::commit ()
         return fail (code != IFileSystem::kNoError ? code : IFileSystem::kIOError);
     }
     temporary.clear ();
+    if (!synced)
+        return succeed ();
 
     // The rename is only lasting once the folder that records it is on the disk too.
     int folder = ::open (parentPath (target).c_str (), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -211,7 +213,7 @@ bool AtomicFile::commit ()
     return succeed ();
 }
 
-void AtomicFile::discard ()
+void ReplacementFile::discard ()
 {
     if (descriptor >= 0)
     {
