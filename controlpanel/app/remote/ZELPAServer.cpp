@@ -481,12 +481,14 @@ void ZELPAServer::takeHello (NetConnection* connection, const ZELPAHello& hello)
 
 void ZELPAServer::sendFullState (NetConnection* connection)
 {
-    if (MixerComponent* mixer = mixers ? mixers->findMixer (connection->getDeviceID ()) : nullptr)
-    {
-        answering = connection;
-        mixer->resendWatchers ();
-        answering = nullptr;
-    }
+    // A hello that comes before its device's mixer is made stays asked: the mixer's first changes would
+    // otherwise reach the client as if they answered it, and the rest of the state would never come.
+    MixerComponent* mixer = mixers ? mixers->findMixer (connection->getDeviceID ()) : nullptr;
+    if (!mixer)
+        return;
+    answering = connection;
+    mixer->resendWatchers ();
+    answering = nullptr;
     connection->fullStateSent ();
 }
 
