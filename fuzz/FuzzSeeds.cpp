@@ -20,7 +20,7 @@
 #include "presets/datastore/DataStore.h"
 #include "presets/packages/PresetFile.h"
 #include "presets/packages/PresetFileAttributeHandler.h"
-#include "presets/packages/PresetMetaAttributes.h"
+#include "presets/model/PresetMetaAttributes.h"
 #include "presets/packages/PresetPackageHandler.h"
 #include "presets/registry/PresetFileRegistry.h"
 #include "presets/store/PresetStore.h"

@@ -4,7 +4,7 @@
 #include "core/streams/MemoryStream.h"
 #include "presets/datastore/DateStamp.h"
 #include "presets/model/IPreset.h"
-#include "presets/packages/PresetMetaAttributes.h"
+#include "presets/model/PresetMetaAttributes.h"
 
 namespace Tyx {
 

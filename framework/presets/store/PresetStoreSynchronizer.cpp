@@ -5,7 +5,7 @@
 #include "presets/datastore/PresetDescriptor.h"
 #include "presets/datastore/PresetLocation.h"
 #include "presets/model/IPreset.h"
-#include "presets/packages/PresetMetaAttributes.h"
+#include "presets/model/PresetMetaAttributes.h"
 #include "presets/packages/PresetPackageHandler.h"
 #include "presets/registry/PresetFileRegistry.h"
 #include "presets/store/PresetStore.h"

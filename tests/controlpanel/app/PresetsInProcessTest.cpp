@@ -16,7 +16,7 @@
 #include "presets/manager/PresetManager.h"
 #include "presets/model/IPreset.h"
 #include "presets/model/PresetHandler.h"
-#include "presets/packages/PresetMetaAttributes.h"
+#include "presets/model/PresetMetaAttributes.h"
 #include "presets/packages/PresetPackageHandler.h"
 #include "presets/registry/PresetFileRegistry.h"
 #include "tests/support/MessageRecorder.h"
