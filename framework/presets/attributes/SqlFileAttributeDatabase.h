@@ -45,7 +45,7 @@ private:
     std::vector<FileAttributes*> newEntries;    ///< owned by the cache
     std::vector<FileAttributes*> changedEntries;
 
-    bool writeEntries (const char* sql, const std::vector<FileAttributes*>& entries, bool withData);
+    [[nodiscard]] bool writeEntries (const char* sql, const std::vector<FileAttributes*>& entries, bool withData);
     void logProblem (const char* what) const;
 };
 

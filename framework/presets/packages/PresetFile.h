@@ -36,9 +36,9 @@ public:
     virtual const String& getMimeType ();
     /// The meta information: from the file attribute store when none is held, else a new empty one.
     virtual PackageInfo* readMetaInfo ();
-    virtual bool writeData (ArchiveHandler& handler, IUnknown* data);
+    [[nodiscard]] virtual bool writeData (ArchiveHandler& handler, IUnknown* data);
     /// Loads the data object from the entry "Preset:DataFile" names, inside the package only.
-    virtual bool readData (ArchiveHandler& handler, IUnknown* data);
+    [[nodiscard]] virtual bool readData (ArchiveHandler& handler, IUnknown* data);
 
     Object* clone () const override;
 
