@@ -27,7 +27,7 @@ class PackageFileAttributeHandler : public FileAttributeHandler
     TYX_DECLARE_CLASS (PackageFileAttributeHandler, FileAttributeHandler)
 
 public:
-    bool readAttributes (Attributes& entry, const IUrl& url) override;
+    [[nodiscard]] bool readAttributes (Attributes& entry, const IUrl& url) override;
 
     /// The package of the file (opened for reading; the caller closes and releases it), or null.
     virtual IPackageFile* openPackage (const IUrl& url);

@@ -30,7 +30,7 @@ public:
 
     /// False when there is no SQL engine, or the file is not a database or is damaged (then one error line
     /// names it, and it is left untouched).
-    bool open () override;
+    [[nodiscard]] bool open () override;
     void close () override;
     FileAttributes* lookup (const IUrl& url) override;
     FileAttributes* create (const IUrl& url) override;

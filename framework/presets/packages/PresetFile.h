@@ -28,10 +28,10 @@ public:
     IAttributeList* getMetaInfo () override;                ///< readMetaInfo
     bool getUrl (IUrl& url) override;
     /// Writes the package whole, or nothing: true only when the file was written (flushed and closed).
-    bool store (IUnknown* data) override;
-    bool restore (IUnknown* data) override;
-    bool writeDescriptor (IPresetDescriptor& descriptor) override;
-    bool readDescriptor (IPresetDescriptor& descriptor) override;
+    [[nodiscard]] bool store (IUnknown* data) override;
+    [[nodiscard]] bool restore (IUnknown* data) override;
+    [[nodiscard]] bool writeDescriptor (IPresetDescriptor& descriptor) override;
+    [[nodiscard]] bool readDescriptor (IPresetDescriptor& descriptor) override;
 
     virtual const String& getMimeType ();
     /// The meta information: from the file attribute store when none is held, else a new empty one.
