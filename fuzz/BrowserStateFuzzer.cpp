@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "browser/browser/Browser.h"
-#include "browser/nodes/DirectoryNode.h"
+#include "browser/filenodes/DirectoryNode.h"
 #include "browser/nodes/FolderNode.h"
 #include "core/settings/Settings.h"
 #include "core/settings/XmlSettings.h"

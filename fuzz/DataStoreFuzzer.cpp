@@ -96,6 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         store.remove (urls.back ());
     }
     AutoPtr<HoldingIterator> compared = adopt (store.updateLocations (registry ()));
-    dataStore->flush (true);
+    // A damaged input may well leave the store refusing the writes; the data store says so, and what is tried
+    // here is that nothing crashes on the way.
+    (void) dataStore->flush (true);
     return 0;
 }

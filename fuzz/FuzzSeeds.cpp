@@ -20,7 +20,7 @@
 #include "presets/datastore/DataStore.h"
 #include "presets/packages/PresetFile.h"
 #include "presets/packages/PresetFileAttributeHandler.h"
-#include "presets/packages/PresetMetaAttributes.h"
+#include "presets/model/PresetMetaAttributes.h"
 #include "presets/packages/PresetPackageHandler.h"
 #include "presets/registry/PresetFileRegistry.h"
 #include "presets/store/PresetStore.h"
@@ -119,6 +119,7 @@ bool writeDataStores (const fs::path& folder, const std::vector<Package>& packag
     handler->setWriteLocation (fileUrl (tree + "/", IUrl::kFolder));
     auto registry = makeAuto<PresetFileRegistry> ();
     registry->addHandler (handler, true);
+    bool written = true;
     for (const char* name : {"scanned.db", "empty.db"})
     {
         auto dataStore = makeAuto<DataStore> (fileUrl ((folder / name).string ()));
@@ -128,10 +129,10 @@ bool writeDataStores (const fs::path& folder, const std::vector<Package>& packag
             PresetStore store (*dataStore);
             PresetStoreSynchronizer (store, *registry).run (nullptr, false);
         }
-        dataStore->flush (true);
+        written = dataStore->flush (true) && written;
     }
     registry->terminate ();
-    return fs::file_size (folder / "scanned.db") > 0 && fs::file_size (folder / "empty.db") > 0;
+    return written && fs::file_size (folder / "scanned.db") > 0 && fs::file_size (folder / "empty.db") > 0;
 }
 
 /// Both attribute databases holding the packages' meta information under the paths FileAttributeDatabaseFuzzer

@@ -6,6 +6,7 @@
 #include "BenchSupport.h"
 
 #include "platform/system/files/TestUrl.h"
+#include "support/QuietProgress.h"
 #include "support/TempFolder.h"
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/IProgressNotify.h"
@@ -36,26 +37,10 @@ double systemSeconds ()
 }
 
 /// A progress that counts its reports and never cancels, as a file task's dialog asks.
-class CountingProgress : public Unknown, public IProgressNotify
+class CountingProgress : public Testing::QuietProgress
 {
 public:
-    tresult queryInterface (UIDRef iid, void** object) override
-    {
-        if (answerInterface<IProgressNotify> (this, iid, object))
-            return kResultOk;
-        return Unknown::queryInterface (iid, object);
-    }
-    uint32 retain () override { return Unknown::retain (); }
-    uint32 release () override { return Unknown::release (); }
-
-    void setTitle (const String&) override {}
-    void setCancelEnabled (bool) override {}
-    void beginProgress () override {}
-    void endProgress () override {}
-    void setProgressText (const String&) override {}
     void updateProgress (const ProgressState&) override { reports++; }
-    bool isCanceled () override { return false; }
-    IProgressNotify* createSubProgress () override { return nullptr; }
 
     int reports = 0;
 };

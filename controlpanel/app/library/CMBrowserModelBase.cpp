@@ -6,7 +6,7 @@
 
 #include "app/models/ItemModelPainter.h"
 #include "browser/browser/Browser.h"
-#include "browser/nodes/FileNode.h"
+#include "browser/filenodes/FileNode.h"
 #include "core/containers/ObjectList.h"
 #include "tyx/app/commands/CommandMsg.h"
 #include "tyx/core/containers/IUnknownList.h"

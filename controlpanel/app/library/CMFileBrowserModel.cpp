@@ -33,7 +33,7 @@ void CMFileBrowserModel::setFolder (Tyx::BrowserNode* newFolder)
     if (old)
         old->release ();
     if (folder)
-        folder->getSubNodes (files, 3);
+        folder->getSubNodes (files, Tyx::BrowserNode::kAllNodes);
     signalChanged ();
 }
 

@@ -21,6 +21,10 @@
 #include "tyx/gui/ITheme.h"
 #include "tyx/gui/IView.h"
 #include "tyx/gui/ViewClasses.h"
+#include "tyx/system/ILogger.h"
+#include "tyx/system/SystemModule.h"
+
+#include <cstdio>
 
 namespace Veltaron {
 
@@ -185,7 +189,15 @@ void YVMBrowserComponentBase::saveToLibrary ()
     {
         Tyx::String name;
         target.getName (name, false);
-        writeDocument (kind, target, name, unit);
+        // The panel passes a failed save over without a message box; the log still says that nothing was saved.
+        if (!writeDocument (kind, target, name, unit))
+            if (Tyx::ILogger* logger = GetLogger ())
+            {
+                const Tyx::MutableCString shown (name);
+                char text[320];
+                std::snprintf (text, sizeof (text), "library: \"%s\" was not saved", shown.str ());
+                logger->logCString (Tyx::kLogWarning, text);
+            }
     }
     list->refreshList ();
 }

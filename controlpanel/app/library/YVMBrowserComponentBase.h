@@ -80,14 +80,14 @@ public:
 
     /// The document writers: each builds the whole document named as given and replaces the file with it, or
     /// leaves the file as it is when it has nothing to write (no mixer, no selected strip, no such unit).
-    bool writeSceneFile (const Tyx::IUrl& file, const Tyx::String& name);
-    bool writeKeshPresetFile (const Tyx::IUrl& file, const Tyx::String& name);
-    bool writeFXPresetFile (const Tyx::IUrl& file, const Tyx::String& name, Tyx::int32 unit);
+    [[nodiscard]] bool writeSceneFile (const Tyx::IUrl& file, const Tyx::String& name);
+    [[nodiscard]] bool writeKeshPresetFile (const Tyx::IUrl& file, const Tyx::String& name);
+    [[nodiscard]] bool writeFXPresetFile (const Tyx::IUrl& file, const Tyx::String& name, Tyx::int32 unit);
     /// A preset document: its one group filled by saveGroup; nothing written when the document cannot be built.
-    bool writePresetFile (const Tyx::IUrl& file, const Tyx::String& name,
+    [[nodiscard]] bool writePresetFile (const Tyx::IUrl& file, const Tyx::String& name,
                           const std::function<void (Tyx::XmlNode&)>& saveGroup);
     /// The kind's writer; false for the kinds without documents.
-    bool writeDocument (Tyx::int32 kind, const Tyx::IUrl& file, const Tyx::String& name, Tyx::int32 unit);
+    [[nodiscard]] bool writeDocument (Tyx::int32 kind, const Tyx::IUrl& file, const Tyx::String& name, Tyx::int32 unit);
 
     Tyx::int32 getCurrentTab () const;                              ///< "browserTab" as a whole number
     uint64_t getDeviceID () const { return deviceID; }

@@ -7,7 +7,7 @@
 #include "app/controls/CreateInstance.h"
 #include "app/dragdrop/DraggedObjects.h"
 #include "app/dragdrop/NullDragHandler.h"
-#include "browser/nodes/FileNode.h"
+#include "browser/filenodes/FileNode.h"
 #include "core/containers/UnknownList.h"
 #include "tyx/app/commands/CommandMsg.h"
 #include "tyx/gui/IDragSession.h"

@@ -218,7 +218,7 @@ void ZELPAServer::idle ()
     rearmAtTick = false;
 }
 
-void ZELPAServer::serveClients ()
+void ZELPAServer::serveClients (bool atTick)
 {
     TYX_ASSERT_GUI_THREAD ();
     // A parameter set by a client may, deep down, turn the loop that delivers the listener's request.
@@ -229,10 +229,13 @@ void ZELPAServer::serveClients ()
         return;
     idling = true;
     readReadyClients ();
-    // After the reads, so that all the hellos of this tick ask for one full state.
-    for (const auto& client : clients)
-        if (client->isFullStateDue () && !client->isUnlisted ())
-            sendFullState (client);
+    // After the reads, so that all the hellos of this tick ask for one full state. Only at the tick: a client
+    // that says hello in a loop wakes the server at each one, and a full state per wake would slow every other
+    // client's echo down.
+    if (atTick)
+        for (const auto& client : clients)
+            if (client->isFullStateDue () && !client->isUnlisted ())
+                sendFullState (client);
     // What the tick (and everything since the last one) queued goes out in one write per client.
     const Tyx::int64 sent = serverNow ();
     for (const auto& client : clients)
@@ -264,7 +267,7 @@ void ZELPAServer::notify (Tyx::ISubject* subject, Tyx::IMessage& message)
     if (!Tyx::isMessage (message, kServeClientsMessage))
         return Object::notify (subject, message);
     incompleteSeen = false;
-    serveClients ();
+    serveClients (false);
     if (incompleteSeen)
         rearmAtTick = true;
     else if (clientWaiter && readable)
@@ -481,12 +484,14 @@ void ZELPAServer::takeHello (NetConnection* connection, const ZELPAHello& hello)
 
 void ZELPAServer::sendFullState (NetConnection* connection)
 {
-    if (MixerComponent* mixer = mixers ? mixers->findMixer (connection->getDeviceID ()) : nullptr)
-    {
-        answering = connection;
-        mixer->resendWatchers ();
-        answering = nullptr;
-    }
+    // A hello that comes before its device's mixer is made stays asked: the mixer's first changes would
+    // otherwise reach the client as if they answered it, and the rest of the state would never come.
+    MixerComponent* mixer = mixers ? mixers->findMixer (connection->getDeviceID ()) : nullptr;
+    if (!mixer)
+        return;
+    answering = connection;
+    mixer->resendWatchers ();
+    answering = nullptr;
     connection->fullStateSent ();
 }
 

@@ -59,9 +59,9 @@ public:
 
     /// The 5 ms tick: the announcement every 2 s, a discovery round every 5 s, then serveClients.
     void idle ();
-    /// The clients' frames, the full states asked for, then one write per client of what waits for it: at the
-    /// tick, and at once when the listener says a client has something to read.
-    void serveClients ();
+    /// The clients' frames, the full states asked for (at the tick only), then one write per client of what
+    /// waits for it: at the tick, and at once when the listener says a client has something to read.
+    void serveClients (bool atTick = true);
     /// Hands the set of a thread that waits on the server's behalf (the listener's) the clients' sockets as one
     /// member, answered with this server as its cookie; the thread calls clientsReadable when it answers.
     /// Null: no thread waits any more. GUI thread.

@@ -5,6 +5,7 @@
 #include "browser/browser/BrowserState.h"
 #include "browser/browser/IObjectFilter.h"
 #include "browser/browser/NewTabTarget.h"
+#include "browser/dragdrop/FileDraghandler.h"
 #include "browser/extensions/BrowserExtender.h"
 #include "browser/extensions/IBrowserExtension.h"
 #include "browser/browser/BrowserTreeModel.h"
@@ -110,8 +111,8 @@ void Browser::construct ()
         if (plugIns->createInstance (kItemTreeClass, IItemTree::iid, reinterpret_cast<void**> (&made)) == kResultOk)
             itemTree = adopt (made);
     }
-    listModel = new BrowserListModel (this);
-    treeModel = new BrowserTreeModel (this, listModel);
+    listModel = makeAuto<BrowserListModel> (this);
+    treeModel = makeAuto<BrowserTreeModel> (this, listModel);
     if (itemTree)
         itemTree->setItemModel (static_cast<IItemModel*> (treeModel));
     parameters.addList (CString ("browserStates"), kBrowserStatesTag);
@@ -128,6 +129,8 @@ tresult Browser::queryInterface (UIDRef iid, void** object)
 {
     if (object && answerInterface<INavigationServer> (this, iid, object))
         return kResultOk;
+    if (object && answerInterface<INodeHost> (this, iid, object))
+        return kResultOk;
     return Component::queryInterface (iid, object);
 }
 
@@ -138,7 +141,6 @@ Browser::~Browser ()
     {
         // a browser dropped without terminate must not stay registered with the process-wide settings
         Settings::instance ().removeSaver (settingsSaver);
-        settingsSaver->release ();
         settingsSaver = nullptr;
     }
     releaseModels ();
@@ -146,10 +148,6 @@ Browser::~Browser ()
     states.removeAll ();
     rootChain.removeAll ();
     itemTree = nullptr;
-    if (treeRoot)
-        treeRoot->release ();
-    if (columns)
-        columns->release ();
 }
 
 void Browser::releaseModels ()
@@ -161,11 +159,7 @@ void Browser::releaseModels ()
         listView->setItemModel (nullptr);
     if (itemTree)
         itemTree->setItemModel (nullptr);
-    if (treeModel)
-        treeModel->release ();
     treeModel = nullptr;
-    if (listModel)
-        listModel->release ();
     listModel = nullptr;
 }
 
@@ -181,11 +175,7 @@ IItemView* Browser::getListView () const
 
 void Browser::setColumns (IColumnHeaderList* list)
 {
-    if (list)
-        list->retain ();
-    if (columns)
-        columns->release ();
-    columns = list;
+    columns.share (list);
     if (treeModel)
         treeModel->setColumns (list);
     if (listModel)
@@ -208,7 +198,7 @@ RootNode* Browser::getTreeRoot ()
 {
     if (!treeRoot)
     {
-        treeRoot = new RootNode (this, Component::getTitle ());
+        treeRoot = makeAuto<RootNode> (this, Component::getTitle ());
         if (itemTree)
             itemTree->setRootObject (treeRoot->asUnknown ());
         treeRoot->retain ();
@@ -240,209 +230,6 @@ void Browser::setDefaultRoot (BrowserNode* node)
 BrowserNode* Browser::getDefaultRoot ()
 {
     return defaultRoot ? defaultRoot : getTreeRoot ();
-}
-
-MutableCString Browser::makePath (BrowserNode* node)
-{
-    std::string path;
-    for (BrowserNode* step = node; step; step = step->getParent ())
-    {
-        MutableCString name;
-        step->getPathName (name);
-        path.insert (0, step == node ? name.str () : std::string (name.str ()) + "/");
-    }
-    return MutableCString (path.c_str ());
-}
-
-ITreeItem* Browser::getTreeRootItem ()
-{
-    return itemTree ? itemTree->getRootItem () : nullptr;
-}
-
-BrowserNode* Browser::findNodeByPath (const CString& path, bool expand, bool acceptAncestor)
-{
-    const std::string text = path.str ();
-    if (text.empty ())
-        return nullptr;
-    getTreeRoot ();
-
-    size_t position = 0;
-    BrowserNode* last = nullptr;
-    for (int32 index = 0; index < rootChain.count () && position < text.size (); ++index)
-    {
-        const size_t slash = text.find ('/', position);
-        const std::string component = text.substr (position, slash == std::string::npos ? std::string::npos : slash - position);
-        auto* node = static_cast<BrowserNode*> (rootChain.at (index));
-        MutableCString name;
-        if (!node->getPathName (name) || component != name.str ())
-            return nullptr;
-        last = node;
-        if (slash == std::string::npos)
-            return node;
-        position = slash + 1;
-    }
-    if (position >= text.size ())
-        return last;    // the path ended in "/"
-
-    ITreeItem* root = getTreeRootItem ();
-    ITreeItem* item = root ? root->findItemByPath (text.c_str () + position, expand, acceptAncestor) : nullptr;
-    return item ? Tyx::unknownCast<BrowserNode> (item->getObject ()) : nullptr;
-}
-
-ITreeItem* Browser::findTreeItem (BrowserNode* node, bool create)
-{
-    ITreeItem* root = getTreeRootItem ();
-    if (!node || !root)
-        return nullptr;
-    ITreeItem* item = root->findItem (node->asUnknown (), ITreeItem::kSearchSubtree);
-    if (!item && create && findNodeByPath (makePath (node), true, false))
-        item = root->findItem (node->asUnknown (), ITreeItem::kSearchSubtree);
-    return item;
-}
-
-IUnknownIterator* Browser::newChildItemIterator (BrowserNode* node)
-{
-    ITreeItem* item = findTreeItem (node, false);
-    return item ? item->newSubItemIterator () : nullptr;
-}
-
-bool Browser::isNodeExpanded (BrowserNode* node)
-{
-    ITreeItem* item = findTreeItem (node, false);
-    return item && (item->getState () & ITreeItem::kExpanded) != 0;
-}
-
-void Browser::refreshNode (BrowserNode* node, bool keepExpandState)
-{
-    if (!node || !node->refresh () || !treeModel)
-        return;
-    ITreeItem* tree = getWorkingRootItem ();
-    ITreeItem* item = tree ? tree->findItem (node->asUnknown (), ITreeItem::kSearchSubtree) : nullptr;
-    BrowserNode* listed = getFocusNode ();
-    if (item)
-    {
-        AutoPtr<IExpandState> state;
-        if (keepExpandState)
-            state = adopt (item->captureExpandState ());
-        const bool listCleared = listed && (listed == node || listed->isDescendantOf (node));
-        if (listCleared)
-            listModel->setNode (nullptr);
-        UnknownPtr<ITreeView> treeView (getTreeView ());
-        if (treeView)
-            treeView->reloadItem (ItemIndex {2, reinterpret_cast<intptr_t> (item)});
-        else
-            item->reload ();
-        if (state)
-            item->applyExpandState (state);
-        if (listCleared)
-            listModel->setNode (node);
-    }
-    else if (listed == node)
-    {
-        listModel->setNode (nullptr);
-        listModel->setNode (node);
-    }
-}
-
-ITreeItem* Browser::putIntoTree (BrowserNode* parent, BrowserNode* node, int32 index, ITreeItem* root)
-{
-    ITreeItem* parentItem = root->findItem (parent->asUnknown (), ITreeItem::kSearchSubtree);
-    if (!parentItem)
-    {
-        BrowserNode* grandParent = parent->getParent ();
-        if (!grandParent)
-            return nullptr;
-        auto* folder = Tyx::unknownCast<FolderNode> (grandParent->asUnknown ());
-        if (!putIntoTree (grandParent, parent, folder ? folder->getSubNodeIndex (parent) : -1, root))
-            return nullptr;
-        parentItem = root->findItem (parent->asUnknown (), ITreeItem::kSearchSubtree);
-        if (!parentItem)
-            return nullptr;
-    }
-    if (parentItem->getState () & ITreeItem::kExpanded)
-    {
-        parentItem->insertSubItem (node->asUnknown (), index);
-        Message added (CString ("itemAdded"), Variant (node->asUnknown ()));
-        treeModel->signal (added);
-    }
-    else if (UnknownPtr<ITreeView> treeView (getTreeView ()); treeView)
-    {
-        parent->refresh ();
-        treeView->reloadItem (ItemIndex {2, reinterpret_cast<intptr_t> (parentItem)});
-    }
-    return parentItem->findItem (node->asUnknown (), ITreeItem::kSearchSubItems);
-}
-
-bool Browser::insertNode (BrowserNode* parent, BrowserNode* node, int32 index)
-{
-    if (!node)
-        return false;
-    bool inserted = false;
-    if (parent && listModel && listModel->getNode () == parent)
-    {
-        listModel->insertNode (node, index);
-        listModel->signalChanged ();
-        inserted = true;
-    }
-    if (parent && (node->isFolder () || (options & kShowFiles)))
-        if (ITreeItem* root = getTreeRootItem ())
-            if (putIntoTree (parent, node, index, root))
-                inserted = true;
-    if (inserted)
-        node->setParent (parent);
-    node->release ();
-    return inserted;
-}
-
-bool Browser::removeNode (BrowserNode* node)
-{
-    if (!node)
-        return false;
-    node->retain ();    // the parent may hold the last reference
-    BrowserNode* parent = node->getParent ();
-    bool removed = false;
-    if (ITreeItem* item = findTreeItem (node, false))
-    {
-        if (IItemView* treeView = getTreeView ())
-            treeView->removeItem (ItemIndex {2, reinterpret_cast<intptr_t> (item)});
-        else
-            item->remove ();
-        removed = true;
-    }
-    if (BrowserNode* listed = getFocusNode (); listed && (listed == node || listed->isDescendantOf (node)))
-    {
-        listModel->setNode (nullptr);
-        removed = true;
-    }
-    else if (listed && listed == parent && listModel->isListed (node))
-    {
-        listModel->removeNode (node);
-        removed = true;
-    }
-    if (parent)
-    {
-        parent->removeSubNode (node);
-        node->setParent (nullptr);
-    }
-    if (removed)
-    {
-        Message message (CString ("nodeRemoved"), Variant (node->asUnknown ()));
-        signal (message);
-    }
-    node->release ();
-    return removed;
-}
-
-void Browser::updateNode (BrowserNode* node)
-{
-    if (!node)
-        return;
-    if (IItemView* treeView = getTreeView ())
-        if (ITreeItem* item = findTreeItem (node, false))
-            treeView->invalidateItem (ItemIndex {2, reinterpret_cast<intptr_t> (item)});
-    ItemIndex row;
-    if (IItemView* listView = getListView (); listView && listModel->rowOf (node, row))
-        listView->invalidateItem (row);
 }
 
 bool Browser::setRootNode (BrowserNode* node, bool keepExpandState, bool renameTab)
@@ -609,6 +396,16 @@ BrowserNode* Browser::nodeForItem (IItemView* itemView, const ItemIndex& item)
     return nullptr;
 }
 
+FileRenamer* Browser::createRenamer (BrowserNode*)
+{
+    return nullptr;
+}
+
+bool Browser::installFileDropHandler (IUnknown* data, IDragSession* session, IView* view)
+{
+    return Browsable::FileDraghandler::install (data, session, view, this);
+}
+
 void Browser::collectNodes (Container& nodes, IUnknownList& selection)
 {
     AutoPtr<IUnknownIterator> iterator = adopt (selection.createIterator ());
@@ -618,17 +415,7 @@ void Browser::collectNodes (Container& nodes, IUnknownList& selection)
         // a view's selection holds its tree items, or the objects themselves
         if (UnknownPtr<ITreeItem> treeItem (entry); treeItem)
             entry = treeItem->getObject ();
-        collectNode (nodes, entry);
-    }
-}
-
-void Browser::collectNode (Container& nodes, IUnknown* object)
-{
-    if (auto* node = Tyx::unknownCast<BrowserNode> (object))
-    {
-        node->retain ();
-        if (!nodes.add (node))
-            node->release ();
+        BrowserNode::collectNode (nodes, entry);
     }
 }
 
@@ -805,7 +592,7 @@ tresult Browser::initialize (IUnknown* newContext)
 {
     if (!settingsSaver)
     {
-        settingsSaver = new SettingsSaver (this);
+        settingsSaver = makeAuto<SettingsSaver> (this);
         Settings::instance ().addSaver (settingsSaver);
     }
     return Component::initialize (newContext);
@@ -816,7 +603,6 @@ tresult Browser::terminate ()
     if (settingsSaver)
     {
         Settings::instance ().removeSaver (settingsSaver);
-        settingsSaver->release ();
         settingsSaver = nullptr;
     }
     releaseModels ();
@@ -891,8 +677,6 @@ void Browser::resetTree ()
     if (listModel)
         listModel->setNode (nullptr);
     rootChain.removeAll ();
-    if (treeRoot)
-        treeRoot->release ();
     treeRoot = nullptr;
     effectiveRoot = nullptr;
 }
@@ -1039,78 +823,6 @@ tresult Browser::navigate (const NavigationRequest& request)
     frame->setAttribute (kAttrTitle, Variant (getTitle (), true));
     frame->getChildren ().add (container);
     return kResultOk;
-}
-
-BrowserNode* Browser::findChildNode (IObjectFilter* filter, BrowserNode* parent)
-{
-    if (!filter || !parent)
-        return nullptr;
-    AutoPtr<IUnknownIterator> items = adopt (newChildItemIterator (parent));
-    while (items && !items->done ())
-    {
-        UnknownPtr<ITreeItem> item (items->nextUnknown ());
-        IUnknown* object = item ? item->getObject () : nullptr;
-        if (object && filter->accept (object))
-            if (auto* node = Tyx::unknownCast<BrowserNode> (object))
-                return node;
-    }
-    if (listModel && listModel->getNode () == parent)
-        for (int32 row = 0; row < listModel->countItems (); ++row)
-            if (BrowserNode* listed = listModel->getListedNode (row); listed && filter->accept (listed->asUnknown ()))
-                return listed;
-    return nullptr;
-}
-
-BrowserNode* Browser::nodeAtPosition (IItemView* view, const Point& where)
-{
-    ItemIndex item;
-    if (!view || !view->findItem (item, where))
-        return nullptr;
-    return nodeForItem (view, item);
-}
-
-BrowserNode* Browser::stepNode (BrowserNode* node, int32 direction, IObjectFilter* filter)
-{
-    UnknownPtr<ITreeView> treeView (getTreeView ());
-    ITreeItem* start = treeView ? findTreeItem (node, false) : nullptr;
-    if (!start)
-        return nullptr;
-    const int32 rows = treeView->countRows ();
-    int32 row = -1;
-    for (int32 index = 0; index < rows && row < 0; ++index)
-    {
-        ItemIndex item;
-        if (treeView->getRow (index, item) && reinterpret_cast<ITreeItem*> (item.value) == start)
-            row = index;
-    }
-    if (row < 0)
-        return nullptr;
-    BrowserNode* reached = node;
-    int32 step = direction;
-    for (;;)
-    {
-        const int32 next = std::clamp (row + step, 0, rows - 1);
-        if (next == row)
-            return reached;     // no further step is possible
-        row = next;
-        ItemIndex item;
-        treeView->getRow (row, item);
-        auto* treeItem = reinterpret_cast<ITreeItem*> (item.value);
-        reached = treeItem ? Tyx::unknownCast<BrowserNode> (treeItem->getObject ()) : nullptr;
-        if (!reached)
-            return nullptr;
-        if (!filter || filter->accept (reached->asUnknown ()))
-            return reached;
-        step = std::clamp (step, -1, 1);
-    }
-}
-
-void Browser::selectNodeInTree (BrowserNode* node, bool state)
-{
-    if (!node)
-        return;
-    if (IItemView* treeView = getTreeView ())
-        treeView->selectItem (ItemIndex {1, reinterpret_cast<intptr_t> (node->asUnknown ())}, state);
 }
 
 } // namespace Tyx

@@ -4,6 +4,7 @@
 #include "app/components/Component.h"
 #include "browser/browser/INavigationServer.h"
 #include "browser/nodes/BrowserNode.h"
+#include "browser/nodes/INodeHost.h"
 #include "core/containers/ObjectArray.h"
 #include "core/containers/ObjectList.h"
 #include "tyx/strings/CString.h"
@@ -41,7 +42,7 @@ class RootNode;
 /// and keeps the item tree current when nodes come, go, change or are rebuilt. It keeps a list of tabs (each a
 /// BrowserState), the current one applied to the views, saved with the component and, with kSaveTabs, in the
 /// application settings.
-class Browser : public Component, public INavigationServer, public CommandDispatcher<Browser>
+class Browser : public Component, public INavigationServer, public INodeHost, public CommandDispatcher<Browser>
 {
 public:
     /// A pair of style words of a view (the first, the second).
@@ -76,7 +77,7 @@ public:
     ~Browser () override;
 
     // IUnknown
-    tresult queryInterface (UIDRef iid, void** object) override;  ///< INavigationServer, else the component's
+    tresult queryInterface (UIDRef iid, void** object) override;  ///< INavigationServer, INodeHost, else the component's
     uint32 retain () override { return Component::retain (); }
     uint32 release () override { return Component::release (); }
     Object* clone () const override;                                ///< the copy
@@ -113,7 +114,7 @@ public:
     /// up to an ancestor. Always true.
     bool setRootNode (BrowserNode* node, bool keepExpandState, bool renameTab);
     /// Focuses a folder (any node with kShowFiles); true when a node was focused.
-    bool setFocusNode (BrowserNode* node, bool select);
+    bool setFocusNode (BrowserNode* node, bool select) override;
     /// Expands or collapses the node's tree item in the tree view.
     void expandNode (BrowserNode* node, bool expand);
     /// Asks the node to open itself, else focuses it unless the list shows it already.
@@ -127,11 +128,9 @@ public:
     virtual bool appendNodeMenu (BrowserNode* node, IMenu& menu, Container* selectedNodes);
     virtual void onViewAttached (IItemView*) {}
     /// The node behind an item of one of this browser's views, or null.
-    BrowserNode* nodeForItem (IItemView* itemView, const ItemIndex& item);
+    BrowserNode* nodeForItem (IItemView* itemView, const ItemIndex& item) override;
     /// Resolves the items of a view's selection to nodes (retained into the container).
-    void collectNodes (Container& nodes, IUnknownList& selection);
-    /// Adds the browser node behind an object (retained into the container); anything else is left out.
-    static void collectNode (Container& nodes, IUnknown* object);
+    void collectNodes (Container& nodes, IUnknownList& selection) override;
     /// Lets the extensions add their entries to a node's menu.
     void extendNodeMenu (BrowserNode* node, IMenu& menu, Container* selectedNodes);
     /// Appends an extension to the extender (the caller's reference).
@@ -140,7 +139,7 @@ public:
     void loadExtensions (const CString& category);
     BrowserExtender* getExtender () const { return extender; }     ///< the child component
     /// The effective root: the cached one, else the default root, else the tree root. Borrowed.
-    BrowserNode* getRootNode ();
+    BrowserNode* getRootNode () override;
     /// Appends a node (the caller's reference) to the tree root's sub nodes.
     virtual void addTopLevelNode (BrowserNode* node);
     /// A direct sub node of the tree root becomes the root that "Reset Root" returns to.
@@ -148,10 +147,10 @@ public:
     BrowserNode* getDefaultRoot ();     ///< the default root, else the tree root
 
     /// The path names of the node's ancestors and of the node, joined by "/" (UTF-8).
-    MutableCString makePath (BrowserNode* node);
+    MutableCString makePath (BrowserNode* node) override;
     /// The node of a path: along the root chain first, then through the item tree. Null when the path leaves
     /// the effective root's branch or cannot be resolved.
-    BrowserNode* findNodeByPath (const CString& path, bool expand, bool acceptAncestor);
+    BrowserNode* findNodeByPath (const CString& path, bool expand, bool acceptAncestor) override;
     /// The tree item showing the node; with create, a missing one is made by looking its path up expanded.
     ITreeItem* findTreeItem (BrowserNode* node, bool create);
     /// An iterator over the objects of the built tree items below the node's item, or null.
@@ -159,20 +158,25 @@ public:
     bool isNodeExpanded (BrowserNode* node);
 
     /// Rebuilds a node's sub nodes and brings the tree up to date.
-    void refreshNode (BrowserNode* node, bool keepExpandState);
+    void refreshNode (BrowserNode* node, bool keepExpandState) override;
     /// Shows a node just added to the parent's sub nodes; takes over the caller's reference.
-    bool insertNode (BrowserNode* parent, BrowserNode* node, int32 index);
+    bool insertNode (BrowserNode* parent, BrowserNode* node, int32 index) override;
     /// Takes a node out of the tree and out of its parent; false (nothing changed) for a node that is in no
     /// parent and no view.
-    bool removeNode (BrowserNode* node);
+    bool removeNode (BrowserNode* node) override;
     /// Redraws a node whose title or icon changed.
-    void updateNode (BrowserNode* node);
+    void updateNode (BrowserNode* node) override;
 
     IItemTree* getItemTree () const { return itemTree; }
     BrowserTreeModel* getTreeModel () const { return treeModel; }
     BrowserListModel* getListModel () const { return listModel; }
-    IItemView* getTreeView () const;    ///< the view attached to the tree model, or null
-    IItemView* getListView () const;    ///< the view attached to the list model, or null
+    IItemView* getTreeView () const override;   ///< the view attached to the tree model, or null
+    IItemView* getListView () const override;   ///< the view attached to the list model, or null
+    ITheme* getTheme () override { return Component::getTheme (); }
+    /// The renamer of a node ("Rename File" asks it first; the caller's reference); none here.
+    FileRenamer* createRenamer (BrowserNode* node) override;
+    /// A file drag handler, else a file export drag handler.
+    bool installFileDropHandler (IUnknown* data, IDragSession* session, IView* view) override;
     bool hasViews () const { return getTreeView () || getListView (); }
     /// Retains a column description, releases the old one and hands it to both models.
     void setColumns (IColumnHeaderList* list);
@@ -282,15 +286,16 @@ protected:
     /// Called when the tabs were loaded; nothing here.
     virtual void onStatesLoaded () {}
 
+private:
     int32 options = kShowList;
-    RootNode* treeRoot = nullptr;           ///< owned
+    AutoPtr<RootNode> treeRoot;
     BrowserNode* defaultRoot = nullptr;
     BrowserNode* effectiveRoot = nullptr;
     ObjectList rootChain;                   ///< the effective root and its ancestors, top first; owns them
     AutoPtr<IItemTree> itemTree;
-    BrowserTreeModel* treeModel = nullptr;  ///< owned
-    BrowserListModel* listModel = nullptr;  ///< owned
-    IColumnHeaderList* columns = nullptr;   ///< owned
+    AutoPtr<BrowserTreeModel> treeModel;
+    AutoPtr<BrowserListModel> listModel;
+    AutoPtr<IColumnHeaderList> columns;
     SearchComponent* searchComponent = nullptr;     ///< a child component
     AutoPtr<ISearchProvider> searchProviderOverride;
     AutoPtr<IUnknown> treeViewDelegate;
@@ -302,9 +307,10 @@ protected:
     BrowserState* currentState = nullptr;   ///< one of states, or null
     bool restoredFromSettings = false;
     bool restoring = false;                 ///< a tab is being applied to the views
-    SettingsSaver* settingsSaver = nullptr; ///< owned; registered between initialize and terminate
+    AutoPtr<SettingsSaver> settingsSaver;   ///< registered between initialize and terminate
     BrowserExtender* extender = nullptr;    ///< a child component
 
+protected:
     IView* makeItemView (UIDRef viewClass, const Rect& bounds, bool tree);
     float getItemZoom ();
     /// What a view reports for commands: the node of its focus item (borrowed), or null.

@@ -39,7 +39,8 @@ BrowserNode* BrowserListModel::resolveNode (const ItemIndex& item)
 bool BrowserListModel::onItemFocused (const ItemIndex& item)
 {
     BrowserNode* focused = resolveNode (item);
-    Browser* owner = focused ? focused->getBrowser () : nullptr;
+    // the host of a node that a browser shows is that browser
+    auto* owner = focused ? dynamic_cast<Browser*> (focused->getBrowser ()) : nullptr;
     if (!owner || focused->isFolder ())
         return false;
     owner->onNodeFocused (focused);
@@ -61,10 +62,10 @@ void BrowserListModel::setNode (BrowserNode* newNode, Container* nodes)
     {
         for (int32 index = 0; index < nodes->count (); ++index)
             if (Object* listed = nodes->at (index))
-                Browser::collectNode (items, listed->asUnknown ());
+                BrowserNode::collectNode (items, listed->asUnknown ());
     }
     else if (node)
-        node->getSubNodes (items, 3);
+        node->getSubNodes (items, BrowserNode::kAllNodes);
     signalChanged ();
 }
 

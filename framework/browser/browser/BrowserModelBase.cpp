@@ -1,7 +1,7 @@
 #include "browser/browser/BrowserModelBase.h"
 
 #include "browser/browser/Browser.h"
-#include "browser/browser/NodeRemover.h"
+#include "browser/nodes/NodeRemover.h"
 #include "browser/nodes/BrowserNode.h"
 #include "core/containers/ObjectList.h"
 #include "tyx/base/Variant.h"
@@ -39,8 +39,6 @@ BrowserModelBase::BrowserModelBase (Browser* browser) : browser (browser) {}
 
 BrowserModelBase::~BrowserModelBase ()
 {
-    if (columns)
-        columns->release ();
     detachSignals ();
 }
 
@@ -53,11 +51,7 @@ tresult BrowserModelBase::queryInterface (UIDRef iid, void** object)
 
 void BrowserModelBase::setColumns (IColumnHeaderList* list)
 {
-    if (list)
-        list->retain ();
-    if (columns)
-        columns->release ();
-    columns = list;
+    columns.share (list);
 }
 
 CString BrowserModelBase::getColumnID (int32 column) const
@@ -123,7 +117,7 @@ bool BrowserModelBase::onItemDetailClicked (const ItemIndex& item, int32 column,
 bool BrowserModelBase::openItem (const ItemIndex& item)
 {
     BrowserNode* node = resolveNode (item);
-    Browser* owner = node ? node->getBrowser () : nullptr;
+    auto* owner = node ? dynamic_cast<Browser*> (node->getBrowser ()) : nullptr;
     return owner && owner->openNode (node);
 }
 
@@ -216,7 +210,7 @@ bool BrowserModelBase::interpretItemCommand (const CommandMsg& command, const It
 
     if (command.category == "Edit" && command.name == "Delete")
     {
-        auto remover = makeAuto<NodeRemover> (*this, selection);
+        auto remover = makeAuto<NodeRemover> (browser, selection);
         return remover->perform (command.isCheckOnly ());
     }
 

@@ -65,8 +65,10 @@ public:
     Browser* getBrowser () const { return browser; }
 
 protected:
-    IColumnHeaderList* columns = nullptr;   ///< retained
-    Browser* browser = nullptr;             ///< owns the model
+    Browser* browser = nullptr;             ///< owns the model; not retained
+
+private:
+    AutoPtr<IColumnHeaderList> columns;
     /// The identity of the last menu built for the effective root (no item): its commands go to the root. Only
     /// compared, never called.
     IUnknown* rootMenuIdentity = nullptr;

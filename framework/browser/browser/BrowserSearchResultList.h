@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browser/browser/Browser.h"
-#include "browser/search/SearchResultList.h"
+#include "browser/browser/SearchResultList.h"
 
 namespace Tyx {
 

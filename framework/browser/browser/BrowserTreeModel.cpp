@@ -53,7 +53,7 @@ bool BrowserTreeModel::getSubItems (IUnknownList& items, const ItemIndex& item)
     BrowserNode* node = resolveNode (item);
     if (!node)
         return false;
-    const int32 kinds = (browser->getOptions () & Browser::kShowFiles) ? 3 : 1;
+    const int32 kinds = (browser->getOptions () & Browser::kShowFiles) ? BrowserNode::kAllNodes : BrowserNode::kFolderNodes;
     ObjectList nodes;
     nodes.setOwnsObjects (true);
     // the list already holds what the node has: the tree shows exactly that
@@ -88,7 +88,7 @@ bool BrowserTreeModel::onItemFocused (const ItemIndex& item)
             several = true;
             browser->collectNodes (selection, *selectedItems);
             if (!(browser->getOptions () & Browser::kShowFiles))
-                node->getSubNodes (selection, 2);
+                node->getSubNodes (selection, BrowserNode::kOtherNodes);
         }
     }
     if (listModel)

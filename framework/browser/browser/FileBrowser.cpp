@@ -4,12 +4,13 @@
 #include "browser/dragdrop/FileDraghandler.h"
 #include "browser/fileinfo/FilePreviewComponent.h"
 #include "browser/files/UrlKind.h"
-#include "browser/nodes/DirectoryNode.h"
+#include "browser/filenodes/DirectoryNode.h"
 #include "browser/nodes/FolderNode.h"
-#include "browser/nodes/PackageRootNode.h"
-#include "browser/nodes/SystemFolderNode.h"
-#include "browser/nodes/UserContentNode.h"
-#include "browser/nodes/VolumeListNode.h"
+#include "browser/nodes/RootNode.h"
+#include "browser/filenodes/PackageRootNode.h"
+#include "browser/filenodes/SystemFolderNode.h"
+#include "browser/filenodes/UserContentNode.h"
+#include "browser/filenodes/VolumeListNode.h"
 #include "core/containers/ObjectList.h"
 #include "core/files/File.h"
 #include "core/url/UrlFilter.h"
@@ -55,7 +56,6 @@ FileBrowser::FileBrowser (const String& name, const String& title, FilePreviewCo
 
 FileBrowser::FileBrowser (const FileBrowser& other) : Browser (other), urlFilter (other.urlFilter)
 {
-    urlFilter->retain ();
     // the children were cloned with the browser: the copy's preview is its own child, so it never points into
     // a browser that may go first
     if (Generic* child = findChildByClass (FilePreviewComponent::metaClass))
@@ -71,8 +71,6 @@ FileBrowser::FileBrowser (const FileBrowser& other) : Browser (other), urlFilter
 FileBrowser::~FileBrowser ()
 {
     fileSystemSink.enable (false);
-    urlFilter->release ();
-    urlFilter = nullptr;
 }
 
 Object* FileBrowser::clone () const
@@ -304,7 +302,7 @@ void FileNodeTraverser::traverse (BrowserNode* node)
         // the volume list is not asked to list the volumes again: only the items the tree has are walked
         AutoPtr<IUnknownIterator> items = adopt (browser->newChildItemIterator (node));
         while (items && !items->done ())
-            Browser::collectNode (nodes, items->nextUnknown ());
+            BrowserNode::collectNode (nodes, items->nextUnknown ());
     }
     else if (auto* folder = Tyx::unknownCast<Browsable::DirectoryNode> (node->asUnknown ()))
     {
@@ -329,7 +327,7 @@ void FileNodeTraverser::traverse (BrowserNode* node)
     else if (auto* folderNode = Tyx::unknownCast<FolderNode> (node->asUnknown ()))
     {
         for (int32 index = 0; index < folderNode->countSubNodes (); ++index)
-            Browser::collectNode (nodes, folderNode->getSubNode (index)->asUnknown ());
+            BrowserNode::collectNode (nodes, folderNode->getSubNode (index)->asUnknown ());
     }
     for (int32 index = 0; index < nodes.count () && !stopped; ++index)
         traverse (static_cast<BrowserNode*> (nodes.at (index)));

@@ -59,13 +59,14 @@ public:
     bool canInsertData (BrowserNode* node, IUnknown* data, IDragSession* session, IView* targetView) override;
 
     /// The renamer of a node ("Rename File" asks it first; the caller's reference); none here.
-    virtual FileRenamer* createRenamer (BrowserNode* node);
+    FileRenamer* createRenamer (BrowserNode* node) override;
 
-protected:
-    IUrlFilter* urlFilter = nullptr;            ///< owned; every folder node made here is handed it
+private:
+    AutoPtr<IUrlFilter> urlFilter;              ///< shared with copies; every folder node made here is handed it
     FilePreviewComponent* preview = nullptr;    ///< a child component
     SignalSink fileSystemSink {CString ("Tyx.FileSystem")};
 
+protected:
     void subscribe ();
     /// When the root's folder, or a folder above it, is the removed url, the root goes back to the nearest
     /// ancestor still present.

@@ -5,7 +5,7 @@
 #include "browser/fileops/FileTransferOperation.h"
 #include "browser/files/FileIcons.h"
 #include "browser/files/UrlKind.h"
-#include "browser/nodes/FileNode.h"
+#include "browser/filenodes/FileNode.h"
 #include "core/files/File.h"
 #include "tyx/gui/Events.h"
 #include "tyx/gui/IDragSession.h"
@@ -50,9 +50,9 @@ bool anyUrl (const PathList& list, Test test)
 
 } // namespace
 
-FileDraghandler::FileDraghandler (IView* view, Browser* browser) : FileDraghandlerBase (view, browser) {}
+FileDraghandler::FileDraghandler (IView* view, INodeHost* browser) : FileDraghandlerBase (view, browser) {}
 
-bool FileDraghandler::install (IUnknown* data, IDragSession* session, IView* view, Browser* browser)
+bool FileDraghandler::install (IUnknown* data, IDragSession* session, IView* view, INodeHost* browser)
 {
     if (!session)
         return false;
@@ -191,7 +191,8 @@ bool FileDraghandler::afterDrop (const DragEvent& event)
     while (iterator && !iterator->done ())
         if (UnknownPtr<IUrl> url (iterator->nextUnknown ()); url)
             batch.addFile (*url);
-    batch.run (move ? FileOperations::getMovingFilesText () : FileOperations::getCopyingFilesText ());
+    // The batch tells the user what failed or was cancelled; the drop itself is over either way.
+    static_cast<void> (batch.run (move ? FileOperations::getMovingFilesText () : FileOperations::getCopyingFilesText ()));
     return true;
 }
 

@@ -14,12 +14,12 @@ class FileDraghandler : public FileDraghandlerBase
     TYX_DECLARE_CLASS (FileDraghandler, FileDraghandlerBase)
 
 public:
-    FileDraghandler (IView* view, Browser* browser);
+    FileDraghandler (IView* view, INodeHost* browser);
 
     /// Puts a file drag handler for the dragged data on the session, else (nothing accepted) a file export drag
     /// handler; the one not used is released. False when neither accepts anything. Data null: the session's
     /// items.
-    static bool install (IUnknown* data, IDragSession* session, IView* view, Browser* browser);
+    static bool install (IUnknown* data, IDragSession* session, IView* view, INodeHost* browser);
 
     // IDragHandler
     bool dragOver (const DragEvent& event) override;       ///< the drop result (0, 2 copy, 4 move) and the header

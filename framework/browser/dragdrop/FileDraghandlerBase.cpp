@@ -1,7 +1,7 @@
 #include "browser/dragdrop/FileDraghandlerBase.h"
 
-#include "browser/browser/Browser.h"
-#include "browser/nodes/DirectoryNode.h"
+#include "browser/nodes/INodeHost.h"
+#include "browser/filenodes/DirectoryNode.h"
 #include "core/files/File.h"
 #include "tyx/gui/IItemView.h"
 #include "tyx/gui/IView.h"
@@ -12,7 +12,7 @@ namespace Tyx::Browsable {
 // Hidden, without a create function: a drop target makes the handler for its view and browser.
 MetaClass FileDraghandlerBase::metaClass (&DragHandler::metaClass, "FileDraghandlerBase", nullptr, nullptr, true);
 
-FileDraghandlerBase::FileDraghandlerBase (IView* view, Browser* browser)
+FileDraghandlerBase::FileDraghandlerBase (IView* view, INodeHost* browser)
 : DragHandler (view), browser (browser)
 {
     itemView.share (UnknownPtr<IItemView> (view).get ());

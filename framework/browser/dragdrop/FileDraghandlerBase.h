@@ -6,11 +6,13 @@
 
 namespace Tyx {
 
-class Browser;
+class INodeHost;
 class BrowserNode;
 class IItemView;
 
-namespace Browsable {
+} // namespace Tyx
+
+namespace Tyx::Browsable {
 
 /// What the file drop targets of a browser share: the folder node under the pointer that would take the drop
 /// (with its url), the decision which item of the view is that target (the item view's own drag handler asks
@@ -31,7 +33,7 @@ public:
 
     /// With an item view on the view and a browser, the item view's own drag handler (mode 2, asking this
     /// verifier) becomes the child handler.
-    FileDraghandlerBase (IView* view, Browser* browser);
+    FileDraghandlerBase (IView* view, INodeHost* browser);
     ~FileDraghandlerBase () override;
 
     // IUnknown
@@ -58,7 +60,7 @@ public:
     /// The format with "%(1)" replaced by the target folder's name.
     String formatTargetText (const String& format) const;
 
-    Browser* getBrowser () const { return browser; }
+    INodeHost* getBrowser () const { return browser; }
     BrowserNode* getTargetNode () const { return targetNode; }     ///< borrowed; null while there is no target
     const Url& getTargetUrl () const { return targetUrl; }
     IItemView* getItemView () const { return itemView; }            ///< borrowed; null when the view has none
@@ -66,11 +68,10 @@ public:
 
 protected:
     AutoPtr<IItemView> itemView;
-    Browser* browser = nullptr;         ///< not retained: the browser outlives the drags over its views
+    INodeHost* browser = nullptr;         ///< not retained: the browser outlives the drags over its views
     AutoPtr<BrowserNode> targetNode;
     Url targetUrl;
     int32 flags = 0;
 };
 
-} // namespace Browsable
-} // namespace Tyx
+} // namespace Tyx::Browsable

@@ -41,7 +41,7 @@ FileExportDraghandler::Alternative::Alternative (IExportFilter* filter)
         title = type.getDescription ();
 }
 
-FileExportDraghandler::FileExportDraghandler (IView* view, Browser* browser) : FileDraghandlerBase (view, browser)
+FileExportDraghandler::FileExportDraghandler (IView* view, INodeHost* browser) : FileDraghandlerBase (view, browser)
 {
     flags |= kSearchParents;
     entries.setOwnsObjects (true);
@@ -209,7 +209,8 @@ bool FileExportDraghandler::afterDrop (const DragEvent& event)
         for (int32 i = 0; i < chosen.count (); i++)
             exporter->addPromise (static_cast<const Entry*> (chosen.at (i))->getPromise ());
     }
-    exporter->run (String ());
+    // The exporter's batch tells the user what failed or was cancelled; the drop itself is over either way.
+    static_cast<void> (exporter->run (String ()));
     return true;
 }
 

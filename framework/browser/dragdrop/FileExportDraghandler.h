@@ -51,7 +51,7 @@ public:
         ObjectArray entries {10};
     };
 
-    FileExportDraghandler (IView* view, Browser* browser);     ///< searches the parents for a target
+    FileExportDraghandler (IView* view, INodeHost* browser);     ///< searches the parents for a target
 
     /// The object as entries: a promise itself, else the promises of the export filters; false for none.
     bool collectEntries (IUnknown* object, IUnknown* context);

@@ -86,9 +86,9 @@ public:
 
     /// Runs the batch under a new progress dialog ("Tyx:ProgressDialog") titled with the text; false without a
     /// dialog, when prepare declines, without tasks, on a failure and after a cancel.
-    bool run (const String& title);
+    [[nodiscard]] bool run (const String& title);
     /// The same under a dialog the caller made (its title already set).
-    bool runWithProgress (IProgressNotify& dialog);
+    [[nodiscard]] bool runWithProgress (IProgressNotify& dialog);
 
     const String& getTitle () const { return title; }
     void setTitle (const String& text) { title = text; }    ///< the steps' text; empty: "File %(1) of %(2)"

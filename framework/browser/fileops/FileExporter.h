@@ -23,7 +23,7 @@ public:
         // Task
         String getText () override;
         bool prepare () override;                       ///< a unique name, reserved by creating the file
-        bool run (IProgressNotify* progress) override;  ///< the promise writes; a failure leaves nothing behind
+        [[nodiscard]] bool run (IProgressNotify* progress) override;  ///< the promise writes; a failure leaves nothing behind
         void finish () override;                        ///< "FileCreated" for a written file (not a download)
         void cancel () override;                        ///< removes a written file (not a download)
 
@@ -52,9 +52,9 @@ public:
     /// Adds the file promises the object converter collects for the object; false when it collects none.
     bool addObject (IUnknown* object, IUnknown* context);
     /// Runs the batch titled with the text ("Exporting" when empty); true when every task succeeded.
-    bool run (const String& title);
+    [[nodiscard]] bool run (const String& title);
     /// The same under a dialog of the caller's.
-    bool runWithProgress (IProgressNotify& dialog) { return batch.runWithProgress (dialog); }
+    [[nodiscard]] bool runWithProgress (IProgressNotify& dialog) { return batch.runWithProgress (dialog); }
     /// A task's promise is a download.
     bool hasDownloads () const;
     /// Every task's destination becomes the folder plus its current file name (the member is left as it is).

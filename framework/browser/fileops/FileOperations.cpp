@@ -84,8 +84,6 @@ const String& FileOperations::getDeleteFolderText () { return kDeleteFolderMenu;
 const String& FileOperations::getNewFolderMenuText () { return kNewFolderMenu; }
 const String& FileOperations::getRenameFileTitle () { return kRenameFileTitle; }
 const String& FileOperations::getRenameFolderTitle () { return kRenameFolderTitle; }
-const String& FileOperations::getCreateNewFolderTitle () { return kCreateNewFolder; }
-const String& FileOperations::getNewFolderName () { return kNewFolder; }
 const String& FileOperations::getCopyFailedText () { return kCopyFailed; }
 const String& FileOperations::getMoveFailedText () { return kMoveFailed; }
 const String& FileOperations::getDeleteFailedText () { return kDeleteFailed; }

@@ -30,8 +30,6 @@ public:
     static const String& getNewFolderMenuText ();       ///< "New Folder..."
     static const String& getRenameFileTitle ();         ///< "Rename File"
     static const String& getRenameFolderTitle ();       ///< "Rename Folder"
-    static const String& getCreateNewFolderTitle ();    ///< "Create new folder"
-    static const String& getNewFolderName ();           ///< "New folder"
     static const String& getCopyFailedText ();          ///< "Some files could not be copied."
     static const String& getMoveFailedText ();          ///< "Some files could not be moved."
     static const String& getDeleteFailedText ();        ///< "Some files could not be deleted."

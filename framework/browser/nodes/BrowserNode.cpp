@@ -1,6 +1,6 @@
 #include "browser/nodes/BrowserNode.h"
 
-#include "browser/browser/Browser.h"
+#include "browser/nodes/INodeHost.h"
 #include "browser/nodes/FolderNode.h"
 #include "browser/nodes/SortFolderNode.h"
 #include "core/kernel/Kernel.h"
@@ -32,7 +32,17 @@ tresult BrowserNode::queryInterface (UIDRef iid, void** object)
     return ListViewItem::queryInterface (iid, object);
 }
 
-Browser* BrowserNode::getBrowser ()
+void BrowserNode::collectNode (Container& nodes, IUnknown* object)
+{
+    if (auto* node = Tyx::unknownCast<BrowserNode> (object))
+    {
+        node->retain ();
+        if (!nodes.add (node))
+            node->release ();
+    }
+}
+
+INodeHost* BrowserNode::getBrowser ()
 {
     return parent ? parent->getBrowser () : nullptr;
 }
@@ -148,7 +158,7 @@ BrowserNode* BrowserNode::findParentOfType (const MetaClass& type) const
 
 IImage* BrowserNode::getThemeImage (const char* name)
 {
-    Browser* browser = getBrowser ();
+    INodeHost* browser = getBrowser ();
     ITheme* theme = browser ? browser->getTheme () : nullptr;
     return theme ? theme->getImage (name) : nullptr;
 }
@@ -186,7 +196,7 @@ bool BrowserNode::setProperty (const MemberID& id, const Variant& value)
         return false;
     const CString name (id.name);
     if (name == "title" || name == "icon")
-        if (Browser* browser = getBrowser ())
+        if (INodeHost* browser = getBrowser ())
             browser->updateNode (this);
     return true;
 }

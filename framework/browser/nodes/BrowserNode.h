@@ -6,7 +6,7 @@
 
 namespace Tyx {
 
-class Browser;
+class INodeHost;
 class Container;
 class IMenu;
 class ISearchProvider;
@@ -31,17 +31,27 @@ public:
     BrowserNode* getParent () const { return parent; }
     void setParent (BrowserNode* node) { parent = node; }   ///< not retained
 
-    virtual Browser* getBrowser ();                 ///< the parent's; null at the top
+    virtual INodeHost* getBrowser ();               ///< the parent's; null at the top
     virtual void setTitleKey (const TranslatedString& key);
     virtual bool isFolder ();
     virtual bool hasSubNodes ();                    ///< isFolder
     virtual bool canExpand ();
     /// The node's component of a browser path: its title as UTF-8; false when that is empty.
     virtual bool getPathName (MutableCString& name);
-    /// Adds sub nodes (retained by the container): flags 1 folders, 2 other nodes, 3 all.
+    /// The kinds of sub nodes getSubNodes asks for (bits).
+    enum SubNodeKinds : int32
+    {
+        kFolderNodes = 1 << 0,
+        kOtherNodes = 1 << 1,
+        kAllNodes = kFolderNodes | kOtherNodes
+    };
+    /// Adds sub nodes (retained by the container) of the kinds the flags (SubNodeKinds) ask for.
     virtual bool getSubNodes (Container& nodes, int32 flags);
     /// Whether the node is of a kind that getSubNodes' flags ask for.
-    bool isOfKinds (int32 flags) { return flags == 3 || (isFolder () ? (flags & 1) : (flags & 2)) != 0; }
+    bool isOfKinds (int32 flags)
+    {
+        return flags == kAllNodes || (isFolder () ? (flags & kFolderNodes) : (flags & kOtherNodes)) != 0;
+    }
     virtual bool drawIcon (const ItemDrawInfo& info);
     virtual bool refresh ();                        ///< true: rebuilt (nothing to rebuild here)
     virtual void removeSubNode (BrowserNode* node);
@@ -62,6 +72,8 @@ public:
     const String& getTitle () override { return ListViewItem::getTitle (); }
     using ListViewItem::getTitle;
 
+    /// Adds the browser node behind an object (retained into the container); anything else is left out.
+    static void collectNode (Container& nodes, IUnknown* object);
     /// True when the node is the parent, the parent's parent and so on.
     bool isDescendantOf (const BrowserNode* node) const;
     /// The nearest ancestor of that class (or derived), or null.

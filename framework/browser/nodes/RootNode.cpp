@@ -4,7 +4,7 @@ namespace Tyx {
 
 TYX_DEFINE_CLASS (RootNode, FolderNode);
 
-RootNode::RootNode (Browser* browser, const String& title) : FolderNode (title), browser (browser) {}
+RootNode::RootNode (INodeHost* browser, const String& title) : FolderNode (title), browser (browser) {}
 
 bool RootNode::getPathName (MutableCString& name)
 {

@@ -10,15 +10,15 @@ class RootNode : public FolderNode
     TYX_DECLARE_CLASS (RootNode, FolderNode)
 
 public:
-    explicit RootNode (Browser* browser = nullptr, const String& title = String ());
+    explicit RootNode (INodeHost* browser = nullptr, const String& title = String ());
     RootNode (const RootNode& other) = default;     ///< the same browser
 
-    Browser* getBrowser () override { return browser; }
+    INodeHost* getBrowser () override { return browser; }
     bool getPathName (MutableCString& name) override;
     Object* clone () const override;
 
 private:
-    Browser* browser = nullptr;     ///< owns the root; not retained
+    INodeHost* browser = nullptr;   ///< owns the root; not retained
 };
 
 } // namespace Tyx

@@ -1,6 +1,6 @@
 #include "browser/nodes/SortFolderNode.h"
 
-#include "browser/browser/Browser.h"
+#include "browser/nodes/INodeHost.h"
 #include "browser/nodes/SortedNode.h"
 
 namespace Tyx {
@@ -29,7 +29,7 @@ void SortFolderNode::removeSubNode (BrowserNode* node)
     if (countSubNodes () > 0)
         return;
     auto* sorted = static_cast<SortedNode*> (findParentOfType (SortedNode::metaClass));
-    Browser* browser = sorted ? sorted->getBrowser () : nullptr;
+    INodeHost* browser = sorted ? sorted->getBrowser () : nullptr;
     if (!browser)
         return;
 

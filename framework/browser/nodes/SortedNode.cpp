@@ -1,6 +1,6 @@
 #include "browser/nodes/SortedNode.h"
 
-#include "browser/browser/Browser.h"
+#include "browser/nodes/INodeHost.h"
 #include "browser/nodes/SortFolderNode.h"
 #include "tyx/core/objects/IMessage.h"
 
@@ -82,7 +82,7 @@ FolderNode* SortedNode::insertSorted (BrowserNode* node)
     return folder;
 }
 
-bool SortedNode::addNode (BrowserNode* node, Browser* browser)
+bool SortedNode::addNode (BrowserNode* node, INodeHost* browser)
 {
     if (!node)
         return false;
@@ -120,7 +120,7 @@ void SortedNode::setSorter (INodeSorter* newSorter)
         return;
     sorter.share (newSorter);
     built = false;
-    if (Browser* browser = getBrowser ())
+    if (INodeHost* browser = getBrowser ())
         browser->refreshNode (this, false);
 }
 

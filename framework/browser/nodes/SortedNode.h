@@ -25,7 +25,7 @@ public:
 
     /// Places a node (the caller's reference) once the sub nodes are built and shows it in the browser, if
     /// given; before the first build the node is released and the answer is false.
-    bool addNode (BrowserNode* node, Browser* browser);
+    bool addNode (BrowserNode* node, INodeHost* browser);
     /// Observes the object and takes its sorter (its INodeSorter); null stops sorting by source.
     void setSortSource (IUnknown* source);
     void setSorter (INodeSorter* sorter);

@@ -18,7 +18,7 @@ public:
 
     const Url& getFile () const { return file; }
 
-    virtual bool open () = 0;                               ///< true when usable
+    [[nodiscard]] virtual bool open () = 0;                              ///< true when usable
     virtual void close () = 0;
     virtual FileAttributes* lookup (const IUrl& url) = 0;  ///< the entry (not retained) or null
     virtual FileAttributes* create (const IUrl& url) = 0;  ///< a new entry, kept by the database

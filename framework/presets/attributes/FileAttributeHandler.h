@@ -17,7 +17,7 @@ class FileAttributeHandler : public Object
 
 public:
     virtual bool canHandle (const FileType& type) = 0;
-    virtual bool readAttributes (Attributes& entry, const IUrl& url) = 0;
+    [[nodiscard]] virtual bool readAttributes (Attributes& entry, const IUrl& url) = 0;
 };
 
 /// Reads attributes out of package files: opens the package and hands an archive handler on its file system
@@ -27,11 +27,11 @@ class PackageFileAttributeHandler : public FileAttributeHandler
     TYX_DECLARE_CLASS (PackageFileAttributeHandler, FileAttributeHandler)
 
 public:
-    bool readAttributes (Attributes& entry, const IUrl& url) override;
+    [[nodiscard]] bool readAttributes (Attributes& entry, const IUrl& url) override;
 
     /// The package of the file (opened for reading; the caller closes and releases it), or null.
     virtual IPackageFile* openPackage (const IUrl& url);
-    virtual bool readFromPackage (Attributes& entry, ArchiveHandler& handler) = 0;
+    [[nodiscard]] virtual bool readFromPackage (Attributes& entry, ArchiveHandler& handler) = 0;
 };
 
 } // namespace Tyx

@@ -7,6 +7,7 @@
 #include "presets/datastore/DateStamp.h"
 #include "tyx/core/filetypes/FileType.h"
 #include "tyx/system/IFileSystem.h"
+#include "tyx/system/ILogger.h"
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
 
@@ -48,7 +49,15 @@ void FileAttributeStore::readWithHandlers (Attributes& entry, const IUrl& url)
     const FileType& type = url.getFileType ();
     for (int32 i = 0; i < handlers.count (); i++)
         if (auto* handler = static_cast<FileAttributeHandler*> (handlers.at (i)); handler && handler->canHandle (type))
-            handler->readAttributes (entry, url);
+            if (!handler->readAttributes (entry, url))
+            {
+                // The entry keeps what the other handlers read, and is read again once the file changes.
+                String path;
+                url.getNativePath (path);
+                if (ILogger* logger = GetLogger ())
+                    logger->log (kLogWarning, String ("File attributes: \"").append (path).append (
+                                                  String ("\" could not be read; it is read again when it changes")));
+            }
 }
 
 Attributes* FileAttributeStore::getAttributes (const IUrl& url, int32 flags)
@@ -122,7 +131,8 @@ void FileAttributeStore::setDatabaseOpen (bool open, const String& name)
             Url xml (file);
             xml.setExtension (String ("dbxml"), true);
             database = makeAuto<XmlFileAttributeDatabase> (xml);
-            database->open ();
+            // Always usable: a missing or unreadable file starts it empty, and it says which it was.
+            (void) database->open ();
         }
     }
     else if (!open && database)

@@ -30,7 +30,7 @@ public:
 
     /// False when there is no SQL engine, or the file is not a database or is damaged (then one error line
     /// names it, and it is left untouched).
-    bool open () override;
+    [[nodiscard]] bool open () override;
     void close () override;
     FileAttributes* lookup (const IUrl& url) override;
     FileAttributes* create (const IUrl& url) override;
@@ -45,7 +45,7 @@ private:
     std::vector<FileAttributes*> newEntries;    ///< owned by the cache
     std::vector<FileAttributes*> changedEntries;
 
-    bool writeEntries (const char* sql, const std::vector<FileAttributes*>& entries, bool withData);
+    [[nodiscard]] bool writeEntries (const char* sql, const std::vector<FileAttributes*>& entries, bool withData);
     void logProblem (const char* what) const;
 };
 

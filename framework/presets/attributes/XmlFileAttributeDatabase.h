@@ -15,7 +15,7 @@ class XmlFileAttributeDatabase : public FileAttributeDatabase
 public:
     explicit XmlFileAttributeDatabase (const IUrl& file = Url ());
 
-    bool open () override;                  ///< true even when the file is missing or unreadable
+    [[nodiscard]] bool open () override;                  ///< true even when the file is missing or unreadable
     void close () override;
     FileAttributes* lookup (const IUrl& url) override;
     FileAttributes* create (const IUrl& url) override;

@@ -138,8 +138,9 @@ void DataStore::retry ()
     ScopedLock<Threading::CriticalSection> guard (lock);
     // Opening records the registrations; the flush writes what was kept. Either re-arms the timer while the
     // file is still in use.
+    // A failed flush has said so and, when the file is still busy, armed this timer again.
     if (getStore ())
-        flush (true);
+        (void) flush (true);
     else if (!storeRefused)
         retryTimer.startTimer (kRetryMilliseconds, false);
 }

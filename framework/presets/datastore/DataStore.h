@@ -83,7 +83,7 @@ public:
     /// for kFlushThreshold entries. Empty queues make no store. While the file is in use by another program
     /// the queues are kept for the next flush. Answers whether the queues were written (true as well when
     /// nothing was due); false when they were kept for later or dropped (see countFailedWrites).
-    bool flush (bool force);
+    [[nodiscard]] bool flush (bool force);
     /// The writes of the last flush that the store refused (each drops that flush's whole transaction).
     int32 countFailedWrites () const { return failedWrites; }
     int32 countQueued () const;             ///< entries of the three queues together

@@ -4,7 +4,7 @@
 #include "core/streams/MemoryStream.h"
 #include "presets/datastore/DateStamp.h"
 #include "presets/model/IPreset.h"
-#include "presets/packages/PresetMetaAttributes.h"
+#include "presets/model/PresetMetaAttributes.h"
 
 namespace Tyx {
 
@@ -87,7 +87,8 @@ void PresetDescriptor::attach (IPreset& preset)
 {
     if (data)
         data->seek (0, IStream::kSeekSet);
-    preset.readDescriptor (*this);
+    // Without a readable record the preset reads its meta information from its own file, as it would unrecorded.
+    (void) preset.readDescriptor (*this);
     IAttributeList* meta = preset.getMetaInfo ();
     if (!subFolder.isEmpty () && meta)
         meta->setAttribute (CString (PresetMetaAttributes::kSubFolder), Variant (subFolder, true), IAttributeList::kShare);

@@ -1,7 +1,7 @@
 #include "presets/fileinfo/PresetFileInfo.h"
 
 #include "presets/model/IPreset.h"
-#include "presets/packages/PresetMetaAttributes.h"
+#include "presets/model/PresetMetaAttributes.h"
 #include "presets/registry/PresetFileRegistry.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/core/url/IUrl.h"

@@ -11,10 +11,10 @@ public:
     // IPreset
     IAttributeList* getMetaInfo () override { return nullptr; }
     bool getUrl (IUrl&) override { return false; }
-    bool store (IUnknown*) override { return false; }
-    bool restore (IUnknown*) override { return false; }
-    bool writeDescriptor (IPresetDescriptor&) override { return false; }
-    bool readDescriptor (IPresetDescriptor&) override { return false; }
+    [[nodiscard]] bool store (IUnknown*) override { return false; }
+    [[nodiscard]] bool restore (IUnknown*) override { return false; }
+    [[nodiscard]] bool writeDescriptor (IPresetDescriptor&) override { return false; }
+    [[nodiscard]] bool readDescriptor (IPresetDescriptor&) override { return false; }
 };
 
 } // namespace Tyx

@@ -23,10 +23,10 @@ public:
     virtual IAttributeList* getMetaInfo () = 0;                 ///< meta information or null (not retained)
     virtual bool getUrl (IUrl& url) = 0;                        ///< copies the location; true when not empty
     virtual IUnknown* getData () = 0;                           ///< the object given at construction, or null
-    virtual bool store (IUnknown* data) = 0;                    ///< takes the state of a data object
-    virtual bool restore (IUnknown* data) = 0;                  ///< gives the stored state to a data object
-    virtual bool writeDescriptor (IPresetDescriptor& descriptor) = 0;  ///< meta information into its data stream
-    virtual bool readDescriptor (IPresetDescriptor& descriptor) = 0;   ///< and back
+    [[nodiscard]] virtual bool store (IUnknown* data) = 0;                    ///< takes the state of a data object
+    [[nodiscard]] virtual bool restore (IUnknown* data) = 0;                  ///< gives the stored state to a data object
+    [[nodiscard]] virtual bool writeDescriptor (IPresetDescriptor& descriptor) = 0;  ///< meta information into its data stream
+    [[nodiscard]] virtual bool readDescriptor (IPresetDescriptor& descriptor) = 0;   ///< and back
 
     static constexpr UIDBytes iid = uidFromText ("{340B7644-8EEE-4F23-B9D3-FEF08F20DADF}");
 };
@@ -37,7 +37,7 @@ class IPresetFileHandler : public IUnknown
 public:
     virtual int32 getFlags () = 0;                                                  ///< capability bits
     virtual bool canHandle (IUnknown* data) = 0;                                    ///< presets of this data object
-    virtual bool getWriteLocation (IUrl& url, IAttributeList* meta) = 0;            ///< folder of a new preset
+    [[nodiscard]] virtual bool getWriteLocation (IUrl& url, IAttributeList* meta) = 0;            ///< folder of a new preset
     virtual bool getReadLocation (IUrl& url, IAttributeList* meta, int32 index) = 0; ///< false past the last
     virtual bool getSubFolder (String& folder, IAttributeList* meta) = 0;           ///< below a location
     virtual const FileType& getFileType () = 0;                 ///< an invalid, empty type when none
@@ -72,7 +72,7 @@ public:
 class IPresetCollectionTarget : public IUnknown
 {
 public:
-    virtual bool restorePresets (IPresetCollection& collection) = 0;
+    [[nodiscard]] virtual bool restorePresets (IPresetCollection& collection) = 0;
 
     static constexpr UIDBytes iid = uidFromText ("{30802B95-7BCE-481D-A138-4BD0651C71BB}");
 };

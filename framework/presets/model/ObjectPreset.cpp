@@ -1,7 +1,7 @@
 #include "presets/model/ObjectPreset.h"
 
 #include "core/streams/MemoryStream.h"
-#include "presets/packages/PresetMetaAttributes.h"
+#include "presets/model/PresetMetaAttributes.h"
 
 namespace Tyx {
 

@@ -25,8 +25,8 @@ public:
     // IPreset
     IAttributeList* getMetaInfo () override { return meta; }
     bool getUrl (IUrl& out) override;
-    bool store (IUnknown* data) override;       ///< keeps the object's storable (dropped for none); true when one is kept
-    bool restore (IUnknown* data) override;     ///< the kept state into the object; without one: made from a class
+    [[nodiscard]] bool store (IUnknown* data) override;       ///< keeps the object's storable (dropped for none); true when one is kept
+    [[nodiscard]] bool restore (IUnknown* data) override;     ///< the kept state into the object; without one: made from a class
 
     bool isFromClass () const { return fromClass; }
     Object* clone () const override;
@@ -56,7 +56,7 @@ public:
 
     // IPreset
     IAttributeList* getMetaInfo () override { return meta; }
-    bool restore (IUnknown* data) override;
+    [[nodiscard]] bool restore (IUnknown* data) override;
 
     // IPresetCollection
     int32 countPresets () override { return members.count (); }

@@ -19,7 +19,7 @@ public:
     // IPresetFileHandler
     int32 getFlags () override { return 0; }
     bool canHandle (IUnknown*) override { return false; }
-    bool getWriteLocation (IUrl&, IAttributeList*) override { return false; }
+    [[nodiscard]] bool getWriteLocation (IUrl&, IAttributeList*) override { return false; }
     bool getReadLocation (IUrl&, IAttributeList*, int32) override { return false; }
     bool getSubFolder (String&, IAttributeList*) override { return false; }
     const FileType& getFileType () override;            ///< one shared empty (invalid) type

@@ -9,7 +9,7 @@
 #include "presets/datastore/IPresetDescriptor.h"
 #include "presets/model/ProgressHelpers.h"
 #include "presets/packages/PresetFileType.h"
-#include "presets/packages/PresetMetaAttributes.h"
+#include "presets/model/PresetMetaAttributes.h"
 #include "core/archives/IStorable.h"
 #include "tyx/core/filetypes/FileType.h"
 #include "tyx/core/streams/IMemoryStream.h"

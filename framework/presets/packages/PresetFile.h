@@ -28,17 +28,17 @@ public:
     IAttributeList* getMetaInfo () override;                ///< readMetaInfo
     bool getUrl (IUrl& url) override;
     /// Writes the package whole, or nothing: true only when the file was written (flushed and closed).
-    bool store (IUnknown* data) override;
-    bool restore (IUnknown* data) override;
-    bool writeDescriptor (IPresetDescriptor& descriptor) override;
-    bool readDescriptor (IPresetDescriptor& descriptor) override;
+    [[nodiscard]] bool store (IUnknown* data) override;
+    [[nodiscard]] bool restore (IUnknown* data) override;
+    [[nodiscard]] bool writeDescriptor (IPresetDescriptor& descriptor) override;
+    [[nodiscard]] bool readDescriptor (IPresetDescriptor& descriptor) override;
 
     virtual const String& getMimeType ();
     /// The meta information: from the file attribute store when none is held, else a new empty one.
     virtual PackageInfo* readMetaInfo ();
-    virtual bool writeData (ArchiveHandler& handler, IUnknown* data);
+    [[nodiscard]] virtual bool writeData (ArchiveHandler& handler, IUnknown* data);
     /// Loads the data object from the entry "Preset:DataFile" names, inside the package only.
-    virtual bool readData (ArchiveHandler& handler, IUnknown* data);
+    [[nodiscard]] virtual bool readData (ArchiveHandler& handler, IUnknown* data);
 
     Object* clone () const override;
 

@@ -12,7 +12,7 @@ class PresetFileAttributeHandler : public PackageFileAttributeHandler
 public:
     bool canHandle (const FileType& type) override;     ///< the preset file type
     /// A new package information from "metainfo.xml" under "metaInfo"; true even when it did not load whole.
-    bool readFromPackage (Attributes& entry, ArchiveHandler& handler) override;
+    [[nodiscard]] bool readFromPackage (Attributes& entry, ArchiveHandler& handler) override;
 };
 
 } // namespace Tyx

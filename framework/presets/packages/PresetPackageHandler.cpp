@@ -5,7 +5,7 @@
 #include "core/url/LegalFileName.h"
 #include "presets/packages/PresetFile.h"
 #include "presets/packages/PresetFileType.h"
-#include "presets/packages/PresetMetaAttributes.h"
+#include "presets/model/PresetMetaAttributes.h"
 #include "core/archives/IStorable.h"
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/IPlugInManager.h"

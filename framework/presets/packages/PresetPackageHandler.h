@@ -23,7 +23,7 @@ public:
     // IPresetFileHandler
     int32 getFlags () override { return 3; }
     bool canHandle (IUnknown* data) override;                       ///< the object is storable
-    bool getWriteLocation (IUrl& url, IAttributeList* meta) override;
+    [[nodiscard]] bool getWriteLocation (IUrl& url, IAttributeList* meta) override;
     bool getReadLocation (IUrl& url, IAttributeList* meta, int32 index) override;  ///< 0 is the write location
     bool getSubFolder (String& folder, IAttributeList* meta) override;
     const FileType& getFileType () override;

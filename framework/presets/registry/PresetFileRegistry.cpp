@@ -46,9 +46,10 @@ void PresetFileRegistry::setManagerHooks (const ManagerHooks& hooks)
 PresetFileRegistry::PresetFileRegistry ()
 : Component (String ("PresetFileRegistry"))
 {
-    primitive = CreateSyncPrimitive (Threading::kAdvancedLockClass, "PresetFileRegistry", 0);
-    if (primitive && primitive->queryInterface (Threading::IAdvancedLock::iid, reinterpret_cast<void**> (&lock)) != kResultOk)
-        lock = nullptr;
+    primitive = adopt (CreateSyncPrimitive (Threading::kAdvancedLockClass, "PresetFileRegistry", 0));
+    Threading::IAdvancedLock* face = nullptr;
+    if (primitive && primitive->queryInterface (Threading::IAdvancedLock::iid, reinterpret_cast<void**> (&face)) == kResultOk)
+        lock = adopt (face);
 }
 
 PresetFileRegistry::~PresetFileRegistry ()
@@ -56,10 +57,6 @@ PresetFileRegistry::~PresetFileRegistry ()
     // Handlers still listed (terminate never ran) are given back as terminate would.
     if (!handlers.isEmpty ())
         terminate ();
-    if (lock)
-        lock->release ();
-    if (primitive)
-        primitive->release ();
 }
 
 tresult PresetFileRegistry::queryInterface (UIDRef iid, void** object)

@@ -78,8 +78,8 @@ private:
     Vector<IPresetFileHandler*> handlers {5};   ///< owning: the creators' references
     IPresetFileHandler* defaultHandler = nullptr;
     // Set at construction, released at the end: any thread.
-    Threading::ISyncPrimitive* primitive = nullptr;     ///< owning
-    Threading::IAdvancedLock* lock = nullptr;           ///< owning
+    AutoPtr<Threading::ISyncPrimitive> primitive;
+    AutoPtr<Threading::IAdvancedLock> lock;             ///< the primitive's lock face; goes before it
 };
 
 } // namespace Tyx

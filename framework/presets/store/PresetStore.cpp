@@ -143,7 +143,9 @@ void PresetStore::add (const IUrl& url, IPreset& preset)
     auto descriptor = makeAuto<PresetDescriptor> ();
     descriptor->assign (preset, url, modificationTimeOf (url));
     dataStore->add (descriptor);
-    dataStore->flush (true);
+    // The data store says a failed write itself and keeps the queue while the file is busy: its retry writes
+    // it, so the preset file on disk, already saved, stays the record to go by.
+    (void) dataStore->flush (true);
 }
 
 void PresetStore::update (const IUrl& url, IPreset& preset)
@@ -159,7 +161,8 @@ void PresetStore::update (const IUrl& url, IPreset& preset)
         return;
     descriptor->assign (preset, url, modified);
     dataStore->update (descriptor);
-    dataStore->flush (true);
+    // As in add: a failed write is said and kept for the data store's retry.
+    (void) dataStore->flush (true);
 }
 
 void PresetStore::remove (const IUrl& url)
@@ -168,7 +171,8 @@ void PresetStore::remove (const IUrl& url)
     if (!descriptor)
         return;
     dataStore->remove (descriptor);
-    dataStore->flush (true);
+    // As in add: a failed write is said and kept for the data store's retry.
+    (void) dataStore->flush (true);
 }
 
 HoldingIterator* PresetStore::updateLocations ()
@@ -219,7 +223,9 @@ HoldingIterator* PresetStore::updateLocations (const PresetFileRegistry& registr
         location->setState (PresetLocation::kGone);
         dataStore->remove (location);
     }
-    dataStore->flush (true);
+    // The answer is what the registry offers now, written or not; a failed write is said by the data store and
+    // the next scan compares against what it did record.
+    (void) dataStore->flush (true);
     return new HoldingIterator (result.get (), result->newIterator ());
 }
 

@@ -5,7 +5,7 @@
 #include "presets/datastore/PresetDescriptor.h"
 #include "presets/datastore/PresetLocation.h"
 #include "presets/model/IPreset.h"
-#include "presets/packages/PresetMetaAttributes.h"
+#include "presets/model/PresetMetaAttributes.h"
 #include "presets/packages/PresetPackageHandler.h"
 #include "presets/registry/PresetFileRegistry.h"
 #include "presets/store/PresetStore.h"
@@ -207,7 +207,8 @@ void PresetStoreSynchronizer::run (IProgressNotify* newProgress, bool locationsO
         }
     }
 
-    presetStore.getDataStore ().flush (true);
+    // A failed write is said by the data store; the next scan compares the folders against what it recorded.
+    (void) presetStore.getDataStore ().flush (true);
     presetStore.loadCategories ();
     progress = previous;
 }
@@ -275,7 +276,8 @@ void PresetStoreSynchronizer::scanFolder (const IUrl& folder, const String& rela
         else if (fileTypes && fileTypes->matches (entry))
             updateFile (entry, relativePath, nullptr);
     }
-    presetStore.getDataStore ().flush (false);
+    // Keeps the queues short during a long walk; what stays queued goes with the forced flush at the end.
+    (void) presetStore.getDataStore ().flush (false);
 }
 
 bool PresetStoreSynchronizer::listFolder (Listing& listing, const IUrl& folder)
@@ -364,7 +366,8 @@ void PresetStoreSynchronizer::compareFolder (const IUrl& folder, const String& r
         subFolder = static_cast<UrlItem*> (subFolder->getNext ());
     }
 
-    dataStore.flush (false);
+    // As in scanFolder: the forced flush at the end writes what stays queued.
+    (void) dataStore.flush (false);
 }
 
 void PresetStoreSynchronizer::updateFile (const IUrl& file, const String& relativePath, PresetDescriptor* descriptor)

@@ -121,11 +121,11 @@ private:
     /// Opens the file's preset through its handler and notes its sub folder; a new reference, or null.
     IPreset* openPreset (const IUrl& file, const String& relativePath);
     /// Lists a folder; false when the walk is canceled meanwhile (what was listed stays).
-    bool listFolder (Listing& listing, const IUrl& folder);
+    [[nodiscard]] bool listFolder (Listing& listing, const IUrl& folder);
     /// Whether a folder entry may be walked: not a link, and not deeper than kMaxDepth.
     bool mayDescend (const IUrl& folder);
     /// A progress step: true when the walk goes on, false when canceled.
-    bool step ();
+    [[nodiscard]] bool step ();
     void showText (const String& text);
 };
 

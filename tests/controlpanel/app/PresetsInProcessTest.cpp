@@ -16,7 +16,7 @@
 #include "presets/manager/PresetManager.h"
 #include "presets/model/IPreset.h"
 #include "presets/model/PresetHandler.h"
-#include "presets/packages/PresetMetaAttributes.h"
+#include "presets/model/PresetMetaAttributes.h"
 #include "presets/packages/PresetPackageHandler.h"
 #include "presets/registry/PresetFileRegistry.h"
 #include "tests/support/MessageRecorder.h"
@@ -144,7 +144,7 @@ Url presetFile (const char* name)
 {
     Url file;
     if (PresetPackageHandler* handler = PresetPackageHandler::peekInstance ())
-        handler->getWriteLocation (file, presetMeta ());
+        expectThat (handler->getWriteLocation (file, presetMeta ()), "the package handler has a write location");
     file.descend (String (name), IUrl::kFile);
     return file;
 }
@@ -174,7 +174,7 @@ void storeInspectAndScan ()
     if (!handler)
         return;
     Url folder;
-    handler->getWriteLocation (folder, meta);
+    expectThat (handler->getWriteLocation (folder, meta), "the package handler has a write location");
     expectThat (GetFileSystem ()->makeFolder (folder), "the write location was made");
     const Url file = presetFile ("Warm Pad.preset");
     AutoPtr<IPreset> preset = adopt (handler->createPreset (file, meta->asUnknown ()));

@@ -3,7 +3,7 @@
 #include "controlpanel/app/library/CMFileBrowserModel.h"
 
 #include "browser/browser/Browser.h"
-#include "browser/nodes/DirectoryNode.h"
+#include "browser/filenodes/DirectoryNode.h"
 #include "core/containers/UnknownList.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IAlertService.h"

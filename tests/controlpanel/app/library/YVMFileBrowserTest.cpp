@@ -5,7 +5,7 @@
 #include "controlpanel/app/library/YVMFileBrowser.h"
 
 #include "app/dragdrop/NullDragHandler.h"
-#include "browser/nodes/FileNode.h"
+#include "browser/filenodes/FileNode.h"
 #include "tests/support/DraggedFiles.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IAlertService.h"

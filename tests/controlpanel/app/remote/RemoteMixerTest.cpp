@@ -140,6 +140,22 @@ TEST_F (RemoteMixerTest, AHelloGivesTheFullStateToItsClientAloneAndRepeatedHello
     EXPECT_EQ (ZELPA::readText (output.address, 31), "in2,0");
 }
 
+TEST_F (RemoteMixerTest, AHelloBeforeItsMixerIsMadeIsAnsweredOnceTheMixerIsThere)
+{
+    // The plug-in's first change makes the mixer some time after the program runs; a client that said hello
+    // meanwhile still gets the whole state, not only the changes that come after.
+    server->setMixers (nullptr);
+    auto early = connect ();
+    hello (*early, kRemoteMixerDevice);
+    EXPECT_TRUE (receiveFrames (*early, 50).empty ());
+
+    server->setMixers (mixers);
+    int values = 0;
+    for (const ReceivedFrame& frame : receiveFrames (*early))
+        values += frame.type () == ZELPA::kParamValue;
+    EXPECT_EQ (values, 2 * TestMixer::kStripCount + 1 + 2);
+}
+
 TEST_F (RemoteMixerTest, ASetReachesTheDeviceAndComesBackToEveryClient)
 {
     auto sender = follower ();

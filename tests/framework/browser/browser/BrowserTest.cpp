@@ -6,6 +6,7 @@
 #include "browser/browser/BrowserListModel.h"
 #include "browser/browser/BrowserTreeModel.h"
 #include "browser/nodes/RootNode.h"
+#include "browser/search/SearchProvider.h"
 
 #include "core/objects/Message.h"
 #include "support/References.h"
@@ -285,4 +286,36 @@ TEST_F (BrowserComponentTest, RemovesTheListedNodeOnceAndAnswersFalseAfter)
     EXPECT_TRUE (browser->removeNode (file));
     EXPECT_EQ (listed (), (std::vector<std::string> {}));
     EXPECT_EQ (recorder->messages, (std::vector<std::string> {"nodeRemoved f.txt"}));
+}
+
+TEST_F (BrowserComponentTest, OnlyATopLevelNodeBecomesTheRootThatResetReturnsTo)
+{
+    browser->setDefaultRoot (b);    // below A: refused
+    EXPECT_EQ (browser->getDefaultRoot (), browser->getTreeRoot ());
+    browser->setDefaultRoot (x);
+    EXPECT_EQ (browser->getDefaultRoot (), x);
+    browser->setRootNode (a, false, false);
+    browser->setRootNode (nullptr, false, false);
+    EXPECT_EQ (chain (), "root/X");
+}
+
+TEST_F (BrowserComponentTest, TheSearchProviderOverrideAnswersForEveryNodeUntilCleared)
+{
+    EXPECT_EQ (browser->getSearchProvider (b), nullptr);
+    auto* provider = new SearchProviderBase (Url ());
+    browser->setSearchProviderOverride (provider);
+    EXPECT_EQ (browser->getSearchProvider (b), static_cast<ISearchProvider*> (provider));
+    EXPECT_EQ (browser->getSearchProvider (file), static_cast<ISearchProvider*> (provider));
+    browser->setSearchProviderOverride (nullptr);
+    EXPECT_EQ (browser->getSearchProvider (b), nullptr);
+}
+
+TEST_F (BrowserComponentTest, TheTreeViewDelegateReachesTheAttachedTreeView)
+{
+    attachViews ();
+    auto delegate = makeAuto<BrowserRecorder> ();
+    browser->setTreeViewDelegate (delegate->asUnknown ());
+    EXPECT_EQ (UnknownPtr<ITreeView> (treeView)->getDelegate (), delegate->asUnknown ());
+    browser->setTreeViewDelegate (nullptr);
+    EXPECT_EQ (UnknownPtr<ITreeView> (treeView)->getDelegate (), nullptr);
 }

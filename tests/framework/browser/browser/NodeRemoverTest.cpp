@@ -5,7 +5,7 @@
 #include "browser/browser/Browser.h"
 #include "browser/browser/BrowserListModel.h"
 #include "browser/browser/BrowserTreeModel.h"
-#include "browser/browser/NodeRemover.h"
+#include "browser/nodes/NodeRemover.h"
 #include "browser/nodes/RootNode.h"
 
 #include "core/containers/UnknownList.h"

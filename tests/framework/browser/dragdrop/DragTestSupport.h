@@ -8,7 +8,7 @@
 #include "framework/browser/TestPromise.h"
 #include "browser/browser/Browser.h"
 #include "browser/dragdrop/FileDraghandlerBase.h"
-#include "browser/nodes/DirectoryNode.h"
+#include "browser/filenodes/DirectoryNode.h"
 #include "browser/nodes/RootNode.h"
 #include "support/OutsideTool.h"
 #include "support/Text.h"

@@ -6,7 +6,7 @@
 #include "framework/browser/BrowserTestSupport.h"
 #include "browser/browser/Browser.h"
 #include "browser/browser/BrowserListModel.h"
-#include "browser/nodes/DirectoryNode.h"
+#include "browser/filenodes/DirectoryNode.h"
 #include "browser/nodes/RootNode.h"
 #include "core/containers/ObjectList.h"
 #include "support/OutsideTool.h"

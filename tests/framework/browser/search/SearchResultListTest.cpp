@@ -2,10 +2,10 @@
 // search's begin and of each batch.
 
 #include "framework/browser/BrowserTestSupport.h"
-#include "browser/nodes/FileNode.h"
+#include "browser/filenodes/FileNode.h"
 #include "browser/search/SearchDescription.h"
 #include "browser/search/SearchProvider.h"
-#include "browser/search/SearchResultList.h"
+#include "browser/browser/SearchResultList.h"
 
 #include "core/containers/UnknownList.h"
 #include "core/kernel/Kernel.h"

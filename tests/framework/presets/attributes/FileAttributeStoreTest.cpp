@@ -26,9 +26,13 @@ public:
     CountingHandler (const char* name, int& reads) : name (name), reads (reads) {}
 
     bool canHandle (const FileType& type) override { return type.getExtension () == String ("tst"); }
-    bool readAttributes (Attributes& entry, const IUrl&) override
+    bool readAttributes (Attributes& entry, const IUrl& url) override
     {
         reads++;
+        String path;
+        url.getNativePath (path);
+        if (name == std::string ("B") && path.contains (String ("unreadable")))
+            return false;
         Variant before;
         String text;
         if (entry.getAttribute (before, "reader"))
@@ -257,6 +261,27 @@ TEST_F (FileAttributeStoreTest, WithoutTheSqlEngineTheXmlDatabaseTakesItsPlace)
     AutoPtr<Attributes> stored = adopt (again->getAttributes (url));
     EXPECT_EQ (moreReads, 0);
     EXPECT_EQ (reader (stored), "AB");
+}
+
+TEST_F (FileAttributeStoreTest, AFileAHandlerCannotReadIsReportedAndKeepsTheOtherHandlersReading)
+{
+    const Url unreadable = file ("unreadable.tst");
+    String path;
+    unreadable.getNativePath (path);
+    char native[1024] = {};
+    path.toASCII (native, sizeof (native));
+
+    for (bool withDatabase : {false, true})
+    {
+        SCOPED_TRACE (withDatabase ? "with the database" : "without");
+        store->setDatabaseOpen (withDatabase, String ());
+        ::testing::internal::CaptureStderr ();
+        AutoPtr<Attributes> entry = adopt (store->getAttributes (unreadable));
+        const std::string errors = ::testing::internal::GetCapturedStderr ();
+        EXPECT_EQ (reader (entry), "A");
+        EXPECT_NE (errors.find (std::string ("\"") + native + "\" could not be read"), std::string::npos) << errors;
+        store->setDatabaseOpen (false, String ());
+    }
 }
 
 TEST_F (FileAttributeStoreTest, DamagedDatabasesAreReportedAndLeftAsTheyAre)

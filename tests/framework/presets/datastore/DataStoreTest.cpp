@@ -38,13 +38,13 @@ TEST_F (DataStoreTest, AFlushWaitsForTwoHundredEntriesAndWritesThemInOneTransact
 {
     for (int i = 0; i < 199; i++)
         store->add (item ("x"));
-    store->flush (false);
+    EXPECT_TRUE (store->flush (false));
     EXPECT_EQ (store->countQueued (), 199);
     EXPECT_EQ (recorder ().creations, 0);
     EXPECT_TRUE (recorder ().events.empty ());
 
     store->update (item ("y"));
-    store->flush (false);
+    EXPECT_TRUE (store->flush (false));
     EXPECT_EQ (store->countQueued (), 0);
     const auto& events = recorder ().events;
     ASSERT_GE (events.size (), 5u);
@@ -58,7 +58,7 @@ TEST_F (DataStoreTest, AFlushWaitsForTwoHundredEntriesAndWritesThemInOneTransact
 
 TEST_F (DataStoreTest, AForcedFlushOfEmptyQueuesMakesNoStore)
 {
-    store->flush (true);
+    EXPECT_TRUE (store->flush (true));
     EXPECT_EQ (recorder ().creations, 0);
     EXPECT_TRUE (recorder ().events.empty ());
 }
@@ -73,7 +73,7 @@ TEST_F (DataStoreTest, InsertsGoBeforeUpdatesAndUpdatesBeforeRemovals)
     store->update (both);
     store->add (gone);
     store->remove (gone);
-    store->flush (true);
+    EXPECT_TRUE (store->flush (true));
 
     const std::vector<std::string> expected = {
         "open",          "registerClass DataItem 3", "addIndex DataItem url 1", "begin",

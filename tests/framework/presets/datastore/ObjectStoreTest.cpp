@@ -203,7 +203,7 @@ TEST_F (ObjectStoreTest, EveryValueKindComesBack)
 
     store->add (item);
     store->add (counted);
-    store->flush (true);
+    EXPECT_TRUE (store->flush (true));
     EXPECT_NE (item->getStoreID (), 0);
 
     auto iterator = adopt (store->query (StoreTestItem::metaClass, nullptr));
@@ -241,7 +241,7 @@ TEST_F (ObjectStoreTest, AQueryYieldsTheClassAndItsSubclasses)
     store->add (makeItem ("base", 1, ""));
     store->add (makeItem ("sub", 2, "", StoreTestSubItem::metaClass));
     store->add (AutoPtr<DataItem> (new FloatCountItem));
-    store->flush (true);
+    EXPECT_TRUE (store->flush (true));
 
     EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "base,sub");
     EXPECT_EQ (titles (*store, StoreTestSubItem::metaClass, nullptr), "sub");
@@ -266,7 +266,7 @@ TEST_F (ObjectStoreTest, EveryExpressionKindSelectsWhatItSays)
     int64 number = 0;
     for (auto [title, note] : notes)
         store->add (makeItem (title, number++, note));
-    store->flush (true);
+    EXPECT_TRUE (store->flush (true));
 
     auto like = [] (const char* pattern) { return [pattern] { return createLikeExpression ("note", String (pattern)); }; };
     auto n = [] (int64 value) { return Variant (value); };
@@ -309,7 +309,7 @@ TEST_F (ObjectStoreTest, CollectValuesAnswersEachValueOnce)
     auto store = openStore ();
     for (auto [title, note] : {std::pair {"a", "x"}, {"b", "y"}, {"c", "x"}, {"d", "z"}})
         store->add (makeItem (title, 1, note));
-    store->flush (true);
+    EXPECT_TRUE (store->flush (true));
 
     auto collect = [&] (const char* member, IExpression* expression) {
         auto values = makeAuto<VariantVectorTemplate<Variant>> ();
@@ -339,7 +339,7 @@ TEST_F (ObjectStoreTest, AnObjectRemovedBetweenTwoStepsIsSkipped)
     store->add (makeItem ("first", 1, ""));
     store->add (second);
     store->add (makeItem ("third", 3, ""));
-    store->flush (true);
+    EXPECT_TRUE (store->flush (true));
 
     auto iterator = adopt (store->query (StoreTestItem::metaClass, nullptr));
     ASSERT_TRUE (iterator);
@@ -347,7 +347,7 @@ TEST_F (ObjectStoreTest, AnObjectRemovedBetweenTwoStepsIsSkipped)
     ASSERT_TRUE (first);
     EXPECT_EQ (first->getTitle (), String ("first"));
     store->remove (second);
-    store->flush (true);
+    EXPECT_TRUE (store->flush (true));
     auto* next = static_cast<DataItem*> (iterator->next ());
     ASSERT_TRUE (next);
     EXPECT_EQ (next->getTitle (), String ("third"));
@@ -360,11 +360,11 @@ TEST_F (ObjectStoreTest, UpdatesReplaceTheMembersAndObjectsOutliveTheStore)
     auto store = openStore ();
     auto item = makeItem ("before", 1, "old");
     store->add (item);
-    store->flush (true);
+    EXPECT_TRUE (store->flush (true));
     item->setTitle (String ("after"));
     item->note = String ("new");
     store->update (item);
-    store->flush (true);
+    EXPECT_TRUE (store->flush (true));
     auto newNote = adopt (createEqualExpression ("note", Variant (String ("new"), true)));
     EXPECT_EQ (titles (*store, StoreTestItem::metaClass, newNote), "after");
 
@@ -372,7 +372,7 @@ TEST_F (ObjectStoreTest, UpdatesReplaceTheMembersAndObjectsOutliveTheStore)
     auto never = makeItem ("never", 9, "");
     store->update (never);
     store->add (makeItem ("added", 2, ""));
-    store->flush (true);
+    EXPECT_TRUE (store->flush (true));
     EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "after,added");
 
     auto iterator = adopt (store->query (StoreTestItem::metaClass, nullptr));
@@ -414,7 +414,7 @@ TEST_F (ObjectStoreTest, ADamagedFileIsKeptAsideAndOthersFilesAreNeverWritten)
         auto store = openStore (root + "/work/store/full.db");
         for (int i = 0; i < 300; i++)
             store->add (makeItem ("item with a long enough title to fill pages", i, "note"));
-        store->flush (true);
+        EXPECT_TRUE (store->flush (true));
     }
     const std::string full = readWholeFile (root + "/work/store/full.db");
     ASSERT_GT (full.size (), 8192u);
@@ -454,7 +454,7 @@ TEST_F (ObjectStoreTest, ADamagedFileIsKeptAsideAndOthersFilesAreNeverWritten)
         {
             auto store = openStore (path);
             store->add (makeItem ("new", 1, ""));
-            store->flush (true);
+            EXPECT_EQ (store->flush (true), c.keptAside);     // a refused file takes nothing
             EXPECT_EQ (store->countQueued (), 0);
             EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), c.keptAside ? "new" : "(null)");
             // Opened again, the fresh store is sound and says nothing more.
@@ -487,7 +487,7 @@ TEST_F (ObjectStoreTest, ADamagedFileIsKeptAsideAndOthersFilesAreNeverWritten)
     std::ofstream (empty).close ();
     auto store = openStore (empty);
     store->add (makeItem ("kept", 1, ""));
-    store->flush (true);
+    EXPECT_TRUE (store->flush (true));
     EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "kept");
 }
 
@@ -623,7 +623,7 @@ TEST_F (ObjectStoreTest, AnObjectOfManyRowsLoadsInTimeOfItsSize)
     auto wide = makeAuto<WideItem> ();
     wide->width = 200000;       // a member lookup that walks the members costs 2 * 10^10 steps here
     store->add (wide);
-    store->flush (true);
+    EXPECT_TRUE (store->flush (true));
     auto iterator = adopt (store->query (WideItem::metaClass, nullptr));
     ASSERT_TRUE (iterator);
     auto* back = static_cast<WideItem*> (iterator->next ());
@@ -663,7 +663,7 @@ TEST_F (ObjectStoreTest, TheSqliteCommandReadsWhatWasStored)
         url.setUrl (String ("file:///p/q.preset"), IUrl::kFile);
         item->setUrl (url);
         store->add (item);
-        store->flush (true);
+        EXPECT_TRUE (store->flush (true));
     }
     std::string output;
     ASSERT_EQ (Testing::runCommand ("sqlite3 '" + databasePath + "' 'PRAGMA integrity_check'", output), 0);

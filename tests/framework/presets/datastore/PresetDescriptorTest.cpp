@@ -50,7 +50,7 @@ TEST_F (PresetDescriptorTest, EveryMemberComesBackFromTheStore)
     const uint32 written = descriptor->peekData ()->getSize ();
     EXPECT_GT (written, 0u);
     dataStore->add (descriptor);
-    dataStore->flush (true);
+    EXPECT_TRUE (dataStore->flush (true));
 
     auto back = readBack (url);
     ASSERT_TRUE (back);
@@ -94,7 +94,7 @@ TEST_F (PresetDescriptorTest, MissingMetaAndValuesOfOtherKindsReadAsEmpty)
     auto stored = makeAuto<PresetDescriptor> ();
     stored->assign (*preset, fileUrl ("Kick.preset"), DateTime ());
     dataStore->add (stored);
-    dataStore->flush (true);
+    EXPECT_TRUE (dataStore->flush (true));
     dataStore = nullptr;
     sql ("UPDATE tyx_members SET value = 5 WHERE name = 'category'; UPDATE tyx_members SET value = NULL WHERE name = 'data'");
     SetUpStoreAgain ();
@@ -141,7 +141,7 @@ TEST_F (PresetDescriptorTest, ALocationKeepsNoStateAndCopiesShare)
     AutoPtr<Object> copy (location->clone ());
     EXPECT_EQ (static_cast<PresetLocation*> (copy.get ())->getState (), 3);
     dataStore->add (location);
-    dataStore->flush (true);
+    EXPECT_TRUE (dataStore->flush (true));
 
     auto iterator = adopt (dataStore->query (PresetLocation::metaClass, nullptr));
     ASSERT_TRUE (iterator);
@@ -155,7 +155,7 @@ TEST_F (PresetDescriptorTest, ALocationKeepsNoStateAndCopiesShare)
     auto descriptor = makeAuto<PresetDescriptor> ();
     descriptor->assign (*preset, fileUrl ("P.preset"), DateTime ());
     dataStore->add (descriptor);
-    dataStore->flush (true);
+    EXPECT_TRUE (dataStore->flush (true));
     AutoPtr<Object> twin (descriptor->clone ());
     auto* other = static_cast<PresetDescriptor*> (twin.get ());
     EXPECT_EQ (other->peekData (), descriptor->peekData ());

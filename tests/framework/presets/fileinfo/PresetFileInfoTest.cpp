@@ -6,7 +6,7 @@
 #include "presets/model/PresetHandler.h"
 #include "presets/packages/PresetFile.h"
 #include "presets/packages/PresetFileAttributeHandler.h"
-#include "presets/packages/PresetMetaAttributes.h"
+#include "presets/model/PresetMetaAttributes.h"
 #include "presets/packages/PresetPackageHandler.h"
 #include "presets/registry/PresetFileRegistry.h"
 #include "framework/presets/PresetFileFolder.h"

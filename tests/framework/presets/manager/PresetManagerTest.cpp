@@ -4,7 +4,7 @@
 #include "presets/manager/PresetManager.h"
 #include "presets/model/ObjectPreset.h"
 #include "presets/model/PresetHandler.h"
-#include "presets/packages/PresetMetaAttributes.h"
+#include "presets/model/PresetMetaAttributes.h"
 #include "presets/registry/PresetFileRegistry.h"
 #include "support/MessageRecorder.h"
 #include "support/Printers.h"

@@ -1,7 +1,7 @@
 #include "core/kernel/Kernel.h"
 #include "core/streams/MemoryStream.h"
 #include "presets/model/ObjectPreset.h"
-#include "presets/packages/PresetMetaAttributes.h"
+#include "presets/model/PresetMetaAttributes.h"
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/SystemModule.h"
 #include "support/TextStorable.h"

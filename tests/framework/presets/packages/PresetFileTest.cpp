@@ -8,7 +8,7 @@
 #include "presets/packages/PresetFile.h"
 #include "presets/packages/PresetFileAttributeHandler.h"
 #include "presets/packages/PresetFileType.h"
-#include "presets/packages/PresetMetaAttributes.h"
+#include "presets/model/PresetMetaAttributes.h"
 #include "presets/packages/PresetPackageHandler.h"
 #include "framework/presets/PresetFileFolder.h"
 #include "support/InflatingZip.h"
@@ -374,6 +374,22 @@ TEST_F (PresetPackageHandlerTest, AContentFolderChangeMovesTheWriteLocation)
     Message other ("SomethingElse", Variant (content->asUnknown ()));
     system.signal (other);
     EXPECT_TRUE (handler->getDefaultWriteLocation ().isEqualUrl (expected, true));
+}
+
+TEST_F (PresetPackageHandlerTest, AnAddedReadLocationIsReadAfterTheStandardOnesWithItsSubFolders)
+{
+    auto handler = makeAuto<PresetPackageHandler> ();
+    Url extra;
+    extra.fromPOSIXPath ((root + "/work/extra").c_str (), IUrl::kFolder);
+    handler->addReadLocation (extra);
+
+    auto info = meta ("Acme", "Synth");
+    Url added, none;
+    ASSERT_TRUE (handler->getReadLocation (added, info, 2));
+    extra.descend (String ("Acme"), IUrl::kFolder);
+    extra.descend (String ("Synth"), IUrl::kFolder);
+    EXPECT_TRUE (added.isEqualUrl (extra, true)) << pathText (added);
+    EXPECT_FALSE (handler->getReadLocation (none, info, 3));
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "presets/model/Preset.h"
 #include "presets/model/PresetHandler.h"
 #include "presets/packages/PresetFileType.h"
-#include "presets/packages/PresetMetaAttributes.h"
+#include "presets/model/PresetMetaAttributes.h"
 #include "presets/packages/PresetPackageHandler.h"
 #include "presets/registry/PresetFileRegistry.h"
 #include "presets/registry/PresetFileRegistryDelegate.h"
