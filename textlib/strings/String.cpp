@@ -47,6 +47,28 @@ private:
 } // namespace
 
 //------------------------------------------------------------------------------------------------------------
+// comparison
+
+bool String::operator== (const char* asciiText) const
+{
+    // Names are compared with literals many times over (element names while a theme or a document is read):
+    // plain ASCII is matched unit by unit without making a text. Bytes above 0x7F go through the conversion,
+    // whose answer for them is the one callers have always had.
+    if (!asciiText)
+        return isEmpty ();
+    size_t count = 0;
+    for (; asciiText[count] != 0; count++)
+        if (static_cast<unsigned char> (asciiText[count]) >= 0x80)
+            return compare (String (asciiText)) == 0;
+    if (count != static_cast<size_t> (length ()))
+        return false;
+    for (size_t i = 0; i < count; i++)
+        if (text->charAt (static_cast<int32> (i)) != static_cast<unsigned char> (asciiText[i]))
+            return false;
+    return true;
+}
+
+//------------------------------------------------------------------------------------------------------------
 // construction
 
 String::String ()

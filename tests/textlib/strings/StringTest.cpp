@@ -167,6 +167,45 @@ TEST (String, ComparesWithAndWithoutCase)
     EXPECT_TRUE (String ("a") < String ("b"));
 }
 
+TEST (String, EqualsALiteralExactlyAsItsConvertedText)
+{
+    const uchar withZero[] = {'a', 0, 'b'};
+    const String embeddedZero = String ().appendChars (withZero, 3);
+    const String shortened = String ("abc").truncate (2);   // a text whose store is longer than its length
+    struct Row
+    {
+        String text;
+        const char* literal;
+        bool equal;
+    };
+    const Row rows[] = {
+        {String ("name"), "name", true},
+        {String ("name"), "namE", false},
+        {String ("name"), "nam", false},
+        {String ("nam"), "name", false},
+        {String ("Name"), "name", false},
+        {String (), "", true},
+        {String (), nullptr, true},
+        {String ("a"), nullptr, false},
+        {String ("a"), "", false},
+        {embeddedZero, "a", false},
+        {shortened, "ab", true},
+        {shortened, "abc", false},
+        {fromUTF8 ("\xC3\xA9"), "\xC3\xA9", false},      // U+00E9 against its UTF-8 bytes
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE (row.literal ? row.literal : "(null)");
+        EXPECT_EQ (row.text == row.literal, row.equal);
+        EXPECT_EQ (row.text != row.literal, !row.equal);
+    }
+
+    // Bytes above 0x7F: the answer is the conversion's, whatever it makes of them.
+    for (const char* literal : {"ab\xFF", "\x80", "a\xC3\xA9"})
+        for (const String& text : {String ("ab"), String (), fromUTF8 ("a\xC3\xA9"), String (literal)})
+            EXPECT_EQ (text == literal, text.compare (String (literal)) == 0) << literal;
+}
+
 TEST (String, FindsFirstAndLastPositions)
 {
     String s ("one two one");

@@ -3,6 +3,8 @@
 #include "tyx/strings/ICString.h"
 #include "tyx/strings/IString.h"
 
+#include <cstring>
+
 namespace Tyx {
 
 class MutableCString;
@@ -36,8 +38,8 @@ public:
     bool operator== (const CString& other) const { return compare (other) == 0; }
     bool operator!= (const CString& other) const { return compare (other) != 0; }
     bool operator< (const CString& other) const { return compare (other) < 0; }
-    bool operator== (const char* other) const { return compare (CString (other)) == 0; }
-    bool operator!= (const char* other) const { return compare (CString (other)) != 0; }
+    bool operator== (const char* other) const { return std::strcmp (str (), other ? other : "") == 0; }
+    bool operator!= (const char* other) const { return !(*this == other); }
 
     ICString* getBuffer () const { return buffer; }                        ///< borrowed; null for a plain literal
 

@@ -58,7 +58,7 @@ public:
     bool operator== (const String& other) const { return compare (other) == 0; }    ///< case-sensitive equality
     bool operator!= (const String& other) const { return compare (other) != 0; }    ///< case-sensitive inequality
     bool operator< (const String& other) const { return compare (other) < 0; }      ///< code-unit order
-    bool operator== (const char* asciiText) const { return compare (String (asciiText)) == 0; } ///< equals an ASCII text
+    bool operator== (const char* asciiText) const;                                   ///< equals an ASCII text
     bool operator!= (const char* asciiText) const { return !(*this == asciiText); }            ///< differs from an ASCII text
 
     // changing (each returns the String unless a result is named)
