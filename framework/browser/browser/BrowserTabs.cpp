@@ -424,7 +424,8 @@ bool BrowserTabs::onAscendRoot (const CommandMsg& message)
 
 bool BrowserTabs::onResetRoot (const CommandMsg& message)
 {
-    const bool available = (browser.options & Browser::kRootNavigation) && browser.getRootNode () != browser.getDefaultRoot ();
+    const bool available =
+        (browser.options & Browser::kRootNavigation) && browser.getRootNode () != browser.getDefaultRoot ();
     if (available && !message.isCheckOnly ())
         browser.setRootNode (browser.getDefaultRoot (), true, true);
     return available;

@@ -69,7 +69,7 @@ public:
     /// Loads the tabs from the settings section.
     void restoreFromSettings ();
     int32 countStates () const { return states.count (); }
-    BrowserState* getState (int32 index) const;     ///< borrowed; null outside the tabs
+    BrowserState* getState (int32 index) const; ///< borrowed; null outside the tabs
     BrowserState* getCurrentState () const { return currentState; }
     bool isRestoredFromSettings () const { return restoredFromSettings; }
     /// The settings section of the tabs: "Browser." + the browser's name.
@@ -90,11 +90,11 @@ public:
 
 private:
     Browser& browser;
-    ObjectArray states {10};                ///< the tabs; owns them
-    BrowserState* currentState = nullptr;   ///< one of states, or null
+    ObjectArray states {10};              ///< the tabs; owns them
+    BrowserState* currentState = nullptr; ///< one of states, or null
     bool restoredFromSettings = false;
-    bool restoring = false;                 ///< a tab is being applied to the views
-    AutoPtr<SettingsSaver> settingsSaver;   ///< registered between the browser's initialize and terminate
+    bool restoring = false;               ///< a tab is being applied to the views
+    AutoPtr<SettingsSaver> settingsSaver; ///< registered between the browser's initialize and terminate
 
     /// The browser's "browserStates" parameter (a list of the tabs).
     IParameter* getStatesParameter () const;
@@ -110,7 +110,7 @@ private:
 class BrowserTabs::SettingsSaver : public Tyx::SettingsSaver
 {
 public:
-    explicit SettingsSaver (BrowserTabs* tabs) : tabs (tabs) {}   ///< not retained: the tabs own it
+    explicit SettingsSaver (BrowserTabs* tabs) : tabs (tabs) {} ///< not retained: the tabs own it
 
     // ISettingsSaver
     void restore (Settings& settings) override;
