@@ -5,7 +5,7 @@
 // written. A store opens or is refused; nothing crashes, leaks or costs more than its size. The mutation changes
 // one row and writes the database again (see SqliteMutation.h), so the rows reach the object store's reader.
 
-#include "FuzzSupport.h"
+#include "PresetFuzzSupport.h"
 #include "SqliteMutation.h"
 #include "core/containers/Iterator.h"
 #include "core/url/Url.h"
@@ -19,29 +19,10 @@
 
 #include <vector>
 
-namespace {
-
-/// A registry of the package handler, its one location in the scratch folder: what updateLocations compares.
-Tyx::PresetFileRegistry& registry ()
-{
-    static Tyx::PresetFileRegistry* made = [] {
-        auto* handler = Tyx::PresetPackageHandler::instance ();
-        Tyx::Url location;
-        location.fromPOSIXPath ((Tyx::Fuzzing::scratchFolder () + "/Presets/").c_str (), Tyx::IUrl::kFolder);
-        handler->setWriteLocation (location);
-        auto* presets = new Tyx::PresetFileRegistry;
-        presets->addHandler (handler, true);
-        return presets;
-    }();
-    return *made;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     Tyx::Fuzzing::homeInScratch ();
-    (void) registry ();
+    (void) Tyx::Fuzzing::presetRegistry ();
     return 0;
 }
 
@@ -95,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             (void) below->next ();
         store.remove (urls.back ());
     }
-    AutoPtr<HoldingIterator> compared = adopt (store.updateLocations (registry ()));
+    AutoPtr<HoldingIterator> compared = adopt (store.updateLocations (Tyx::Fuzzing::presetRegistry ()));
     // A damaged input may well leave the store refusing the writes; the data store says so, and what is tried
     // here is that nothing crashes on the way.
     (void) dataStore->flush (true);

@@ -4,7 +4,7 @@
 // then the records queried. A scan records what it can read and passes over the rest; nothing crashes, leaks,
 // follows a link out of the tree or loops.
 
-#include "FuzzSupport.h"
+#include "PresetFuzzSupport.h"
 #include "ScanInput.h"
 #include "core/url/Url.h"
 #include "presets/attributes/FileAttributeStore.h"
@@ -16,35 +16,11 @@
 #include "presets/store/PresetStore.h"
 #include "presets/store/PresetStoreSynchronizer.h"
 
-namespace {
-
-std::string treeFolder ()
-{
-    return Tyx::Fuzzing::scratchFolder () + "/Presets";
-}
-
-/// The package handler, its location the tree, as the process-wide registry has it after start-up.
-Tyx::PresetFileRegistry& registry ()
-{
-    static Tyx::PresetFileRegistry* made = [] {
-        auto* handler = Tyx::PresetPackageHandler::instance ();
-        Tyx::Url location;
-        location.fromPOSIXPath ((treeFolder () + "/").c_str (), Tyx::IUrl::kFolder);
-        handler->setWriteLocation (location);
-        auto* presets = new Tyx::PresetFileRegistry;
-        presets->addHandler (handler, true);
-        return presets;
-    }();
-    return *made;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     Tyx::Fuzzing::homeInScratch ();
     Tyx::FileAttributeStore::instance ()->registerHandler (new Tyx::PresetFileAttributeHandler);
-    (void) registry ();
+    (void) Tyx::Fuzzing::presetRegistry ();
     return 0;
 }
 
@@ -53,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     using namespace Tyx;
     namespace Scan = Fuzzing::ScanInput;
     std::error_code ignored;
-    std::filesystem::remove_all (treeFolder (), ignored);
-    std::filesystem::create_directories (treeFolder (), ignored);
+    std::filesystem::remove_all (Tyx::Fuzzing::presetsFolder (), ignored);
+    std::filesystem::create_directories (Tyx::Fuzzing::presetsFolder (), ignored);
     std::filesystem::remove_all (Fuzzing::scratchFolder () + "/store", ignored);
     std::filesystem::create_directories (Fuzzing::scratchFolder () + "/store", ignored);
     Url location;
@@ -64,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     auto scan = [&] {
         PresetStore store (*dataStore);
-        PresetStoreSynchronizer (store, registry ()).run (nullptr, false);
+        PresetStoreSynchronizer (store, Tyx::Fuzzing::presetRegistry ()).run (nullptr, false);
     };
     Scan::Reader input (data, size);
     int scans = 0;
@@ -88,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                 operand = std::string (1, char (*step));
         if (!name || !operand)
             break;
-        Scan::apply (kind, treeFolder (), *name, *operand);
+        Scan::apply (kind, Tyx::Fuzzing::presetsFolder (), *name, *operand);
     }
     scan ();
 

@@ -113,9 +113,9 @@ public:
     /// Expands or collapses the node's tree item in the tree view.
     void expandNode (BrowserNode* node, bool expand);
     /// Asks the node to open itself, else focuses it unless the list shows it already.
-    virtual bool openNode (BrowserNode* node);
+    bool openNode (BrowserNode* node) override;
     /// The focus hook: commands follow the focus, the search takes the node's provider, "nodeFocused" goes out.
-    virtual void onNodeFocused (BrowserNode* node);
+    void onNodeFocused (BrowserNode* node) override;
     /// A click on a detail cell of a node's row; not handled here.
     virtual bool onNodeDetailClicked (BrowserNode* node, const CString& columnId, const ItemClickInfo& info);
     virtual bool canSelectNode (BrowserNode*) { return true; }

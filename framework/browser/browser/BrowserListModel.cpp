@@ -39,8 +39,7 @@ BrowserNode* BrowserListModel::resolveNode (const ItemIndex& item)
 bool BrowserListModel::onItemFocused (const ItemIndex& item)
 {
     BrowserNode* focused = resolveNode (item);
-    // the host of a node that a browser shows is that browser
-    auto* owner = focused ? dynamic_cast<Browser*> (focused->getBrowser ()) : nullptr;
+    INodeHost* owner = focused ? focused->getBrowser () : nullptr;
     if (!owner || focused->isFolder ())
         return false;
     owner->onNodeFocused (focused);

@@ -117,7 +117,7 @@ bool BrowserModelBase::onItemDetailClicked (const ItemIndex& item, int32 column,
 bool BrowserModelBase::openItem (const ItemIndex& item)
 {
     BrowserNode* node = resolveNode (item);
-    auto* owner = node ? dynamic_cast<Browser*> (node->getBrowser ()) : nullptr;
+    INodeHost* owner = node ? node->getBrowser () : nullptr;
     return owner && owner->openNode (node);
 }
 

@@ -51,6 +51,10 @@ public:
     virtual void collectNodes (Container& nodes, IUnknownList& selection) = 0;
     virtual IItemView* getTreeView () const = 0;    ///< the view showing the tree, or null
     virtual IItemView* getListView () const = 0;    ///< the view showing a folder's nodes, or null
+    /// Asks the node to open itself, else focuses it; true when something was done.
+    virtual bool openNode (BrowserNode* node) = 0;
+    /// A node of one of the host's views took the focus.
+    virtual void onNodeFocused (BrowserNode* node) = 0;
 
     static constexpr UIDBytes iid = uidFromText ("{c3f0a4d2-5e7b-4b19-9a61-2d8e47f0b5c3}");
 };

@@ -1,6 +1,7 @@
 #include "presets/datastore/DataStore.h"
 
 #include "presets/datastore/DataItem.h"
+#include "presets/datastore/StoreTransaction.h"
 
 #include "core/kernel/GuiThread.h"
 #include "tyx/core/containers/IArrayObject.h"
@@ -257,13 +258,13 @@ bool DataStore::flush (bool force)
             keepForLater ();
         return false;
     }
-    const tresult begun = objectStore->beginTransaction ();
-    if (begun == kResultFalse)
+    StoreTransaction transaction (*objectStore);
+    if (transaction.getBeginResult () == kResultFalse)
     {
         keepForLater ();
         return false;
     }
-    if (begun != kResultOk)
+    if (!transaction.isBegun ())
     {
         emptyQueues ();
         return false;
@@ -278,8 +279,8 @@ bool DataStore::flush (bool force)
     writeAll (insertQueue, &IObjectStore::insert);
     writeAll (updateQueue, &IObjectStore::update);
     writeAll (removeQueue, &IObjectStore::remove);
-    const tresult committed = objectStore->commit ();
-    if (committed == kResultFalse)
+    const bool written = transaction.commit ();
+    if (transaction.getCommitResult () == kResultFalse)
     {
         // Nothing was written and every object has its identifier back: the same queues go again next time.
         keepForLater ();
@@ -287,7 +288,7 @@ bool DataStore::flush (bool force)
     }
     emptyQueues ();
     retryTimer.stopTimer ();
-    if (committed == kResultOk)
+    if (written)
     {
         inUseReported = false;
         return true;

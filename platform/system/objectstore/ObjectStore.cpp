@@ -531,6 +531,15 @@ tresult ObjectStore::commit ()
     return kResultFailed;
 }
 
+tresult ObjectStore::rollbackTransaction ()
+{
+    std::lock_guard<std::recursive_mutex> guard (lock);
+    if (!connection || !inTransaction)
+        return kResultFailed;
+    rollback ();
+    return kResultOk;
+}
+
 void ObjectStore::hand (IPersistentObject& object, int64 previousID)
 {
     AutoPtr<IPersistentObject> held;

@@ -73,6 +73,7 @@ public:
     IUnknownIterator* query (ITypeInfo& type, Persistence::IExpression* expression) override;
     tresult collectValues (IMutableArray& values, ITypeInfo& type, const char* member,
                            Persistence::IExpression* expression) override;
+    tresult rollbackTransaction () override;
 
     /// The stored object with that identifier, made by its class and filled (a new reference), or null when it
     /// is gone or its class is not registered.

@@ -128,6 +128,7 @@ public:
             values.append (value);
         return kResultOk;
     }
+    tresult rollbackTransaction () override { return record ("rollback"), kResultOk; }
 
 private:
     static void record (const std::string& event) { StoreRecorder::get ().events.push_back (event); }

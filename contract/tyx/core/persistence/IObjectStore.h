@@ -80,6 +80,9 @@ public:
     /// Appends each distinct value of the member among the matching objects.
     virtual tresult collectValues (IMutableArray& values, ITypeInfo& type, const char* member,
                                    IExpression* expression) = 0;
+    /// Drops everything written since beginTransaction; every object written in it has its identifier of before
+    /// again. kResultFailed when no transaction is open.
+    virtual tresult rollbackTransaction () = 0;
 
     static constexpr UIDBytes iid = uidFromText ("{FF804C0C-5178-4732-862E-D779896806DE}");
 };

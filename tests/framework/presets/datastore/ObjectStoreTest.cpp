@@ -3,6 +3,7 @@
 #include "core/streams/MemoryStream.h"
 #include "presets/datastore/DataItem.h"
 #include "presets/datastore/DataStore.h"
+#include "presets/datastore/StoreTransaction.h"
 #include "support/TreeFolders.h"
 #include "support/FileTestFolder.h"
 #include "support/OutsideTool.h"
@@ -614,6 +615,40 @@ TEST_F (ObjectStoreTest, RegistrationsThatCannotBeWrittenAreRolledBackAndCostNoO
     ASSERT_EQ (Testing::runCommand ("sqlite3 " + Testing::shellQuoted (databasePath)
                                         + " 'SELECT count (*) FROM tyx_classes WHERE name = \"WideItem\"'", output), 0);
     EXPECT_EQ (output, "0\n");
+}
+
+TEST_F (ObjectStoreTest, ATransactionEndedWithoutCommitWritesNothingAndGivesTheIdentifiersBack)
+{
+    auto store = openStore ();
+    Persistence::IObjectStore* objects = store->getStore ();
+    ASSERT_NE (objects, nullptr);
+    auto kept = makeItem ("kept", 1, "");
+    {
+        StoreTransaction transaction (*objects);
+        ASSERT_TRUE (transaction.isBegun ());
+        ASSERT_EQ (objects->insert (*kept), kResultOk);
+        ASSERT_TRUE (transaction.commit ());
+    }
+    const int64 keptID = kept->getStoreID ();
+    ASSERT_NE (keptID, 0);
+
+    auto dropped = makeItem ("dropped", 2, "");
+    {
+        StoreTransaction transaction (*objects);
+        ASSERT_TRUE (transaction.isBegun ());
+        ASSERT_EQ (objects->insert (*dropped), kResultOk);
+        EXPECT_NE (dropped->getStoreID (), 0);
+        ASSERT_EQ (objects->remove (*kept), kResultOk);
+    }   // left without commit
+    EXPECT_EQ (dropped->getStoreID (), 0);
+    EXPECT_EQ (kept->getStoreID (), keptID);
+    EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "kept");
+
+    // The rolled-back transaction is over: the next one begins.
+    StoreTransaction next (*objects);
+    EXPECT_TRUE (next.isBegun ());
+    EXPECT_TRUE (next.commit ());
+    EXPECT_FALSE (next.commit ()) << "a transaction commits once";
 }
 
 TEST_F (ObjectStoreTest, AnObjectOfManyRowsLoadsInTimeOfItsSize)
