@@ -13,6 +13,7 @@
 #include "app/dragdrop/IDataTarget.h"
 #include "browser/search/ISearchProvider.h"
 #include "browser/search/SearchComponent.h"
+#include "core/attributes/Storage.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/gui/IContainerView.h"
 #include "tyx/gui/GuiModule.h"
@@ -59,9 +60,9 @@ Browser::Browser (const String& name, const String& title) : Component (name, ti
 }
 
 Browser::Browser (const Browser& other)
-    : Component (other), INavigationServer (), CommandDispatcher<Browser> (), options (other.options),
+    : Component (other), INavigationServer (), options (other.options),
       formName (other.formName), treeContainerStyle (other.treeContainerStyle), treeItemStyle (other.treeItemStyle),
-      listItemStyle (other.listItemStyle), states (5)
+      listItemStyle (other.listItemStyle)
 {
     // the component copy shares the other's parameters, whose controller is the other browser
     IParameter* otherZoom = other.findParameterByTag (kItemZoomTag);
@@ -89,22 +90,12 @@ Browser::Browser (const Browser& other)
     setColumns (other.columns);
     searchProviderOverride = other.searchProviderOverride;
     treeViewDelegate = other.treeViewDelegate;
-    for (int32 index = 0; index < other.states.count (); ++index)
-    {
-        auto* copy = static_cast<BrowserState*> (other.states.at (index)->clone ());
-        const bool wasCurrent = other.states.at (index) == other.currentState;
-        addState (copy);
-        if (wasCurrent)
-            currentState = copy;
-    }
-    if (currentState)
-        setStatesIndex (states.indexOf (currentState));
+    tabs.cloneTabs (other.tabs);
 }
 
 void Browser::construct ()
 {
     rootChain.setOwnsObjects (true);
-    states.setOwnsObjects (true);
     if (IPlugInManager* plugIns = GetPlugInManager ())
     {
         IItemTree* made = nullptr;
@@ -118,6 +109,24 @@ void Browser::construct ()
     parameters.addList (CString ("browserStates"), kBrowserStatesTag);
     if (IParameter* zoom = parameters.addFloat (CString ("itemZoom"), kItemZoomTag, 1.0, 2.0))
         zoom->setPrecision (10);
+}
+
+bool Browser::load (const Storage& storage)
+{
+    return tabs.loadStates (storage.getAttributes ());
+}
+
+bool Browser::save (const Storage& storage) const
+{
+    // the current tab is captured first; the tabs belong to this browser, not to its callers' constness
+    auto& self = const_cast<Browser&> (*this);
+    self.tabs.saveCurrentState (nullptr);
+    return tabs.saveStates (storage.getAttributes ());
+}
+
+tresult Browser::appendContextMenu (IMenu& menu)
+{
+    return tabs.appendContextMenu (menu);
 }
 
 Object* Browser::clone () const
@@ -137,15 +146,10 @@ tresult Browser::queryInterface (UIDRef iid, void** object)
 Browser::~Browser ()
 {
     detachSignals ();
-    if (settingsSaver)
-    {
-        // a browser dropped without terminate must not stay registered with the process-wide settings
-        Settings::instance ().removeSaver (settingsSaver);
-        settingsSaver = nullptr;
-    }
+    // a browser dropped without terminate must not stay registered with the process-wide settings
+    tabs.unregisterSaver ();
     releaseModels ();
-    currentState = nullptr;
-    states.removeAll ();
+    tabs.removeAll ();
     rootChain.removeAll ();
     itemTree = nullptr;
 }
@@ -456,7 +460,7 @@ void Browser::notify (ISubject* subject, IMessage& message)
         const bool wasRestoring = gui && gui->isRestoring ();
         if (gui)
             gui->setRestoring (true);
-        if ((options & kSaveTabs) && !restoredFromSettings)
+        if ((options & kSaveTabs) && !tabs.isRestoredFromSettings ())
             restoreFromSettings ();
         else
             restoreCurrentState ();
@@ -590,21 +594,13 @@ IView* Browser::createView (const CString& name, const Variant& data, const Rect
 
 tresult Browser::initialize (IUnknown* newContext)
 {
-    if (!settingsSaver)
-    {
-        settingsSaver = makeAuto<SettingsSaver> (this);
-        Settings::instance ().addSaver (settingsSaver);
-    }
+    tabs.registerSaver ();
     return Component::initialize (newContext);
 }
 
 tresult Browser::terminate ()
 {
-    if (settingsSaver)
-    {
-        Settings::instance ().removeSaver (settingsSaver);
-        settingsSaver = nullptr;
-    }
+    tabs.unregisterSaver ();
     releaseModels ();
     resetTree ();
     return Component::terminate ();
@@ -712,7 +708,7 @@ bool Browser::interpretCommand (const CommandMsg& message)
             activity = UnknownPtr<IActivity> (window);
     if (!activity || !activity->isActive ())
         return false;
-    if (dispatchCommand (message))
+    if (tabs.dispatchCommand (message))
         return true;
 
     if (treeModel && listModel)
@@ -752,8 +748,8 @@ void Browser::refreshAll (bool deferred)
     if (!root)
         return;
     AutoPtr<BrowserState> state;
-    if (currentState)
-        state.share (currentState);
+    if (BrowserState* current = tabs.getCurrentState ())
+        state.share (current);
     else
         state = makeAuto<BrowserState> ();
     saveState (state, nullptr);

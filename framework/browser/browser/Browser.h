@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/commands/CommandDispatcher.h"
 #include "app/components/Component.h"
+#include "browser/browser/BrowserTabs.h"
 #include "browser/browser/INavigationServer.h"
 #include "browser/nodes/BrowserNode.h"
 #include "browser/nodes/INodeHost.h"
@@ -41,8 +41,8 @@ class RootNode;
 /// node shown at the top, which the user can move) with its chain of ancestors, answers node lookups by path
 /// and keeps the item tree current when nodes come, go, change or are rebuilt. It keeps a list of tabs (each a
 /// BrowserState), the current one applied to the views, saved with the component and, with kSaveTabs, in the
-/// application settings.
-class Browser : public Component, public INavigationServer, public INodeHost, public CommandDispatcher<Browser>
+/// application settings; the tabs are a BrowserTabs it owns.
+class Browser : public Component, public INavigationServer, public INodeHost
 {
 public:
     /// A pair of style words of a view (the first, the second).
@@ -81,11 +81,6 @@ public:
     uint32 retain () override { return Component::retain (); }
     uint32 release () override { return Component::release (); }
     Object* clone () const override;                                ///< the copy
-
-    /// The browser's part of the application settings: its tabs in the section "Browser." + its name.
-    class SettingsSaver;
-    /// The "Browser" commands: Ascend Root, Reset Root, New Tab, New Root Tab, Close Tab, Rename Tab, Refresh.
-    static const Row commandTable[];
 
     int32 getOptions () const { return options; }
     void setOptions (int32 value) { options = value; }
@@ -220,6 +215,8 @@ public:
     bool checkCommandCategory (const CString& category) override;
     /// Only while a view of the browser is active: the nodes of the focused view first, then the children.
     bool interpretCommand (const CommandMsg& message) override;
+    /// The "Browser" commands alone, whatever view is active: the tabs' command table.
+    bool dispatchCommand (const CommandMsg& message) { return tabs.dispatchCommand (message); }
 
     bool getProperty (Variant& value, const MemberID& id) override;     ///< "hasSearch"
 
@@ -238,48 +235,27 @@ public:
     bool load (const Storage& storage) override;        ///< the tabs
     bool save (const Storage& storage) const override;  ///< the current tab captured, then the tabs
 
-    // Tabs
-    /// Appends a tab (the caller's reference); one without a name is named with the number of tabs.
-    void addState (BrowserState* state);
-    /// Makes the tab at the index current; false outside the tabs.
-    bool selectTab (int32 index);
-    /// The old tab captures the views, the state becomes current and is applied; false for null.
-    bool setCurrentState (BrowserState* state);
-    /// Takes a tab out; when it was current, the tab now at its index (or the last) is selected.
-    void removeState (BrowserState* state);
-    /// Renames the current tab; the tab bar redraws its captions.
-    void setCurrentTabName (const String& name);
-    /// Captures the views into a state: the paths, and with a tree view its expand state and scroll positions.
-    void saveState (BrowserState* state, ITreeView* treeView);
-    /// Applies a state to the views: the root (with kRootNavigation), the expansion, the focus, the scrolling.
-    void restoreState (BrowserState* state);
-    /// The tabs and the current index into the attributes (and the children's states under "childs").
-    bool saveStates (Attributes& attributes) const;
-    /// Appends the tabs of the attributes and selects the stored index, limited to the tabs.
-    bool loadStates (Attributes& attributes);
-    /// Appends a tab rooted at the node, named with its title.
-    void addTabForNode (BrowserNode* node);
-    /// The current tab captures the views with the tree view.
-    void saveCurrentState (ITreeView* treeView);
-    /// Applies the current tab when a tree view is attached.
-    void restoreCurrentState ();
-    /// Loads the tabs from the settings section.
-    void restoreFromSettings ();
-    int32 countStates () const { return states.count (); }
-    BrowserState* getState (int32 index) const;     ///< borrowed; null outside the tabs
-    BrowserState* getCurrentState () const { return currentState; }
-    bool isRestoredFromSettings () const { return restoredFromSettings; }
-    /// The settings section of the tabs: "Browser." + the component name.
-    String getSettingsPath () const;
-
-    // Command handlers (the check-only bit asks for availability only)
-    bool onAscendRoot (const CommandMsg& message);
-    bool onResetRoot (const CommandMsg& message);
-    bool onNewTab (const CommandMsg& message);
-    bool onNewRootTab (const CommandMsg& message);
-    bool onCloseTab (const CommandMsg& message);
-    bool onRenameTab (const CommandMsg& message);
-    bool onRefresh (const CommandMsg& message);
+    // Tabs (the tab machinery is the owned BrowserTabs)
+    BrowserTabs& getTabs () { return tabs; }
+    const BrowserTabs& getTabs () const { return tabs; }
+    void addState (BrowserState* state) { tabs.addState (state); }
+    bool selectTab (int32 index) { return tabs.selectTab (index); }
+    bool setCurrentState (BrowserState* state) { return tabs.setCurrentState (state); }
+    void removeState (BrowserState* state) { tabs.removeState (state); }
+    void setCurrentTabName (const String& name) { tabs.setCurrentTabName (name); }
+    void saveState (BrowserState* state, ITreeView* treeView) { tabs.saveState (state, treeView); }
+    void restoreState (BrowserState* state) { tabs.restoreState (state); }
+    bool saveStates (Attributes& attributes) const { return tabs.saveStates (attributes); }
+    bool loadStates (Attributes& attributes) { return tabs.loadStates (attributes); }
+    void addTabForNode (BrowserNode* node) { tabs.addTabForNode (node); }
+    void saveCurrentState (ITreeView* treeView) { tabs.saveCurrentState (treeView); }
+    void restoreCurrentState () { tabs.restoreCurrentState (); }
+    void restoreFromSettings () { tabs.restoreFromSettings (); }
+    int32 countStates () const { return tabs.countStates (); }
+    BrowserState* getState (int32 index) const { return tabs.getState (index); }
+    BrowserState* getCurrentState () const { return tabs.getCurrentState (); }
+    bool isRestoredFromSettings () const { return tabs.isRestoredFromSettings (); }
+    String getSettingsPath () const { return tabs.getSettingsPath (); }
 
 protected:
     virtual void onTreeRootCreated () {}
@@ -303,12 +279,10 @@ private:
     StyleWords treeContainerStyle {0, 3};
     StyleWords treeItemStyle {0, 0x4000};
     StyleWords listItemStyle {0, 2};
-    ObjectArray states {10};                ///< the tabs; owns them
-    BrowserState* currentState = nullptr;   ///< one of states, or null
-    bool restoredFromSettings = false;
-    bool restoring = false;                 ///< a tab is being applied to the views
-    AutoPtr<SettingsSaver> settingsSaver;   ///< registered between initialize and terminate
     BrowserExtender* extender = nullptr;    ///< a child component
+    BrowserTabs tabs {*this};
+
+    friend class BrowserTabs;     // the tabs apply themselves to the views, the root and the focus
 
 protected:
     IView* makeItemView (UIDRef viewClass, const Rect& bounds, bool tree);
@@ -325,36 +299,7 @@ protected:
     void updateCommandParameters ();
 
     ITreeItem* getTreeRootItem ();
-    /// The tree face of the view attached to the tree model, or null.
-    ITreeView* getTreeViewInterface () const;
-    /// The "browserStates" parameter (a list of the tabs).
-    IParameter* getStatesParameter () const { return findParameterByTag (kBrowserStatesTag); }
-    /// Sets "browserStates" to an index without calling the browser back.
-    void setStatesIndex (int32 index);
-    /// Appends a new tab, makes it current and names it after the root it shows.
-    void openTab (BrowserState* state);
     ITreeItem* putIntoTree (BrowserNode* parent, BrowserNode* node, int32 index, ITreeItem* root);
-};
-
-} // namespace Tyx
-
-#include "core/settings/Settings.h"
-
-namespace Tyx {
-
-/// Keeps a browser's tabs in the application settings: restore loads them from the section "Browser." + the
-/// browser's name; flush saves them there when the browser has kSaveTabs and restored them before.
-class Browser::SettingsSaver : public Tyx::SettingsSaver
-{
-public:
-    explicit SettingsSaver (Browser* browser) : browser (browser) {}   ///< not retained: the browser owns it
-
-    // ISettingsSaver
-    void restore (Settings& settings) override;
-    void flush (Settings& settings) override;
-
-private:
-    Browser* browser;
 };
 
 } // namespace Tyx

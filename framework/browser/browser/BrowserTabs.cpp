@@ -1,5 +1,4 @@
-// The browser's tabs: the tab list and the current tab, capturing and applying a tab, the stored form, the
-// "Browser" commands, the browser's context menu and its settings saver.
+#include "browser/browser/BrowserTabs.h"
 
 #include "browser/browser/Browser.h"
 
@@ -68,38 +67,91 @@ int64 integerOf (const Variant& value)
 } // namespace
 
 // clang-format off
-const Browser::Row Browser::commandTable[] = {
-    {"Browser", "Ascend Root", &Browser::onAscendRoot, 0},
-    {"Browser", "Reset Root", &Browser::onResetRoot, 0},
-    {"Browser", "New Tab", &Browser::onNewTab, 0},
-    {"Browser", "New Root Tab", &Browser::onNewRootTab, 0},
-    {"Browser", "Close Tab", &Browser::onCloseTab, 0},
-    {"Browser", "Rename Tab", &Browser::onRenameTab, 0},
-    {"Browser", "Refresh", &Browser::onRefresh, 0},
+const BrowserTabs::Row BrowserTabs::commandTable[] = {
+    {"Browser", "Ascend Root", &BrowserTabs::onAscendRoot, 0},
+    {"Browser", "Reset Root", &BrowserTabs::onResetRoot, 0},
+    {"Browser", "New Tab", &BrowserTabs::onNewTab, 0},
+    {"Browser", "New Root Tab", &BrowserTabs::onNewRootTab, 0},
+    {"Browser", "Close Tab", &BrowserTabs::onCloseTab, 0},
+    {"Browser", "Rename Tab", &BrowserTabs::onRenameTab, 0},
+    {"Browser", "Refresh", &BrowserTabs::onRefresh, 0},
     {nullptr, nullptr, nullptr, 0},
 };
 // clang-format on
 
 namespace {
-const bool browserCommandsRegistered = Browser::registerCommands ();
+const bool browserCommandsRegistered = BrowserTabs::registerCommands ();
 }
 
 //------------------------------------------------------------------------------------------------------------------
 // The tab list
 //------------------------------------------------------------------------------------------------------------------
 
-BrowserState* Browser::getState (int32 index) const
+BrowserTabs::BrowserTabs (Browser& browser) : browser (browser)
+{
+    states.setOwnsObjects (true);
+}
+
+void BrowserTabs::cloneTabs (const BrowserTabs& other)
+{
+    for (int32 index = 0; index < other.states.count (); ++index)
+    {
+        auto* copy = static_cast<BrowserState*> (other.states.at (index)->clone ());
+        const bool wasCurrent = other.states.at (index) == other.currentState;
+        addState (copy);
+        if (wasCurrent)
+            currentState = copy;
+    }
+    if (currentState)
+        setStatesIndex (states.indexOf (currentState));
+}
+
+BrowserTabs::~BrowserTabs ()
+{
+    // a browser dropped without terminate must not stay registered with the process-wide settings
+    unregisterSaver ();
+    removeAll ();
+}
+
+void BrowserTabs::removeAll ()
+{
+    currentState = nullptr;
+    states.removeAll ();
+}
+
+void BrowserTabs::registerSaver ()
+{
+    if (settingsSaver)
+        return;
+    settingsSaver = makeAuto<SettingsSaver> (this);
+    Settings::instance ().addSaver (settingsSaver);
+}
+
+void BrowserTabs::unregisterSaver ()
+{
+    if (!settingsSaver)
+        return;
+    Settings::instance ().removeSaver (settingsSaver);
+    settingsSaver = nullptr;
+}
+
+IParameter* BrowserTabs::getStatesParameter () const
+{
+    return browser.findParameterByTag (Browser::kBrowserStatesTag);
+}
+
+BrowserState* BrowserTabs::getState (int32 index) const
 {
     return static_cast<BrowserState*> (states.at (index));
 }
 
-void Browser::setStatesIndex (int32 index)
+void BrowserTabs::setStatesIndex (int32 index)
 {
     if (IParameter* parameter = getStatesParameter ())
         parameter->setValue (Variant (index), false);
 }
 
-void Browser::addState (BrowserState* state)
+void BrowserTabs::addState (BrowserState* state)
 {
     if (!state)
         return;
@@ -118,13 +170,13 @@ void Browser::addState (BrowserState* state)
         list->appendValue (Variant (state->asUnknown ()), -1);
 }
 
-bool Browser::selectTab (int32 index)
+bool BrowserTabs::selectTab (int32 index)
 {
     BrowserState* state = getState (index);
     return state && setCurrentState (state);
 }
 
-bool Browser::setCurrentState (BrowserState* state)
+bool BrowserTabs::setCurrentState (BrowserState* state)
 {
     if (!state)
         return false;
@@ -133,15 +185,15 @@ bool Browser::setCurrentState (BrowserState* state)
     if (currentState)
         saveState (currentState, nullptr);
     currentState = state;
-    if (getTreeView ())
+    if (browser.getTreeView ())
         restoreState (state);
     setStatesIndex (states.indexOf (state));
-    if (searchComponent)
-        searchComponent->reset ();
+    if (SearchComponent* search = browser.getSearchComponent ())
+        search->reset ();
     return true;
 }
 
-void Browser::removeState (BrowserState* state)
+void BrowserTabs::removeState (BrowserState* state)
 {
     const int32 index = state ? states.indexOf (state) : -1;
     if (index < 0)
@@ -164,7 +216,7 @@ void Browser::removeState (BrowserState* state)
     }
 }
 
-void Browser::setCurrentTabName (const String& name)
+void BrowserTabs::setCurrentTabName (const String& name)
 {
     if (!currentState)
         return;
@@ -173,12 +225,12 @@ void Browser::setCurrentTabName (const String& name)
         list->signalChanged ();
 }
 
-void Browser::addTabForNode (BrowserNode* node)
+void BrowserTabs::addTabForNode (BrowserNode* node)
 {
     if (!node)
         return;
     auto* state = new BrowserState;
-    state->setRootPath (makePath (node));
+    state->setRootPath (browser.makePath (node));
     state->setName (node->getTitle ());
     addState (state);
 }
@@ -187,22 +239,22 @@ void Browser::addTabForNode (BrowserNode* node)
 // Capturing and applying a tab
 //------------------------------------------------------------------------------------------------------------------
 
-ITreeView* Browser::getTreeViewInterface () const
+ITreeView* BrowserTabs::getTreeViewInterface () const
 {
-    UnknownPtr<ITreeView> treeView (getTreeView ());
+    UnknownPtr<ITreeView> treeView (browser.getTreeView ());
     return treeView;
 }
 
-void Browser::saveState (BrowserState* state, ITreeView* treeView)
+void BrowserTabs::saveState (BrowserState* state, ITreeView* treeView)
 {
     if (!state)
         return;
     if (!treeView)
         treeView = getTreeViewInterface ();
-    BrowserNode* root = getRootNode ();
-    state->setRootPath (root && root != treeRoot ? makePath (root) : MutableCString ());
-    BrowserNode* listed = getFocusNode ();
-    state->setFocusPath (listed ? makePath (listed) : MutableCString ());
+    BrowserNode* root = browser.getRootNode ();
+    state->setRootPath (root && root != browser.treeRoot ? browser.makePath (root) : MutableCString ());
+    BrowserNode* listed = browser.getFocusNode ();
+    state->setFocusPath (listed ? browser.makePath (listed) : MutableCString ());
     if (!treeView)
         return;
     if (ITreeItem* rootItem = treeView->getRootItem ())
@@ -211,7 +263,7 @@ void Browser::saveState (BrowserState* state, ITreeView* treeView)
         state->setScroll (scroll->getScrollValue (0), scroll->getScrollValue (1));
 }
 
-void Browser::restoreState (BrowserState* state)
+void BrowserTabs::restoreState (BrowserState* state)
 {
     if (!state)
         return;
@@ -220,18 +272,18 @@ void Browser::restoreState (BrowserState* state)
     // a state may be dropped while it is applied (a node's focus hook closing tabs)
     AutoPtr<BrowserState> held = retained (state);
 
-    if (options & kRootNavigation)
+    if (browser.options & Browser::kRootNavigation)
     {
-        BrowserNode* node = findNodeByPath (state->getRootPath (), true, false);
+        BrowserNode* node = browser.findNodeByPath (state->getRootPath (), true, false);
         if (!node)
         {
-            setFocusNode (nullptr, true);
-            setRootNode (nullptr, false, false);
-            node = findNodeByPath (state->getRootPath (), true, false);
+            browser.setFocusNode (nullptr, true);
+            browser.setRootNode (nullptr, false, false);
+            node = browser.findNodeByPath (state->getRootPath (), true, false);
         }
         if (node && !node->isFolder ())
             node = node->getParent ();
-        setRootNode (node, false, false);
+        browser.setRootNode (node, false, false);
     }
 
     ITreeView* treeView = getTreeViewInterface ();
@@ -240,7 +292,7 @@ void Browser::restoreState (BrowserState* state)
         if (IExpandState* expandState = state->getExpandState (treeView->getItemTree ()))
         {
             rootItem->applyExpandState (expandState);
-            if (treeItemStyle.custom & 0x1000)
+            if (browser.treeItemStyle.custom & 0x1000)
                 rootItem->expand (true, ITreeItem::kExpandItem);
             if (UnknownPtr<IObserver> observer (treeView); observer)
             {
@@ -255,7 +307,7 @@ void Browser::restoreState (BrowserState* state)
         }
     }
 
-    setFocusNode (findNodeByPath (state->getFocusPath (), true, false), true);
+    browser.setFocusNode (browser.findNodeByPath (state->getFocusPath (), true, false), true);
 
     if (IScrollView* scroll = treeView ? scrollViewAround (treeView) : nullptr)
     {
@@ -265,15 +317,15 @@ void Browser::restoreState (BrowserState* state)
     restoring = wasRestoring;
 }
 
-void Browser::saveCurrentState (ITreeView* treeView)
+void BrowserTabs::saveCurrentState (ITreeView* treeView)
 {
     if (currentState)
         saveState (currentState, treeView);
 }
 
-void Browser::restoreCurrentState ()
+void BrowserTabs::restoreCurrentState ()
 {
-    if (currentState && getTreeView ())
+    if (currentState && browser.getTreeView ())
         restoreState (currentState);
 }
 
@@ -281,7 +333,7 @@ void Browser::restoreCurrentState ()
 // The stored form
 //------------------------------------------------------------------------------------------------------------------
 
-bool Browser::saveStates (Attributes& attributes) const
+bool BrowserTabs::saveStates (Attributes& attributes) const
 {
     attributes.remove (CString ("states"));
     // copies: what the settings hold must not change with the live tabs until the next flush
@@ -293,17 +345,17 @@ bool Browser::saveStates (Attributes& attributes) const
     attributes.setAttribute (CString ("stateIndex"), Variant (current), 0);
 
     auto children = makeAuto<Attributes> ();
-    if (saveChildren (Storage (*children)) && !children->isEmpty ())
+    if (browser.saveChildren (Storage (*children)) && !children->isEmpty ())
         attributes.setAttribute (CString ("childs"), Variant (children->asUnknown ()), IAttributeList::kShare);
     else
         attributes.remove (CString ("childs"));
     return true;
 }
 
-bool Browser::loadStates (Attributes& attributes)
+bool BrowserTabs::loadStates (Attributes& attributes)
 {
     if (auto* children = attributes.getObject<Attributes> (CString ("childs")))
-        loadChildren (Storage (*children));
+        browser.loadChildren (Storage (*children));
     while (BrowserState* state = attributes.unqueueObject<BrowserState> (CString ("states")))
         addState (state);
 
@@ -320,32 +372,20 @@ bool Browser::loadStates (Attributes& attributes)
     setStatesIndex (static_cast<int32> (index));
     selectTab (static_cast<int32> (index));
     if (addedEmpty)
-        if (BrowserNode* root = getRootNode ())
+        if (BrowserNode* root = browser.getRootNode ())
             setCurrentTabName (root->getTitle ());
-    onStatesLoaded ();
+    browser.onStatesLoaded ();
     return true;
 }
 
-bool Browser::load (const Storage& storage)
-{
-    return loadStates (storage.getAttributes ());
-}
-
-bool Browser::save (const Storage& storage) const
-{
-    auto* self = const_cast<Browser*> (this);
-    self->saveCurrentState (nullptr);
-    return saveStates (storage.getAttributes ());
-}
-
-String Browser::getSettingsPath () const
+String BrowserTabs::getSettingsPath () const
 {
     String path ("Browser.");
-    path.append (const_cast<Browser*> (this)->getName ());
+    path.append (browser.getName ());
     return path;
 }
 
-void Browser::restoreFromSettings ()
+void BrowserTabs::restoreFromSettings ()
 {
     Settings& settings = Settings::instance ();
     if (Settings::Section* section = settings.getSection (getSettingsPath (), true))
@@ -353,46 +393,47 @@ void Browser::restoreFromSettings ()
     restoredFromSettings = true;
 }
 
-void Browser::SettingsSaver::restore (Settings& settings)
+void BrowserTabs::SettingsSaver::restore (Settings& settings)
 {
-    if (Settings::Section* section = settings.getSection (browser->getSettingsPath (), true))
-        browser->loadStates (section->getOrCreateAttributes ());
-    browser->restoredFromSettings = true;
+    if (Settings::Section* section = settings.getSection (tabs->getSettingsPath (), true))
+        tabs->loadStates (section->getOrCreateAttributes ());
+    tabs->restoredFromSettings = true;
 }
 
-void Browser::SettingsSaver::flush (Settings& settings)
+void BrowserTabs::SettingsSaver::flush (Settings& settings)
 {
-    if (!(browser->options & kSaveTabs) || !browser->restoredFromSettings)
+    if (!(tabs->browser.options & Browser::kSaveTabs) || !tabs->restoredFromSettings)
         return;
-    if (Settings::Section* section = settings.getSection (browser->getSettingsPath (), true))
-        browser->saveStates (section->getOrCreateAttributes ());
+    if (Settings::Section* section = settings.getSection (tabs->getSettingsPath (), true))
+        tabs->saveStates (section->getOrCreateAttributes ());
 }
 
 //------------------------------------------------------------------------------------------------------------------
 // Commands
 //------------------------------------------------------------------------------------------------------------------
 
-bool Browser::onAscendRoot (const CommandMsg& message)
+bool BrowserTabs::onAscendRoot (const CommandMsg& message)
 {
-    BrowserNode* root = getRootNode ();
+    BrowserNode* root = browser.getRootNode ();
     BrowserNode* parent = root ? root->getParent () : nullptr;
-    const bool available = (options & kRootNavigation) && parent && root != getDefaultRoot ();
+    const bool available = (browser.options & Browser::kRootNavigation) && parent && root != browser.getDefaultRoot ();
     if (available && !message.isCheckOnly ())
-        setRootNode (parent, true, true);
+        browser.setRootNode (parent, true, true);
     return available;
 }
 
-bool Browser::onResetRoot (const CommandMsg& message)
+bool BrowserTabs::onResetRoot (const CommandMsg& message)
 {
-    const bool available = (options & kRootNavigation) && getRootNode () != getDefaultRoot ();
+    const bool available =
+        (browser.options & Browser::kRootNavigation) && browser.getRootNode () != browser.getDefaultRoot ();
     if (available && !message.isCheckOnly ())
-        setRootNode (getDefaultRoot (), true, true);
+        browser.setRootNode (browser.getDefaultRoot (), true, true);
     return available;
 }
 
-bool Browser::onNewTab (const CommandMsg& message)
+bool BrowserTabs::onNewTab (const CommandMsg& message)
 {
-    BrowserNode* listed = getFocusNode ();
+    BrowserNode* listed = browser.getFocusNode ();
     if (!listed || !listed->isFolder ())
         return false;
     if (message.isCheckOnly () || !currentState)
@@ -405,7 +446,7 @@ bool Browser::onNewTab (const CommandMsg& message)
     return true;
 }
 
-bool Browser::onNewRootTab (const CommandMsg& message)
+bool BrowserTabs::onNewRootTab (const CommandMsg& message)
 {
     if (message.isCheckOnly () || !currentState)
         return true;
@@ -414,15 +455,15 @@ bool Browser::onNewRootTab (const CommandMsg& message)
     return true;
 }
 
-void Browser::openTab (BrowserState* state)
+void BrowserTabs::openTab (BrowserState* state)
 {
     addState (state);
     setCurrentState (state);
-    if (BrowserNode* root = getRootNode ())
+    if (BrowserNode* root = browser.getRootNode ())
         setCurrentTabName (root->getTitle ());
 }
 
-bool Browser::onCloseTab (const CommandMsg& message)
+bool BrowserTabs::onCloseTab (const CommandMsg& message)
 {
     const bool available = currentState && states.count () >= 2;
     if (available && !message.isCheckOnly ())
@@ -430,7 +471,7 @@ bool Browser::onCloseTab (const CommandMsg& message)
     return available;
 }
 
-bool Browser::onRenameTab (const CommandMsg& message)
+bool BrowserTabs::onRenameTab (const CommandMsg& message)
 {
     if (!currentState)
         return false;
@@ -452,12 +493,12 @@ bool Browser::onRenameTab (const CommandMsg& message)
     return true;
 }
 
-bool Browser::onRefresh (const CommandMsg& message)
+bool BrowserTabs::onRefresh (const CommandMsg& message)
 {
     if (message.isCheckOnly ())
         return true;
-    prepareRefresh ();
-    refreshAll (false);
+    browser.prepareRefresh ();
+    browser.refreshAll (false);
     return true;
 }
 
@@ -465,7 +506,7 @@ bool Browser::onRefresh (const CommandMsg& message)
 // The context menu
 //------------------------------------------------------------------------------------------------------------------
 
-tresult Browser::appendContextMenu (IMenu& menu)
+tresult BrowserTabs::appendContextMenu (IMenu& menu)
 {
     String contextName;
     menu.getContextName (contextName);
@@ -477,22 +518,22 @@ tresult Browser::appendContextMenu (IMenu& menu)
         if (text.size () >= kTabBarIndexOffset && std::sscanf (text.c_str () + kTabBarIndexOffset, "%lld", &index) == 1
             && index >= 0 && index < states.count ())
             selectTab (static_cast<int32> (index));
-        if (treeModel)
+        if (BrowserTreeModel* treeModel = browser.getTreeModel ())
         {
             treeModel->appendItemMenu (menu, ItemIndex {1, 0}, nullptr);
             menu.addSeparator ();
         }
     }
     const CString category ("Browser");
-    if (options & kRootNavigation)
+    if (browser.options & Browser::kRootNavigation)
     {
         menu.addCommandItem (upTitle, category, CString ("Ascend Root"));
         menu.addCommandItem (resetRootTitle, category, CString ("Reset Root"));
     }
-    if (options & kTabMenu)
+    if (browser.options & Browser::kTabMenu)
     {
         menu.addSeparator ();
-        if (options & kRootNavigation)
+        if (browser.options & Browser::kRootNavigation)
             menu.addCommandItem (newTabFromHereTitle, category, CString ("New Tab"));
         menu.addCommandItem (newRootTabTitle, category, CString ("New Root Tab"));
         menu.addCommandItem (closeTabTitle, category, CString ("Close Tab"));

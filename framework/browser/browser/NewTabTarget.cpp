@@ -64,7 +64,7 @@ bool NewTabTarget::insertData (IUnknown* data, IDragSession*)
 {
     if (!browser || !canOpenData (browser, data))
         return false;
-    browser->onNewRootTab (CommandMsg ());
+    browser->getTabs ().onNewRootTab (CommandMsg ());
     if (BrowserNode* node = getNodeForData (browser, data))
         browser->setRootNode (node, false, true);
     return true;
