@@ -4,6 +4,7 @@
 #include "presets/datastore/StoreTransaction.h"
 
 #include "core/kernel/GuiThread.h"
+#include "core/time/Clock.h"
 #include "tyx/core/containers/IArrayObject.h"
 #include "tyx/system/ILogger.h"
 #include "tyx/system/IPlugInManager.h"
@@ -11,7 +12,6 @@
 #include "tyx/system/SystemModule.h"
 #include "tyx/strings/CString.h"
 
-#include <chrono>
 
 namespace Tyx {
 
@@ -100,16 +100,6 @@ IObjectStore* DataStore::createObjectStore ()
     return static_cast<IObjectStore*> (object);
 }
 
-namespace {
-
-int64 steadyMilliseconds ()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds> (steady_clock::now ().time_since_epoch ()).count ();
-}
-
-} // namespace
-
 tresult DataStore::RetryTimer::queryInterface (UIDRef iid, void** object)
 {
     if (object && answerInterface<ITimerTask> (this, iid, object))
@@ -138,8 +128,7 @@ void DataStore::retry ()
 {
     ScopedLock<Threading::CriticalSection> guard (lock);
     // Opening records the registrations; the flush writes what was kept. Either re-arms the timer while the
-    // file is still in use.
-    // A failed flush has said so and, when the file is still busy, armed this timer again.
+    // file is still in use, and a failed flush has said why.
     if (getStore ())
         (void) flush (true);
     else if (!storeRefused)
@@ -153,7 +142,7 @@ IObjectStore* DataStore::getStore ()
         return nullptr;
     if (!store)
     {
-        if (steadyMilliseconds () < nextOpenTime)
+        if (Clock::get ().now () < nextOpenTime)
             return nullptr;
         store = adopt (createObjectStore ());
         if (!store)
@@ -164,7 +153,7 @@ IObjectStore* DataStore::getStore ()
             // Another program holds the file: not damaged, only busy. Tried again later, without making every
             // call of the GUI thread wait for the lock meanwhile.
             store = nullptr;
-            nextOpenTime = steadyMilliseconds () + kReopenIntervalMilliseconds;
+            nextOpenTime = Clock::get ().now () + kReopenIntervalMilliseconds;
             keepForLater ();
             return nullptr;
         }
