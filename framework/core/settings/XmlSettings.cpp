@@ -115,8 +115,6 @@ bool XmlSettings::flush ()
 
     // Made in memory first, so that a flush with nothing changed finds the same bytes on disk and writes nothing.
     AutoPtr<MemoryStream> document = makeAuto<MemoryStream> ();
-    if (!document)
-        return false;
     XmlArchive archive (document);
     archive.flags = XmlArchive::kDeclareNamespace;
     if (!archive.saveObject (kRootName, *this))
