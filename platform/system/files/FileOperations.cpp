@@ -385,6 +385,16 @@ bool readFolderNames (std::vector<std::string>& names, DIR* folder)
     return true;
 }
 
+bool syncFolder (const std::string& path)
+{
+    const int folder = ::open (path.c_str (), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return failErrno (errno);
+    const bool synced = fsync (folder) == 0 || failErrno (errno);
+    ::close (folder);
+    return synced;
+}
+
 //------------------------------------------------------------------------------------------------------------------
 // CopyProgress
 //------------------------------------------------------------------------------------------------------------------

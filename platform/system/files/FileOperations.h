@@ -36,6 +36,8 @@ private:
 
 /// Appends the names in an open folder, except "." and "..", and closes it; false when it could not be read.
 bool readFolderNames (std::vector<std::string>& names, DIR* folder);
+/// Puts a folder's entries (what renames into it recorded) on the disk; false when that failed.
+bool syncFolder (const std::string& path);
 /// Whether something is at the path (a dangling link counts).
 bool itemExists (const std::string& path);
 /// Makes the folder and every missing folder above it; true when a folder is there afterwards.

@@ -309,6 +309,7 @@ int32 FileUtilities::createFiles (const IUrl* const* targets, const void* const*
 
         int32 placed = 0;
         std::set<std::string> folders;
+        std::vector<std::string> placedIn (static_cast<size_t> (count));     // each placed file's folder
         for (int32 i = 0; i < count; i++)
         {
             std::unique_ptr<ReplacementFile>& file = files[size_t (i)];
@@ -322,17 +323,22 @@ int32 FileUtilities::createFiles (const IUrl* const* targets, const void* const*
             }
             results[i] = IFileSystem::kNoError;
             placed++;
-            folders.insert (parentPath (target));
+            placedIn[size_t (i)] = parentPath (target);
+            folders.insert (placedIn[size_t (i)]);
         }
-        // The renames are only lasting once the folders that record them are on the disk too.
+        // The renames are only lasting once the folders that record them are on the disk too: a file whose
+        // folder could not be synced is not reported as placed.
         for (const std::string& folder : folders)
         {
-            const int descriptor = ::open (folder.c_str (), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (descriptor >= 0)
-            {
-                fsync (descriptor);
-                ::close (descriptor);
-            }
+            if (syncFolder (folder))
+                continue;
+            const int32 code = getLastError ();
+            for (int32 i = 0; i < count; i++)
+                if (results[i] == IFileSystem::kNoError && placedIn[size_t (i)] == folder)
+                {
+                    results[i] = code;
+                    placed--;
+                }
         }
         // The caller learns why from the first real failure; a file that was there already is none.
         int32 failure = IFileSystem::kNoError;

@@ -203,13 +203,9 @@ bool ReplacementFile::commit (bool synced)
     if (!synced)
         return succeed ();
 
-    // The rename is only lasting once the folder that records it is on the disk too.
-    int folder = ::open (parentPath (target).c_str (), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0)
-    {
-        fsync (folder);
-        ::close (folder);
-    }
+    // The rename is only lasting once the folder that records it is on the disk too. The new content is in
+    // place whatever the sync answers, so a failure here is not the writer's: it stays unreported, as before.
+    (void) syncFolder (parentPath (target));
     return succeed ();
 }
 
