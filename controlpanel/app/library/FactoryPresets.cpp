@@ -101,9 +101,15 @@ Tyx::int32 FactoryPresets::installAll (const Tyx::IUrl& libraryFolder)
     std::vector<Tyx::AtomicFile::NewFile> missing;
     Tyx::int32 failed = 0;
     std::string reason;
-    const auto failedOne = [&] {
-        if (failed++ == 0)
-            reason = lastFileErrorText ();
+    // The first failure's reason: the one the file system just gave, or the code a batch result carries.
+    const auto failedOne = [&] (Tyx::int32 code = Tyx::IFileSystem::kNoError) {
+        if (failed++ > 0)
+            return;
+        if (code == Tyx::IFileSystem::kNoError)
+            return void (reason = lastFileErrorText ());
+        Tyx::String text;
+        fileSystem->getErrorText (text, code);
+        reason = Tyx::MutableCString (text, Tyx::Encoding::kUTF8).str ();
     };
     BinInfo::forEach ([&] (const BinInfo& entry) {
         Tyx::Url& target = targets.emplace_back ();
@@ -122,7 +128,7 @@ Tyx::int32 FactoryPresets::installAll (const Tyx::IUrl& libraryFolder)
         if (result == Tyx::IFileSystem::kNoError)
             written++;
         else if (result != Tyx::IFileSystem::kAlreadyExists)
-            failedOne ();
+            failedOne (result);
     if (failed > 0)
         printNotWritten (std::to_string (failed) + (failed == 1 ? " factory preset" : " factory presets"), libraryFolder,
                          reason);
