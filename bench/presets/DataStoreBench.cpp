@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -125,7 +126,8 @@ void storeScan (const std::string& path, const std::vector<Row>& rows)
         item->data->write (row.blob.data (), static_cast<int32> (row.blob.size ()));
         store->add (item);
     }
-    store->flush (true);
+    if (!store->flush (true))
+        throw std::runtime_error ("the data store did not write the scan");
 }
 
 sqlite3* openPlain (const std::string& path, bool makeSchema)

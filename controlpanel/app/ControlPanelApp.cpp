@@ -5,7 +5,6 @@
 #include "controlpanel/app/devicehost/DeviceManagerModule.h"
 #include "controlpanel/app/MixerObserverRelay.h"
 #include "controlpanel/app/ProcessorCheck.h"
-#include "controlpanel/app/ProgramEntry.h"
 #include "controlpanel/app/shared/ConsoleLines.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
 #include "controlpanel/app/mixer/MixerFactory.h"

@@ -217,7 +217,7 @@ protected:
     std::string png (const char* mode, int64 width, int64 height)
     {
         const std::string path = work (std::string ("icon-") + mode + ".png");
-        python (Testing::kPngWriter, shellQuoted (path) + " " + std::to_string (width) + " " + std::to_string (height) + " " + mode);
+        python (Testing::kPngWriter, Testing::shellQuoted (path) + " " + std::to_string (width) + " " + std::to_string (height) + " " + mode);
         return path;
     }
 
