@@ -12,15 +12,15 @@ class ISearcher;
 class IStream;
 class IUrl;
 
-/// What the file system tells about one file or folder.
+/// What the file system tells about one file or folder: what one look at it gives. Whether the program may
+/// change it takes another question (IFileSystem::isWriteProtected), asked by those who need to know.
 struct FileInfo
 {
     enum Flags : int32
     {
         kFolder = 1 << 0,           ///< a folder (a link to a folder counts as one)
         kSymbolicLink = 1 << 1,     ///< the item itself is a symbolic link
-        kHidden = 1 << 2,           ///< hidden from listings (its name begins with ".")
-        kWriteProtected = 1 << 3    ///< the program may not change it
+        kHidden = 1 << 2            ///< hidden from listings (its name begins with ".")
     };
 
     int32 flags = 0;

@@ -45,9 +45,8 @@ bool PresetFile::isReadOnly ()
 {
     if (url.isEmpty ())
         return true;
-    FileInfo info;
     IFileSystem* fileSystem = GetFileSystem ();
-    return fileSystem && fileSystem->getFileInfo (info, url) && (info.flags & FileInfo::kWriteProtected);
+    return fileSystem && fileSystem->isWriteProtected (url);
 }
 
 IAttributeList* PresetFile::getMetaInfo ()

@@ -308,8 +308,6 @@ bool FileSystem::getFileInfo (FileInfo& info, const IUrl& url)
             result.fileSize = S_ISREG (item.st_mode) ? static_cast<int64> (item.st_size) : -1;
         if (baseName (path).starts_with ('.'))
             result.flags |= FileInfo::kHidden;
-        if (url.getProtocol () == "resource" || (access (path.c_str (), W_OK) != 0 && errno != ENOENT))
-            result.flags |= FileInfo::kWriteProtected;
         result.createTime = toDateTime (item.st_ctim);
         result.modifiedTime = toDateTime (item.st_mtim);
         result.accessTime = toDateTime (item.st_atim);

@@ -1,5 +1,6 @@
 #include "packages/ZipPackage.h"
 #include "packages/PackageHandler.h"
+#include "packages/ZipFileSource.h"
 #include "packages/ZipTargetSource.h"
 
 #include "files/FileErrors.h"
@@ -14,7 +15,9 @@
 #include "tyx/system/IFileUtilities.h"
 #include "tyx/system/SystemModule.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <sys/stat.h>
 #include <new>
 
@@ -26,6 +29,18 @@ using Files::succeed;
 namespace {
 
 using Files::guarded;
+
+/// libzip converts the date of every entry it lists with mktime, and mktime looks at the zone file again on each
+/// call unless TZ names the zone: two file-status calls for every package opened, thousands in a scan. So the
+/// zone is named once, when the module loads (before the program starts a thread, so no getenv runs beside the
+/// setenv): the file the C library reads when TZ is not set, read once from then on, as localtime_r does anyway.
+/// A TZ the user set is left as it is. A zone changed while the program runs shows at its next start.
+const bool theZoneIsNamed = [] {
+    if (!std::getenv ("TZ"))
+        ::setenv ("TZ", ":/etc/localtime", 0);
+    ::tzset ();
+    return true;
+}();
 
 /// What both item streams share beyond the memory stream: a seek outside the bytes is refused, not clamped.
 class ItemStream : public MemoryStreamBase
@@ -213,13 +228,24 @@ ZipPackage* ZipPackage::open (const IUrl& url, const std::string& path)
     AutoPtr<ZipPackage> package (new ZipPackage (url, path, State::kReading));
     if (!package)
         return nullptr;
-    int error = 0;
+    int openError = kNoError;
+    zip_source_t* source = ZipFileSource::open (path, openError);
+    if (!source)
+    {
+        Files::setLastError (openError);
+        return nullptr;
+    }
     // No ZIP_CHECKCONS: libzip's consistency check refuses valid zip64 archives (those of "zip -fz"); the
     // bounds of every item are checked here when it is listed and read.
-    package->archive = zip_open (path.c_str (), ZIP_RDONLY, &error);
+    zip_error_t error;
+    zip_error_init (&error);
+    package->archive = zip_open_from_source (source, ZIP_RDONLY, &error);
+    const int code = zip_error_code_zip (&error);
+    zip_error_fini (&error);
     if (!package->archive)
     {
-        Files::setLastError (error == ZIP_ER_NOENT ? kNotFound : error == ZIP_ER_OPEN || error == ZIP_ER_READ ? kAccessDenied : kWrongKind);
+        zip_source_free (source);       // still the caller's when the open failed
+        Files::setLastError (code == ZIP_ER_READ || code == ZIP_ER_SEEK ? kAccessDenied : kWrongKind);
         return nullptr;
     }
     if (!guarded (false, [&] { return package->indexArchive (); }))
@@ -642,8 +668,6 @@ bool ZipPackage::getFileInfo (FileInfo& info, const IUrl& itemUrl)
         return fail (kNotFound);
     return guarded (false, [&] {
         info = FileInfo ();
-        if (state == State::kReading)
-            info.flags |= FileInfo::kWriteProtected;
         auto found = items.find (itemName);
         if (found != items.end () && found->second.kind != Item::kFolder)
         {

@@ -9,18 +9,24 @@
 
 namespace Tyx::Testing {
 
+/// Registers the preset file attribute handler with the file attribute store once per process, as the start-up
+/// does: the store keeps its handlers for the life of the process, and a second one would read every package twice.
+inline void registerPresetFileAttributes ()
+{
+    static const bool registered = [] {
+        FileAttributeStore::instance ()->registerHandler (new PresetFileAttributeHandler);
+        return true;
+    }();
+    (void)registered;
+}
+
 class PresetFileFolder : public FileTestFolder
 {
 protected:
     void SetUp () override
     {
         FileTestFolder::SetUp ();
-        // The store keeps its handlers for the life of the process: one registration serves every test.
-        static const bool registered = [] {
-            FileAttributeStore::instance ()->registerHandler (new PresetFileAttributeHandler);
-            return true;
-        }();
-        (void)registered;
+        registerPresetFileAttributes ();
     }
 };
 

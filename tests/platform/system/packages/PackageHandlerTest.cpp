@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace Tyx;
@@ -380,7 +381,19 @@ TEST_F (Packages, DamagedFilesFailCleanly)
         EXPECT_FALSE (package);
     }
     EXPECT_FALSE (AutoPtr<IPackageFile> (handler.openPackage (TestUrl::file (work ("missing.zip")))));
+    EXPECT_EQ (GetFileSystem ()->getLastError (), IFileSystem::kNotFound);
     EXPECT_FALSE (AutoPtr<IPackageFile> (handler.openPackage (TestUrl::file (work (""), IUrl::kFolder))));
+
+    // What is no regular file is refused before anything is read: a FIFO would hold the reader up until some
+    // writer came.
+    std::filesystem::create_directory (work ("folder.zip"));
+    ASSERT_EQ (mkfifo (work ("fifo.zip").c_str (), 0600), 0);
+    for (const char* name : {"folder.zip", "fifo.zip"})
+    {
+        SCOPED_TRACE (name);
+        EXPECT_FALSE (AutoPtr<IPackageFile> (handler.openPackage (TestUrl::file (work (name)))));
+        EXPECT_EQ (GetFileSystem ()->getLastError (), IFileSystem::kWrongKind);
+    }
 
     writeFile (work ("flipped.zip"), flipped);
     AutoPtr<IPackageFile> package (handler.openPackage (TestUrl::file (work ("flipped.zip"))));
