@@ -51,10 +51,7 @@ void TestStrip::loadParams (const Tyx::XmlNode& node, int32_t, bool)
 
 void TestStrip::saveParams (Tyx::XmlNode& node)
 {
-    for (Tyx::int32 i = 0; i < countParameters (); i++)
-        if (Tyx::IParameter* parameter = getParameterAt (i))
-            if (parameter->getState (Tyx::IParameter::kPersisted) && !parameter->getName ().isEmpty ())
-                MixerDocuments::appendParam (node, *parameter);
+    ParamDocument::writeParams (node, *this, ParamDocument::isPersistedAndNamed, {.textForStrings = true});
 }
 
 //------------------------------------------------------------------------------------------------

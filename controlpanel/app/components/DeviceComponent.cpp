@@ -6,7 +6,6 @@
 #include "core/containers/Iterator.h"
 #include "core/xml/XmlNode.h"
 #include "core/xml/XmlTreeParser.h"
-#include "tyx/app/params/IAliasParameter.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/core/url/IUrl.h"
 #include "tyx/gui/ITheme.h"
@@ -54,17 +53,10 @@ void DeviceComponent::loadParams (const Tyx::XmlNode& node)
 
 void DeviceComponent::saveParams (Tyx::XmlNode& node)
 {
-    for (Tyx::int32 i = 0; i < countParameters (); i++)
-    {
-        Tyx::IParameter* parameter = getParameterAt (i);
-        if (!parameter || Tyx::UnknownPtr<Tyx::IAliasParameter> (parameter).get () || !shouldSaveParam (parameter))
-            continue;
-        if (Tyx::XmlNode* child = node.addChildNode ("PARAM"))
-        {
-            child->setAttribute ("name", parameter->getName ().str ());
-            child->setAttribute (Tyx::String ("value"), ParamDocument::formatValue (parameter->getValue ().asDouble ()));
-        }
-    }
+    const auto saved = [this] (Tyx::IParameter& parameter) {
+        return !ParamDocument::isAlias (parameter) && shouldSaveParam (&parameter);
+    };
+    ParamDocument::writeParams (node, *this, saved, {});
 }
 
 bool DeviceComponent::shouldSaveParam (Tyx::IParameter*)

@@ -70,21 +70,47 @@ void ParamDocument::readParams (const Tyx::XmlNode& group, Tyx::Component& owner
     readParams (group, [&owner] (const Tyx::CString& name) { return owner.findParameter (name); }, {});
 }
 
-void ParamDocument::writeNumericParams (Tyx::XmlNode& group, Tyx::Component& owner)
+void ParamDocument::writeParam (Tyx::XmlNode& group, Tyx::IParameter& parameter, ParamWritePolicy policy)
+{
+    Tyx::XmlNode* node = group.addChildNode ("PARAM");
+    if (!node)
+        return;
+    node->setAttribute ("name", parameter.getName ().str ());
+    if (policy.textForStrings && parameter.getType () == Tyx::IParameter::kString)
+    {
+        Tyx::String text;
+        parameter.toString (text);
+        node->setAttribute (Tyx::String ("value"), text);
+    }
+    else
+        node->setAttribute (Tyx::String ("value"), formatValue (parameter.getValue ().asDouble ()));
+}
+
+void ParamDocument::writeParams (Tyx::XmlNode& group, Tyx::Component& owner, const ParamFilter& take,
+                                 ParamWritePolicy policy)
 {
     for (Tyx::int32 i = 0; i < owner.countParameters (); i++)
-    {
-        Tyx::IParameter* parameter = owner.getParameterAt (i);
-        if (!parameter || !parameter->getState (Tyx::IParameter::kPersisted))
-            continue;
-        if (Tyx::UnknownPtr<Tyx::IAliasParameter> (parameter).get ())
-            continue;
-        Tyx::XmlNode* node = group.addChildNode ("PARAM");
-        if (!node)
-            continue;
-        node->setAttribute ("name", parameter->getName ().str ());
-        node->setAttribute (Tyx::String ("value"), formatValue (parameter->getValue ().asDouble ()));
-    }
+        if (Tyx::IParameter* parameter = owner.getParameterAt (i))
+            if (take (*parameter))
+                writeParam (group, *parameter, policy);
+}
+
+void ParamDocument::writeNumericParams (Tyx::XmlNode& group, Tyx::Component& owner)
+{
+    const auto persisted = [] (Tyx::IParameter& parameter) {
+        return parameter.getState (Tyx::IParameter::kPersisted) && !isAlias (parameter);
+    };
+    writeParams (group, owner, persisted, {});
+}
+
+bool ParamDocument::isAlias (Tyx::IParameter& parameter)
+{
+    return Tyx::UnknownPtr<Tyx::IAliasParameter> (&parameter).get () != nullptr;
+}
+
+bool ParamDocument::isPersistedAndNamed (Tyx::IParameter& parameter)
+{
+    return parameter.getState (Tyx::IParameter::kPersisted) && !parameter.getName ().isEmpty ();
 }
 
 } // namespace Veltaron

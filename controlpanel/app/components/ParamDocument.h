@@ -30,8 +30,16 @@ struct ParamReadPolicy
     bool textForStrings = false;    ///< a string parameter takes the text as it stands, not as a number
 };
 
-/// The "PARAM" elements every document of the program is made of: the value encoding writers use and the
-/// reading rule readers follow.
+/// How a writer gives a value. Each document keeps the form it was always written in: the preferences and a
+/// device page's settings hold numbers only; the mixer's, the strips' and the setup page's documents hold a
+/// text parameter's text.
+struct ParamWritePolicy
+{
+    bool textForStrings = false;    ///< a string parameter is written as its text, not as a number
+};
+
+/// The "PARAM" elements every document of the program is made of: the value encoding writers use, the
+/// reading rule readers follow, and the one reader and the one writer every document goes through.
 class ParamDocument
 {
 public:
@@ -49,9 +57,21 @@ public:
     static void readParams (const Tyx::XmlNode& group, const ParamFinder& find, ParamReadPolicy policy);
     /// As above, to the component's parameter of that name, every number taken and an equal one announced.
     static void readParams (const Tyx::XmlNode& group, Tyx::Component& owner);
-    /// Appends one "PARAM" per persisted parameter of the component (not the aliases), in list order, every
-    /// value written as a number.
+    /// Answers whether a writer writes the parameter.
+    using ParamFilter = std::function<bool (Tyx::IParameter& parameter)>;
+
+    /// Appends one "PARAM" with the parameter's name and value: the text of a string parameter when the policy
+    /// says so, else the value as a number in the formatValue form (0 for a parameter without one).
+    static void writeParam (Tyx::XmlNode& group, Tyx::IParameter& parameter, ParamWritePolicy policy = {});
+    /// Appends one "PARAM" (writeParam) per parameter of the component that the filter takes, in list order.
+    static void writeParams (Tyx::XmlNode& group, Tyx::Component& owner, const ParamFilter& take, ParamWritePolicy policy);
+    /// As above, every persisted parameter of the component but the aliases, every value written as a number.
     static void writeNumericParams (Tyx::XmlNode& group, Tyx::Component& owner);
+    /// Whether the parameter stands in front of another (an alias answers its target's value and state).
+    static bool isAlias (Tyx::IParameter& parameter);
+    /// Whether the parameter is persisted and has a name: what the mixer's and the strips' documents hold (an
+    /// alias under its own name).
+    static bool isPersistedAndNamed (Tyx::IParameter& parameter);
 };
 
 } // namespace Veltaron

@@ -547,13 +547,7 @@ void MixerComponent::loadSettings ()
 
 void MixerComponent::saveParams (Tyx::XmlNode& node)
 {
-    for (Tyx::int32 i = 0; i < countParameters (); i++)
-    {
-        Tyx::IParameter* parameter = getParameterAt (i);
-        if (!parameter || !parameter->getState (Tyx::IParameter::kPersisted) || parameter->getName ().isEmpty ())
-            continue;
-        MixerDocuments::appendParam (node, *parameter);
-    }
+    ParamDocument::writeParams (node, *this, ParamDocument::isPersistedAndNamed, {.textForStrings = true});
 }
 
 void MixerComponent::loadParams (const Tyx::XmlNode& node)

@@ -94,22 +94,6 @@ bool MixerDocuments::writeDocument (const Tyx::IUrl& file, Tyx::XmlNode& root, s
     return false;
 }
 
-void MixerDocuments::appendParam (Tyx::XmlNode& node, Tyx::IParameter& parameter)
-{
-    Tyx::XmlNode* child = node.addChildNode (kParam);
-    if (!child)
-        return;
-    child->setAttribute ("name", parameter.getName ().str ());
-    if (parameter.getType () == Tyx::IParameter::kString)
-    {
-        Tyx::String text;
-        parameter.toString (text);
-        child->setAttribute (Tyx::String ("value"), text);
-    }
-    else
-        child->setAttribute (Tyx::String ("value"), ParamDocument::formatValue (parameter.getValue ().asDouble ()));
-}
-
 void MixerDocuments::forEachChild (const Tyx::XmlNode& node, const char* name,
                                    const std::function<void (const Tyx::XmlNode&)>& visit)
 {

@@ -53,8 +53,6 @@ public:
     /// failed write keeps the old file. False when nothing was written, with the reason in reason when given.
     static bool writeDocument (const Tyx::IUrl& file, Tyx::XmlNode& root, std::string* reason = nullptr);
 
-    /// Appends a "PARAM": a text parameter as its text, any other as its value in the "%.50g" float form.
-    static void appendParam (Tyx::XmlNode& node, Tyx::IParameter& parameter);
     /// Calls visit for each direct child element of exactly that name, in document order.
     static void forEachChild (const Tyx::XmlNode& node, const char* name,
                               const std::function<void (const Tyx::XmlNode&)>& visit);

@@ -55,6 +55,8 @@ public:
 
     /// A hello asks for the full state. Hellos that come before it went out ask for nothing more.
     void requestFullState () { fullStatePending = true; }
+    /// Whether a hello waits for its full state (due or not).
+    bool awaitsFullState () const { return fullStatePending; }
     /// Whether a full state was asked for and the one before it, if any, has left the queue: a client that says
     /// hello faster than it reads gets one full state at a time, never a pile of them.
     bool isFullStateDue () const { return fullStatePending && handedBytes - Tyx::uint64 (countQueued ()) >= fullStateEnd; }

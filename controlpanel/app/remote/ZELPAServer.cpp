@@ -213,9 +213,15 @@ void ZELPAServer::idle ()
     }
 
     serveClients ();
-    if (rearmAtTick && clientWaiter && readable)
-        (void) clientWaiter->rearm (readable);
-    rearmAtTick = false;
+    if (rearmAtTick)
+    {
+        rearmAtTick = false;
+        // A tick from a loop turned inside a serve leaves the rearming to the serve's end, as a request does.
+        if (idling)
+            rearmWhenServed = true;
+        else if (clientWaiter && readable)
+            (void) clientWaiter->rearm (readable);
+    }
 }
 
 void ZELPAServer::serveClients (bool atTick)
@@ -224,6 +230,7 @@ void ZELPAServer::serveClients (bool atTick)
     // A parameter set by a client may, deep down, turn the loop that delivers the listener's request.
     if (idling)
         return;
+    incompleteSeen = false;
     syncClients ();
     if (clients.empty ())
         return;
@@ -244,6 +251,19 @@ void ZELPAServer::serveClients (bool atTick)
     idling = false;
     // The clients dropped in this tick are closed now, not a tick later.
     syncClients ();
+    if (rearmWhenServed)
+    {
+        rearmWhenServed = false;
+        rearmWaiter ();
+    }
+}
+
+void ZELPAServer::rearmWaiter ()
+{
+    if (incompleteSeen)
+        rearmAtTick = true;
+    else if (clientWaiter && readable)
+        (void) clientWaiter->rearm (readable);
 }
 
 void ZELPAServer::setClientWaiter (Tyx::ISocketSet* waiter)
@@ -266,12 +286,20 @@ void ZELPAServer::notify (Tyx::ISubject* subject, Tyx::IMessage& message)
 {
     if (!Tyx::isMessage (message, kServeClientsMessage))
         return Object::notify (subject, message);
-    incompleteSeen = false;
+    // The waiter went: the listener stopped, as it does when the application quits. A request it posted before
+    // is stale, and serving it would hand a client's set to a mixer that is on its way out.
+    if (!clientWaiter)
+        return;
+    // Delivered by a loop turned inside a serve (a client's set may, deep down, turn it): that serve reads on
+    // when it is back. Rearmed now, the waiter would answer at once for the bytes the serve has not read yet,
+    // and the two threads would pass the request back and forth until it ends; it is rearmed when it ends.
+    if (idling)
+    {
+        rearmWhenServed = true;
+        return;
+    }
     serveClients (false);
-    if (incompleteSeen)
-        rearmAtTick = true;
-    else if (clientWaiter && readable)
-        (void) clientWaiter->rearm (readable);
+    rearmWaiter ();
 }
 
 void ZELPAServer::readReadyClients ()
@@ -561,6 +589,10 @@ bool ZELPAServer::send (Tyx::uint64 deviceID, const void* payload, Tyx::int32 le
         if (!client->getSocket () || client->isUnlisted () || (deviceID != 0 && client->getDeviceID () != deviceID))
             continue;
         if (answering && client != answering)
+            continue;
+        // A client whose hello waits for its answer hears nothing before it: the full state, at the next tick,
+        // holds whatever changes meanwhile. Without its device's mixer there is no full state to wait for.
+        if (!answering && client->awaitsFullState () && mixers && mixers->findMixer (client->getDeviceID ()))
             continue;
         if (client->send (frame, size, time) == NetConnection::kDrop)
             removeConnection (client);

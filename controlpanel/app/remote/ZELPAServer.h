@@ -67,15 +67,17 @@ public:
     /// Null: no thread waits any more. GUI thread.
     void setClientWaiter (Tyx::ISocketSet* waiter);
     /// A client has something to read (the waiting thread): asks the GUI thread to serve the clients now,
-    /// rather than at the next tick. The waiter answers again once they were served.
+    /// rather than at the next tick. The waiter answers again once they were served, and not while a serve
+    /// runs. A request that arrives after the waiter was taken away (the listener stopped) serves nothing.
     void clientsReadable ();
 
     // Object: the request of clientsReadable, delivered on the GUI thread.
     void notify (Tyx::ISubject* subject, Tyx::IMessage& message) override;
     /// Frames the payload (at most 255 bytes) and queues it for every client of the device (every client for 0),
     /// to go out at the end of the tick;
-    /// while a full state is being made, to the client that asked for it only. False when there is no client
-    /// at all or the payload is too long.
+    /// while a full state is being made, to the client that asked for it only; never to a client whose hello
+    /// waits for the full state its device's mixer will give at the next tick (that state holds what changes
+    /// meanwhile). False when there is no client at all or the payload is too long.
     bool send (Tyx::uint64 deviceID, const void* payload, Tyx::int32 length);
 
     /// Lists a new client (listener thread); false when it is listed already, or when the list is full and
@@ -132,6 +134,7 @@ private:
     // again until the rest came. Once a serve saw one, the waiter is rearmed at the next tick instead.
     bool incompleteSeen = false;
     bool rearmAtTick = false;
+    bool rearmWhenServed = false;   ///< a request came while a serve ran: the waiter is rearmed when it ends
     Tyx::AutoPtr<NetConnection> announcement;
     Tyx::AutoPtr<NetConnection> discovery;
     Tyx::uint16 discoveryPort = 0;
@@ -146,6 +149,8 @@ private:
     void syncClients ();
     /// Reads the clients that have something to read.
     void readReadyClients ();
+    /// Lets the waiter answer for the clients again: now, or at the next tick when a serve saw an incomplete frame.
+    void rearmWaiter ();
     void openSockets ();
     void expireDiscovered (Tyx::int64 now);
     void takeDiscoverMe (const DiscoverMeEvent& record);

@@ -669,10 +669,8 @@ void SetupComponent::saveParams (Tyx::XmlNode& node)
 
 void SetupComponent::writePrefs (Tyx::XmlNode& prefs)
 {
-    for (Tyx::int32 i = 0; i < countParameters (); i++)
-        if (Tyx::IParameter* parameter = getParameterAt (i))
-            if (shouldSaveParam (parameter))
-                MixerDocuments::appendParam (prefs, *parameter);
+    ParamDocument::writeParams (prefs, *this, [this] (Tyx::IParameter& parameter) { return shouldSaveParam (&parameter); },
+                                {.textForStrings = true});
 }
 
 void SetupComponent::loadParams (const Tyx::XmlNode& node)

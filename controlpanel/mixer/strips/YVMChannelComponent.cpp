@@ -371,13 +371,8 @@ Devices::DeviceMeter* YVMChannelComponent::createMeter (const Tyx::Rect&)
 
 void YVMChannelComponent::saveParams (Tyx::XmlNode& node)
 {
-    for (int32 i = 0; i < countParameters (); i++)
-    {
-        IParameter* parameter = getParameterAt (i);
-        // An alias answers its target's state, so a linkable entry is written once, under its name.
-        if (parameter && parameter->getState (IParameter::kPersisted) && !parameter->getName ().isEmpty ())
-            MixerDocuments::appendParam (node, *parameter);
-    }
+    // An alias answers its target's state, so a linkable entry is written once, under its name.
+    ParamDocument::writeParams (node, *this, ParamDocument::isPersistedAndNamed, {.textForStrings = true});
 }
 
 void YVMChannelComponent::loadParams (const Tyx::XmlNode& node, int32_t, bool sceneMode)

@@ -2,15 +2,23 @@
 #include "controlpanel/app/components/ParamDocument.h"
 
 #include "app/components/Component.h"
+#include "controlpanel/app/mixer/MixerDocuments.h"
+#include "core/streams/MemoryStream.h"
 #include "core/url/Url.h"
+#include "core/xml/XmlTreeParser.h"
+#include "core/xml/XmlTreeWriter.h"
 #include "core/xml/XmlNode.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 #include "tests/support/FileTestFolder.h"
 #include "tests/support/OutsideTool.h"
+#include "tyx/app/params/IAliasParameter.h"
 #include "tyx/app/params/IParameter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -47,6 +55,47 @@ public:
     Tyx::IParameter* level = nullptr;
     std::vector<Tyx::int32> reports;
 };
+
+/// A component with every kind of parameter a document meets: persisted numbers and text, one not persisted,
+/// an alias in front of a persisted float, and a persisted parameter without a name.
+class WrittenOwner : public Tyx::Component
+{
+public:
+    WrittenOwner ()
+    {
+        Tyx::ParamContainer& list = getParameters ();
+        Tyx::IParameter* level = list.addFloat ("level", 1, 0, 1);
+        level->setValue (Tyx::Variant (0.1), false);
+        Tyx::IParameter* type = list.addInteger (0, 2, "fxtype", 2);
+        type->setValue (Tyx::Variant (Tyx::int64 (2)), false);
+        Tyx::IParameter* label = list.addString ("label", 3);
+        label->setValue (Tyx::Variant (Tyx::String ("Kick <in> & \"snare\""), true), false);
+        list.addParam ("hidden", 4)->setValue (Tyx::Variant (Tyx::int64 (1)), false);
+        Tyx::IParameter* target = list.addFloat ("", 5, 0, 1);
+        target->setValue (Tyx::Variant (61.0 / 255.0), false);
+        list.addAlias ("aux", 3005)->setTarget (target);
+        for (Tyx::IParameter* persisted : {level, type, label, target})
+            persisted->setState (Tyx::IParameter::kPersisted, true);
+    }
+};
+
+/// The bytes of the document whose one group the writer filled.
+std::string writtenDocument (const std::function<void (Tyx::XmlNode& group)>& write)
+{
+    Tyx::XmlNode root (Tyx::String ("document"));
+    root.setAttribute ("name", "settings");
+    Tyx::XmlNode* group = root.addChildNode ("PGROUP");
+    if (!group)
+        return "";
+    write (*group);
+    auto stream = Tyx::makeAuto<Tyx::MemoryStream> ();
+    if (!Tyx::XmlTreeWriter ().writeStream (stream, &root))
+        return "";
+    std::string bytes (stream->getSize (), '\0');
+    stream->seek (0, Tyx::IStream::kSeekSet);
+    bytes.resize (size_t (std::max (stream->read (bytes.data (), Tyx::int32 (bytes.size ())), 0)));
+    return bytes;
+}
 
 class PreferencesTest : public Tyx::Testing::FileTestFolder
 {
@@ -244,4 +293,63 @@ TEST_F (PreferencesTest, ForeignMalformedAndNonNumericContentChangesNothing)
     Owner owner;
     AppPreferences::load (file ("missing.xml"), owner);
     EXPECT_EQ (owner.onTop->getValue ().asDouble (), 0);
+}
+
+TEST (ParamDocumentTest, EachWriterKeepsTheBytesOfItsDocuments)
+{
+    // The bytes the program's documents have always had: the preferences write every persisted value as a
+    // number and pass aliases over; the mixer's, the strips' and the setup page's documents write a text as
+    // its text and every persisted, named parameter (an alias under its own name).
+    WrittenOwner owner;
+    const std::string head = "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r<document name=\"settings\">\r\t<PGROUP>\r";
+    const std::string tail = "\t</PGROUP>\r</document>\r";
+    struct Case
+    {
+        const char* name;
+        std::function<void (Tyx::XmlNode& group)> write;
+        std::string params;
+    };
+    const Case cases[] = {
+        {"numbers, as the preferences",
+         [&owner] (Tyx::XmlNode& group) { ParamDocument::writeNumericParams (group, owner); },
+         "\t\t<PARAM name=\"level\" value=\"0.100000001490116119384765625\"/>\r"
+         "\t\t<PARAM name=\"fxtype\" value=\"2\"/>\r"
+         "\t\t<PARAM name=\"label\" value=\"0\"/>\r"
+         "\t\t<PARAM name=\"\" value=\"0.23921568691730499267578125\"/>\r"},
+        {"texts, as the mixer and the strips",
+         [&owner] (Tyx::XmlNode& group) {
+             ParamDocument::writeParams (group, owner, ParamDocument::isPersistedAndNamed, {.textForStrings = true});
+         },
+         "\t\t<PARAM name=\"level\" value=\"0.100000001490116119384765625\"/>\r"
+         "\t\t<PARAM name=\"fxtype\" value=\"2\"/>\r"
+         "\t\t<PARAM name=\"label\" value=\"Kick &lt;in&gt; &amp; &quot;snare&quot;\"/>\r"
+         "\t\t<PARAM name=\"aux\" value=\"0.23921568691730499267578125\"/>\r"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (writtenDocument (c.write), head + c.params + tail);
+    }
+
+    // Read back as the mixer reads its documents, the text form gives a component the same bytes again.
+    const std::string texts = writtenDocument (cases[1].write);
+    auto stream = Tyx::makeAuto<Tyx::MemoryStream> ();
+    ASSERT_EQ (stream->write (texts.data (), Tyx::int32 (texts.size ())), Tyx::int32 (texts.size ()));
+    stream->seek (0, Tyx::IStream::kSeekSet);
+    Tyx::XmlTreeParser parser;
+    ASSERT_TRUE (parser.parse (*stream));
+    ASSERT_NE (parser.getRoot (), nullptr);
+    Tyx::XmlNode* group = static_cast<Tyx::XmlNode*> (parser.getRoot ()->getChild (0));
+    ASSERT_NE (group, nullptr);
+    WrittenOwner read;
+    for (Tyx::int32 i = 0; i < read.countParameters (); i++)
+        if (Tyx::IParameter* parameter = read.getParameterAt (i); parameter && parameter->getType () != Tyx::IParameter::kString)
+            parameter->setValue (Tyx::Variant (0.0), false);
+    read.findParameter ("label")->setValue (Tyx::Variant (Tyx::String ("other"), true), false);
+    ParamDocument::readParams (*group, [&read] (const Tyx::CString& name) { return read.findParameter (name); },
+                               {.equal = ParamReadPolicy::kSetAgain, .textForStrings = true});
+    EXPECT_EQ (writtenDocument ([&read] (Tyx::XmlNode& written) {
+                   ParamDocument::writeParams (written, read, ParamDocument::isPersistedAndNamed, {.textForStrings = true});
+               }),
+               texts);
 }

@@ -1,10 +1,14 @@
 // The listener's UserThread accepts the clients: TYX_THREADED_TEST
+#include "tests/controlpanel/app/ThreadWakeups.h"
 #include "tests/controlpanel/app/remote/RemoteFixture.h"
 
 #include "controlpanel/app/remote/NetworkChannelNameWatcher.h"
 #include "controlpanel/app/remote/NetworkWatcher.h"
 
 #include "app/params/ParameterPosition.h"
+#include "core/messages/SignalSink.h"
+#include "core/objects/Object.h"
+#include "tyx/core/objects/IMessage.h"
 #include "tyx/app/params/IAliasParameter.h"
 #include "tyx/app/params/IParameter.h"
 #include "tyx/strings/String.h"
@@ -87,6 +91,18 @@ protected:
     }
 
     Tyx::IParameter* level (Tyx::int32 strip) { return mixer->strip (strip)->findParameterByTag (1); }
+    static bool isAt (Tyx::IParameter* parameter, float normalized)
+    {
+        return std::fabs (parameter->getNormalized () - normalized) < 1e-6f;
+    }
+    /// Waits until something more than the given count is queued for the GUI thread (the listener's request).
+    static bool waitForMorePending (Tyx::int32 count)
+    {
+        const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (2);
+        while (GetSignalHandler ()->countPending () <= count && std::chrono::steady_clock::now () < deadline)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        return GetSignalHandler ()->countPending () > count;
+    }
 
     TestMixer* mixer = nullptr;
     Tyx::IParameter* aux = nullptr;
@@ -154,6 +170,132 @@ TEST_F (RemoteMixerTest, AHelloBeforeItsMixerIsMadeIsAnsweredOnceTheMixerIsThere
     for (const ReceivedFrame& frame : receiveFrames (*early))
         values += frame.type () == ZELPA::kParamValue;
     EXPECT_EQ (values, 2 * TestMixer::kStripCount + 1 + 2);
+}
+
+TEST_F (RemoteMixerTest, AHelloReadBetweenTwoTicksIsAnsweredBeforeAnyOtherFrame)
+{
+    auto other = follower ();
+    const auto reference = receiveFrames (*other);
+    ASSERT_FALSE (reference.empty ());
+
+    // The hello and a set behind it, read at once (the listener wakes the GUI thread) rather than at a tick; then
+    // another client's set, read the same way. Both echoes go to every client of the device.
+    auto early = connect ();
+    std::vector<Tyx::uint8> bytes = frameOf (ZELPA::makeHello (kRemoteMixerDevice, "early", "id"));
+    const std::vector<Tyx::uint8> own = frameOf (ZELPA::makeParamValue (kRemoteMixerDevice, 1, 0.75, "in2,0"));
+    bytes.insert (bytes.end (), own.begin (), own.end ());
+    ASSERT_TRUE (early->send (bytes));
+    ASSERT_TRUE (other->send (frameOf (ZELPA::makeParamValue (kRemoteMixerDevice, 1, 0.25, "in0,0,2"))));
+    Tyx::ISignalHandler* handler = GetSignalHandler ();
+    const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (2);
+    while ((!isAt (level (2), 0.75f) || !isAt (level (0), 0.25f)) &&
+           std::chrono::steady_clock::now () < deadline)
+        if (handler->waitForPending (10))
+            handler->dispatchPending ();
+    ASSERT_FLOAT_EQ (level (2)->getNormalized (), 0.75f);
+    ASSERT_FLOAT_EQ (level (0)->getNormalized (), 0.25f);
+
+    // The first frames the client gets are its full state, in the order every full state has, and holding both
+    // changes; nothing came before it.
+    const auto state = receiveFrames (*early);
+    ASSERT_EQ (state.size (), reference.size ());
+    for (size_t i = 0; i < state.size (); i++)
+    {
+        SCOPED_TRACE (i);
+        ASSERT_EQ (state[i].type (), reference[i].type ());
+        if (state[i].type () != ZELPA::kParamValue)
+            continue;
+        const ZELPAParamValue value = state[i].as<ZELPAParamValue> ();
+        EXPECT_EQ (+value.tag, +reference[i].as<ZELPAParamValue> ().tag);
+        const std::string address = ZELPA::readText (value.address, 31);
+        EXPECT_EQ (address, ZELPA::readText (reference[i].as<ZELPAParamValue> ().address, 31));
+        if (value.tag == 1 && address == "in2,0")
+        {
+            EXPECT_DOUBLE_EQ (value.value, 0.75);
+        }
+        if (value.tag == 1 && address == "in0,0,2")
+        {
+            EXPECT_DOUBLE_EQ (value.value, 0.25);
+        }
+    }
+    // Answered, the client hears the changes again.
+    set (*other, 1, 0.5, "in0,0,2");
+    const auto echo = receiveFrames (*early);
+    ASSERT_EQ (echo.size (), 1u);
+    EXPECT_DOUBLE_EQ (echo[0].as<ZELPAParamValue> ().value, 0.5);
+}
+
+TEST_F (RemoteMixerTest, ASetWhoseServeWasAskedForBeforeTheQuitIsNotServed)
+{
+    auto sender = follower ();
+    drain ({sender.get ()});
+    Tyx::ISignalHandler* handler = GetSignalHandler ();
+    handler->flush ();
+    const Tyx::int32 queued = handler->countPending ();
+    const float before = level (2)->getNormalized ();
+    ASSERT_TRUE (sender->send (frameOf (ZELPA::makeParamValue (kRemoteMixerDevice, 1, before < 0.5f ? 0.75 : 0.25, "in2,0"))));
+    // The listener asks the GUI thread to serve the client; the quit stops the listener before that is delivered.
+    ASSERT_TRUE (waitForMorePending (queued));
+    listener->stop ();
+    handler->flush ();
+    EXPECT_FLOAT_EQ (level (2)->getNormalized (), before);
+    EXPECT_TRUE (setsOf (109).empty ());
+}
+
+/// Turns the event loop for a while inside the first change of a parameter, as a dialog opened from a
+/// parameter's handler would, and counts the listener's wake-ups meanwhile.
+class RemoteNestedLoop : public Tyx::Object
+{
+public:
+    long wakeups = -1;      ///< the listener's, during the loop; -1 until it ran
+
+    ~RemoteNestedLoop () override { detachSignals (); }
+
+    void notify (Tyx::ISubject*, Tyx::IMessage& message) override
+    {
+        if (message.getID () != "changed" || wakeups >= 0)
+            return;
+        Tyx::ISignalHandler* handler = GetSignalHandler ();
+        const long before = threadWakeups ("NetParamListener");
+        const auto end = std::chrono::steady_clock::now () + std::chrono::milliseconds (200);
+        while (std::chrono::steady_clock::now () < end)
+            if (handler->waitForPending (5))
+                handler->dispatchPending ();
+        wakeups = threadWakeups ("NetParamListener") - before;
+    }
+};
+
+TEST_F (RemoteMixerTest, AServeReenteredFromALoopInsideASetLeavesTheListenerUnarmedUntilItEnds)
+{
+    auto sender = follower ();
+    drain ({sender.get ()});
+    RemoteNestedLoop loop;
+    ASSERT_TRUE (Tyx::addObserverTo (level (2), &loop));
+    Tyx::ISignalHandler* handler = GetSignalHandler ();
+    handler->flush ();
+    const Tyx::int32 queued = handler->countPending ();
+    // Two sets in one write: while the first one's change turns the loop, the second still waits to be read.
+    std::vector<Tyx::uint8> bytes = frameOf (ZELPA::makeParamValue (kRemoteMixerDevice, 1, 0.75, "in2,0"));
+    const std::vector<Tyx::uint8> second = frameOf (ZELPA::makeParamValue (kRemoteMixerDevice, 1, 0.25, "in3,0"));
+    bytes.insert (bytes.end (), second.begin (), second.end ());
+    ASSERT_TRUE (sender->send (bytes));
+    // The listener has seen the bytes and asked for a serve, which the loop inside the tick's serve delivers.
+    ASSERT_TRUE (waitForMorePending (queued));
+    tick ();
+    Tyx::removeObserverFrom (level (2), &loop);
+    ASSERT_GE (loop.wakeups, 0) << "the set turned the loop";
+    EXPECT_LE (loop.wakeups, 3) << "the listener and the GUI thread passed the request back and forth";
+    EXPECT_FLOAT_EQ (level (2)->getNormalized (), 0.75f);
+    EXPECT_FLOAT_EQ (level (3)->getNormalized (), 0.25f);
+
+    // Once the serve ended the listener waits for the clients again: a set is served when it comes.
+    drain ({sender.get ()});
+    ASSERT_TRUE (sender->send (frameOf (ZELPA::makeParamValue (kRemoteMixerDevice, 1, 0.5, "in1,0,2"))));
+    const auto served = std::chrono::steady_clock::now () + std::chrono::seconds (2);
+    while (!isAt (level (1), 0.5f) && std::chrono::steady_clock::now () < served)
+        if (handler->waitForPending (10))
+            handler->dispatchPending ();
+    EXPECT_FLOAT_EQ (level (1)->getNormalized (), 0.5f);
 }
 
 TEST_F (RemoteMixerTest, ASetReachesTheDeviceAndComesBackToEveryClient)
