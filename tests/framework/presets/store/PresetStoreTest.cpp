@@ -18,7 +18,9 @@ using Attributes_ = std::initializer_list<std::pair<const char*, Variant>>;
 
 Variant text (const char* value)
 {
-    return Variant (String (value), true);
+    String decoded;
+    decoded.appendCString (Encoding::kUTF8, value);
+    return Variant (decoded, true);
 }
 
 class PresetStoreTest : public Testing::PresetStoreFixture
@@ -38,7 +40,7 @@ protected:
         std::string result;
         while (iterator && !iterator->done ())
             if (auto* descriptor = static_cast<PresetDescriptor*> (iterator->next ()))
-                result += (result.empty () ? "" : ",") + ascii (descriptor->getTitle ());
+                result += (result.empty () ? "" : ",") + utf8 (descriptor->getTitle ());
         return result;
     }
 };
@@ -120,6 +122,7 @@ TEST_F (PresetStoreTest, AnyFileNameRoundTripsAndRecordsOfBeforeStillRead)
         {"100%", "50%25.preset"},       // "%25" is a name's own text, not an escape
         {"a%3Fb", "%41%23.preset"},
         {"plain", "plain.preset"},
+        {"non\xEF\xBF\xBE", "x\xEF\xBF\xBF.preset"},    // the noncharacters U+FFFE and U+FFFF are a name's too
     };
     for (const auto& c : cases)
         store.add (makeFile (std::string (c.folder) + "/" + c.file), *preset (c.file));
