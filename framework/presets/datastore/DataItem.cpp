@@ -12,7 +12,8 @@ DataItem::DataItem (const DataItem& other)
   title (other.title),
   useCount (other.useCount),
   lastUsed (other.lastUsed),
-  modified (other.modified)
+  modified (other.modified),
+  oldStoredUrl (other.oldStoredUrl)
 {
 }
 
@@ -122,7 +123,10 @@ void DataItem::storeMembers (Persistence::IObjectState& state)
 
 void DataItem::restoreMembers (Persistence::IObjectState& state)
 {
-    readStoredUrl (url, readString (state.get ("url")));
+    const String stored = readString (state.get ("url"));
+    readStoredUrl (url, stored);
+    // The text of now never holds a plain "#", nor a "%" that starts no escape it writes.
+    oldStoredUrl = (stored.contains (String ("%")) || stored.contains (String ("#"))) && makeStoredUrl (url) != stored;
     title = readString (state.get ("title"));
     useCount = static_cast<int32> (readInteger (state.get ("useCount")));
     lastUsed = readInteger (state.get ("lastUsed"));

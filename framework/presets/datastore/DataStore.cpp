@@ -4,6 +4,7 @@
 #include "presets/datastore/StoreTransaction.h"
 
 #include "core/kernel/GuiThread.h"
+#include "core/persistence/Expression.h"
 #include "core/time/Clock.h"
 #include "tyx/core/containers/IArrayObject.h"
 #include "tyx/system/ILogger.h"
@@ -11,6 +12,8 @@
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
 #include "tyx/strings/CString.h"
+
+#include <algorithm>
 
 
 namespace Tyx {
@@ -164,6 +167,7 @@ IObjectStore* DataStore::getStore ()
             emptyQueues ();
             return nullptr;
         }
+        oldUrlsChecked = false;
         store->registerClass (DataItem::metaClass, kClassMode);
         store->addIndex (DataItem::metaClass, "url", kIndexFlags);
         for (const Registration& entry : registrations)
@@ -182,6 +186,7 @@ void DataStore::registerClass (const MetaClass& type)
 {
     ScopedLock<Threading::CriticalSection> guard (lock);
     registrations.push_back ({&type, {}, 0});
+    oldUrlsChecked = false;
     if (IObjectStore* objectStore = getStore ())
         objectStore->registerClass (const_cast<MetaClass&> (type), kClassMode);
 }
@@ -247,6 +252,7 @@ bool DataStore::flush (bool force)
             keepForLater ();
         return false;
     }
+    rewriteOldUrls (*objectStore);
     StoreTransaction transaction (*objectStore);
     if (transaction.getBeginResult () == kResultFalse)
     {
@@ -259,16 +265,29 @@ bool DataStore::flush (bool force)
         return false;
     }
     failedWrites = 0;
+    std::vector<int64> dropped;     // records an insert replaced: no update or removal finds them any more
+    {
+        ObjectListIterator inserts (insertQueue);
+        while (Object* object = inserts.next ())
+            if (!insertReplacing (*objectStore, *static_cast<DataItem*> (object), dropped))
+                failedWrites++;
+    }
     auto writeAll = [&] (ObjectList& queue, tresult (IObjectStore::*write) (IPersistentObject&)) {
         ObjectListIterator iterator (queue);
         while (Object* object = iterator.next ())
-            if ((objectStore->*write) (*static_cast<DataItem*> (object)) < 0)
+        {
+            auto* item = static_cast<DataItem*> (object);
+            if (std::find (dropped.begin (), dropped.end (), item->getStoreID ()) != dropped.end ())
+                continue;
+            if ((objectStore->*write) (*item) < 0)
                 failedWrites++;
+        }
     };
-    writeAll (insertQueue, &IObjectStore::insert);
     writeAll (updateQueue, &IObjectStore::update);
     writeAll (removeQueue, &IObjectStore::remove);
-    const bool written = transaction.commit ();
+    // A refused write drops the whole transaction, the store's own refusals and an insert that could not look
+    // for its url's records alike; without a commit the transaction is rolled back.
+    const bool written = failedWrites == 0 && transaction.commit ();
     if (transaction.getCommitResult () == kResultFalse)
     {
         // Nothing was written and every object has its identifier back: the same queues go again next time.
@@ -293,16 +312,99 @@ DataStore::QueryIterator* DataStore::query (const MetaClass& type, IExpression* 
     IObjectStore* objectStore = getStore ();
     if (!objectStore)
         return nullptr;
+    rewriteOldUrls (*objectStore);
     IUnknownIterator* answer = objectStore->query (const_cast<MetaClass&> (type), expression);
     return answer ? new QueryIterator (answer, type, lock) : nullptr;
 }
 
-void DataStore::collectValues (IMutableArray& values, const MetaClass& type, const char* member,
+bool DataStore::collectValues (IMutableArray& values, const MetaClass& type, const char* member,
                                IExpression* expression)
 {
     ScopedLock<Threading::CriticalSection> guard (lock);
-    if (IObjectStore* objectStore = getStore ())
-        objectStore->collectValues (values, const_cast<MetaClass&> (type), member, expression);
+    IObjectStore* objectStore = getStore ();
+    return objectStore && objectStore->collectValues (values, const_cast<MetaClass&> (type), member, expression) == kResultOk;
+}
+
+bool DataStore::findRecorded (IObjectStore& objectStore, DataItem& item, std::vector<AutoPtr<DataItem>>& recorded)
+{
+    auto& type = const_cast<MetaClass&> (item.myClass ());
+    auto sameUrl = adopt (createEqualExpression ("url", Variant (DataItem::makeStoredUrl (item.getUrl ()), true)));
+    AutoPtr<IUnknownIterator> answer = adopt (objectStore.query (type, sameUrl));
+    if (!answer)
+        return false;
+    while (!answer->done ())
+    {
+        auto* found = Tyx::unknownCast<DataItem> (answer->nextUnknown ());
+        // A subclass's record of the same url is another kind of record.
+        if (found && found->isClass (type) && found->getStoreID () != 0 && found->getStoreID () != item.getStoreID ())
+            recorded.push_back (AutoPtr<DataItem> ().share (found));
+    }
+    return true;
+}
+
+bool DataStore::insertReplacing (IObjectStore& objectStore, DataItem& item, std::vector<int64>& dropped)
+{
+    // An item without a url names no file or folder: no other record is its copy.
+    if (item.getUrl ().isEmpty ())
+        return objectStore.insert (item) >= 0;
+    std::vector<AutoPtr<DataItem>> recorded;
+    if (!findRecorded (objectStore, item, recorded))
+        return false;
+    if (recorded.empty ())
+        return objectStore.insert (item) >= 0;
+    // The item takes the first record's place: its identifier, so an update or removal queued for that record
+    // still finds it.
+    item.setStoreReference (recorded.front ()->getStoreReference (), recorded.front ()->getStoreID ());
+    bool written = objectStore.update (item) >= 0;
+    for (size_t i = 1; i < recorded.size (); i++)
+    {
+        dropped.push_back (recorded[i]->getStoreID ());
+        written = objectStore.remove (*recorded[i]) >= 0 && written;
+    }
+    return written;
+}
+
+void DataStore::rewriteOldUrls (IObjectStore& objectStore)
+{
+    if (oldUrlsChecked)
+        return;
+    // Only a record with a "%" or "#" in its url text can be of before; the rest are never read here.
+    auto candidates = adopt (createOrExpression (adopt (createContainsExpression ("url", String ("%"))),
+                                                 adopt (createContainsExpression ("url", String ("#")))));
+    AutoPtr<IUnknownIterator> answer = adopt (objectStore.query (DataItem::metaClass, candidates));
+    if (!answer)
+        return;         // the store cannot be read now: checked at a later call
+    std::vector<AutoPtr<DataItem>> old;
+    while (!answer->done ())
+        if (auto* item = Tyx::unknownCast<DataItem> (answer->nextUnknown ()); item && item->hasOldStoredUrl ())
+            old.push_back (AutoPtr<DataItem> ().share (item));
+    answer = nullptr;
+    if (old.empty ())
+    {
+        oldUrlsChecked = true;
+        return;
+    }
+    StoreTransaction transaction (objectStore);
+    if (!transaction.isBegun ())
+        return;
+    int32 refused = 0;
+    for (auto& item : old)
+    {
+        // A record of the same file written since (its old one was not found then) is the one to keep.
+        std::vector<AutoPtr<DataItem>> recorded;
+        if (!findRecorded (objectStore, *item, recorded))
+            refused++;
+        else if ((recorded.empty () ? objectStore.update (*item) : objectStore.remove (*item)) < 0)
+            refused++;
+    }
+    if (refused == 0 && transaction.commit ())
+        oldUrlsChecked = true;
+    else if (transaction.getCommitResult () != kResultFalse)
+    {
+        logDataStoreError ("DataStore: records with the url text of an older version could not be written again;"
+                           " they are found by a folder scan only");
+        oldUrlsChecked = true;
+    }
 }
 
 } // namespace Tyx

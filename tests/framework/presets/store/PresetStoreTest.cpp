@@ -158,6 +158,44 @@ TEST_F (PresetStoreTest, AnyFileNameRoundTripsAndRecordsOfBeforeStillRead)
     EXPECT_EQ (titlesBelow (again, fileUrl ("old#", IUrl::kFolder)), "old");
 }
 
+TEST_F (PresetStoreTest, ANameWhosePlainTextIsAnotherNamesStoredTextFindsOnlyItsOwnRecord)
+{
+    // The stored text of the first of each pair is the plain text of the second.
+    struct PairCase { const char* first; const char* second; };
+    const PairCase cases[] = {
+        {"files/a%.preset", "files/a%25.preset"},
+        {"files/b#.preset", "files/b%23.preset"},
+        {"files/c?.preset", "files/c%3F.preset"},
+        {"100%/in.preset", "100%25/in.preset"},
+        {"x#/in.preset", "x%23/in.preset"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.second);
+        std::filesystem::remove_all (root + "/work/tree");
+        PresetStore store (*dataStore);
+        const Url first = makeFile (c.first);
+        const Url second = makeFile (c.second);
+        store.add (first, *preset ("first"));
+        store.add (second, *preset ("second"));
+        for (const auto& [url, title] : {std::pair {first, "first"}, std::pair {second, "second"}})
+        {
+            auto found = adopt (store.find (url));
+            ASSERT_TRUE (found);
+            EXPECT_EQ (utf8 (found->getTitle ()), title);
+            Url folder (url);
+            folder.ascend ();
+            EXPECT_EQ (titlesBelow (store, folder), std::string (c.first).substr (0, 6) == "files/" ? "first,second" : title);
+        }
+        store.remove (second);
+        auto kept = adopt (store.find (first));
+        ASSERT_TRUE (kept);
+        EXPECT_EQ (utf8 (kept->getTitle ()), "first");
+        store.remove (first);
+        EXPECT_EQ (store.find (first), nullptr);
+    }
+}
+
 TEST_F (PresetStoreTest, CategoriesAreClassIDsFirstThenTheCategoriesOfTheOthers)
 {
     PresetStore store (*dataStore);
