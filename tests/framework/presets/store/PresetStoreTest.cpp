@@ -3,6 +3,7 @@
 #include "framework/presets/TestPreset.h"
 #include "presets/datastore/DateStamp.h"
 #include "presets/datastore/PresetDescriptor.h"
+#include "presets/datastore/PresetLocation.h"
 #include "presets/store/PresetStore.h"
 #include "support/OutsideTool.h"
 #include "tyx/system/IFileSystem.h"
@@ -194,6 +195,48 @@ TEST_F (PresetStoreTest, ANameWhosePlainTextIsAnotherNamesStoredTextFindsOnlyIts
         store.remove (first);
         EXPECT_EQ (store.find (first), nullptr);
     }
+}
+
+TEST_F (PresetStoreTest, AnInsertOfARecordedUrlTakesTheRecordsPlace)
+{
+    const Url url = makeFile ("twice.preset");
+    auto record = [&] (const char* title) {
+        auto descriptor = makeAuto<PresetDescriptor> ();
+        descriptor->setUrl (url);
+        descriptor->setTitle (String (title));
+        dataStore->add (descriptor);
+        return descriptor;
+    };
+    auto copies = [&] {
+        std::string titles;
+        auto iterator = adopt (dataStore->query (PresetDescriptor::metaClass, nullptr));
+        while (iterator && !iterator->done ())
+            if (auto* descriptor = static_cast<PresetDescriptor*> (iterator->next ()))
+                titles += (titles.empty () ? "" : ",") + utf8 (descriptor->getTitle ());
+        return titles;
+    };
+    record ("first");
+    record ("second");              // in the same transaction
+    ASSERT_TRUE (dataStore->flush (true));
+    EXPECT_EQ (copies (), "second");
+    auto third = record ("third");  // in a later one
+    auto location = makeAuto<PresetLocation> ();
+    location->setUrl (url);         // a record of another class is no copy
+    dataStore->add (location);
+    ASSERT_TRUE (dataStore->flush (true));
+    EXPECT_EQ (copies (), "third");
+    EXPECT_NE (third->getStoreID (), 0);
+    int locations = 0;
+    auto iterator = adopt (dataStore->query (PresetLocation::metaClass, nullptr));
+    while (iterator && !iterator->done ())
+        locations += iterator->next () ? 1 : 0;
+    EXPECT_EQ (locations, 1);
+
+    // The record that took the place is the one an update or removal reaches.
+    third->setTitle (String ("third, renamed"));
+    dataStore->update (third);
+    ASSERT_TRUE (dataStore->flush (true));
+    EXPECT_EQ (copies (), "third, renamed");
 }
 
 TEST_F (PresetStoreTest, CategoriesAreClassIDsFirstThenTheCategoriesOfTheOthers)
