@@ -14,6 +14,7 @@
 #include "tyx/strings/CString.h"
 
 #include <algorithm>
+#include <map>
 
 
 namespace Tyx {
@@ -266,12 +267,7 @@ bool DataStore::flush (bool force)
     }
     failedWrites = 0;
     std::vector<int64> dropped;     // records an insert replaced: no update or removal finds them any more
-    {
-        ObjectListIterator inserts (insertQueue);
-        while (Object* object = inserts.next ())
-            if (!insertReplacing (*objectStore, *static_cast<DataItem*> (object), dropped))
-                failedWrites++;
-    }
+    failedWrites += writeInserts (*objectStore, dropped);
     auto writeAll = [&] (ObjectList& queue, tresult (IObjectStore::*write) (IPersistentObject&)) {
         ObjectListIterator iterator (queue);
         while (Object* object = iterator.next ())
@@ -342,26 +338,88 @@ bool DataStore::findRecorded (IObjectStore& objectStore, DataItem& item, std::ve
     return true;
 }
 
-bool DataStore::insertReplacing (IObjectStore& objectStore, DataItem& item, std::vector<int64>& dropped)
+int32 DataStore::writeInserts (IObjectStore& objectStore, std::vector<int64>& dropped)
 {
-    // An item without a url names no file or folder: no other record is its copy.
-    if (item.getUrl ().isEmpty ())
-        return objectStore.insert (item) >= 0;
-    std::vector<AutoPtr<DataItem>> recorded;
-    if (!findRecorded (objectStore, item, recorded))
-        return false;
-    if (recorded.empty ())
-        return objectStore.insert (item) >= 0;
-    // The item takes the first record's place: its identifier, so an update or removal queued for that record
-    // still finds it.
-    item.setStoreReference (recorded.front ()->getStoreReference (), recorded.front ()->getStoreID ());
-    bool written = objectStore.update (item) >= 0;
-    for (size_t i = 1; i < recorded.size (); i++)
+    struct Less
     {
-        dropped.push_back (recorded[i]->getStoreID ());
-        written = objectStore.remove (*recorded[i]) >= 0 && written;
+        bool operator() (const std::pair<const MetaClass*, String>& a, const std::pair<const MetaClass*, String>& b) const
+        {
+            return a.first != b.first ? std::less<const MetaClass*> () (a.first, b.first) : a.second.compare (b.second) < 0;
+        }
+    };
+    using Key = std::pair<const MetaClass*, String>;
+    // What this flush inserted, by class and url text: a later copy in the queue takes its place.
+    std::map<Key, DataItem*, Less> inserted;
+    std::vector<DataItem*> items;
+    ObjectListIterator queue (insertQueue);
+    while (Object* object = queue.next ())
+        items.push_back (static_cast<DataItem*> (object));
+
+    int32 failures = 0;
+    for (size_t start = 0; start < items.size (); start += kLookupBatch)
+    {
+        const size_t end = std::min (items.size (), start + kLookupBatch);
+        // One query answers the records of the batch's urls, found through the url index.
+        std::vector<String> texts;
+        std::vector<Variant> values;
+        for (size_t i = start; i < end; i++)
+        {
+            texts.push_back (items[i]->getUrl ().isEmpty () ? String () : DataItem::makeStoredUrl (items[i]->getUrl ()));
+            if (!texts.back ().isEmpty ())
+                values.push_back (Variant (texts.back (), true));
+        }
+        std::map<Key, std::vector<AutoPtr<DataItem>>, Less> recorded;
+        if (!values.empty ())
+        {
+            auto anyOf = makeAuto<InExpression> ("url", values.data (), static_cast<int32> (values.size ()));
+            AutoPtr<IUnknownIterator> answer = adopt (objectStore.query (DataItem::metaClass, anyOf));
+            if (!answer)
+            {
+                // Not knowing what is recorded, an insert could make a copy: the batch counts as refused.
+                failures += static_cast<int32> (end - start);
+                continue;
+            }
+            while (!answer->done ())
+                if (auto* found = Tyx::unknownCast<DataItem> (answer->nextUnknown ()); found && found->getStoreID () != 0)
+                    recorded[{&found->myClass (), DataItem::makeStoredUrl (found->getUrl ())}].push_back (
+                        AutoPtr<DataItem> ().share (found));
+        }
+        for (size_t i = start; i < end; i++)
+        {
+            DataItem& item = *items[i];
+            const String& text = texts[i - start];
+            const Key key {&item.myClass (), text};
+            auto earlier = text.isEmpty () ? inserted.end () : inserted.find (key);
+            auto records = text.isEmpty () ? recorded.end () : recorded.find (key);
+            DataItem* place = earlier != inserted.end () && earlier->second->getStoreID () != 0 ? earlier->second
+                              : records != recorded.end () ? records->second.front ().get ()
+                                                            : nullptr;
+            bool written;
+            if (!place)
+                written = objectStore.insert (item) >= 0;
+            else
+            {
+                // The item takes the record's place: its identifier, so an update or removal queued for that
+                // record still finds it. Further records of the url are copies.
+                item.setStoreReference (place->getStoreReference (), place->getStoreID ());
+                written = objectStore.update (item) >= 0;
+                if (records != recorded.end ())
+                {
+                    for (size_t copy = 1; copy < records->second.size (); copy++)
+                    {
+                        dropped.push_back (records->second[copy]->getStoreID ());
+                        written = objectStore.remove (*records->second[copy]) >= 0 && written;
+                    }
+                    recorded.erase (records);
+                }
+            }
+            if (!written)
+                failures++;
+            else if (!text.isEmpty ())
+                inserted[key] = &item;
+        }
     }
-    return written;
+    return failures;
 }
 
 void DataStore::rewriteOldUrls (IObjectStore& objectStore)

@@ -39,6 +39,7 @@ public:
     static constexpr int32 kIndexFlags = 1;         ///< an index on the member's values
     static constexpr int32 kReopenIntervalMilliseconds = 1000;     ///< between tries to open a file in use
     static constexpr int32 kRetryMilliseconds = 2000;       ///< a flush kept for a file in use is tried again
+    static constexpr size_t kLookupBatch = 200;     ///< inserts whose urls one query looks up (bound values)
 
     /// Walks the answer of a query; every step takes the data store's lock. Yields only objects of the
     /// queried class or its subclasses (null for anything else).
@@ -139,10 +140,9 @@ private:
     /// Writes the records read with the url text of before the escaping again in the text of now, once per
     /// opened store and registered class, so that every lookup has one text to match.
     void rewriteOldUrls (Persistence::IObjectStore& objectStore);
-    /// Inserts the item, or, when records of its class hold its url already, makes it the first of them and
-    /// removes the others (noted in dropped): the store never holds two records of one url. False when a write
-    /// failed or the records could not be read.
-    bool insertReplacing (Persistence::IObjectStore& objectStore, DataItem& item, std::vector<int64>& dropped);
+    /// Writes the insert queue; an insert whose url is recorded for its class (or inserted earlier in the flush)
+    /// takes that record's place. Answers the writes refused.
+    int32 writeInserts (Persistence::IObjectStore& objectStore, std::vector<int64>& dropped);
     /// Appends the other records of the item's own class that hold its url; false when they cannot be read.
     static bool findRecorded (Persistence::IObjectStore& objectStore, DataItem& item,
                               std::vector<AutoPtr<DataItem>>& recorded);
