@@ -12,7 +12,8 @@ DataItem::DataItem (const DataItem& other)
   title (other.title),
   useCount (other.useCount),
   lastUsed (other.lastUsed),
-  modified (other.modified)
+  modified (other.modified),
+  oldStoredUrl (other.oldStoredUrl)
 {
 }
 
@@ -60,6 +61,22 @@ String DataItem::makeStoredUrl (const IUrl& url, bool withParameters)
     url.getUrl (text, false);
     // Only the path is escaped: protocol and host hold none of the three, and the parameters are encoded.
     const int32 pathStart = url.getProtocol ().length () + 3 + url.getHostName ().length ();
+    String parameters;
+    if (withParameters)
+        url.getParameterString (parameters);
+    // Most paths hold none of the three: their text is the url's own.
+    bool plain = true;
+    for (int32 i = pathStart; i < text.length () && plain; i++)
+    {
+        const uchar unit = text.at (i);
+        plain = unit != '%' && unit != '?' && unit != '#';
+    }
+    if (plain)
+    {
+        if (!parameters.isEmpty ())
+            text.appendASCII ("?").append (parameters);
+        return text;
+    }
     String stored = text.subString (0, pathStart);
     for (int32 i = pathStart; i < text.length (); i++)
     {
@@ -73,9 +90,6 @@ String DataItem::makeStoredUrl (const IUrl& url, bool withParameters)
         else
             stored.appendChars (&unit, 1);
     }
-    String parameters;
-    if (withParameters)
-        url.getParameterString (parameters);
     if (!parameters.isEmpty ())
     {
         stored.appendASCII ("?");
@@ -122,7 +136,10 @@ void DataItem::storeMembers (Persistence::IObjectState& state)
 
 void DataItem::restoreMembers (Persistence::IObjectState& state)
 {
-    readStoredUrl (url, readString (state.get ("url")));
+    const String stored = readString (state.get ("url"));
+    readStoredUrl (url, stored);
+    // The text of now never holds a plain "#", nor a "%" that starts no escape it writes.
+    oldStoredUrl = (stored.contains (String ("%")) || stored.contains (String ("#"))) && makeStoredUrl (url) != stored;
     title = readString (state.get ("title"));
     useCount = static_cast<int32> (readInteger (state.get ("useCount")));
     lastUsed = readInteger (state.get ("lastUsed"));

@@ -47,6 +47,9 @@ public:
     /// The url a stored text names; only the three escapes makeStoredUrl writes are read back, so records from
     /// before the escaping (where "%41" was a file name's own text) still name the same file.
     static void readStoredUrl (Url& url, const String& text);
+    /// The record was read with its url in the text of before the escaping (a plain "%" or "#" in its path), which
+    /// no lookup matches: the data store writes it again in the text of now.
+    bool hasOldStoredUrl () const { return oldStoredUrl; }
 
 private:
     Url url;
@@ -54,6 +57,7 @@ private:
     int32 useCount = 0;
     int64 lastUsed = 0;
     int64 modified = 0;
+    bool oldStoredUrl = false;      ///< as read by restoreMembers; never stored
 };
 
 } // namespace Tyx

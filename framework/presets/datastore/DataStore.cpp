@@ -4,6 +4,7 @@
 #include "presets/datastore/StoreTransaction.h"
 
 #include "core/kernel/GuiThread.h"
+#include "core/persistence/Expression.h"
 #include "core/time/Clock.h"
 #include "tyx/core/containers/IArrayObject.h"
 #include "tyx/system/ILogger.h"
@@ -11,6 +12,9 @@
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
 #include "tyx/strings/CString.h"
+
+#include <algorithm>
+#include <map>
 
 
 namespace Tyx {
@@ -164,6 +168,7 @@ IObjectStore* DataStore::getStore ()
             emptyQueues ();
             return nullptr;
         }
+        oldUrlsChecked = false;
         store->registerClass (DataItem::metaClass, kClassMode);
         store->addIndex (DataItem::metaClass, "url", kIndexFlags);
         for (const Registration& entry : registrations)
@@ -182,6 +187,7 @@ void DataStore::registerClass (const MetaClass& type)
 {
     ScopedLock<Threading::CriticalSection> guard (lock);
     registrations.push_back ({&type, {}, 0});
+    oldUrlsChecked = false;
     if (IObjectStore* objectStore = getStore ())
         objectStore->registerClass (const_cast<MetaClass&> (type), kClassMode);
 }
@@ -247,6 +253,7 @@ bool DataStore::flush (bool force)
             keepForLater ();
         return false;
     }
+    rewriteOldUrls (*objectStore);
     StoreTransaction transaction (*objectStore);
     if (transaction.getBeginResult () == kResultFalse)
     {
@@ -259,16 +266,24 @@ bool DataStore::flush (bool force)
         return false;
     }
     failedWrites = 0;
+    std::vector<int64> dropped;     // records an insert replaced: no update or removal finds them any more
+    failedWrites += writeInserts (*objectStore, dropped);
     auto writeAll = [&] (ObjectList& queue, tresult (IObjectStore::*write) (IPersistentObject&)) {
         ObjectListIterator iterator (queue);
         while (Object* object = iterator.next ())
-            if ((objectStore->*write) (*static_cast<DataItem*> (object)) < 0)
+        {
+            auto* item = static_cast<DataItem*> (object);
+            if (std::find (dropped.begin (), dropped.end (), item->getStoreID ()) != dropped.end ())
+                continue;
+            if ((objectStore->*write) (*item) < 0)
                 failedWrites++;
+        }
     };
-    writeAll (insertQueue, &IObjectStore::insert);
     writeAll (updateQueue, &IObjectStore::update);
     writeAll (removeQueue, &IObjectStore::remove);
-    const bool written = transaction.commit ();
+    // A refused write drops the whole transaction, the store's own refusals and an insert that could not look
+    // for its url's records alike; without a commit the transaction is rolled back.
+    const bool written = failedWrites == 0 && transaction.commit ();
     if (transaction.getCommitResult () == kResultFalse)
     {
         // Nothing was written and every object has its identifier back: the same queues go again next time.
@@ -293,16 +308,161 @@ DataStore::QueryIterator* DataStore::query (const MetaClass& type, IExpression* 
     IObjectStore* objectStore = getStore ();
     if (!objectStore)
         return nullptr;
+    rewriteOldUrls (*objectStore);
     IUnknownIterator* answer = objectStore->query (const_cast<MetaClass&> (type), expression);
     return answer ? new QueryIterator (answer, type, lock) : nullptr;
 }
 
-void DataStore::collectValues (IMutableArray& values, const MetaClass& type, const char* member,
+bool DataStore::collectValues (IMutableArray& values, const MetaClass& type, const char* member,
                                IExpression* expression)
 {
     ScopedLock<Threading::CriticalSection> guard (lock);
-    if (IObjectStore* objectStore = getStore ())
-        objectStore->collectValues (values, const_cast<MetaClass&> (type), member, expression);
+    IObjectStore* objectStore = getStore ();
+    return objectStore && objectStore->collectValues (values, const_cast<MetaClass&> (type), member, expression) == kResultOk;
+}
+
+bool DataStore::findRecorded (IObjectStore& objectStore, DataItem& item, std::vector<AutoPtr<DataItem>>& recorded)
+{
+    auto& type = const_cast<MetaClass&> (item.myClass ());
+    auto sameUrl = adopt (createEqualExpression ("url", Variant (DataItem::makeStoredUrl (item.getUrl ()), true)));
+    AutoPtr<IUnknownIterator> answer = adopt (objectStore.query (type, sameUrl));
+    if (!answer)
+        return false;
+    while (!answer->done ())
+    {
+        auto* found = Tyx::unknownCast<DataItem> (answer->nextUnknown ());
+        // A subclass's record of the same url is another kind of record.
+        if (found && found->isClass (type) && found->getStoreID () != 0 && found->getStoreID () != item.getStoreID ())
+            recorded.push_back (AutoPtr<DataItem> ().share (found));
+    }
+    return true;
+}
+
+int32 DataStore::writeInserts (IObjectStore& objectStore, std::vector<int64>& dropped)
+{
+    struct Less
+    {
+        bool operator() (const std::pair<const MetaClass*, String>& a, const std::pair<const MetaClass*, String>& b) const
+        {
+            return a.first != b.first ? std::less<const MetaClass*> () (a.first, b.first) : a.second.compare (b.second) < 0;
+        }
+    };
+    using Key = std::pair<const MetaClass*, String>;
+    // What this flush inserted, by class and url text: a later copy in the queue takes its place.
+    std::map<Key, DataItem*, Less> inserted;
+    std::vector<DataItem*> items;
+    ObjectListIterator queue (insertQueue);
+    while (Object* object = queue.next ())
+        items.push_back (static_cast<DataItem*> (object));
+
+    int32 failures = 0;
+    for (size_t start = 0; start < items.size (); start += kLookupBatch)
+    {
+        const size_t end = std::min (items.size (), start + kLookupBatch);
+        // One query answers the records of the batch's urls, found through the url index.
+        std::vector<String> texts;
+        std::vector<Variant> values;
+        for (size_t i = start; i < end; i++)
+        {
+            texts.push_back (items[i]->getUrl ().isEmpty () ? String () : DataItem::makeStoredUrl (items[i]->getUrl ()));
+            if (!texts.back ().isEmpty ())
+                values.push_back (Variant (texts.back (), true));
+        }
+        std::map<Key, std::vector<AutoPtr<DataItem>>, Less> recorded;
+        if (!values.empty ())
+        {
+            auto anyOf = makeAuto<InExpression> ("url", values.data (), static_cast<int32> (values.size ()));
+            AutoPtr<IUnknownIterator> answer = adopt (objectStore.query (DataItem::metaClass, anyOf));
+            if (!answer)
+            {
+                // Not knowing what is recorded, an insert could make a copy: the batch counts as refused.
+                failures += static_cast<int32> (end - start);
+                continue;
+            }
+            while (!answer->done ())
+                if (auto* found = Tyx::unknownCast<DataItem> (answer->nextUnknown ()); found && found->getStoreID () != 0)
+                    recorded[{&found->myClass (), DataItem::makeStoredUrl (found->getUrl ())}].push_back (
+                        AutoPtr<DataItem> ().share (found));
+        }
+        for (size_t i = start; i < end; i++)
+        {
+            DataItem& item = *items[i];
+            const String& text = texts[i - start];
+            const Key key {&item.myClass (), text};
+            auto earlier = text.isEmpty () ? inserted.end () : inserted.find (key);
+            auto records = text.isEmpty () ? recorded.end () : recorded.find (key);
+            DataItem* place = earlier != inserted.end () && earlier->second->getStoreID () != 0 ? earlier->second
+                              : records != recorded.end () ? records->second.front ().get ()
+                                                            : nullptr;
+            bool written;
+            if (!place)
+                written = objectStore.insert (item) >= 0;
+            else
+            {
+                // The item takes the record's place: its identifier, so an update or removal queued for that
+                // record still finds it. Further records of the url are copies.
+                item.setStoreReference (place->getStoreReference (), place->getStoreID ());
+                written = objectStore.update (item) >= 0;
+                if (records != recorded.end ())
+                {
+                    for (size_t copy = 1; copy < records->second.size (); copy++)
+                    {
+                        dropped.push_back (records->second[copy]->getStoreID ());
+                        written = objectStore.remove (*records->second[copy]) >= 0 && written;
+                    }
+                    recorded.erase (records);
+                }
+            }
+            if (!written)
+                failures++;
+            else if (!text.isEmpty ())
+                inserted[key] = &item;
+        }
+    }
+    return failures;
+}
+
+void DataStore::rewriteOldUrls (IObjectStore& objectStore)
+{
+    if (oldUrlsChecked)
+        return;
+    // Only a record with a "%" or "#" in its url text can be of before; the rest are never read here.
+    auto candidates = adopt (createOrExpression (adopt (createContainsExpression ("url", String ("%"))),
+                                                 adopt (createContainsExpression ("url", String ("#")))));
+    AutoPtr<IUnknownIterator> answer = adopt (objectStore.query (DataItem::metaClass, candidates));
+    if (!answer)
+        return;         // the store cannot be read now: checked at a later call
+    std::vector<AutoPtr<DataItem>> old;
+    while (!answer->done ())
+        if (auto* item = Tyx::unknownCast<DataItem> (answer->nextUnknown ()); item && item->hasOldStoredUrl ())
+            old.push_back (AutoPtr<DataItem> ().share (item));
+    answer = nullptr;
+    if (old.empty ())
+    {
+        oldUrlsChecked = true;
+        return;
+    }
+    StoreTransaction transaction (objectStore);
+    if (!transaction.isBegun ())
+        return;
+    int32 refused = 0;
+    for (auto& item : old)
+    {
+        // A record of the same file written since (its old one was not found then) is the one to keep.
+        std::vector<AutoPtr<DataItem>> recorded;
+        if (!findRecorded (objectStore, *item, recorded))
+            refused++;
+        else if ((recorded.empty () ? objectStore.update (*item) : objectStore.remove (*item)) < 0)
+            refused++;
+    }
+    if (refused == 0 && transaction.commit ())
+        oldUrlsChecked = true;
+    else if (transaction.getCommitResult () != kResultFalse)
+    {
+        logDataStoreError ("DataStore: records with the url text of an older version could not be written again;"
+                           " they are found by a folder scan only");
+        oldUrlsChecked = true;
+    }
 }
 
 } // namespace Tyx

@@ -39,6 +39,7 @@ public:
     static constexpr int32 kIndexFlags = 1;         ///< an index on the member's values
     static constexpr int32 kReopenIntervalMilliseconds = 1000;     ///< between tries to open a file in use
     static constexpr int32 kRetryMilliseconds = 2000;       ///< a flush kept for a file in use is tried again
+    static constexpr size_t kLookupBatch = 200;     ///< inserts whose urls one query looks up (bound values)
 
     /// Walks the answer of a query; every step takes the data store's lock. Yields only objects of the
     /// queried class or its subclasses (null for anything else).
@@ -88,10 +89,12 @@ public:
     int32 countFailedWrites () const { return failedWrites; }
     int32 countQueued () const;             ///< entries of the three queues together
 
-    /// A new iterator over the objects of the class that match (every object for null), or null.
+    /// A new iterator over the objects of the class that match (every object for null), or null when the store
+    /// cannot be read (none, in use by another program, damaged, or the query refused): never an empty answer.
     QueryIterator* query (const MetaClass& type, Persistence::IExpression* expression);
-    /// Appends the distinct values of the member among the objects that match.
-    void collectValues (IMutableArray& values, const MetaClass& type, const char* member,
+    /// Appends the distinct values of the member among the objects that match; false (nothing appended) when the
+    /// store cannot be read.
+    bool collectValues (IMutableArray& values, const MetaClass& type, const char* member,
                         Persistence::IExpression* expression);
 
     Threading::CriticalSection& getLock () { return lock; }
@@ -102,6 +105,7 @@ private:
     AutoPtr<Persistence::IObjectStore> store;
     bool storeRefused = false;              ///< the store was made but its file cannot be used
     bool inUseReported = false;             ///< the file's lock by another program was logged
+    bool oldUrlsChecked = false;            ///< the records of the registered classes hold the url text of now
     int32 failedWrites = 0;                 ///< of the last flush that wrote
     int64 nextOpenTime = 0;                 ///< steady milliseconds before which a file in use is not tried
     struct Registration
@@ -133,6 +137,15 @@ private:
     RetryTimer retryTimer {*this};
 
     void enqueue (ObjectList& queue, DataItem* item);
+    /// Writes the records read with the url text of before the escaping again in the text of now, once per
+    /// opened store and registered class, so that every lookup has one text to match.
+    void rewriteOldUrls (Persistence::IObjectStore& objectStore);
+    /// Writes the insert queue; an insert whose url is recorded for its class (or inserted earlier in the flush)
+    /// takes that record's place. Answers the writes refused.
+    int32 writeInserts (Persistence::IObjectStore& objectStore, std::vector<int64>& dropped);
+    /// Appends the other records of the item's own class that hold its url; false when they cannot be read.
+    static bool findRecorded (Persistence::IObjectStore& objectStore, DataItem& item,
+                              std::vector<AutoPtr<DataItem>>& recorded);
     /// Logs the file in use once, and has the store opened and the queues flushed again later.
     void keepForLater ();
     void retry ();

@@ -36,13 +36,6 @@ void addOwned (ObjectList& list, Object* object)
         object->release ();
 }
 
-String urlText (const IUrl& url, bool withParameters)
-{
-    String text;
-    url.getUrl (text, withParameters);
-    return text;
-}
-
 } // namespace
 
 PresetStore::PresetStore ()
@@ -90,10 +83,16 @@ void PresetStore::registerClasses (DataStore& store)
 
 void PresetStore::loadCategories ()
 {
+    auto classIDs = makeAuto<VariantVectorTemplate<Variant>> ();
+    auto others = makeAuto<VariantVectorTemplate<Variant>> ();
+    auto withClass = adopt (createNotEqualExpression ("classID", Variant (String ())));
+    auto withoutClass = adopt (createEqualExpression ("classID", Variant (String ())));
+    // A store that cannot be read has categories all the same: the list on hand stays.
+    if (!dataStore->collectValues (*classIDs, PresetDescriptor::metaClass, "classID", withClass)
+        || !dataStore->collectValues (*others, PresetDescriptor::metaClass, "category", withoutClass))
+        return;
     categories.removeAll ();
-    auto collect = [this] (const char* member, AutoPtr<IExpression> expression) {
-        auto values = makeAuto<VariantVectorTemplate<Variant>> ();
-        dataStore->collectValues (*values, PresetDescriptor::metaClass, member, expression);
+    for (const auto* values : {classIDs.get (), others.get ()})
         for (const Variant& value : values->getValues ())
         {
             String text;
@@ -101,25 +100,25 @@ void PresetStore::loadCategories ()
                 value.toString (text);
             categories.add (text);
         }
-    };
-    collect ("classID", adopt (createNotEqualExpression ("classID", Variant (String ()))));
-    collect ("category", adopt (createEqualExpression ("classID", Variant (String ()))));
 }
 
-/// Either way a record may hold the url: escaped as it is written now, or as plain text from before (when the two
-/// differ, a record of a "#" file written then is still found).
+/// The records hold the url's text with "%", "?" and "#" escaped; those of before the escaping are written again in
+/// that text when the data store is opened, so a lookup never matches a plain text that is another name's escaped one.
 AutoPtr<IExpression> PresetStore::matchStoredUrl (const IUrl& url, const std::function<IExpression* (const String&)>& make)
 {
-    const String stored = DataItem::makeStoredUrl (url, false);
-    const String plain = urlText (url, false);
-    auto expression = adopt (make (stored));
-    if (plain == stored)
-        return expression;
-    return adopt (createOrExpression (expression, adopt (make (plain))));
+    return adopt (make (DataItem::makeStoredUrl (url, false)));
 }
 
 PresetDescriptor* PresetStore::find (const IUrl& url)
 {
+    AutoPtr<PresetDescriptor> found;
+    (void) find (url, found);
+    return found.detach ();
+}
+
+bool PresetStore::find (const IUrl& url, AutoPtr<PresetDescriptor>& found)
+{
+    found = nullptr;
     const auto makeEqual = [&] (const String& path) {
         String text = path;
         String parameters;
@@ -131,11 +130,9 @@ PresetDescriptor* PresetStore::find (const IUrl& url)
     auto expression = matchStoredUrl (url, makeEqual);
     auto iterator = adopt (dataStore->query (PresetDescriptor::metaClass, expression));
     if (!iterator)
-        return nullptr;
-    auto* descriptor = static_cast<PresetDescriptor*> (iterator->next ());
-    if (descriptor)
-        descriptor->retain ();
-    return descriptor;
+        return false;
+    found.share (static_cast<PresetDescriptor*> (iterator->next ()));
+    return true;
 }
 
 void PresetStore::add (const IUrl& url, IPreset& preset)
@@ -150,7 +147,10 @@ void PresetStore::add (const IUrl& url, IPreset& preset)
 
 void PresetStore::update (const IUrl& url, IPreset& preset)
 {
-    auto descriptor = adopt (find (url));
+    AutoPtr<PresetDescriptor> descriptor;
+    // A store that cannot be read may hold the record: an added one would be its copy.
+    if (!find (url, descriptor))
+        return;
     if (!descriptor)
     {
         add (url, preset);
@@ -187,28 +187,39 @@ HoldingIterator* PresetStore::updateLocations (const PresetFileRegistry& registr
     present.setOwnsObjects (true);
     registry.collectReadLocations (present);
 
+    // A store that cannot be read is no store without locations: every folder would be recorded again, and the
+    // second records taken for gone folders at the next scan.
+    AutoPtr<DataStore::QueryIterator> recorded = adopt (dataStore->query (PresetLocation::metaClass, nullptr));
+    if (!recorded)
+        return nullptr;
     auto result = makeAuto<ObjectList> ();
     result->setOwnsObjects (true);
     std::vector<PresetLocation*> gone;
-    if (AutoPtr<DataStore::QueryIterator> recorded = adopt (dataStore->query (PresetLocation::metaClass, nullptr)))
+    ObjectList seen;            // the urls on record so far, borrowed from the result's locations
+    while (!recorded->done ())
     {
-        while (!recorded->done ())
+        auto* location = static_cast<PresetLocation*> (recorded->next ());
+        if (!location)
+            continue;
+        if (seen.findEqual (location->getUrl ()))
         {
-            auto* location = static_cast<PresetLocation*> (recorded->next ());
-            if (!location)
-                continue;
-            location->retain ();
-            location->setState (0);
-            addOwned (*result, location);
-            if (Object* offered = present.findEqual (location->getUrl ()))
-            {
-                present.remove (offered);
-                offered->release ();
-            }
-            else
-                gone.push_back (location);
+            // A copy of a record: dropped alone, the folder's presets stay with the first.
+            dataStore->remove (location);
+            continue;
         }
+        location->retain ();
+        location->setState (0);
+        addOwned (*result, location);
+        (void) seen.add (const_cast<Url*> (&location->getUrl ()));
+        if (Object* offered = present.findEqual (location->getUrl ()))
+        {
+            present.remove (offered);
+            offered->release ();
+        }
+        else
+            gone.push_back (location);
     }
+    recorded = nullptr;
     for (int32 i = 0, count = present.count (); i < count; i++)
     {
         auto location = makeAuto<PresetLocation> ();

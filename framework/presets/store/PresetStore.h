@@ -48,16 +48,21 @@ public:
     PresetStore (const PresetStore& other);         ///< the same data store, a copy of the categories
     PresetStore& operator= (const PresetStore& other);
 
-    /// Reads the categories again: class IDs of presets of a plug-in class, then categories of the others.
+    /// Reads the categories again: class IDs of presets of a plug-in class, then categories of the others. A
+    /// store that cannot be read leaves the list as it was.
     void loadCategories ();
     const StringList& getCategories () const { return categories; }
 
     /// The descriptor of the file whose url text (parameters included) equals the url's; retained for the
-    /// caller; null when none.
+    /// caller; null when none, or when the store cannot be read.
     PresetDescriptor* find (const IUrl& url);
+    /// The same, and whether the store could be read: a store that cannot is never taken for one without the
+    /// record.
+    [[nodiscard]] bool find (const IUrl& url, AutoPtr<PresetDescriptor>& found);
     /// Records a preset file and writes the record at once.
     void add (const IUrl& url, IPreset& preset);
-    /// Refreshes the record of a file whose modification time changed (adds one when none).
+    /// Refreshes the record of a file whose modification time changed (adds one when none); nothing while the
+    /// store cannot be read.
     void update (const IUrl& url, IPreset& preset);
     /// Drops the record of a file, written at once; nothing when there is none.
     void remove (const IUrl& url);
@@ -66,8 +71,10 @@ public:
     DataStore::QueryIterator* queryUrlPrefix (const IUrl& folder);
 
     /// Compares the preset folders on record with those the handlers of the process-wide registry offer now:
-    /// a new folder is recorded, a gone one dropped, both written at once. A new iterator over every location:
-    /// those on record first (state 0, or PresetLocation::kGone), then the new ones (PresetLocation::kNew).
+    /// a new folder is recorded, a gone one dropped, both written at once; a second record of a folder is
+    /// dropped as what it is, a copy. A new iterator over every location: those on record first (state 0, or
+    /// PresetLocation::kGone), then the new ones (PresetLocation::kNew). Null, with nothing recorded or
+    /// dropped, while the store cannot be read.
     HoldingIterator* updateLocations ();
     /// The same against the handlers of another registry.
     HoldingIterator* updateLocations (const PresetFileRegistry& registry);
@@ -87,7 +94,7 @@ private:
     DataStore* dataStore;
     StringList categories;
 
-    /// An expression over the "url" member made by make for each text a record of the url may hold.
+    /// An expression over the "url" member made by make for the one text a record of the url holds.
     static AutoPtr<Persistence::IExpression> matchStoredUrl (const IUrl& url,
                                                              const std::function<Persistence::IExpression* (const String&)>& make);
 };

@@ -100,7 +100,7 @@ void PresetStoreSynchronizer::PresetFolder::addDescriptor (PresetDescriptor* des
         descriptor->release ();
 }
 
-void PresetStoreSynchronizer::PresetFolder::load (PresetStore& store, const IUrl& location)
+bool PresetStoreSynchronizer::PresetFolder::load (PresetStore& store, const IUrl& location)
 {
     const String& locationPath = location.getPath ();
     int32 prefix = locationPath.length ();
@@ -108,7 +108,7 @@ void PresetStoreSynchronizer::PresetFolder::load (PresetStore& store, const IUrl
         prefix++;
     AutoPtr<DataStore::QueryIterator> iterator = adopt (store.queryUrlPrefix (location));
     if (!iterator)
-        return;
+        return false;
     while (!iterator->done ())
     {
         // The query yields descriptors only (null for anything else).
@@ -126,6 +126,7 @@ void PresetStoreSynchronizer::PresetFolder::load (PresetStore& store, const IUrl
             }
         folder->addDescriptor (descriptor);
     }
+    return true;
 }
 
 //------------------------------------------------------------------------------------------------------------------
@@ -198,8 +199,11 @@ void PresetStoreSynchronizer::run (IProgressNotify* newProgress, bool locationsO
         {
             // A new folder may hold records already: the preset manager records a file of a preset folder
             // when it opens it, scan or no scan. Those are compared, so no file is recorded twice.
+            // A location whose records cannot be read is left for the next run: compared with no records, every
+            // file would be recorded a second time.
             PresetFolder stored;
-            stored.load (presetStore, location->getUrl ());
+            if (!stored.load (presetStore, location->getUrl ()))
+                continue;
             if ((state & PresetLocation::kNew) && stored.isEmpty ())
                 scanFolder (location->getUrl (), String ());
             else

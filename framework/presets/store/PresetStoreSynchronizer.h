@@ -55,8 +55,9 @@ public:
         const ObjectList& getDescriptors () const { return descriptors; }  ///< PresetDescriptors
 
         using Object::load;
-        /// Builds the tree of the records below the location into this (empty) root folder.
-        void load (PresetStore& store, const IUrl& location);
+        /// Builds the tree of the records below the location into this (empty) root folder; false when the store
+        /// cannot be read (the tree is then no picture of the records).
+        [[nodiscard]] bool load (PresetStore& store, const IUrl& location);
 
         /// No records, in this folder or below.
         bool isEmpty () const { return children.isEmpty () && descriptors.isEmpty (); }

@@ -1,5 +1,7 @@
 #include "objectstore/StoreQuery.h"
 
+#include "sql/SqliteStatement.h"
+
 #include "tyx/core/persistence/IExpression.h"
 #include "tyx/core/streams/IMemoryStream.h"
 #include "tyx/strings/String.h"
@@ -49,11 +51,25 @@ namespace {
 
 std::u16string textOf (sqlite3_value* value)
 {
-    const void* units = sqlite3_value_text16 (value);
-    int bytes = sqlite3_value_bytes16 (value);
-    if (!units || bytes <= 0)
+    // SQLite converts a value in place, and a constant argument such as the pattern is one value for every row:
+    // a copy is read, so that no row sees the pattern after a conversion that lost its noncharacters.
+    sqlite3_value* copy = sqlite3_value_dup (value);
+    if (!copy)
         return {};
-    return std::u16string (static_cast<const char16_t*> (units), static_cast<size_t> (bytes) / 2);
+    std::string utf8;
+    const unsigned char* raw = sqlite3_value_text (copy);
+    const int rawBytes = sqlite3_value_bytes (copy);
+    if (Sqlite::holdsNoncharacter (raw, rawBytes))
+        utf8.assign (reinterpret_cast<const char*> (raw), static_cast<size_t> (rawBytes));
+    std::u16string text;
+    const void* units = sqlite3_value_text16 (copy);
+    const int bytes = sqlite3_value_bytes16 (copy);
+    if (units && bytes > 0)
+        text.assign (static_cast<const char16_t*> (units), static_cast<size_t> (bytes) / 2);
+    sqlite3_value_free (copy);
+    if (!utf8.empty ())
+        Sqlite::restoreNoncharacters (utf8, text);
+    return text;
 }
 
 void likeFunction (sqlite3_context* context, int count, sqlite3_value** arguments)

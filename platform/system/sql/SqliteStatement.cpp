@@ -15,6 +15,32 @@ constexpr unsigned char kNativeUTF16 = std::endian::native == std::endian::littl
 
 } // namespace
 
+bool holdsNoncharacter (const unsigned char* utf8, int bytes)
+{
+    // U+FFFE and U+FFFF are EF BF BE and EF BF BF; a text without that pair of bytes holds neither.
+    for (int i = 0; utf8 && i + 2 < bytes; i++)
+        if (utf8[i] == 0xEF && utf8[i + 1] == 0xBF && (utf8[i + 2] == 0xBE || utf8[i + 2] == 0xBF))
+            return true;
+    return false;
+}
+
+void restoreNoncharacters (const std::string& utf8, std::u16string& units)
+{
+    String decoded;
+    decoded.appendCString (Encoding::kUTF8, utf8.data (), static_cast<int32> (utf8.size ()));
+    if (decoded.length () != static_cast<int32> (units.size ()))
+        return;
+    for (int32 i = 0; i < decoded.length (); i++)
+    {
+        const uchar unit = decoded.at (i);
+        const bool noncharacter = unit == 0xFFFE || unit == 0xFFFF;
+        if ((noncharacter ? 0xFFFD : unit) != units[static_cast<size_t> (i)])
+            return;
+    }
+    for (int32 i = 0; i < decoded.length (); i++)
+        units[static_cast<size_t> (i)] = decoded.at (i);
+}
+
 SqliteStatement::SqliteStatement (SqliteConnection& connection, sqlite3_stmt* handle)
 : handle (handle)
 {
@@ -252,12 +278,24 @@ bool SqliteStatement::readColumn (int32 column, Variant& value)
         return true;
     case SQLITE_TEXT:
     {
+        std::string utf8;
+        const unsigned char* raw = sqlite3_column_text (handle, column);
+        const int rawBytes = sqlite3_column_bytes (handle, column);
+        if (holdsNoncharacter (raw, rawBytes))
+            utf8.assign (reinterpret_cast<const char*> (raw), static_cast<size_t> (rawBytes));
         const void* units = sqlite3_column_text16 (handle, column);
         int bytes = sqlite3_column_bytes16 (handle, column);
         if (!units)
             return false;       // the conversion ran out of memory
         String text;
-        text.assign (static_cast<const uchar*> (units), bytes / int (sizeof (uchar)));
+        if (utf8.empty ())
+            text.assign (static_cast<const uchar*> (units), bytes / int (sizeof (uchar)));
+        else
+        {
+            std::u16string kept (static_cast<const char16_t*> (units), static_cast<size_t> (bytes) / sizeof (uchar));
+            restoreNoncharacters (utf8, kept);
+            text.assign (kept.data (), static_cast<int32> (kept.size ()));
+        }
         value = Variant (text, true);
         return true;
     }

@@ -75,8 +75,9 @@ TEST_F (DataStoreTest, InsertsGoBeforeUpdatesAndUpdatesBeforeRemovals)
     store->remove (gone);
     EXPECT_TRUE (store->flush (true));
 
+    // The query looks once for records with the url text of before; items without a url are inserted as they are.
     const std::vector<std::string> expected = {
-        "open",          "registerClass DataItem 3", "addIndex DataItem url 1", "begin",
+        "open",          "registerClass DataItem 3", "addIndex DataItem url 1", "query DataItem", "begin",
         "insert both #1", "insert gone #2",          "update updated #0",       "update both #1",
         "remove removed #0", "remove gone #2",       "commit",
     };

@@ -5,11 +5,13 @@
 #include "presets/store/PresetStore.h"
 #include "presets/store/PresetStoreSynchronizer.h"
 #include "framework/presets/PresetStoreFixture.h"
+#include "framework/presets/SqliteLocker.h"
 #include "framework/presets/TestPreset.h"
 #include "support/Printers.h"
 #include "support/QuietProgress.h"
 
 #include "core/containers/Iterator.h"
+#include "presets/datastore/StoreTransaction.h"
 #include "tyx/core/filetypes/FileType.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +19,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -138,6 +142,17 @@ protected:
         return paths;
     }
 
+    /// Every record's path below the tree, as often as it is recorded.
+    std::multiset<std::string> recordCopies ()
+    {
+        std::multiset<std::string> paths;
+        AutoPtr<DataStore::QueryIterator> iterator = adopt (dataStore->query (PresetDescriptor::metaClass, nullptr));
+        while (iterator && !iterator->done ())
+            if (auto* descriptor = static_cast<PresetDescriptor*> (iterator->next ()))
+                paths.insert (FolderHandler::utf8Path (descriptor->getUrl ()).substr ((root + "/work/tree/").size ()));
+        return paths;
+    }
+
     int countLocations ()
     {
         int count = 0;
@@ -236,6 +251,88 @@ TEST_F (PresetStoreSynchronizerTest, ALocationOfTwoHandlersIsRecordedOnceAndAGon
     EXPECT_EQ (countLocations (), 1);
     EXPECT_EQ (records (), (std::set<std::string> {"loc/a.syncpreset"}));
     EXPECT_EQ (opens ("loc/a.syncpreset"), 0) << "a known location is compared, not scanned again";
+}
+
+TEST_F (PresetStoreSynchronizerTest, RunsWhileAnotherProgramHoldsTheStoreRecordEachPresetOnce)
+{
+    if (!Testing::isInstalled ("sqlite3"))
+        GTEST_SKIP () << "sqlite3 is not installed";
+    makeFile ("loc/a.syncpreset");
+    makeFile ("loc/sub/b.syncpreset");
+    const std::multiset<std::string> once {"loc/a.syncpreset", "loc/sub/b.syncpreset"};
+    const std::string database = root + "/work/presets.db";
+    struct LockCase { const char* name; bool scannedBefore; bool openedWhileLocked; };
+    const LockCase cases[] = {
+        {"a store opened, never scanned", false, false},
+        {"a store scanned before", true, false},
+        {"a store opened while locked", false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        dataStore = nullptr;
+        std::filesystem::remove (database);
+        SetUpStoreAgain ();             // the file with its schema
+        if (c.scannedBefore)
+            run ();
+        std::optional<PresetStore> categories;
+        if (!c.openedWhileLocked)
+            categories.emplace (*dataStore);
+        if (c.openedWhileLocked)
+            dataStore = nullptr;
+        Testing::SqliteLocker locker (database, root + "/work/lock", "BEGIN EXCLUSIVE");
+        ASSERT_TRUE (locker.waitForLock ());
+        ::testing::internal::CaptureStderr ();
+        if (c.openedWhileLocked)
+            SetUpStoreAgain ();
+        // The scan at start and one after a change of the locations, both while the other program holds the file.
+        run ();
+        run ();
+        if (categories)
+        {
+            categories->loadCategories ();      // a store that cannot be read keeps the list on hand
+            EXPECT_EQ (categories->getCategories ().count (), c.scannedBefore ? 1 : 0);
+        }
+        locker.release ();
+        const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (10);
+        bool written = false;
+        while (!(written = dataStore->flush (true) && AutoPtr<DataStore::QueryIterator> (adopt (dataStore->query (PresetLocation::metaClass, nullptr))))
+               && std::chrono::steady_clock::now () < deadline)
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        ::testing::internal::GetCapturedStderr ();
+        ASSERT_TRUE (written);
+        EXPECT_EQ (countLocations (), c.scannedBefore ? 1 : 0);
+        EXPECT_EQ (recordCopies (), c.scannedBefore ? once : std::multiset<std::string> {});
+
+        // The scans after the lock find the store as it is: one record of each file and of the location.
+        for (int i = 0; i < 2; i++)
+        {
+            run ();
+            EXPECT_EQ (countLocations (), 1);
+            EXPECT_EQ (recordCopies (), once);
+        }
+    }
+}
+
+TEST_F (PresetStoreSynchronizerTest, ASecondRecordOfALocationIsDroppedAndItsPresetsStay)
+{
+    makeFile ("loc/a.syncpreset");
+    run ();
+    {
+        // A copy of the location's record, as a store written under another program's lock holds it.
+        auto copy = makeAuto<PresetLocation> ();
+        copy->setUrl (fileUrl ("loc", IUrl::kFolder));
+        Persistence::IObjectStore* objects = dataStore->getStore ();
+        ASSERT_NE (objects, nullptr);
+        StoreTransaction transaction (*objects);
+        ASSERT_EQ (objects->insert (*copy), kResultOk);
+        ASSERT_TRUE (transaction.commit ());
+    }
+    ASSERT_EQ (countLocations (), 2);
+    run ();
+    EXPECT_EQ (countLocations (), 1);
+    EXPECT_EQ (recordCopies (), (std::multiset<std::string> {"loc/a.syncpreset"}));
+    EXPECT_EQ (opens ("loc/a.syncpreset"), 1) << "compared, not scanned again";
 }
 
 TEST_F (PresetStoreSynchronizerTest, SubFoldersAreRelativeToTheHandlersRule)

@@ -3,6 +3,7 @@
 #include "framework/presets/TestPreset.h"
 #include "presets/datastore/DateStamp.h"
 #include "presets/datastore/PresetDescriptor.h"
+#include "presets/datastore/PresetLocation.h"
 #include "presets/store/PresetStore.h"
 #include "support/OutsideTool.h"
 #include "tyx/system/IFileSystem.h"
@@ -18,7 +19,9 @@ using Attributes_ = std::initializer_list<std::pair<const char*, Variant>>;
 
 Variant text (const char* value)
 {
-    return Variant (String (value), true);
+    String decoded;
+    decoded.appendCString (Encoding::kUTF8, value);
+    return Variant (decoded, true);
 }
 
 class PresetStoreTest : public Testing::PresetStoreFixture
@@ -38,7 +41,7 @@ protected:
         std::string result;
         while (iterator && !iterator->done ())
             if (auto* descriptor = static_cast<PresetDescriptor*> (iterator->next ()))
-                result += (result.empty () ? "" : ",") + ascii (descriptor->getTitle ());
+                result += (result.empty () ? "" : ",") + utf8 (descriptor->getTitle ());
         return result;
     }
 };
@@ -120,6 +123,7 @@ TEST_F (PresetStoreTest, AnyFileNameRoundTripsAndRecordsOfBeforeStillRead)
         {"100%", "50%25.preset"},       // "%25" is a name's own text, not an escape
         {"a%3Fb", "%41%23.preset"},
         {"plain", "plain.preset"},
+        {"non\xEF\xBF\xBE", "x\xEF\xBF\xBF.preset"},    // the noncharacters U+FFFE and U+FFFF are a name's too
     };
     for (const auto& c : cases)
         store.add (makeFile (std::string (c.folder) + "/" + c.file), *preset (c.file));
@@ -153,6 +157,86 @@ TEST_F (PresetStoreTest, AnyFileNameRoundTripsAndRecordsOfBeforeStillRead)
     ASSERT_TRUE (old);
     EXPECT_EQ (old->getUrl ().getPath (), fileUrl ("old#/x%41.preset").getPath ());
     EXPECT_EQ (titlesBelow (again, fileUrl ("old#", IUrl::kFolder)), "old");
+}
+
+TEST_F (PresetStoreTest, ANameWhosePlainTextIsAnotherNamesStoredTextFindsOnlyItsOwnRecord)
+{
+    // The stored text of the first of each pair is the plain text of the second.
+    struct PairCase { const char* first; const char* second; };
+    const PairCase cases[] = {
+        {"files/a%.preset", "files/a%25.preset"},
+        {"files/b#.preset", "files/b%23.preset"},
+        {"files/c?.preset", "files/c%3F.preset"},
+        {"100%/in.preset", "100%25/in.preset"},
+        {"x#/in.preset", "x%23/in.preset"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.second);
+        std::filesystem::remove_all (root + "/work/tree");
+        PresetStore store (*dataStore);
+        const Url first = makeFile (c.first);
+        const Url second = makeFile (c.second);
+        store.add (first, *preset ("first"));
+        store.add (second, *preset ("second"));
+        for (const auto& [url, title] : {std::pair {first, "first"}, std::pair {second, "second"}})
+        {
+            auto found = adopt (store.find (url));
+            ASSERT_TRUE (found);
+            EXPECT_EQ (utf8 (found->getTitle ()), title);
+            Url folder (url);
+            folder.ascend ();
+            EXPECT_EQ (titlesBelow (store, folder), std::string (c.first).substr (0, 6) == "files/" ? "first,second" : title);
+        }
+        store.remove (second);
+        auto kept = adopt (store.find (first));
+        ASSERT_TRUE (kept);
+        EXPECT_EQ (utf8 (kept->getTitle ()), "first");
+        store.remove (first);
+        EXPECT_EQ (store.find (first), nullptr);
+    }
+}
+
+TEST_F (PresetStoreTest, AnInsertOfARecordedUrlTakesTheRecordsPlace)
+{
+    const Url url = makeFile ("twice.preset");
+    auto record = [&] (const char* title) {
+        auto descriptor = makeAuto<PresetDescriptor> ();
+        descriptor->setUrl (url);
+        descriptor->setTitle (String (title));
+        dataStore->add (descriptor);
+        return descriptor;
+    };
+    auto copies = [&] {
+        std::string titles;
+        auto iterator = adopt (dataStore->query (PresetDescriptor::metaClass, nullptr));
+        while (iterator && !iterator->done ())
+            if (auto* descriptor = static_cast<PresetDescriptor*> (iterator->next ()))
+                titles += (titles.empty () ? "" : ",") + utf8 (descriptor->getTitle ());
+        return titles;
+    };
+    record ("first");
+    record ("second");              // in the same transaction
+    ASSERT_TRUE (dataStore->flush (true));
+    EXPECT_EQ (copies (), "second");
+    auto third = record ("third");  // in a later one
+    auto location = makeAuto<PresetLocation> ();
+    location->setUrl (url);         // a record of another class is no copy
+    dataStore->add (location);
+    ASSERT_TRUE (dataStore->flush (true));
+    EXPECT_EQ (copies (), "third");
+    EXPECT_NE (third->getStoreID (), 0);
+    int locations = 0;
+    auto iterator = adopt (dataStore->query (PresetLocation::metaClass, nullptr));
+    while (iterator && !iterator->done ())
+        locations += iterator->next () ? 1 : 0;
+    EXPECT_EQ (locations, 1);
+
+    // The record that took the place is the one an update or removal reaches.
+    third->setTitle (String ("third, renamed"));
+    dataStore->update (third);
+    ASSERT_TRUE (dataStore->flush (true));
+    EXPECT_EQ (copies (), "third, renamed");
 }
 
 TEST_F (PresetStoreTest, CategoriesAreClassIDsFirstThenTheCategoriesOfTheOthers)
