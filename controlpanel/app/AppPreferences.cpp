@@ -9,12 +9,16 @@
 #include "core/xml/XmlTreeParser.h"
 #include "core/xml/XmlTreeWriter.h"
 #include "tyx/system/IFileSystem.h"
+#include "tyx/system/IFileUtilities.h"
 #include "tyx/system/SystemModule.h"
 
 namespace Veltaron {
 
 void AppPreferences::load (const Tyx::IUrl& file, Tyx::Component& owner)
 {
+    // A run killed while it saved left its temporary file; the next save finds the same bytes and writes nothing.
+    if (Tyx::IFileUtilities* utilities = ::GetFileUtilities ())
+        utilities->removeStaleTemporaries (file);
     Tyx::XmlTreeParser parser;
     parser.setCollectText (true);
     if (!parser.parseFile (file))

@@ -60,6 +60,10 @@ public:
     /// answers the number of files put in place. Nothing torn is ever at a target.
     virtual int32 createFiles (const IUrl* const* targets, const void* const* data, const int64* sizes, int32 count,
                                int32* results) = 0;
+    /// Removes the temporary files that earlier runs left beside the target while replacing it (killed during a
+    /// save), as openAtomicStream does before it writes: a save that finds the same bytes on disk writes nothing
+    /// and would leave them. A writer at work keeps its file. An invalid target is passed over.
+    virtual void removeStaleTemporaries (const IUrl& target) = 0;
 
     static constexpr UIDBytes iid = uidFromText ("{3977d1d6-a4aa-45a5-8351-63cd1d2c3b43}");
 };

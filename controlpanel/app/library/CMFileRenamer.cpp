@@ -2,6 +2,9 @@
 
 #include "controlpanel/app/library/ILibraryBrowser.h"
 #include "controlpanel/app/mixer/MixerDocuments.h"
+#include "controlpanel/app/shared/ConsoleLines.h"
+
+#include "app/gui/Alert.h"
 
 #include "core/files/AtomicFile.h"
 #include "core/streams/MemoryStream.h"
@@ -86,6 +89,13 @@ std::string attributeValue (const Tyx::String& title, char quote, bool utf8)
         Tyx::uint32 c = title[i];
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && title[i + 1] >= 0xDC00 && title[i + 1] < 0xE000)
             c = 0x10000 + ((c - 0xD800) << 10) + (Tyx::uint32 (title[++i]) - 0xDC00);
+        // What XML does not allow, neither raw nor as a reference, goes as the tree writer writes it: the
+        // noncharacters and a lone surrogate as U+FFFD, the other C0 controls not at all. The document stays
+        // readable; the file keeps the name as typed.
+        if (c == 0xFFFE || c == 0xFFFF || (c >= 0xD800 && c < 0xE000))
+            c = 0xFFFD;
+        else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            continue;
         switch (c)
         {
         case '&': value += "&amp;"; continue;
@@ -205,17 +215,34 @@ void CMFileRenamer::updateDocumentName (const Tyx::IUrl& file)
     if (finder->offset >= 0)
         changed = retitled (*bytes, size_t (finder->offset), title);
     bool written = false;
+    std::string reason;
     if (changed)
+    {
         written = *changed == *bytes || Tyx::AtomicFile::replace (file, changed->data (), Tyx::int64 (changed->size ()));
+        if (!written)
+            reason = lastFileErrorText ();
+    }
     else
     {
         Tyx::AutoPtr<Tyx::XmlNode> root;
         if (MixerDocuments::readDocument (file, root) != MixerDocuments::kRead)
             return;
         root->setAttribute (Tyx::String ("name"), title);
-        written = MixerDocuments::writeDocument (file, *root);
+        written = MixerDocuments::writeDocument (file, *root, &reason);
     }
-    if (written && browser)
+    if (!written)
+    {
+        // The file has its new name and the document its old title: the user is told, so the two names that
+        // now differ are no surprise.
+        std::string text = kTitleNotWritten;
+        if (!reason.empty ())
+            text += " (" + reason + ")";
+        Tyx::String shown;
+        shown.appendCString (Tyx::Encoding::kUTF8, text.c_str ());
+        Tyx::Alert::showError (shown);
+        return;
+    }
+    if (browser)
         browser->refreshList ();
 }
 

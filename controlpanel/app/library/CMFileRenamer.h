@@ -18,8 +18,11 @@ public:
     /// Renames; after a rename the renamed file's document takes the new name.
     bool performRename (const Tyx::String& name) override;
     /// A "document" root gets the file's name without its extension as its "name", the file replaced at once;
-    /// a missing file, one that does not parse or one with another root stays as it is.
+    /// a missing file, one that does not parse or one with another root stays as it is. A title that cannot be
+    /// written is said (kTitleNotWritten with the file system's reason).
     void updateDocumentName (const Tyx::IUrl& file);
+
+    static constexpr const char* kTitleNotWritten = "The preset was renamed, but its title inside could not be changed.";
 
 protected:
     ILibraryBrowser* browser;   ///< retained

@@ -28,6 +28,7 @@
 #include "tyx/gui/IView.h"
 #include "tyx/gui/IWindow.h"
 #include "tyx/gui/IWindowManager.h"
+#include "tyx/system/IFileUtilities.h"
 #include "tyx/system/IProgressNotify.h"
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
@@ -537,8 +538,11 @@ void MixerComponent::loadSettings ()
 {
     Tyx::Url file;
     Tyx::AutoPtr<Tyx::XmlNode> root;
-    const MixerDocuments::ReadResult result = getSettingsFile (file) ? MixerDocuments::readDocument (file, root)
-                                                                      : MixerDocuments::kMissing;
+    const bool located = getSettingsFile (file);
+    // A run killed while it saved left its temporary file; the next save finds the same bytes and writes nothing.
+    if (Tyx::IFileUtilities* utilities = located ? ::GetFileUtilities () : nullptr)
+        utilities->removeStaleTemporaries (file);
+    const MixerDocuments::ReadResult result = located ? MixerDocuments::readDocument (file, root) : MixerDocuments::kMissing;
     if (result == MixerDocuments::kMissing)
         syncToDevice ();
     else if (result == MixerDocuments::kRead)

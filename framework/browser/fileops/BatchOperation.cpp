@@ -47,9 +47,9 @@ bool BatchOperation::runWithProgress (IProgressNotify& dialogRef)
     // Tasks are held for the run: a task's call out (an alert, an observer) may not take one from under it.
     std::vector<AutoPtr<Task>> list;
     bool anyProgress = false;
-    for (int32 i = 0; i < tasks.count (); i++)
+    for (const auto* node = tasks.getHead (); node; node = node->next)
     {
-        list.emplace_back (getTask (i));
+        list.emplace_back (static_cast<Task*> (node->item));
         list.back ()->retain ();
         anyProgress = anyProgress || list.back ()->hasProgress ();
     }

@@ -8,6 +8,8 @@
 #include "core/objects/Message.h"
 #include "tyx/strings/CString.h"
 
+#include <vector>
+
 namespace Tyx {
 
 int32 FileTransferOperation::permanentDeleteAnswer = 0;
@@ -49,26 +51,128 @@ bool makeDestinationUnique (Url& destination)
 
 FileTransferOperation::FileTransferOperation (int32 mode) : mode (mode) {}
 
+bool FileTransferOperation::Place::operator< (const Place& other) const
+{
+    if (const int32 order = protocol.compare (other.protocol); order != 0)
+        return order < 0;
+    if (const int32 order = host.compare (other.host); order != 0)
+        return order < 0;
+    return path.compare (other.path) < 0;
+}
+
+FileTransferOperation::Place FileTransferOperation::placeOf (const IUrl& url)
+{
+    Place place;
+    place.protocol = url.getProtocol ();
+    place.host = url.getHostName ();
+    const String& path = url.getPath ();
+    const bool file = place.protocol == "file";
+    if (file && place.host.compare (String ("localhost"), false) == 0)
+        place.host.clear ();
+    // "a/../b" is not inside "a": the places the paths name are compared, not their texts.
+    std::vector<String> segments;
+    const int32 length = path.length ();
+    for (int32 start = 0, end = 0; start <= length; start = end + 1)
+    {
+        end = start;
+        while (end < length && path.at (end) != '/')
+            end++;
+        if (end == start)
+            continue;
+        String segment = path.subString (start, end - start);
+        if (segment == "..")
+        {
+            if (!segments.empty ())
+                segments.pop_back ();
+        }
+        else if (segment != ".")
+            segments.push_back (std::move (segment));
+    }
+    for (const String& segment : segments)
+    {
+        if (!place.path.isEmpty ())
+            place.path.append ("/");
+        place.path.append (segment);
+    }
+    if (file && !Url (url).isCaseSensitive ())
+    {
+        place.host.toLowercase ();
+        place.path.toLowercase ();
+    }
+    return place;
+}
+
+BatchOperation::Task* FileTransferOperation::findHolder (const Place& place) const
+{
+    Place holder {place.protocol, place.host, String ()};
+    auto find = [&] () -> Task* {
+        const auto found = places.find (holder);
+        return found != places.end () ? found->second : nullptr;
+    };
+    // The place itself and each folder above it; an empty path holds every path of its host, and an empty host
+    // and path every place of the protocol.
+    if (!place.path.isEmpty ())
+        if (Task* task = find ())
+            return task;
+    const int32 length = place.path.length ();
+    for (int32 end = 1; end <= length; end++)
+        if (end == length || place.path.at (end) == '/')
+        {
+            holder.path = place.path.subString (0, end);
+            if (Task* task = find ())
+                return task;
+        }
+    if (!place.host.isEmpty ())
+    {
+        holder.host.clear ();
+        holder.path.clear ();
+        return find ();
+    }
+    return nullptr;
+}
+
+void FileTransferOperation::removeInside (const Place& place)
+{
+    const bool everyHost = place.host.isEmpty () && place.path.isEmpty ();
+    String prefix = place.path;
+    if (!prefix.isEmpty ())
+        prefix.append ("/");
+    auto inside = [&] (const Place& other) {
+        if (other.protocol != place.protocol)
+            return false;
+        if (everyHost)
+            return !other.host.isEmpty () || !other.path.isEmpty ();
+        return other.host == place.host && other.path.length () > prefix.length ()
+               && (prefix.isEmpty () || other.path.subString (0, prefix.length ()) == prefix);
+    };
+    // The places below this one follow it in the map's order, one after the other.
+    auto next = places.lower_bound (Place {place.protocol, everyHost ? String () : place.host, prefix});
+    while (next != places.end () && inside (next->first))
+    {
+        Task* task = next->second;
+        next = places.erase (next);
+        if (tasks.remove (task))
+            task->release ();
+    }
+}
+
 BatchOperation::Task* FileTransferOperation::addFile (const IUrl& url, IUnknown* associatedObject)
 {
+    if (mode != kCopy && mode != kMove && mode != kDelete)
+        return nullptr;
     // what lies inside a folder of the batch goes with that folder: on its own it would be worked on twice, or
     // found gone once the folder went
-    const Url place (url);
-    for (int32 index = 0; index < countTasks (); ++index)
-        if (const Url& source = getTask (index)->getSource (); source.isEqualUrl (url, false) || source.isParentOf (url))
-            return nullptr;
-    for (int32 index = countTasks () - 1; index >= 0; --index)
-        if (Task* inside = getTask (index); place.isParentOf (inside->getSource ()))
-            if (tasks.remove (inside))
-                inside->release ();
+    Place place = placeOf (url);
+    if (findHolder (place))
+        return nullptr;
+    removeInside (place);
 
     Task* task = nullptr;
     switch (mode)
     {
     case kCopy: task = new FileCopyTask; break;
     case kMove: task = new FileMoveTask; break;
-    case kDelete: task = new FileDeleteTask; break;
-    default: return nullptr;
+    default: task = new FileDeleteTask; break;
     }
     if (!task)
         return nullptr;
@@ -78,7 +182,12 @@ BatchOperation::Task* FileTransferOperation::addFile (const IUrl& url, IUnknown*
     else
         makeDestination (*task);
     task->setAssociatedObject (associatedObject);
-    addTask (task);
+    if (!tasks.add (task))
+    {
+        task->release ();
+        return nullptr;
+    }
+    places.emplace (std::move (place), task);
     return task;
 }
 
@@ -108,13 +217,13 @@ bool FileTransferOperation::prepare ()
     LineListBuilder lines (text);
     lines.setSeparator (String ("\n"));
     lines.setEllipsis (String ());
-    for (int32 i = 0; i < count && !lines.isFull (); i++)
-        lines.append (getNativePathString (getTask (i)->getSource ()));
+    for (const auto* node = tasks.getHead (); node && !lines.isFull (); node = node->next)
+        lines.append (getNativePathString (static_cast<Task*> (node->item)->getSource ()));
     permanentDeleteAnswer = 0;
     if (Alert::ask (text, 0) != 1)
         return false;
-    for (int32 i = 0; i < count; i++)
-        if (auto* deletion = dynamic_cast<FileDeleteTask*> (getTask (i)))
+    for (const auto* node = tasks.getHead (); node; node = node->next)
+        if (auto* deletion = dynamic_cast<FileDeleteTask*> (node->item))
             deletion->notePresence ();
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include "browser/fileops/BatchOperation.h"
 
+#include <map>
+
 namespace Tyx {
 
 /// The batch of copy, move or delete tasks that the browser starts (dropped files, deleted nodes): asks the
@@ -27,7 +29,8 @@ public:
 
     /// A task of the mode for the URL, holding the object (retained); null for a mode outside 0..2, and for a URL
     /// that is a source of the batch already or lies inside one (it goes with that folder). Tasks whose sources lie
-    /// inside the URL leave the batch. The batch keeps the task; the answer is borrowed.
+    /// inside the URL leave the batch. The batch keeps the task; the answer is borrowed. Its cost does not grow
+    /// with the batch (a lookup per folder level of the URL), so a selection of thousands is built at once.
     Task* addFile (const IUrl& url, IUnknown* associatedObject = nullptr);
     /// The task's destination: the destination folder plus the source's name with extension, as a file URL.
     void makeDestination (Task& task) const;
@@ -41,8 +44,28 @@ public:
     static int32 permanentDeleteAnswer;
 
 private:
+    /// A source's place as the batch compares places: protocol, host ("localhost" is none for "file") and the
+    /// path with "." and ".." resolved and no empty segments, in the file system's letter case.
+    struct Place
+    {
+        String protocol;
+        String host;
+        String path;
+
+        bool operator< (const Place& other) const;
+    };
+
     int32 mode;
     Url destinationFolder;
+    /// Every task by its source's place (borrowed from the tasks), so that a new source finds the ones it lies
+    /// in, or that lie in it, without a walk over the batch.
+    std::map<Place, Task*> places;
+
+    static Place placeOf (const IUrl& url);
+    /// The task whose source is the place or holds it, or null.
+    Task* findHolder (const Place& place) const;
+    /// Takes the tasks whose sources lie inside the place out of the batch.
+    void removeInside (const Place& place);
 };
 
 /// Copies its source to its unique destination; a cancel removes what it made.

@@ -231,7 +231,7 @@ bool copyLink (const std::string& dst, const std::string& src, bool replace)
     if (!replace)
         return symlink (target.data (), dst.c_str ()) == 0 ? true : failErrno (errno);
     // A link cannot be rewritten in place: make the new one beside it and rename it over.
-    std::string temporary = parentPath (dst) + "/." + baseName (dst) + "." + makeRandomSuffix () + ".tmp";
+    std::string temporary = temporaryPathBeside (dst, "tmp");
     if (symlink (target.data (), temporary.c_str ()) != 0)
         return failErrno (errno);
     if (::rename (temporary.c_str (), dst.c_str ()) != 0)
@@ -342,7 +342,7 @@ std::string resolveExisting (const std::string& path)
 /// steps aside until the new one is in place and comes back when it cannot be. The errno value, 0 on success.
 int replaceFolder (const std::string& dst, const std::string& replacement)
 {
-    std::string aside = parentPath (dst) + "/." + baseName (dst) + "." + makeRandomSuffix () + ".old";
+    std::string aside = temporaryPathBeside (dst, "old");
     if (::rename (dst.c_str (), aside.c_str ()) != 0)
         return errno;
     if (::rename (replacement.c_str (), dst.c_str ()) != 0)
@@ -534,7 +534,7 @@ bool moveItem (const std::string& dst, const std::string& src, bool replace, Cop
     {
         // Copied beside the old folder, which gives way only to a whole copy: a failed copy leaves it as it
         // was, and none of its entries live on in the new one.
-        std::string copy = parentPath (dst) + "/." + baseName (dst) + "." + makeRandomSuffix () + ".new";
+        std::string copy = temporaryPathBeside (dst, "new");
         if (!copyItem (copy, src, false, progress))
             return false;
         error = replaceFolder (dst, copy);

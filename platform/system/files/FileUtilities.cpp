@@ -263,6 +263,13 @@ IAtomicFileStream* FileUtilities::openNewFileStream (const IUrl& target)
     return openStreamFor (target, ReplacementFile::kKeepExisting);
 }
 
+void FileUtilities::removeStaleTemporaries (const IUrl& target)
+{
+    std::string path;
+    if (toNativePath (path, target, Access::kChange))
+        removeStaleTemporariesOf (path);
+}
+
 int32 FileUtilities::createFiles (const IUrl* const* targets, const void* const* data, const int64* sizes, int32 count,
                                   int32* results)
 {

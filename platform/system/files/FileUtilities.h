@@ -29,6 +29,7 @@ public:
     IAtomicFileStream* openNewFileStream (const IUrl& target) override;
     int32 createFiles (const IUrl* const* targets, const void* const* data, const int64* sizes, int32 count,
                        int32* results) override;
+    void removeStaleTemporaries (const IUrl& target) override;
 
 private:
     IAtomicFileStream* openStreamFor (const IUrl& target, ReplacementFile::Mode mode);

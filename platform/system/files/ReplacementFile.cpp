@@ -30,16 +30,44 @@ const timespec atomicFileProcessStart = [] {
 
 constexpr size_t kRandomSuffixLength = 16;
 
-/// Whether the entry is named as open names the temporary files of the target: "." name "." 16 hex digits ".tmp".
+/// The start of the item's name that its temporary names carry: all of it when "." name "." 16 hex digits "."
+/// extension fits NAME_MAX, else the longest start that does, cut before a whole UTF-8 character, so that a name
+/// of 234 to 255 bytes still gets a temporary file that open can make.
+std::string temporaryStem (const std::string& name, size_t extensionLength)
+{
+    const size_t room = NAME_MAX - (3 + kRandomSuffixLength + extensionLength);
+    if (name.size () <= room)
+        return name;
+    size_t cut = room;
+    // A continuation byte where the cut falls belongs to a character that began before it: that goes whole.
+    for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char> (name[cut]) & 0xC0) == 0x80; back++)
+        cut--;
+    return name.substr (0, cut);
+}
+
+/// Whether the entry is named as open names the temporary files of the target: "." stem "." 16 hex digits ".tmp".
 bool isTemporaryNameOf (const std::string& entry, const std::string& name)
 {
-    const std::string prefix = "." + name + ".";
+    const std::string prefix = "." + temporaryStem (name, 3) + ".";
     const std::string suffix = ".tmp";
     if (entry.size () != prefix.size () + kRandomSuffixLength + suffix.size () || entry.compare (0, prefix.size (), prefix) != 0
         || entry.compare (entry.size () - suffix.size (), suffix.size (), suffix) != 0)
         return false;
     return std::all_of (entry.begin () + long (prefix.size ()), entry.end () - long (suffix.size ()),
                         [] (char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+/// The file a link points to, which a replace changes; any other path as it is.
+std::string followLink (const std::string& path)
+{
+    struct stat linkStat {};
+    if (lstat (path.c_str (), &linkStat) == 0 && S_ISLNK (linkStat.st_mode))
+    {
+        char resolved[PATH_MAX];
+        if (realpath (path.c_str (), resolved))
+            return resolved;
+    }
+    return path;
 }
 
 /// Removes the target's temporary files that earlier runs left behind: regular files of this user, named as open
@@ -101,6 +129,20 @@ std::string makeRandomSuffix ()
     return text;
 }
 
+std::string temporaryPathBeside (const std::string& path, const char* extension)
+{
+    const std::string folder = parentPath (path);
+    const std::string extensionText (extension);
+    return (folder == "/" ? std::string () : folder) + "/." + temporaryStem (baseName (path), extensionText.size ()) + "."
+           + makeRandomSuffix () + "." + extensionText;
+}
+
+void removeStaleTemporariesOf (const std::string& targetPath)
+{
+    const std::string target = followLink (targetPath);
+    removeStaleTemporaries (parentPath (target), baseName (target));
+}
+
 //------------------------------------------------------------------------------------------------------------------
 // ReplacementFile
 //------------------------------------------------------------------------------------------------------------------
@@ -122,26 +164,17 @@ bool ReplacementFile::open (const std::string& targetPath, Mode openMode)
         return fail (IFileSystem::kAlreadyExists);
 
     // A link is kept as it is: the file it points to is what gets replaced.
-    target = targetPath;
-    struct stat linkStat {};
-    if (lstat (target.c_str (), &linkStat) == 0 && S_ISLNK (linkStat.st_mode))
-    {
-        char resolved[PATH_MAX];
-        if (realpath (target.c_str (), resolved))
-            target = resolved;
-    }
+    target = followLink (targetPath);
 
     struct stat targetStat {};
     bool targetExists = stat (target.c_str (), &targetStat) == 0;
     if (targetExists && !S_ISREG (targetStat.st_mode))
         return fail (IFileSystem::kWrongKind);
 
-    std::string folder = parentPath (target);
-    std::string name = baseName (target);
-    removeStaleTemporaries (folder, name);
+    removeStaleTemporariesOf (target);
     for (int attempt = 0; attempt < 100; attempt++)
     {
-        std::string candidate = (folder == "/" ? std::string () : folder) + "/." + name + "." + makeRandomSuffix () + ".tmp";
+        std::string candidate = temporaryPathBeside (target, "tmp");
         if (candidate.size () >= PATH_MAX)
             return fail (IFileSystem::kInvalidUrl);
         int fd = ::open (candidate.c_str (), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

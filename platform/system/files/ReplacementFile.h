@@ -86,5 +86,12 @@ private:
 
 /// Eight random bytes as sixteen hexadecimal digits, for names that must not collide.
 std::string makeRandomSuffix ();
+/// A new path beside the item for a file or folder made while the item is replaced: "." name "." 16 random hex
+/// digits "." extension in the item's folder. A name too long for that to fit NAME_MAX gives way by whole UTF-8
+/// characters from its end, so the temporary name still starts with the item's name.
+std::string temporaryPathBeside (const std::string& path, const char* extension);
+/// Removes the temporary files ("tmp") that earlier runs left beside the target while replacing it, as open does:
+/// regular files of this user, named as open names them, last written before this process started.
+void removeStaleTemporariesOf (const std::string& targetPath);
 
 } // namespace Tyx::Files

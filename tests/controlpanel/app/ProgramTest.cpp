@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -254,6 +255,47 @@ TEST_F (ProgramTest, WhatCouldNotBeSavedAtTheStopIsSaidWithItsReason)
         EXPECT_NE (first, std::string::npos) << said << "\n" << program.err;
         EXPECT_EQ (program.err.find (said, first + 1), std::string::npos) << said << "\n" << program.err;
     }
+}
+
+// A stop killed while it saved leaves a temporary file beside a settings file. The next stop finds the same bytes
+// on disk and writes nothing, so it is the next start that removes what the killed one left.
+TEST_F (ProgramTest, TheTemporariesOfAStopKilledWhileItSavedGoAtTheNextStart)
+{
+    addBundle ("orvantix-simulator.bundle");
+    setVariable ("VELTARON_SIM_DEVICES", "256:1001");
+    auto runOnce = [] {
+        Program program ({});
+        ASSERT_TRUE (program.waitForOutput ("Running.")) << program.out << program.err;
+        ASSERT_TRUE (program.waitForOutput ("Device connected: ")) << program.out << program.err;
+        kill (program.pid, SIGTERM);
+        EXPECT_EQ (program.wait (), 0) << program.err;
+    };
+    runOnce ();
+    if (HasFatalFailure ())
+        return;
+
+    // Beside every file the stop saves (the preferences, the framework's settings, the OX 2's settings): what a
+    // kill during its save leaves.
+    const std::string config = root + "/config/Veltaron";
+    const std::vector<std::string> saved = {preferences (), config + "/OXcontrolpanel/Orvantix YVM.settings",
+                                            config + "/Orvantix YVM/OX 2.xml"};
+    std::vector<std::string> left;
+    for (const std::string& file : saved)
+    {
+        const std::filesystem::path path (file);
+        left.push_back ((path.parent_path () / ("." + path.filename ().string () + ".0123456789abcdef.tmp")).string ());
+        writeFile (left.back (), "cut short");
+        const timespec anHourAgo[2] = {{time (nullptr) - 3600, 0}, {time (nullptr) - 3600, 0}};
+        ASSERT_EQ (utimensat (AT_FDCWD, left.back ().c_str (), anHourAgo, 0), 0);
+    }
+    for (const std::string& file : saved)
+        ASSERT_TRUE (present (file)) << file;
+
+    runOnce ();
+    for (const std::string& file : saved)
+        EXPECT_TRUE (present (file)) << file;
+    for (const std::string& file : left)
+        EXPECT_FALSE (present (file)) << file;
 }
 
 TEST_F (ProgramTest, EveryQuitSignalQuitsInOrderAndLaterOnesChangeNothing)

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace Veltaron::Testing {
 
 namespace {
@@ -85,6 +88,12 @@ TEST_F (LibraryFilesTest, ARenamedPresetsDocumentTakesItsNewNameAndNothingElseCh
     writeFile (folder + "/latin.xml", latin);
     writeFile (folder + "/other.xml", settings);
     writeFile (folder + "/broken.xml", "<document name=\"broken\">");
+    writeFile (folder + "/long.xml", scene);
+    writeFile (folder + "/odd.xml", untitled);
+    writeFile (folder + "/oddlatin.xml", latin);
+    // 236 bytes before ".xml": the temporary name of the title's atomic replace would pass NAME_MAX.
+    const std::string longName = std::string (230, 'L') + "\xE2\x82\xAC" "end";
+    const std::string longFile = longName + ".xml";
 
     struct Case
     {
@@ -107,6 +116,14 @@ TEST_F (LibraryFilesTest, ARenamedPresetsDocumentTakesItsNewNameAndNothingElseCh
          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><document name=\"Gr&#252;&#223;e2\"/>"},
         {"other.xml", "Other", "Other.xml", ""},
         {"broken.xml", "Fixed", "Fixed.xml", ""},
+        {"long.xml", longName.c_str (), longFile.c_str (),
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- mine -->\n<document name=\"" + longName + "\">\n"
+         "  <note>keep this text</note>\n  <PGROUPPARENT name=\"XParamGroupContainer\"/>\n</document>\n"},
+        // The noncharacters are no XML characters, raw or as references: the title takes U+FFFD for them.
+        {"odd.xml", "a\xEF\xBF\xBE" "b\xEF\xBF\xBF", "a\xEF\xBF\xBE" "b\xEF\xBF\xBF.xml",
+         "<document name=\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\"><!-- c --><x>t</x></document>"},
+        {"oddlatin.xml", "c\xEF\xBF\xBE", "c\xEF\xBF\xBE.xml",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><document name=\"c&#65533;\"/>"},
     };
     for (const Case& c : cases)
     {
@@ -123,6 +140,7 @@ TEST_F (LibraryFilesTest, ARenamedPresetsDocumentTakesItsNewNameAndNothingElseCh
         {
             EXPECT_EQ (readFile (folder + "/" + c.to), c.expected);
             EXPECT_EQ (files->refreshes, refreshes + 1);
+            EXPECT_TRUE (readRoot (folder + "/" + c.to)) << "the retitled document no longer reads";
         }
         else
         {
@@ -130,6 +148,33 @@ TEST_F (LibraryFilesTest, ARenamedPresetsDocumentTakesItsNewNameAndNothingElseCh
             EXPECT_EQ (files->refreshes, refreshes);
         }
     }
+}
+
+TEST_F (LibraryFilesTest, ATitleThatCannotBeWrittenIsSaidAndTheDocumentStaysWhole)
+{
+    const std::string scene = "<document name=\"scene\">" + std::string (4000, ' ') + "</document>";
+    writeFile (folder + "/scene.xml", scene);
+    ::GetAlertService ()->clearAlerts ();
+    const int refreshes = files->refreshes;
+    CMFileRenamer renamer (fileUrl ("scene.xml"), files);
+    {
+        // A file size limit makes the write fail the way a full disk does; the rename itself writes nothing.
+        rlimit saved {};
+        ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &saved), 0);
+        auto oldHandler = signal (SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 1024;
+        ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
+        EXPECT_TRUE (renamer.performRename (Tyx::String ("Live")));
+        setrlimit (RLIMIT_FSIZE, &saved);
+        signal (SIGXFSZ, oldHandler);
+    }
+    EXPECT_EQ (readFile (folder + "/Live.xml"), scene);
+    EXPECT_EQ (filesIn (folder), std::vector<std::string> {"Live.xml"});       // no temporary file left
+    EXPECT_EQ (files->refreshes, refreshes);
+    const auto shown = alerts ();
+    ASSERT_EQ (shown.size (), 1u);
+    EXPECT_EQ (shown[0].second.rfind (CMFileRenamer::kTitleNotWritten, 0), 0u) << shown[0].second;
 }
 
 TEST_F (LibraryFilesTest, ALinkedPresetIsRenamedAndItsTargetOutsideTheLibraryStaysUntouched)

@@ -352,6 +352,83 @@ TEST_F (FileTransfer, QuestionsNameTheItemsUpToTwentyPaths)
     }
 }
 
+// A batch holds each place once, and nothing that lies inside another of its sources: that goes with the folder.
+TEST_F (FileTransfer, ABatchHoldsEachPlaceOnceAndNothingInsideAnotherSource)
+{
+    struct Item
+    {
+        const char* path;
+        bool folder;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Item> added;
+        std::vector<std::string> sources;       ///< in the batch's order
+    };
+    const Case cases[] = {
+        {"the same file twice", {{"a.txt", false}, {"a.txt", false}}, {"a.txt"}},
+        {"a file inside a folder added before", {{"A", true}, {"A/x.txt", false}, {"A/B/y.txt", false}}, {"A"}},
+        {"a folder after files inside it", {{"A/x.txt", false}, {"b.txt", false}, {"A/B/y.txt", false}, {"A", true}},
+         {"b.txt", "A"}},
+        {"names that only begin like the folder", {{"A", true}, {"AB/x.txt", false}, {"A.txt", false}, {"A B", true}},
+         {"A", "AB/x.txt", "A.txt", "A B"}},
+        {"dots that lead inside", {{"A", true}, {"C/../A/x.txt", false}, {"A/./B", true}}, {"A"}},
+        {"dots that lead out", {{"A", true}, {"A/../C.txt", false}}, {"A", "A/../C.txt"}},
+        {"one place as a folder and as a file", {{"A", true}, {"A", false}}, {"A"}},
+        {"a folder that takes in folders of the batch", {{"A/B", true}, {"z.txt", false}, {"A/C", true}, {"A", true}},
+         {"z.txt", "A"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FileTransferOperation batch (FileTransferOperation::kDelete);
+        for (const Item& item : c.added)
+            batch.addFile (fileUrl (work (item.path), item.folder ? IUrl::kFolder : IUrl::kFile));
+        std::vector<std::string> sources;
+        for (int32 i = 0; i < batch.countTasks (); i++)
+        {
+            String path;
+            batch.getTask (i)->getSource ().getNativePath (path);
+            sources.push_back (utf8 (path).substr (work ("").size ()));
+        }
+        EXPECT_EQ (sources, c.sources);
+    }
+}
+
+/// A URL that counts how often its path is read.
+class PathReadCountingUrl : public Url
+{
+public:
+    explicit PathReadCountingUrl (const Url& url) : Url (url) {}
+    const String& getPath () const override
+    {
+        ++reads;
+        return Url::getPath ();
+    }
+    mutable int reads = 0;
+};
+
+// A new source is not compared with each task of the batch: adding one costs as much beside 10 tasks as beside
+// 400, so a selection of thousands of files is a batch at once (it took seconds, growing faster than the square).
+TEST_F (FileTransfer, AddingAFileCostsTheSameWhateverTheBatchHolds)
+{
+    std::vector<int> reads;
+    for (const int count : {10, 400})
+    {
+        FileTransferOperation batch (FileTransferOperation::kCopy);
+        batch.setDestinationFolder (fileUrl (work ("Target"), IUrl::kFolder));
+        for (int i = 0; i < count; i++)
+            ASSERT_TRUE (batch.addFile (fileUrl (work ("Selected/f" + std::to_string (i)))));
+        PathReadCountingUrl last (fileUrl (work ("Other/last.txt")));
+        last.reads = 0;
+        ASSERT_TRUE (batch.addFile (last));
+        reads.push_back (last.reads);
+        EXPECT_EQ (batch.countTasks (), count + 1);
+    }
+    EXPECT_EQ (reads[0], reads[1]);
+}
+
 TEST_F (FileTransfer, DeletingPutsTheItemInTheTrashWithWhereItCameFrom)
 {
     if (!isInstalled ("python3"))

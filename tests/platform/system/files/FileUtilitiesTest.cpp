@@ -292,6 +292,59 @@ TEST_F (FileUtilities, AtomicStreamRemovesTheTargetsTemporaryFilesThatEarlierRun
     EXPECT_EQ (readFile (work ("settings.xml")), "new");
 }
 
+// ". name . 16 hex digits .tmp" is 22 bytes longer than the name: a name of 234 to 255 bytes gives way by whole
+// UTF-8 characters, so the temporary name fits NAME_MAX and still starts with the target's name. What an earlier
+// run left under that shortened name is the target's too, and goes when nothing but the removal is asked for.
+TEST_F (FileUtilities, AtomicStreamForANameAtTheLimitMakesATemporaryNameThatFits)
+{
+    struct Case
+    {
+        const char* label;
+        std::string name;
+        std::string stem;       ///< the start of the name the temporary name carries
+    };
+    const std::string euro = "\xE2\x82\xAC";
+    const Case cases[] = {
+        {"233 bytes, fits as it is", std::string (233, 'a'), std::string (233, 'a')},
+        {"234 bytes", std::string (234, 'b'), std::string (233, 'b')},
+        {"255 bytes", std::string (255, 'c'), std::string (233, 'c')},
+        {"a character across the cut goes whole", std::string (231, 'd') + euro + std::string (21, 'd'), std::string (231, 'd')},
+        {"a character ending at the cut stays", std::string (230, 'e') + euro + std::string (22, 'e'), std::string (230, 'e') + euro},
+    };
+    const timespec anHourAgo[2] = {{time (nullptr) - 3600, 0}, {time (nullptr) - 3600, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        ASSERT_LE (c.name.size (), 255u);
+        std::filesystem::remove_all (work (""));
+        std::filesystem::create_directories (work (""));
+        writeFile (work (c.name), "old");
+        const std::string stale = "." + c.stem + ".0123456789abcdef.tmp";
+        writeFile (work (stale), "left");
+        ASSERT_EQ (utimensat (AT_FDCWD, work (stale).c_str (), anHourAgo, 0), 0);
+        const TestUrl url = TestUrl::file (work (c.name));
+        utilities.removeStaleTemporaries (url);
+        EXPECT_FALSE (std::filesystem::exists (work (stale)));
+        EXPECT_EQ (readFile (work (c.name)), "old");
+
+        AutoPtr<IAtomicFileStream> stream (utilities.openAtomicStream (url));
+        ASSERT_TRUE (stream);
+        EXPECT_EQ (stream->write ("new", 3), 3);
+        std::vector<std::string> temporaries;
+        for (const auto& entry : std::filesystem::directory_iterator (work ("")))
+            if (entry.path ().filename ().string () != c.name)
+                temporaries.push_back (entry.path ().filename ().string ());
+        ASSERT_EQ (temporaries.size (), 1u);
+        const std::string& temporary = temporaries[0];
+        EXPECT_EQ (temporary.size (), c.stem.size () + 22);
+        EXPECT_EQ (temporary.rfind ("." + c.stem + ".", 0), 0u) << temporary;
+        EXPECT_EQ (temporary.substr (temporary.size () - 4), ".tmp");
+        EXPECT_TRUE (stream->commit ());
+        EXPECT_EQ (readFile (work (c.name)), "new");
+        EXPECT_EQ (listing (work ("")), c.name);
+    }
+}
+
 TEST_F (FileUtilities, NewFileStreamNeverReplacesAnything)
 {
     TestUrl url = TestUrl::file (work ("preset.xml"));
