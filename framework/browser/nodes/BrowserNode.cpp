@@ -21,9 +21,58 @@ const bool browserNodeTablesDefined = [] {
 }();
 } // namespace
 
-BrowserNode::BrowserNode (const String& title, BrowserNode* parent) : ListViewItem (title), parent (parent) {}
+BrowserNode::BrowserNode (const String& title, BrowserNode* parent) : ListViewItem (title)
+{
+    setParent (parent);
+}
 
-BrowserNode::BrowserNode (const BrowserNode& other) : ListViewItem (other), parent (other.parent) {}
+BrowserNode::BrowserNode (const BrowserNode& other) : ListViewItem (other)
+{
+    setParent (other.parent);
+}
+
+BrowserNode::~BrowserNode ()
+{
+    unlinkFromParent ();
+    for (BrowserNode* child = firstChild; child;)
+    {
+        BrowserNode* next = child->nextSibling;
+        child->parent = nullptr;
+        child->previousSibling = nullptr;
+        child->nextSibling = nullptr;
+        child = next;
+    }
+    firstChild = nullptr;
+}
+
+void BrowserNode::setParent (BrowserNode* node)
+{
+    if (node == parent)
+        return;
+    unlinkFromParent ();
+    parent = node;
+    if (!parent)
+        return;
+    nextSibling = parent->firstChild;
+    if (nextSibling)
+        nextSibling->previousSibling = this;
+    parent->firstChild = this;
+}
+
+void BrowserNode::unlinkFromParent ()
+{
+    if (!parent)
+        return;
+    if (previousSibling)
+        previousSibling->nextSibling = nextSibling;
+    else
+        parent->firstChild = nextSibling;
+    if (nextSibling)
+        nextSibling->previousSibling = previousSibling;
+    previousSibling = nullptr;
+    nextSibling = nullptr;
+    parent = nullptr;
+}
 
 tresult BrowserNode::queryInterface (UIDRef iid, void** object)
 {

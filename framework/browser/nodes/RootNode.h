@@ -14,6 +14,8 @@ public:
     RootNode (const RootNode& other) = default;     ///< the same browser
 
     INodeHost* getBrowser () override { return browser; }
+    /// The browser lets its root go: a root something else still holds answers no browser from then on.
+    void detachBrowser () { browser = nullptr; }
     bool getPathName (MutableCString& name) override;
     Object* clone () const override;
 
