@@ -153,7 +153,7 @@ Browser::~Browser ()
     rootChain.removeAll ();
     itemTree = nullptr;
     if (treeRoot)
-        treeRoot->detachBrowser ();
+        treeRoot->detachHost ();
 }
 
 void Browser::releaseModels ()
@@ -348,7 +348,7 @@ bool Browser::openNode (BrowserNode* node)
 void Browser::onNodeFocused (BrowserNode* node)
 {
     updateCommandParameters ();
-    if (searchComponent && node && node->getBrowser ())
+    if (searchComponent && node && node->getHost ())
         searchComponent->setSearchProvider (getSearchProvider (node));
     Message focused (CString ("nodeFocused"), Variant (node ? node->asUnknown () : nullptr));
     signal (focused);
@@ -677,7 +677,7 @@ void Browser::resetTree ()
         listModel->setNode (nullptr);
     rootChain.removeAll ();
     if (treeRoot)
-        treeRoot->detachBrowser ();
+        treeRoot->detachHost ();
     treeRoot = nullptr;
     defaultRoot = nullptr;      // a sub node of the root that went
     effectiveRoot = nullptr;

@@ -91,9 +91,9 @@ void BrowserNode::collectNode (Container& nodes, IUnknown* object)
     }
 }
 
-INodeHost* BrowserNode::getBrowser ()
+INodeHost* BrowserNode::getHost ()
 {
-    return parent ? parent->getBrowser () : nullptr;
+    return parent ? parent->getHost () : nullptr;
 }
 
 void BrowserNode::setTitleKey (const TranslatedString&) {}
@@ -207,7 +207,7 @@ BrowserNode* BrowserNode::findParentOfType (const MetaClass& type) const
 
 IImage* BrowserNode::getThemeImage (const char* name)
 {
-    INodeHost* browser = getBrowser ();
+    INodeHost* browser = getHost ();
     ITheme* theme = browser ? browser->getTheme () : nullptr;
     return theme ? theme->getImage (name) : nullptr;
 }
@@ -245,7 +245,7 @@ bool BrowserNode::setProperty (const MemberID& id, const Variant& value)
         return false;
     const CString name (id.name);
     if (name == "title" || name == "icon")
-        if (INodeHost* browser = getBrowser ())
+        if (INodeHost* browser = getHost ())
             browser->updateNode (this);
     return true;
 }

@@ -36,7 +36,7 @@ public:
     BrowserNode* getParent () const { return parent; }
     void setParent (BrowserNode* node);     ///< not retained; cleared when that node goes
 
-    virtual INodeHost* getBrowser ();               ///< the parent's; null at the top
+    virtual INodeHost* getHost ();                  ///< the parent's; null at the top
     virtual void setTitleKey (const TranslatedString& key);
     virtual bool isFolder ();
     virtual bool hasSubNodes ();                    ///< isFolder

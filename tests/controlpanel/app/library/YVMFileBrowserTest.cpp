@@ -165,7 +165,7 @@ TEST_F (YVMFileBrowserTest, AListWhoseFolderWasRebuiltAboveShowsTheRebuiltOne)
     fileSystem->signal (message);
 
     ASSERT_NE (model->getFolder (), nullptr);
-    EXPECT_EQ (model->getFolder ()->getBrowser (), static_cast<Tyx::INodeHost*> (files));  // reaches the top
+    EXPECT_EQ (model->getFolder ()->getHost (), static_cast<Tyx::INodeHost*> (files));  // reaches the top
     ASSERT_EQ (titles (), std::vector<std::string> {"song"});
 
     void* object = nullptr;
