@@ -17,7 +17,9 @@ class MutableCString;
 struct ItemIndex;
 
 /// What a node asks of the tree that shows it (the browser): the node's side of the browser, so that nodes
-/// never reach into the browser itself. A node finds its host through its parents (BrowserNode::getHost).
+/// never reach into the browser itself. A node finds its host through its parents (BrowserNode::getHost); the
+/// node remover and the file drag handlers are handed it. It holds only what those callers use: the browser's
+/// own models call the browser.
 class INodeHost : public IUnknown
 {
 public:
