@@ -99,13 +99,48 @@ void YVMFileBrowser::refreshList ()
     Tyx::BrowserNode* focused = getFocusNode ();
     if (!focused)
         return;
-    refreshNode (focused, true);
+    FileBrowser::refreshNode (focused, true);   // the list reads the folder below
     if (!fileList)
         return;
     // The model reads a folder only when it changes: the same folder is set apart first.
     if (fileList->getFolder () == focused)
         fileList->setFolder (nullptr);
     fileList->setFolder (focused);
+}
+
+namespace {
+
+/// Whether the list's folder is the node or lies below it.
+bool listsBelow (CMFileBrowserModel* list, Tyx::BrowserNode* node)
+{
+    Tyx::BrowserNode* folder = list ? list->getFolder () : nullptr;
+    return folder && node && (folder == node || folder->isDescendantOf (node));
+}
+
+} // namespace
+
+void YVMFileBrowser::refreshNode (Tyx::BrowserNode* node, bool keepExpandState)
+{
+    if (!listsBelow (fileList, node))
+    {
+        FileBrowser::refreshNode (node, keepExpandState);
+        return;
+    }
+    // The path is taken while the folder still reaches the top; the rebuilt folder is found by it again.
+    Tyx::BrowserNode* folder = fileList->getFolder ();
+    const bool itself = folder == node;
+    const Tyx::MutableCString path = makePath (folder);
+    const auto held = Tyx::retained (node);
+    FileBrowser::refreshNode (node, keepExpandState);
+    fileList->setFolder (nullptr);
+    fileList->setFolder (itself ? node : findNodeByPath (path, true, false));
+}
+
+bool YVMFileBrowser::removeNode (Tyx::BrowserNode* node)
+{
+    if (listsBelow (fileList, node))
+        fileList->setFolder (nullptr);
+    return FileBrowser::removeNode (node);
 }
 
 bool YVMFileBrowser::isSelectionEmpty ()

@@ -152,6 +152,8 @@ Browser::~Browser ()
     tabs.removeAll ();
     rootChain.removeAll ();
     itemTree = nullptr;
+    if (treeRoot)
+        treeRoot->detachHost ();
 }
 
 void Browser::releaseModels ()
@@ -287,9 +289,10 @@ bool Browser::setRootNode (BrowserNode* node, bool keepExpandState, bool renameT
                 item->applyExpandState (state);
         }
     }
-    if (!listedPath.isEmpty ())
-        if (BrowserNode* found = findNodeByPath (listedPath, true, false))
-            setFocusNode (found, true);
+    // The list follows its node into the new tree; a node outside the new root's branch is no longer shown
+    // (its ancestors may go with the old chain), so the list is cleared then.
+    if (listed)
+        setFocusNode (listedPath.isEmpty () ? nullptr : findNodeByPath (listedPath, true, false), true);
     if (renameTab)
         setCurrentTabName (node->getTitle ());
     return true;
@@ -345,7 +348,7 @@ bool Browser::openNode (BrowserNode* node)
 void Browser::onNodeFocused (BrowserNode* node)
 {
     updateCommandParameters ();
-    if (searchComponent && node && node->getBrowser ())
+    if (searchComponent && node && node->getHost ())
         searchComponent->setSearchProvider (getSearchProvider (node));
     Message focused (CString ("nodeFocused"), Variant (node ? node->asUnknown () : nullptr));
     signal (focused);
@@ -673,7 +676,10 @@ void Browser::resetTree ()
     if (listModel)
         listModel->setNode (nullptr);
     rootChain.removeAll ();
+    if (treeRoot)
+        treeRoot->detachHost ();
     treeRoot = nullptr;
+    defaultRoot = nullptr;      // a sub node of the root that went
     effectiveRoot = nullptr;
 }
 

@@ -87,6 +87,8 @@ public:
 
     /// The root of the node tree, made on first use with the browser's title.
     virtual RootNode* getTreeRoot ();
+    /// The root of the node tree when it was made, else null. Borrowed.
+    RootNode* findTreeRoot () const { return treeRoot; }
     /// The node whose sub nodes the list shows; null when none. Borrowed.
     BrowserNode* getFocusNode () const;
     // INavigationServer
@@ -113,9 +115,9 @@ public:
     /// Expands or collapses the node's tree item in the tree view.
     void expandNode (BrowserNode* node, bool expand);
     /// Asks the node to open itself, else focuses it unless the list shows it already.
-    bool openNode (BrowserNode* node) override;
+    virtual bool openNode (BrowserNode* node);
     /// The focus hook: commands follow the focus, the search takes the node's provider, "nodeFocused" goes out.
-    void onNodeFocused (BrowserNode* node) override;
+    virtual void onNodeFocused (BrowserNode* node);
     /// A click on a detail cell of a node's row; not handled here.
     virtual bool onNodeDetailClicked (BrowserNode* node, const CString& columnId, const ItemClickInfo& info);
     virtual bool canSelectNode (BrowserNode*) { return true; }
@@ -221,6 +223,7 @@ public:
     bool getProperty (Variant& value, const MemberID& id) override;     ///< "hasSearch"
 
     void setFormName (const CString& name) { formName = name; }     ///< the theme form of the "Browser" view
+    StyleWords getTreeItemStyle () const { return treeItemStyle; }  ///< the tree view's item style
 
     // IContextMenuHandler
     /// The tab bar's menu selects its tab and offers the root's menu; then root navigation, the tab entries
@@ -256,6 +259,8 @@ public:
     BrowserState* getCurrentState () const { return tabs.getCurrentState (); }
     bool isRestoredFromSettings () const { return tabs.isRestoredFromSettings (); }
     String getSettingsPath () const { return tabs.getSettingsPath (); }
+    /// The tabs were loaded: the hook of kinds of browsers runs.
+    void statesLoaded () { onStatesLoaded (); }
 
 protected:
     virtual void onTreeRootCreated () {}
@@ -282,7 +287,6 @@ private:
     BrowserExtender* extender = nullptr;    ///< a child component
     BrowserTabs tabs {*this};
 
-    friend class BrowserTabs;     // the tabs apply themselves to the views, the root and the focus
 
 protected:
     IView* makeItemView (UIDRef viewClass, const Rect& bounds, bool tree);

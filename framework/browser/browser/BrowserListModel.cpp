@@ -39,10 +39,10 @@ BrowserNode* BrowserListModel::resolveNode (const ItemIndex& item)
 bool BrowserListModel::onItemFocused (const ItemIndex& item)
 {
     BrowserNode* focused = resolveNode (item);
-    INodeHost* owner = focused ? focused->getBrowser () : nullptr;
-    if (!owner || focused->isFolder ())
+    // a row that lost its place in the tree (no host above it) takes no focus
+    if (!focused || !focused->getHost () || focused->isFolder () || !browser)
         return false;
-    owner->onNodeFocused (focused);
+    browser->onNodeFocused (focused);
     return true;
 }
 

@@ -117,8 +117,8 @@ bool BrowserModelBase::onItemDetailClicked (const ItemIndex& item, int32 column,
 bool BrowserModelBase::openItem (const ItemIndex& item)
 {
     BrowserNode* node = resolveNode (item);
-    INodeHost* owner = node ? node->getBrowser () : nullptr;
-    return owner && owner->openNode (node);
+    // a node that lost its place in the tree (no host above it) is not opened
+    return node && node->getHost () && browser && browser->openNode (node);
 }
 
 bool BrowserModelBase::getColumns (IColumnHeaderList& receiver)

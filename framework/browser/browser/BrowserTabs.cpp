@@ -252,7 +252,7 @@ void BrowserTabs::saveState (BrowserState* state, ITreeView* treeView)
     if (!treeView)
         treeView = getTreeViewInterface ();
     BrowserNode* root = browser.getRootNode ();
-    state->setRootPath (root && root != browser.treeRoot ? browser.makePath (root) : MutableCString ());
+    state->setRootPath (root && root != browser.findTreeRoot () ? browser.makePath (root) : MutableCString ());
     BrowserNode* listed = browser.getFocusNode ();
     state->setFocusPath (listed ? browser.makePath (listed) : MutableCString ());
     if (!treeView)
@@ -272,7 +272,7 @@ void BrowserTabs::restoreState (BrowserState* state)
     // a state may be dropped while it is applied (a node's focus hook closing tabs)
     AutoPtr<BrowserState> held = retained (state);
 
-    if (browser.options & Browser::kRootNavigation)
+    if (browser.getOptions () & Browser::kRootNavigation)
     {
         BrowserNode* node = browser.findNodeByPath (state->getRootPath (), true, false);
         if (!node)
@@ -292,7 +292,7 @@ void BrowserTabs::restoreState (BrowserState* state)
         if (IExpandState* expandState = state->getExpandState (treeView->getItemTree ()))
         {
             rootItem->applyExpandState (expandState);
-            if (browser.treeItemStyle.custom & 0x1000)
+            if (browser.getTreeItemStyle ().custom & 0x1000)
                 rootItem->expand (true, ITreeItem::kExpandItem);
             if (UnknownPtr<IObserver> observer (treeView); observer)
             {
@@ -374,7 +374,7 @@ bool BrowserTabs::loadStates (Attributes& attributes)
     if (addedEmpty)
         if (BrowserNode* root = browser.getRootNode ())
             setCurrentTabName (root->getTitle ());
-    browser.onStatesLoaded ();
+    browser.statesLoaded ();
     return true;
 }
 
@@ -402,7 +402,7 @@ void BrowserTabs::SettingsSaver::restore (Settings& settings)
 
 void BrowserTabs::SettingsSaver::flush (Settings& settings)
 {
-    if (!(tabs->browser.options & Browser::kSaveTabs) || !tabs->restoredFromSettings)
+    if (!(tabs->browser.getOptions () & Browser::kSaveTabs) || !tabs->restoredFromSettings)
         return;
     if (Settings::Section* section = settings.getSection (tabs->getSettingsPath (), true))
         tabs->saveStates (section->getOrCreateAttributes ());
@@ -416,7 +416,7 @@ bool BrowserTabs::onAscendRoot (const CommandMsg& message)
 {
     BrowserNode* root = browser.getRootNode ();
     BrowserNode* parent = root ? root->getParent () : nullptr;
-    const bool available = (browser.options & Browser::kRootNavigation) && parent && root != browser.getDefaultRoot ();
+    const bool available = (browser.getOptions () & Browser::kRootNavigation) && parent && root != browser.getDefaultRoot ();
     if (available && !message.isCheckOnly ())
         browser.setRootNode (parent, true, true);
     return available;
@@ -425,7 +425,7 @@ bool BrowserTabs::onAscendRoot (const CommandMsg& message)
 bool BrowserTabs::onResetRoot (const CommandMsg& message)
 {
     const bool available =
-        (browser.options & Browser::kRootNavigation) && browser.getRootNode () != browser.getDefaultRoot ();
+        (browser.getOptions () & Browser::kRootNavigation) && browser.getRootNode () != browser.getDefaultRoot ();
     if (available && !message.isCheckOnly ())
         browser.setRootNode (browser.getDefaultRoot (), true, true);
     return available;
@@ -525,15 +525,15 @@ tresult BrowserTabs::appendContextMenu (IMenu& menu)
         }
     }
     const CString category ("Browser");
-    if (browser.options & Browser::kRootNavigation)
+    if (browser.getOptions () & Browser::kRootNavigation)
     {
         menu.addCommandItem (upTitle, category, CString ("Ascend Root"));
         menu.addCommandItem (resetRootTitle, category, CString ("Reset Root"));
     }
-    if (browser.options & Browser::kTabMenu)
+    if (browser.getOptions () & Browser::kTabMenu)
     {
         menu.addSeparator ();
-        if (browser.options & Browser::kRootNavigation)
+        if (browser.getOptions () & Browser::kRootNavigation)
             menu.addCommandItem (newTabFromHereTitle, category, CString ("New Tab"));
         menu.addCommandItem (newRootTabTitle, category, CString ("New Root Tab"));
         menu.addCommandItem (closeTabTitle, category, CString ("Close Tab"));

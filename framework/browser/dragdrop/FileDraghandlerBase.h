@@ -60,7 +60,7 @@ public:
     /// The format with "%(1)" replaced by the target folder's name.
     String formatTargetText (const String& format) const;
 
-    INodeHost* getBrowser () const { return browser; }
+    INodeHost* getHost () const { return browser; }
     BrowserNode* getTargetNode () const { return targetNode; }     ///< borrowed; null while there is no target
     const Url& getTargetUrl () const { return targetUrl; }
     IItemView* getItemView () const { return itemView; }            ///< borrowed; null when the view has none

@@ -46,7 +46,7 @@ bool DirectoryNode::canInsertData (IUnknown* data, IDragSession* session, IView*
 {
     if (!url || File::getFileSystem ().isWriteProtected (*url))
         return false;
-    INodeHost* host = getBrowser ();
+    INodeHost* host = getHost ();
     return host && host->installFileDropHandler (data, session, view);
 }
 
@@ -124,7 +124,7 @@ bool DirectoryNode::addSubNodeForUrl (const IUrl& entry)
     BrowserNode* node = createSubNode (copy);
     if (!node)
         return false;
-    INodeHost* browser = getBrowser ();
+    INodeHost* browser = getHost ();
     if (!browser)
     {
         node->release ();

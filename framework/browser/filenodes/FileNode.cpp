@@ -215,7 +215,7 @@ bool FileNode::handleCommand (const CommandMsg& message, Container* selectedNode
 bool FileNode::renameFile (const CommandMsg&)
 {
     // a file browser may rename its files its own way (the preset library keeps a document's name in step)
-    INodeHost* owner = getBrowser ();
+    INodeHost* owner = getHost ();
     AutoPtr<FileRenamer> renamer;
     if (owner)
         renamer = adopt (owner->createRenamer (this));
@@ -230,7 +230,7 @@ bool FileNode::renameFile (const CommandMsg&)
     retain ();  // a refresh of the parent may release this node
     AutoPtr<FileNode> self (this);
     setUrl (newUrl);
-    INodeHost* browser = getBrowser ();
+    INodeHost* browser = getHost ();
     if (!browser)
         return true;
     BrowserNode* parent = getParent ();

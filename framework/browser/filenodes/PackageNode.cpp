@@ -134,7 +134,7 @@ void PackageNode::setContentShown (bool state)
                 stored->release ();
         }
     }
-    if (INodeHost* browser = getBrowser ())
+    if (INodeHost* browser = getHost ())
         browser->refreshNode (this, false);
 }
 

@@ -51,7 +51,7 @@ void PackageRootNode::notify (ISubject* subject, IMessage& message)
         if (!busy)
         {
             busy = true;
-            if (INodeHost* browser = getBrowser ())
+            if (INodeHost* browser = getHost ())
                 browser->refreshNode (this, false);
             busy = false;
         }

@@ -36,7 +36,7 @@ void UserContentNode::notify (ISubject* subject, IMessage& message)
     if (message.getID () == CString ("ContentLocationChanged"))
     {
         updateLocation ();
-        if (INodeHost* browser = getBrowser ())
+        if (INodeHost* browser = getHost ())
             browser->refreshNode (this, false);
         return;
     }

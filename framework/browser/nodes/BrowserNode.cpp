@@ -21,9 +21,58 @@ const bool browserNodeTablesDefined = [] {
 }();
 } // namespace
 
-BrowserNode::BrowserNode (const String& title, BrowserNode* parent) : ListViewItem (title), parent (parent) {}
+BrowserNode::BrowserNode (const String& title, BrowserNode* parent) : ListViewItem (title)
+{
+    setParent (parent);
+}
 
-BrowserNode::BrowserNode (const BrowserNode& other) : ListViewItem (other), parent (other.parent) {}
+BrowserNode::BrowserNode (const BrowserNode& other) : ListViewItem (other)
+{
+    setParent (other.parent);
+}
+
+BrowserNode::~BrowserNode ()
+{
+    unlinkFromParent ();
+    for (BrowserNode* child = firstChild; child;)
+    {
+        BrowserNode* next = child->nextSibling;
+        child->parent = nullptr;
+        child->previousSibling = nullptr;
+        child->nextSibling = nullptr;
+        child = next;
+    }
+    firstChild = nullptr;
+}
+
+void BrowserNode::setParent (BrowserNode* node)
+{
+    if (node == parent)
+        return;
+    unlinkFromParent ();
+    parent = node;
+    if (!parent)
+        return;
+    nextSibling = parent->firstChild;
+    if (nextSibling)
+        nextSibling->previousSibling = this;
+    parent->firstChild = this;
+}
+
+void BrowserNode::unlinkFromParent ()
+{
+    if (!parent)
+        return;
+    if (previousSibling)
+        previousSibling->nextSibling = nextSibling;
+    else
+        parent->firstChild = nextSibling;
+    if (nextSibling)
+        nextSibling->previousSibling = previousSibling;
+    previousSibling = nullptr;
+    nextSibling = nullptr;
+    parent = nullptr;
+}
 
 tresult BrowserNode::queryInterface (UIDRef iid, void** object)
 {
@@ -42,9 +91,9 @@ void BrowserNode::collectNode (Container& nodes, IUnknown* object)
     }
 }
 
-INodeHost* BrowserNode::getBrowser ()
+INodeHost* BrowserNode::getHost ()
 {
-    return parent ? parent->getBrowser () : nullptr;
+    return parent ? parent->getHost () : nullptr;
 }
 
 void BrowserNode::setTitleKey (const TranslatedString&) {}
@@ -158,7 +207,7 @@ BrowserNode* BrowserNode::findParentOfType (const MetaClass& type) const
 
 IImage* BrowserNode::getThemeImage (const char* name)
 {
-    INodeHost* browser = getBrowser ();
+    INodeHost* browser = getHost ();
     ITheme* theme = browser ? browser->getTheme () : nullptr;
     return theme ? theme->getImage (name) : nullptr;
 }
@@ -196,7 +245,7 @@ bool BrowserNode::setProperty (const MemberID& id, const Variant& value)
         return false;
     const CString name (id.name);
     if (name == "title" || name == "icon")
-        if (INodeHost* browser = getBrowser ())
+        if (INodeHost* browser = getHost ())
             browser->updateNode (this);
     return true;
 }

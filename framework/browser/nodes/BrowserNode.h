@@ -14,7 +14,9 @@ class NodeRemover;
 class TranslatedString;
 
 /// An entry of a browser tree: a list row that knows its parent, answers the browser's questions about itself
-/// and carries its own commands. The parent is a plain back pointer: folders own their sub nodes.
+/// and carries its own commands. The parent is a plain back pointer: folders own their sub nodes, or the views
+/// hold what a folder lists. Whatever holds a node may outlive its parent, so a node that goes clears the parent
+/// of every node that names it: a node is never reached through a parent that is gone.
 class BrowserNode : public ListViewItem, public IBrowserNode, public ICommandHandler
 {
     TYX_DECLARE_CLASS (BrowserNode, ListViewItem)
@@ -22,16 +24,19 @@ class BrowserNode : public ListViewItem, public IBrowserNode, public ICommandHan
 public:
     explicit BrowserNode (const String& title = String (), BrowserNode* parent = nullptr);
     BrowserNode (const BrowserNode& other);     ///< what the list row copies, and the same parent
+    BrowserNode& operator= (const BrowserNode&) = delete;
+    ~BrowserNode () override;   ///< the nodes that name this one as their parent have none from then on
 
     // IUnknown
     tresult queryInterface (UIDRef iid, void** object) override;
     uint32 retain () override { return ListViewItem::retain (); }
     uint32 release () override { return ListViewItem::release (); }
 
+    /// The folder above, or null: at the top, once taken out, or once the folder went.
     BrowserNode* getParent () const { return parent; }
-    void setParent (BrowserNode* node) { parent = node; }   ///< not retained
+    void setParent (BrowserNode* node);     ///< not retained; cleared when that node goes
 
-    virtual INodeHost* getBrowser ();               ///< the parent's; null at the top
+    virtual INodeHost* getHost ();                  ///< the parent's; null at the top
     virtual void setTitleKey (const TranslatedString& key);
     virtual bool isFolder ();
     virtual bool hasSubNodes ();                    ///< isFolder
@@ -91,6 +96,13 @@ public:
 
 private:
     BrowserNode* parent = nullptr;
+    // The nodes whose parent is this one, linked through their own fields (no allocation, constant time either
+    // way): whether this node owns them or a view lists them, each forgets this node when it goes.
+    BrowserNode* firstChild = nullptr;
+    BrowserNode* previousSibling = nullptr;
+    BrowserNode* nextSibling = nullptr;
+
+    void unlinkFromParent ();
 };
 
 } // namespace Tyx

@@ -82,6 +82,10 @@ bool FolderNode::detachSubNode (BrowserNode* node)
 
 void FolderNode::removeAllSubNodes ()
 {
+    // a sub node that something else still holds is in no folder from now on
+    for (int32 index = 0; index < subNodes.count (); ++index)
+        if (BrowserNode* node = getSubNode (index); node->getParent () == this)
+            node->setParent (nullptr);
     subNodes.removeAll ();
 }
 

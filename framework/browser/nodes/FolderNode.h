@@ -25,7 +25,7 @@ public:
     void addSubNodeSorted (BrowserNode* node);  ///< takes over the caller's reference; in compare order
     /// Takes the node out without releasing it (the caller now holds that reference); true when it was here.
     bool detachSubNode (BrowserNode* node);
-    void removeAllSubNodes ();
+    void removeAllSubNodes ();                  ///< each sub node's parent is cleared
     /// The first sub folder whose title equals the text ignoring case, or null.
     FolderNode* findSubFolder (const String& title) const;
     /// Depth first: each sub node is offered to the recognizer, then the sub folders are searched.

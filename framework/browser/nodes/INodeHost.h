@@ -17,7 +17,9 @@ class MutableCString;
 struct ItemIndex;
 
 /// What a node asks of the tree that shows it (the browser): the node's side of the browser, so that nodes
-/// never reach into the browser itself. A node finds its host through its parents (BrowserNode::getBrowser).
+/// never reach into the browser itself. A node finds its host through its parents (BrowserNode::getHost); the
+/// node remover and the file drag handlers are handed it. It holds only what those callers use: the browser's
+/// own models call the browser.
 class INodeHost : public IUnknown
 {
 public:
@@ -51,10 +53,6 @@ public:
     virtual void collectNodes (Container& nodes, IUnknownList& selection) = 0;
     virtual IItemView* getTreeView () const = 0;    ///< the view showing the tree, or null
     virtual IItemView* getListView () const = 0;    ///< the view showing a folder's nodes, or null
-    /// Asks the node to open itself, else focuses it; true when something was done.
-    virtual bool openNode (BrowserNode* node) = 0;
-    /// A node of one of the host's views took the focus.
-    virtual void onNodeFocused (BrowserNode* node) = 0;
 
     static constexpr UIDBytes iid = uidFromText ("{c3f0a4d2-5e7b-4b19-9a61-2d8e47f0b5c3}");
 };

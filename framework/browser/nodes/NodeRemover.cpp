@@ -10,6 +10,9 @@
 #include "tyx/gui/IView.h"
 #include "tyx/gui/IWindow.h"
 
+#include <unordered_set>
+#include <vector>
+
 namespace Tyx {
 
 NodeRemover::NodeRemover (INodeHost* host, IUnknownList* selection)
@@ -119,10 +122,25 @@ void NodeRemover::removeFromBrowser ()
     UnknownPtr<IView> view (itemView);
     IWindow* window = view ? view->getWindow () : nullptr;
     const int32 previous = window ? window->holdUpdates (1) : 0;
-    // the nodes stay alive in the selected list while the browser takes them out
+    // A node whose ancestor leaves too goes with that ancestor: taking the ancestor out may free the folders
+    // between them, so such nodes are set aside before anything is taken out.
+    std::unordered_set<const BrowserNode*> leaving;
     for (int32 index = 0; index < removed.count (); ++index)
-        browser->removeNode (static_cast<BrowserNode*> (removed.at (index)));
+        leaving.insert (static_cast<BrowserNode*> (removed.at (index)));
+    std::vector<BrowserNode*> outermost;
+    for (int32 index = 0; index < removed.count (); ++index)
+    {
+        auto* node = static_cast<BrowserNode*> (removed.at (index));
+        bool inside = false;
+        for (const BrowserNode* above = node->getParent (); above && !inside; above = above->getParent ())
+            inside = leaving.count (above) != 0;
+        if (!inside)
+            outermost.push_back (node);
+    }
     removed.removeAll ();
+    // the nodes stay alive in the selected list while the browser takes them out
+    for (BrowserNode* node : outermost)
+        browser->removeNode (node);
     if (window)
         window->holdUpdates (previous);
 }

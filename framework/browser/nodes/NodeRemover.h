@@ -38,7 +38,7 @@ public:
 
     bool isCheckOnly () const { return checkOnly; }
     void setDeferRemoval (bool state) { deferRemoval = state; }
-    INodeHost* getBrowser () const { return browser.get (); }
+    INodeHost* getHost () const { return browser.get (); }
     const ObjectList& getSelected () const { return selected; }
     bool isPending (const BrowserNode* node) const;
 

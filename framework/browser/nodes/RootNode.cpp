@@ -4,7 +4,7 @@ namespace Tyx {
 
 TYX_DEFINE_CLASS (RootNode, FolderNode);
 
-RootNode::RootNode (INodeHost* browser, const String& title) : FolderNode (title), browser (browser) {}
+RootNode::RootNode (INodeHost* host, const String& title) : FolderNode (title), host (host) {}
 
 bool RootNode::getPathName (MutableCString& name)
 {

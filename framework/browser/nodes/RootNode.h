@@ -10,15 +10,17 @@ class RootNode : public FolderNode
     TYX_DECLARE_CLASS (RootNode, FolderNode)
 
 public:
-    explicit RootNode (INodeHost* browser = nullptr, const String& title = String ());
-    RootNode (const RootNode& other) = default;     ///< the same browser
+    explicit RootNode (INodeHost* host = nullptr, const String& title = String ());
+    RootNode (const RootNode& other) = default;     ///< the same host
 
-    INodeHost* getBrowser () override { return browser; }
+    INodeHost* getHost () override { return host; }
+    /// The browser lets its root go: a root something else still holds answers no host from then on.
+    void detachHost () { host = nullptr; }
     bool getPathName (MutableCString& name) override;
     Object* clone () const override;
 
 private:
-    INodeHost* browser = nullptr;   ///< owns the root; not retained
+    INodeHost* host = nullptr;      ///< the browser, which owns the root; not retained
 };
 
 } // namespace Tyx

@@ -29,7 +29,7 @@ void SortFolderNode::removeSubNode (BrowserNode* node)
     if (countSubNodes () > 0)
         return;
     auto* sorted = static_cast<SortedNode*> (findParentOfType (SortedNode::metaClass));
-    INodeHost* browser = sorted ? sorted->getBrowser () : nullptr;
+    INodeHost* browser = sorted ? sorted->getHost () : nullptr;
     if (!browser)
         return;
 

@@ -120,7 +120,7 @@ void SortedNode::setSorter (INodeSorter* newSorter)
         return;
     sorter.share (newSorter);
     built = false;
-    if (INodeHost* browser = getBrowser ())
+    if (INodeHost* browser = getHost ())
         browser->refreshNode (this, false);
 }
 

@@ -16,35 +16,6 @@
 
 namespace Veltaron::Testing {
 
-namespace {
-
-/// The user in the rename dialog: types the text into the form's "Name" field.
-struct RenameTyping : Tyx::IDialogHook
-{
-    const char* text = "";
-    bool typed = false;
-
-    void onDialogOpen (Tyx::IView* view, const Tyx::DialogRecord&) override
-    {
-        for (Tyx::int32 i = 0; view && i < view->getChildren ().count (); i++)
-        {
-            Tyx::UnknownPtr<Tyx::IFormControl> control (view->getChildren ().getAt (i));
-            Tyx::String name;
-            if (control)
-                control->getParameterName (name);
-            if (control && name == Tyx::String ("Name") && control->getParameter ())
-            {
-                Tyx::String entry;
-                entry.appendCString (Tyx::Encoding::kUTF8, text);
-                control->getParameter ()->setValue (Tyx::Variant (entry), true);
-                typed = true;
-            }
-        }
-    }
-};
-
-} // namespace
-
 class LibraryFilesTest : public LibraryFixture
 {
 protected:

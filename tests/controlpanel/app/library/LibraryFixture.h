@@ -15,6 +15,9 @@
 #include "core/xml/XmlNode.h"
 #include "tests/support/TreeFolders.h"
 #include "tyx/app/commands/CommandMsg.h"
+#include "tyx/app/params/IParameter.h"
+#include "tyx/gui/IDialogService.h"
+#include "tyx/gui/IFormControl.h"
 #include "tyx/gui/IPopupSelector.h"
 #include "tyx/gui/IView.h"
 #include "tyx/gui/ViewClasses.h"
@@ -25,6 +28,31 @@
 #include <vector>
 
 namespace Veltaron::Testing {
+
+/// The user in the rename dialog: types the text into the form's "Name" field.
+struct RenameTyping : Tyx::IDialogHook
+{
+    const char* text = "";
+    bool typed = false;
+
+    void onDialogOpen (Tyx::IView* view, const Tyx::DialogRecord&) override
+    {
+        for (Tyx::int32 i = 0; view && i < view->getChildren ().count (); i++)
+        {
+            Tyx::UnknownPtr<Tyx::IFormControl> control (view->getChildren ().getAt (i));
+            Tyx::String name;
+            if (control)
+                control->getParameterName (name);
+            if (control && name == Tyx::String ("Name") && control->getParameter ())
+            {
+                Tyx::String entry;
+                entry.appendCString (Tyx::Encoding::kUTF8, text);
+                control->getParameter ()->setValue (Tyx::Variant (entry), true);
+                typed = true;
+            }
+        }
+    }
+};
 
 /// The library's file list as the panel sees it: the focused folder's entries by name, and a selection of
 /// positions in them.

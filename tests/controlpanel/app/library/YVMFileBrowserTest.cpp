@@ -6,6 +6,10 @@
 
 #include "app/dragdrop/NullDragHandler.h"
 #include "browser/filenodes/FileNode.h"
+#include "core/containers/UnknownList.h"
+#include "core/messages/SignalSource.h"
+#include "core/objects/Message.h"
+#include "tyx/gui/DialogStyles.h"
 #include "tests/support/DraggedFiles.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IAlertService.h"
@@ -135,6 +139,54 @@ TEST_F (YVMFileBrowserTest, FilesGetTheLibraryRenamerAndFoldersNone)
     EXPECT_TRUE (renamer->performRename (Tyx::String ("Reset")));
     EXPECT_EQ (readRoot (folderOf ("Scene") + "/Reset.xml")->getAttributeCString ("name").str (), std::string ("Reset"));
     EXPECT_NE (rowOf ("Reset"), model->countItems ());
+}
+
+// The list keeps a folder two levels below a library folder. A file created in the library folder rebuilds that
+// folder, and with it the folder in between: the list then shows the rebuilt folder, and "Rename File" on one of
+// its rows reaches the library's renamer (which keeps the document's name) through the rebuilt folders.
+TEST_F (YVMFileBrowserTest, AListWhoseFolderWasRebuiltAboveShowsTheRebuiltOne)
+{
+    const std::string nested = folderOf ("Scene") + "/Sets/Live";
+    std::filesystem::create_directories (nested);
+    writeFile (nested + "/song.xml", "<document name=\"song\"/>");
+    files->refreshList ();      // the scene folder, listed before its sub folders were made
+    Tyx::Url nestedUrl;
+    nestedUrl.fromPOSIXPath (nested.c_str (), Tyx::IUrl::kFolder);
+    files->focusFolder (nestedUrl, true);
+    files->refreshList ();
+    ASSERT_EQ (titles (), std::vector<std::string> {"song"});
+
+    writeFile (folderOf ("Scene") + "/new.xml", "<document name=\"new\"/>");
+    Tyx::AutoPtr<Tyx::Url> created = Tyx::makeAuto<Tyx::Url> ();
+    created->fromPOSIXPath ((folderOf ("Scene") + "/new.xml").c_str (), Tyx::IUrl::kFile);
+    Tyx::AutoPtr<Tyx::ISubject> fileSystem = Tyx::adopt (Tyx::lookupChannel ("Tyx.FileSystem"));
+    ASSERT_TRUE (fileSystem);
+    Tyx::Message message (Tyx::CString ("FileCreated"), Tyx::Variant (created->asUnknown ()));
+    fileSystem->signal (message);
+
+    ASSERT_NE (model->getFolder (), nullptr);
+    EXPECT_EQ (model->getFolder ()->getHost (), static_cast<Tyx::INodeHost*> (files));  // reaches the top
+    ASSERT_EQ (titles (), std::vector<std::string> {"song"});
+
+    void* object = nullptr;
+    ASSERT_EQ (::GetPlugInManager ()->createInstance (Tyx::kDialogServiceClass, Tyx::IDialogRecorder::iid, &object),
+               Tyx::kResultOk);
+    Tyx::AutoPtr<Tyx::IDialogRecorder> dialogs = Tyx::adopt (static_cast<Tyx::IDialogRecorder*> (object));
+    dialogs->clearDialogs ();
+    RenameTyping user;
+    user.text = "tune";
+    dialogs->setDialogHook (&user);
+    dialogs->queueAnswer (Tyx::kDialogAccepted, Tyx::String ());
+    Tyx::CommandMsg rename;
+    rename.category = Tyx::CString ("Browser");
+    rename.name = Tyx::CString ("Rename File");
+    auto selection = Tyx::makeAuto<Tyx::UnknownList> ();
+    selection->add (model->getItem (0)->asUnknown (), true);
+    EXPECT_TRUE (model->interpretItemCommand (rename, Tyx::ItemIndex {0, 0}, selection));
+    dialogs->clearDialogs ();
+    EXPECT_TRUE (user.typed);
+    ASSERT_TRUE (std::filesystem::exists (nested + "/tune.xml"));
+    EXPECT_EQ (readRoot (nested + "/tune.xml")->getAttributeCString ("name").str (), std::string ("tune"));
 }
 
 } // namespace Veltaron::Testing

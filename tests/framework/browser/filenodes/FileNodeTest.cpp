@@ -328,8 +328,9 @@ TEST_F (FileNodeBrowserTest, DeletingLeavesTheNodesWhoseFilesCouldNotGo)
     EXPECT_EQ (node ("b.txt"), b);
 }
 
-// A folder deleted together with a file inside it, in either order or through a link to the folder: the folder
-// goes to the trash once and the file goes with it, without a question for the file or a failure alert.
+// A folder deleted together with a file inside it, in either order, through a link to the folder or two levels
+// down: the folder goes to the trash once and the file goes with it, without a question for the file or a failure
+// alert. Taking the folder out of the tree frees the sub folder between them; the file's node must not reach it.
 TEST_F (FileNodeBrowserTest, DeletingAFolderWithAFileInsideItAsksNothingMore)
 {
     struct Case
@@ -339,11 +340,14 @@ TEST_F (FileNodeBrowserTest, DeletingAFolderWithAFileInsideItAsksNothingMore)
         const char* second;
     };
     for (const Case& c : {Case {"folder first", "A", "A/inner.txt"}, Case {"file first", "A/inner.txt", "A"},
-                          Case {"the file through a link", "A", "L/inner.txt"}})
+                          Case {"the file through a link", "A", "L/inner.txt"},
+                          Case {"a file two levels inside, folder first", "A", "A/S/deep.txt"},
+                          Case {"a file two levels inside, file first", "A/S/deep.txt", "A"}})
     {
         SCOPED_TRACE (c.name);
-        std::filesystem::create_directories (top + "/A");
+        std::filesystem::create_directories (top + "/A/S");
         writeFile (top + "/A/inner.txt", "inner");
+        writeFile (top + "/A/S/deep.txt", "deep");
         std::filesystem::remove_all (root + "/data/Trash");
         browser->refreshNode (directory, false);
         browser->setFocusNode (directory, true);
@@ -359,8 +363,10 @@ TEST_F (FileNodeBrowserTest, DeletingAFolderWithAFileInsideItAsksNothingMore)
         EXPECT_EQ (GetAlertService ()->countAlerts (), 1);      // the confirmation only
         EXPECT_FALSE (std::filesystem::exists (top + "/A"));
         EXPECT_TRUE (std::filesystem::exists (root + "/data/Trash/files/A/inner.txt"));
-        EXPECT_EQ (first->getParent (), nullptr);
-        EXPECT_EQ (second->getParent (), nullptr);
+        // both are out of the tree; a node inside the other leaves with it, under it
+        EXPECT_FALSE (first->isDescendantOf (browser->getTreeRoot ()));
+        EXPECT_FALSE (second->isDescendantOf (browser->getTreeRoot ()));
+        EXPECT_TRUE (first->getParent () == nullptr || second->getParent () == nullptr);
     }
 }
 

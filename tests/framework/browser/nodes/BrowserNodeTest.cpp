@@ -281,11 +281,50 @@ TEST_F (BrowserNodeTest, TitleSetWithoutBrowserChangesOnlyTheTitle)
     auto folder = makeAuto<FolderNode> (String ("F"));
     auto* node = new BrowserNode (String ("old"));
     folder->addSubNode (node);
-    EXPECT_EQ (node->getBrowser (), nullptr);
+    EXPECT_EQ (node->getHost (), nullptr);
     EXPECT_EQ (node->getThemeImage ("anything"), nullptr);
     EXPECT_EQ (node->getSearchProvider (), nullptr);
     EXPECT_TRUE (node->setProperty (MemberID ("title"), Variant (String ("new"), true)));
     EXPECT_EQ (node->getTitle (), "new");
+}
+
+// Whatever holds a node may outlive the folder above it: the node then has no parent, and nothing is reached
+// through the folder that went.
+TEST_F (BrowserNodeTest, ANodeOutlivingItsFolderHasNoParent)
+{
+    Browser browser (String ("b"));
+    auto* top = new FolderNode (String ("top"));
+    browser.addTopLevelNode (top);
+    auto* middle = new FolderNode (String ("middle"));
+    top->addSubNode (middle);
+    std::vector<AutoPtr<BrowserNode>> held;
+    for (const char* title : {"a", "b", "c", "moved"})
+    {
+        auto* node = new BrowserNode (String (title));
+        middle->addSubNode (node);
+        held.push_back (retained (node));
+    }
+    ASSERT_EQ (held[1]->getHost (), &browser);
+    held[3]->setParent (top);       // named by another folder from now on
+    ASSERT_TRUE (top->detachSubNode (middle));
+    middle->release ();             // the folder goes; its sub nodes live on in held
+    for (size_t index = 0; index < 3; ++index)
+    {
+        EXPECT_EQ (held[index]->getParent (), nullptr) << index;
+        EXPECT_EQ (held[index]->getHost (), nullptr) << index;
+        EXPECT_EQ (held[index]->getSearchProvider (), nullptr) << index;
+        EXPECT_FALSE (held[index]->isDescendantOf (top)) << index;
+    }
+    EXPECT_EQ (held[3]->getParent (), top);
+    EXPECT_EQ (held[3]->getHost (), &browser);
+
+    // a folder that lets all its sub nodes go leaves none of them naming it
+    auto* kept = new BrowserNode (String ("kept"));
+    top->addSubNode (kept);
+    const auto keptHeld = retained (kept);
+    top->removeAllSubNodes ();
+    EXPECT_EQ (kept->getParent (), nullptr);
+    EXPECT_EQ (countOf (kept->asUnknown ()), 1u);
 }
 
 TEST_F (BrowserNodeTest, FolderCloneCopiesItsSubNodes)
@@ -301,7 +340,7 @@ TEST_F (BrowserNodeTest, FolderCloneCopiesItsSubNodes)
     Browser browser (String ("b"));
     RootNode root (&browser, String ("r"));
     AutoPtr<RootNode> rootCopy (static_cast<RootNode*> (root.clone ()));
-    EXPECT_EQ (rootCopy->getBrowser (), &browser);
+    EXPECT_EQ (rootCopy->getHost (), &browser);
 }
 
 TEST_F (BrowserNodeTest, SortedNodeBuildsFoldersAlongSortPaths)
