@@ -51,7 +51,7 @@ double timeBatch (Work&& work)
 
 /// Runs one round of both sides, the library's first in even rounds and the plain side's first in odd ones: the
 /// side that runs second finds the caches warmer, and a busy moment of a shared machine or disk falls on either
-/// side in turn. Benchmarks run an even number of rounds.
+/// side in turn. Benchmarks of a fixed number of rounds run an even number.
 template <class Library, class Plain>
 void alternate (int64_t round, Library&& library, Plain&& plain)
 {
