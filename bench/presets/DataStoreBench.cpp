@@ -53,7 +53,8 @@ ScanRecords makeRecords (const std::string& locationPath)
             // What the scan's openPreset and assign make of a package with this meta information.
             const Url url = fileUrl (locationPath + "/" + presetFolderName (folder) + "/" + presetName (i) + ".preset");
             AutoPtr<PackageInfo> meta = presetMeta (i);
-            PresetMetaAttributes (*meta).setString (PresetMetaAttributes::kSubFolder, textOf (presetFolderName (folder)));
+            PresetMetaAttributes (*meta).setString (PresetMetaAttributes::kSubFolder,
+                                                    textOf (presetFolderName (folder)));
             auto preset = makeAuto<PresetFile> (url, meta);
             auto descriptor = makeAuto<PresetDescriptor> ();
             descriptor->assign (*preset, url, modified);
@@ -144,9 +145,12 @@ void BM_ScanIntoAFreshStore (benchmark::State& state)
         AutoPtr<DataStore> store = openPresetStore (storePath);
         auto plainStore = std::make_unique<PlainStore> (plainPath, layout);
         state.ResumeTiming ();
-        auto runStore = [&] { library += seconds ([&] { libraryCPU += cpuSeconds ([&] { storeScan (*store, copy); }); }); };
+        auto runStore = [&] {
+            library += seconds ([&] { libraryCPU += cpuSeconds ([&] { storeScan (*store, copy); }); });
+        };
         auto runPlain = [&] {
-            plain += seconds ([&] { plainCPU += cpuSeconds ([&] { plainScan (*plainStore, location, plainFolders); }); });
+            plain +=
+                seconds ([&] { plainCPU += cpuSeconds ([&] { plainScan (*plainStore, location, plainFolders); }); });
         };
         alternate (round++, runStore, runPlain);
         state.PauseTiming ();
@@ -177,9 +181,10 @@ void BM_QueryByCategory (benchmark::State& state)
     sqlite3* db = nullptr;
     check (sqlite3_open_v2 (path.c_str (), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK, db, "open");
     sqlite3_stmt* join = nullptr;
-    check (sqlite3_prepare_v2 (db, "SELECT o.id, o.class, m.name, m.value FROM tyx_objects o JOIN tyx_members m ON m.object = o.id "
-                                   "WHERE o.id IN (SELECT object FROM tyx_members WHERE name = 'category' AND value = ?) "
-                                   "ORDER BY o.id, m.rowid", -1, &join, nullptr) == SQLITE_OK, db, "prepare");
+    const char* const joinSql =
+        "SELECT o.id, o.class, m.name, m.value FROM tyx_objects o JOIN tyx_members m ON m.object = o.id "
+        "WHERE o.id IN (SELECT object FROM tyx_members WHERE name = 'category' AND value = ?) ORDER BY o.id, m.rowid";
+    check (sqlite3_prepare_v2 (db, joinSql, -1, &join, nullptr) == SQLITE_OK, db, "prepare");
     const std::string category = "Category 3";
     double library = 0, plain = 0;
     int64_t found = 0, joined = 0;
@@ -188,8 +193,10 @@ void BM_QueryByCategory (benchmark::State& state)
     {
         auto runStore = [&] {
             library += seconds ([&] {
-                auto expression = adopt (Persistence::createEqualExpression ("category", Variant (textOf (category), true)));
-                AutoPtr<DataStore::QueryIterator> iterator = adopt (store->query (PresetDescriptor::metaClass, expression));
+                auto expression =
+                    adopt (Persistence::createEqualExpression ("category", Variant (textOf (category), true)));
+                AutoPtr<DataStore::QueryIterator> iterator =
+                    adopt (store->query (PresetDescriptor::metaClass, expression));
                 while (iterator && !iterator->done ())
                     found += iterator->next () ? 1 : 0;
             });

@@ -25,8 +25,8 @@
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
-#include <fcntl.h>
 #include <expat.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -92,7 +92,10 @@ bool equals (const XML_Char* text, const char* ascii)
     return *text == 0;
 }
 
-Text16 text16 (const std::string& ascii) { return Text16 (ascii.begin (), ascii.end ()); }
+Text16 text16 (const std::string& ascii)
+{
+    return Text16 (ascii.begin (), ascii.end ());
+}
 
 /// The meta information's attributes, as expat hands them.
 struct MetaValues
@@ -167,7 +170,8 @@ public:
         // The categories, as the scan reads them at its end.
         countRows ("SELECT count (DISTINCT value) FROM tyx_members WHERE name = 'classID' AND value <> ?", "");
         countRows ("SELECT count (DISTINCT value) FROM tyx_members WHERE name = 'category' AND object IN "
-                   "(SELECT object FROM tyx_members WHERE name = 'classID' AND value = ?)", "");
+                   "(SELECT object FROM tyx_members WHERE name = 'classID' AND value = ?)",
+                   "");
     }
 
     int recorded = 0;
@@ -194,7 +198,7 @@ private:
         DIR* listing = opendir (folder.c_str ());
         if (!listing)
             return;
-        std::vector<std::pair<std::string, bool>> entries;      // name, folder
+        std::vector<std::pair<std::string, bool>> entries; // name, folder
         while (dirent* entry = readdir (listing))
         {
             if (std::strcmp (entry->d_name, ".") == 0 || std::strcmp (entry->d_name, "..") == 0)
@@ -202,8 +206,10 @@ private:
             bool isFolder = entry->d_type == DT_DIR;
             if (entry->d_type == DT_UNKNOWN)
             {
-                struct stat item {};
-                isFolder = fstatat (dirfd (listing), entry->d_name, &item, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR (item.st_mode);
+                struct stat item
+                {};
+                isFolder =
+                    fstatat (dirfd (listing), entry->d_name, &item, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR (item.st_mode);
             }
             entries.emplace_back (entry->d_name, isFolder);
         }
@@ -222,7 +228,8 @@ private:
 
     void read (const std::string& path, const std::string& name, const std::string& relative)
     {
-        struct stat info {};
+        struct stat info
+        {};
         if (stat (path.c_str (), &info) != 0)
             return;
         int error = 0;
@@ -245,7 +252,8 @@ private:
         XML_Parser parser = XML_ParserCreate (nullptr);
         XML_SetUserData (parser, &meta);
         XML_SetStartElementHandler (parser, onElement);
-        const bool parsed = !xml.empty () && XML_Parse (parser, xml.data (), static_cast<int> (xml.size ()), 1) == XML_STATUS_OK;
+        const bool parsed =
+            !xml.empty () && XML_Parse (parser, xml.data (), static_cast<int> (xml.size ()), 1) == XML_STATUS_OK;
         XML_ParserFree (parser);
         if (!parsed)
             return;
@@ -260,7 +268,10 @@ private:
         const Text16 fileName = text16 (name);
         const Text16* title = meta.find (PresetMetaAttributes::kTitle);
         record.title = title && *title == fileName ? *title : fileName;
-        auto take = [&meta] (const char* id) { const Text16* value = meta.find (id); return value ? *value : Text16 (); };
+        auto take = [&meta] (const char* id) {
+            const Text16* value = meta.find (id);
+            return value ? *value : Text16 ();
+        };
         record.category = take (PresetMetaAttributes::kCategory);
         record.classID = take (PresetMetaAttributes::kClassID);
         record.creator = take (PresetMetaAttributes::kCreator);
@@ -274,7 +285,8 @@ private:
         const Text16 folder = text16 (relative);
         if (folder == rule)
             record.subFolder.clear ();
-        else if (folder.size () > rule.size () && folder[rule.size ()] == '/' && folder.compare (0, rule.size (), rule) == 0)
+        else if (folder.size () > rule.size () && folder[rule.size ()] == '/'
+                 && folder.compare (0, rule.size (), rule) == 0)
             record.subFolder = relative.substr (rule.size () + 1);
         else
             record.subFolder = relative;
@@ -295,7 +307,8 @@ private:
         {
             const sqlite3_int64 id = store.insertObject (className);
             for (const std::string& name : memberNames)
-                store.member (id, name, [&] (sqlite3_stmt* statement, int index) { bind (statement, index, name, record); });
+                store.member (id, name,
+                              [&] (sqlite3_stmt* statement, int index) { bind (statement, index, name, record); });
         }
         store.commit ();
         recorded += static_cast<int> (queued.size ());
@@ -328,9 +341,10 @@ private:
         else if (name == "subFolder")
             text (record.subFolder);
         else if (name == "data")
-            sqlite3_bind_blob (statement, index, record.data.data (), static_cast<int> (record.data.size ()), SQLITE_STATIC);
+            sqlite3_bind_blob (statement, index, record.data.data (), static_cast<int> (record.data.size ()),
+                               SQLITE_STATIC);
         else
-            sqlite3_bind_int64 (statement, index, 0);       // use count, last use
+            sqlite3_bind_int64 (statement, index, 0); // use count, last use
     }
 };
 
@@ -348,7 +362,8 @@ int countRecords (const std::string& path, size_t members)
     sqlite3* db = nullptr;
     check (sqlite3_open_v2 (path.c_str (), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK, db, path.c_str ());
     const std::string sql = "SELECT count (*) FROM tyx_objects WHERE class = 'PresetDescriptor' AND "
-                            "(SELECT count (*) FROM tyx_members WHERE object = id) = " + std::to_string (members);
+                            "(SELECT count (*) FROM tyx_members WHERE object = id) = "
+                            + std::to_string (members);
     const auto rows = rowsOf (db, sql.c_str ());
     sqlite3_close (db);
     return std::stoi (rows.at (0).at (0));
@@ -391,7 +406,8 @@ void BM_FirstScanOfPresetPackages (benchmark::State& state)
         state.ResumeTiming ();
         auto runStore = [&] {
             library += seconds ([&] {
-                libraryCPU += cpuSeconds ([&] { PresetStoreSynchronizer (*presetStore, *registry).run (nullptr, false); });
+                libraryCPU +=
+                    cpuSeconds ([&] { PresetStoreSynchronizer (*presetStore, *registry).run (nullptr, false); });
             });
         };
         auto runPlain = [&] { plain += seconds ([&] { plainCPU += cpuSeconds ([&] { plainScan.run (location); }); }); };
@@ -401,8 +417,7 @@ void BM_FirstScanOfPresetPackages (benchmark::State& state)
         dataStore = nullptr;
         plainStore = nullptr;
         complete = complete && countRecords (storePath, memberNames.size ()) == kPresets
-                   && countRecords (plainPath, memberNames.size ()) == kPresets
-                   && plainScan.recorded == kPresets;
+                   && countRecords (plainPath, memberNames.size ()) == kPresets && plainScan.recorded == kPresets;
         std::filesystem::remove (storePath);
         std::filesystem::remove (plainPath);
         state.ResumeTiming ();

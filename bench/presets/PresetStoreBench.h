@@ -36,7 +36,10 @@ inline std::string presetFolderName (int folder)
     return "Folder " + std::string (folder < 10 ? "0" : "") + std::to_string (folder);
 }
 
-inline std::string presetName (int index) { return "Preset " + std::to_string (index); }
+inline std::string presetName (int index)
+{
+    return "Preset " + std::to_string (index);
+}
 
 inline String textOf (const std::string& utf8)
 {
@@ -59,8 +62,10 @@ inline AutoPtr<PackageInfo> presetMeta (int index)
     auto meta = makeAuto<PackageInfo> ();
     PresetMetaAttributes attributes (*meta);
     attributes.setString (PresetMetaAttributes::kTitle, textOf (presetName (index)));
-    attributes.setString (PresetMetaAttributes::kCategory, textOf ("Category " + std::to_string (index % kPresetCategories)));
-    attributes.setString (PresetMetaAttributes::kDescription, textOf ("A sound for the benchmark's scan, number " + std::to_string (index)));
+    attributes.setString (PresetMetaAttributes::kCategory,
+                          textOf ("Category " + std::to_string (index % kPresetCategories)));
+    attributes.setString (PresetMetaAttributes::kDescription,
+                          textOf ("A sound for the benchmark's scan, number " + std::to_string (index)));
     return meta;
 }
 
@@ -94,17 +99,24 @@ inline AutoPtr<DataStore> openPresetStore (const std::string& path)
 /// One member's value as plain code holds it.
 struct PlainValue
 {
-    enum Kind { kNull, kInteger, kReal, kText, kBlob };
+    enum Kind
+    {
+        kNull,
+        kInteger,
+        kReal,
+        kText,
+        kBlob
+    };
     Kind kind = kNull;
     int64 integer = 0;
     double real = 0;
-    std::string bytes;      ///< UTF-8 text or the blob's bytes
+    std::string bytes; ///< UTF-8 text or the blob's bytes
 };
 
 struct PlainObject
 {
     std::string className;
-    std::vector<std::pair<std::string, PlainValue>> members;    ///< in the order the object writes them
+    std::vector<std::pair<std::string, PlainValue>> members; ///< in the order the object writes them
 };
 
 /// Records what an object's storeMembers writes, as plain values (texts in UTF-8, memory streams as bytes).
@@ -159,10 +171,10 @@ PlainObject plainObjectOf (Item& item)
 /// registered classes and indexes.
 struct StoreLayout
 {
-    std::vector<std::string> schema;        ///< sqlite_master's statements, in the order they were made
-    std::vector<std::string> settings;      ///< "PRAGMA application_id = ...", "PRAGMA user_version = ..."
-    std::vector<std::vector<std::string>> classRows;    ///< name, parent, mode
-    std::vector<std::vector<std::string>> indexRows;    ///< class, member, flags
+    std::vector<std::string> schema;                 ///< sqlite_master's statements, in the order they were made
+    std::vector<std::string> settings;               ///< "PRAGMA application_id = ...", "PRAGMA user_version = ..."
+    std::vector<std::vector<std::string>> classRows; ///< name, parent, mode
+    std::vector<std::vector<std::string>> indexRows; ///< class, member, flags
 };
 
 inline void check (bool ok, sqlite3* db, const char* what)
@@ -238,14 +250,19 @@ public:
         runSql (db, "COMMIT");
         runSql (db, "BEGIN IMMEDIATE");
         for (const auto& row : layout.classRows)
-            runSql (db, "INSERT INTO tyx_classes (name, parent, mode) VALUES ('" + row[0] + "', '" + row[1] + "', " + row[2] + ")");
+            runSql (db, "INSERT INTO tyx_classes (name, parent, mode) VALUES ('" + row[0] + "', '" + row[1] + "', "
+                            + row[2] + ")");
         for (const auto& row : layout.indexRows)
-            runSql (db, "INSERT INTO tyx_indexes (class, member, flags) VALUES ('" + row[0] + "', '" + row[1] + "', " + row[2] + ")");
+            runSql (db, "INSERT INTO tyx_indexes (class, member, flags) VALUES ('" + row[0] + "', '" + row[1] + "', "
+                            + row[2] + ")");
         runSql (db, "COMMIT");
-        check (sqlite3_prepare_v2 (db, "INSERT INTO tyx_objects (class) VALUES (?)", -1, &objectRow, nullptr) == SQLITE_OK,
+        check (sqlite3_prepare_v2 (db, "INSERT INTO tyx_objects (class) VALUES (?)", -1, &objectRow, nullptr)
+                   == SQLITE_OK,
                db, "prepare");
         check (sqlite3_prepare_v2 (db, "INSERT INTO tyx_members (object, name, value) VALUES (?, ?, ?)", -1, &memberRow,
-                                   nullptr) == SQLITE_OK, db, "prepare");
+                                   nullptr)
+                   == SQLITE_OK,
+               db, "prepare");
     }
     ~PlainStore ()
     {
@@ -284,8 +301,9 @@ public:
     void insert (const PlainObject& object)
     {
         const sqlite3_int64 id = insertObject (object.className);
-        for (const auto& [name, value] : object.members)
-            member (id, name, [&value] (sqlite3_stmt* statement, int index) { bindValue (statement, index, value); });
+        for (const auto& entry : object.members)
+            member (id, entry.first,
+                    [&entry] (sqlite3_stmt* statement, int index) { bindValue (statement, index, entry.second); });
     }
 
     static void bindValue (sqlite3_stmt* statement, int index, const PlainValue& value)
@@ -293,11 +311,21 @@ public:
         const int size = static_cast<int> (value.bytes.size ());
         switch (value.kind)
         {
-        case PlainValue::kNull: sqlite3_bind_null (statement, index); break;
-        case PlainValue::kInteger: sqlite3_bind_int64 (statement, index, value.integer); break;
-        case PlainValue::kReal: sqlite3_bind_double (statement, index, value.real); break;
-        case PlainValue::kText: sqlite3_bind_text (statement, index, value.bytes.data (), size, SQLITE_STATIC); break;
-        case PlainValue::kBlob: sqlite3_bind_blob (statement, index, value.bytes.data (), size, SQLITE_STATIC); break;
+        case PlainValue::kNull:
+            sqlite3_bind_null (statement, index);
+            break;
+        case PlainValue::kInteger:
+            sqlite3_bind_int64 (statement, index, value.integer);
+            break;
+        case PlainValue::kReal:
+            sqlite3_bind_double (statement, index, value.real);
+            break;
+        case PlainValue::kText:
+            sqlite3_bind_text (statement, index, value.bytes.data (), size, SQLITE_STATIC);
+            break;
+        case PlainValue::kBlob:
+            sqlite3_bind_blob (statement, index, value.bytes.data (), size, SQLITE_STATIC);
+            break;
         }
     }
 
@@ -309,6 +337,9 @@ private:
 
 /// The number of descriptors the scan's flushes write at once: the end of a folder writes when this many or
 /// more are queued.
-inline bool scanFlushes (int queued) { return queued >= DataStore::kFlushThreshold; }
+inline bool scanFlushes (int queued)
+{
+    return queued >= DataStore::kFlushThreshold;
+}
 
 } // namespace Tyx::Bench
