@@ -138,9 +138,10 @@ struct PlainRecord
 class PlainScan
 {
 public:
-    /// The record's members in the order a PresetDescriptor writes them.
-    PlainScan (PlainStore& store, const std::vector<std::string>& memberNames)
-    : store (store), memberNames (memberNames)
+    /// The members of a record and of a location in the order a PresetDescriptor and a PresetLocation write them.
+    PlainScan (PlainStore& store, const std::vector<std::string>& memberNames,
+               const std::vector<std::string>& locationMembers)
+    : store (store), memberNames (memberNames), locationMembers (locationMembers)
     {}
 
     void run (const std::string& location)
@@ -175,11 +176,11 @@ public:
     }
 
     int recorded = 0;
-    std::vector<std::string> locationMembers;
 
 private:
     PlainStore& store;
     const std::vector<std::string>& memberNames;
+    const std::vector<std::string>& locationMembers;
     std::string locationUrl;
     std::vector<PlainRecord> queued;
 
@@ -361,9 +362,10 @@ int countRecords (const std::string& path, size_t members)
 {
     sqlite3* db = nullptr;
     check (sqlite3_open_v2 (path.c_str (), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK, db, path.c_str ());
-    const std::string sql = "SELECT count (*) FROM tyx_objects WHERE class = 'PresetDescriptor' AND "
-                            "(SELECT count (*) FROM tyx_members WHERE object = id) = "
-                            + std::to_string (members);
+    const std::string sql =
+        std::string ("SELECT count (*) FROM tyx_objects WHERE class = '")
+        + PresetDescriptor::metaClass.getPersistentName ()
+        + "' AND (SELECT count (*) FROM tyx_members WHERE object = id) = " + std::to_string (members);
     const auto rows = rowsOf (db, sql.c_str ());
     sqlite3_close (db);
     return std::stoi (rows.at (0).at (0));
@@ -389,6 +391,7 @@ void BM_FirstScanOfPresetPackages (benchmark::State& state)
     auto descriptor = makeAuto<PresetDescriptor> ();
     auto locationRecord = makeAuto<PresetLocation> ();
     const std::vector<std::string> memberNames = memberNamesOf (plainObjectOf (*descriptor));
+    const std::vector<std::string> locationMembers = memberNamesOf (plainObjectOf (*locationRecord));
 
     double library = 0, plain = 0, libraryCPU = 0, plainCPU = 0;
     int round = 0;
@@ -401,8 +404,7 @@ void BM_FirstScanOfPresetPackages (benchmark::State& state)
         AutoPtr<DataStore> dataStore = openPresetStore (storePath);
         auto presetStore = std::make_unique<PresetStore> (*dataStore);
         auto plainStore = std::make_unique<PlainStore> (plainPath, layout);
-        PlainScan plainScan (*plainStore, memberNames);
-        plainScan.locationMembers = memberNamesOf (plainObjectOf (*locationRecord));
+        PlainScan plainScan (*plainStore, memberNames, locationMembers);
         state.ResumeTiming ();
         auto runStore = [&] {
             library += seconds ([&] {
