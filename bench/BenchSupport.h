@@ -49,6 +49,24 @@ double timeBatch (Work&& work)
     return std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
 }
 
+/// Runs one round of both sides, the library's first in even rounds and the plain side's first in odd ones: the
+/// side that runs second finds the caches warmer, and a busy moment of a shared machine or disk falls on either
+/// side in turn. Benchmarks of a fixed number of rounds run an even number.
+template <class Library, class Plain>
+void alternate (int64_t round, Library&& library, Plain&& plain)
+{
+    if (round % 2 == 0)
+    {
+        library ();
+        plain ();
+    }
+    else
+    {
+        plain ();
+        library ();
+    }
+}
+
 /// Sets the counter "ratio": library time / plain time, 0 when the plain side took no time at all.
 inline void reportRatio (benchmark::State& state, double library, double plain)
 {

@@ -112,14 +112,17 @@ bool perFileInstall (const std::string& library)
 void BM_FactoryInstallation (benchmark::State& state)
 {
     double installed = 0, plain = 0, perFile = 0;
+    int64_t round = 0;
     for (auto _ : state)
     {
         const std::string ours = freshFolder ("ours"), theirs = freshFolder ("plain"), former = freshFolder ("former");
-        // Alternated, so that a busy moment of the shared disk does not fall on one side only.
+        // Alternated (each side first in turn, the former way always last: it is there for comparison), so that
+        // a busy moment of the shared disk does not fall on one side only.
         Tyx::int32 count = 0;
-        installed += Tyx::Bench::seconds ([&] { count = FactoryPresets::installAll (folderUrl (ours)); });
         bool plainOk = false;
-        plain += Tyx::Bench::seconds ([&] { plainOk = plainInstall (theirs); });
+        Tyx::Bench::alternate (
+            round++, [&] { installed += Tyx::Bench::seconds ([&] { count = FactoryPresets::installAll (folderUrl (ours)); }); },
+            [&] { plain += Tyx::Bench::seconds ([&] { plainOk = plainInstall (theirs); }); });
         bool perFileOk = false;
         perFile += Tyx::Bench::seconds ([&] { perFileOk = perFileInstall (former); });
         if (count != 82 || !plainOk || !perFileOk)

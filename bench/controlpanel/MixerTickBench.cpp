@@ -226,14 +226,14 @@ void runTick (benchmark::State& state, int32_t model, uint64_t deviceID)
     int64_t rounds = 0;
     for (auto _ : state)
     {
-        const double start = threadMicroseconds ();
-        mixer->onIdleTimer ();
-        const double middle = threadMicroseconds ();
-        plain.run ();
-        const double end = threadMicroseconds ();
-        tickTime += middle - start;
-        plainTime += end - middle;
-        rounds++;
+        auto timed = [] (double& total, auto&& work) {
+            const double start = threadMicroseconds ();
+            work ();
+            total += threadMicroseconds () - start;
+        };
+        Tyx::Bench::alternate (
+            rounds++, [&] { timed (tickTime, [&] { mixer->onIdleTimer (); }); },
+            [&] { timed (plainTime, [&] { plain.run (); }); });
     }
     const double tick = rounds ? tickTime / double (rounds) : 0;
     const double plainRound = rounds ? plainTime / double (rounds) : 0;

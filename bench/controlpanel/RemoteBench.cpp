@@ -138,12 +138,19 @@ void BM_RemoteSetRoundTrip (benchmark::State& state)
     const std::vector<Tyx::uint8> high = frameOf (ZELPA::makeParamValue (0, 1, 0.75, "in0,0,2"));
     std::vector<double> remote;
     std::vector<double> plain;
+    int64_t round = 0;
     for (auto _ : state)
     {
-        std::vector<double> r = roundTrips (client, low, high);
-        std::vector<double> p = plainEcho (low, high);
-        remote.insert (remote.end (), r.begin (), r.end ());
-        plain.insert (plain.end (), p.begin (), p.end ());
+        Tyx::Bench::alternate (
+            round++,
+            [&] {
+                const std::vector<double> r = roundTrips (client, low, high);
+                remote.insert (remote.end (), r.begin (), r.end ());
+            },
+            [&] {
+                const std::vector<double> p = plainEcho (low, high);
+                plain.insert (plain.end (), p.begin (), p.end ());
+            });
     }
     running = false;
     gui.join ();
@@ -218,13 +225,17 @@ void BM_RemoteIdleTickWithSettledClients (benchmark::State& state)
         fds.push_back ({client.native (), POLLIN, 0});
     double tick = 0;
     double plain = 0;
+    int64_t round = 0;
     for (auto _ : state)
     {
-        tick += timeTicks ();
-        const auto start = Clock::now ();
-        for (int i = 0; i < kTicks; i++)
-            benchmark::DoNotOptimize (::poll (fds.data (), nfds_t (fds.size ()), 0));
-        plain += std::chrono::duration<double, std::micro> (Clock::now () - start).count () / kTicks;
+        Tyx::Bench::alternate (
+            round++, [&] { tick += timeTicks (); },
+            [&] {
+                const auto start = Clock::now ();
+                for (int i = 0; i < kTicks; i++)
+                    benchmark::DoNotOptimize (::poll (fds.data (), nfds_t (fds.size ()), 0));
+                plain += std::chrono::duration<double, std::micro> (Clock::now () - start).count () / kTicks;
+            });
     }
     listener->stop ();
     server->removeAllConnections ();
@@ -241,5 +252,5 @@ void BM_RemoteIdleTickWithSettledClients (benchmark::State& state)
 
 } // namespace
 
-BENCHMARK (BM_RemoteSetRoundTrip)->Iterations (3)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_RemoteIdleTickWithSettledClients)->Arg (1)->Arg (16)->Arg (64)->Iterations (3)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RemoteSetRoundTrip)->Iterations (4)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RemoteIdleTickWithSettledClients)->Arg (1)->Arg (16)->Arg (64)->Iterations (4)->Unit (benchmark::kMillisecond);

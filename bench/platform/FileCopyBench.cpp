@@ -1,7 +1,8 @@
 // Copying one large file through the file system (IFileSystem::copy, with a progress that is asked after every
 // chunk) against plain C doing what `cp -a` does: copy_file_range until the end, then the permissions and the
 // times. Reports the ratio of the system time the calling thread spends (the goal's measure) and of the wall
-// time. The file is 256 MB: larger files take longer and change no ratio.
+// time. The file is 256 MB: larger files take longer and change no ratio. The two sides take turns at going first
+// (the second finds the source in the page cache warmer and the disk busier with the first one's pages).
 
 #include "BenchSupport.h"
 
@@ -94,17 +95,22 @@ void FileCopyAgainstCopyFileRange (benchmark::State& state)
     double librarySystem = 0, plainSystem = 0, libraryWall = 0, plainWall = 0;
     int reports = 0;
     bool copied = true;
+    int64_t round = 0;
     for (auto _ : state)
     {
-        CountingProgress progress;
-        double start = systemSeconds ();
-        libraryWall += Bench::seconds ([&] { copied = files.copy (to, from, 0, &progress) && copied; });
-        librarySystem += systemSeconds () - start;
-        reports = progress.reports;
-
-        start = systemSeconds ();
-        plainWall += Bench::seconds ([&] { copied = copyPlain (source.c_str (), plainCopy.c_str ()) && copied; });
-        plainSystem += systemSeconds () - start;
+        auto copyWithLibrary = [&] {
+            CountingProgress progress;
+            const double start = systemSeconds ();
+            libraryWall += Bench::seconds ([&] { copied = files.copy (to, from, 0, &progress) && copied; });
+            librarySystem += systemSeconds () - start;
+            reports = progress.reports;
+        };
+        auto copyPlainly = [&] {
+            const double start = systemSeconds ();
+            plainWall += Bench::seconds ([&] { copied = copyPlain (source.c_str (), plainCopy.c_str ()) && copied; });
+            plainSystem += systemSeconds () - start;
+        };
+        Bench::alternate (round++, copyWithLibrary, copyPlainly);
 
         state.PauseTiming ();
         unlink (libraryCopy.c_str ());
@@ -117,6 +123,6 @@ void FileCopyAgainstCopyFileRange (benchmark::State& state)
     state.counters["wall ratio"] = plainWall > 0 ? libraryWall / plainWall : 0;
     state.counters["progress reports"] = reports;
 }
-BENCHMARK (FileCopyAgainstCopyFileRange)->Unit (benchmark::kMillisecond)->MinTime (3.0);
+BENCHMARK (FileCopyAgainstCopyFileRange)->Unit (benchmark::kMillisecond)->Iterations (8);
 
 } // namespace

@@ -97,35 +97,39 @@ void SearcherAgainstRecursiveIterator (benchmark::State& state)
     double plain = 0;
     int libraryHits = 0;
     int plainHits = 0;
+    int64_t round = 0;
     for (auto _ : state)
     {
-        library += Bench::seconds ([&] {
-            AutoPtr<ISearcher> searcher = adopt (files.createSearcher (*description));
-            CountingSink sink;
-            searcher->find (sink, nullptr);
-            libraryHits = sink.hits;
-        });
-        plain += Bench::seconds ([&] {
-            namespace fs = std::filesystem;
-            int hits = 0;
-            std::error_code error;
-            for (auto it = fs::recursive_directory_iterator (top, fs::directory_options::skip_permission_denied, error);
-                 it != fs::recursive_directory_iterator (); it.increment (error))
-            {
-                const std::string name = it->path ().filename ().string ();
-                if (name[0] == '.')
+        Bench::alternate (round++, [&] {
+            library += Bench::seconds ([&] {
+                AutoPtr<ISearcher> searcher = adopt (files.createSearcher (*description));
+                CountingSink sink;
+                searcher->find (sink, nullptr);
+                libraryHits = sink.hits;
+            });
+        }, [&] {
+            plain += Bench::seconds ([&] {
+                namespace fs = std::filesystem;
+                int hits = 0;
+                std::error_code error;
+                for (auto it = fs::recursive_directory_iterator (top, fs::directory_options::skip_permission_denied, error);
+                     it != fs::recursive_directory_iterator (); it.increment (error))
                 {
-                    it.disable_recursion_pending ();
-                    continue;
+                    const std::string name = it->path ().filename ().string ();
+                    if (name[0] == '.')
+                    {
+                        it.disable_recursion_pending ();
+                        continue;
+                    }
+                    if (containsIgnoringCase (name, "take 1"))
+                    {
+                        std::string hit = it->path ().string ();
+                        benchmark::DoNotOptimize (hit);
+                        hits++;
+                    }
                 }
-                if (containsIgnoringCase (name, "take 1"))
-                {
-                    std::string hit = it->path ().string ();
-                    benchmark::DoNotOptimize (hit);
-                    hits++;
-                }
-            }
-            plainHits = hits;
+                plainHits = hits;
+            });
         });
     }
     Bench::reportRatio (state, library, plain);

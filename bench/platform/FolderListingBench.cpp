@@ -96,10 +96,9 @@ void FolderListingAgainstReaddir (benchmark::State& state)
     double plain = 0;
     long libraryCount = 0;
     long plainCount = 0;
-    bool libraryFirst = true;
+    int64_t round = 0;
     for (auto _ : state)
     {
-        // Each side goes first every other time: the one that runs second finds the folder warmer.
         auto listWithLibrary = [&] {
             library += Bench::cpuSeconds ([&] {
                 AutoPtr<IFileIterator> iterator = adopt (files.newIterator (url, 0));
@@ -110,11 +109,7 @@ void FolderListingAgainstReaddir (benchmark::State& state)
             });
         };
         auto listPlainly = [&] { plain += Bench::cpuSeconds ([&] { plainCount = listPlain (top.c_str ()); }); };
-        if (libraryFirst)
-            listWithLibrary (), listPlainly ();
-        else
-            listPlainly (), listWithLibrary ();
-        libraryFirst = !libraryFirst;
+        Bench::alternate (round++, listWithLibrary, listPlainly);
     }
     if (libraryCount != kFileCount || plainCount != kFileCount)
         state.SkipWithError ("a listing did not find every file");

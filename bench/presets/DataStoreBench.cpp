@@ -1,255 +1,230 @@
-// The data store on the object store against plain SQLite doing the same rows in the same run, on files of the same
-// schema: a scan of 10,000 preset descriptors (11 members each, one of them a 273-byte blob: 110,000 member rows)
-// into a fresh file, against two prepared statements in one transaction; and a query by category (1,000 of the
-// 10,000 descriptors, their members loaded), against one JOIN. Reports the ratio (store time / plain time).
+// The data store on the object store against plain SQLite doing the same transactions in the same run, on files
+// of the store's own layout (read from a file the data store made):
+// - the writes of a scan into a fresh store: the location's record in a transaction of its own, then 10,000
+//   preset descriptors in 100 folders of 100, queued and flushed where the folder scan flushes (at the end of a
+//   folder once DataStore::kFlushThreshold are queued: 50 transactions of 200), against two prepared statements
+//   in the same transactions with the rows the same descriptors write (goal: ratio at most 1.5);
+// - a query by category (1,000 of the 10,000, members loaded), against one JOIN (goal: at most 2).
+// The descriptors are made from a preset's meta information as the scan makes them (PresetDescriptor::assign).
+// The two sides take turns at going first. Reports the ratio (store time / plain time), of the wall clock and
+// of the thread's CPU time.
 
-#include "BenchSupport.h"
+#include "presets/PresetStoreBench.h"
 
 #include "core/persistence/Expression.h"
-#include "core/streams/MemoryStream.h"
-#include "presets/datastore/DataItem.h"
-#include "presets/datastore/DataStore.h"
+#include "presets/datastore/PresetDescriptor.h"
+#include "presets/datastore/PresetLocation.h"
+#include "presets/packages/PresetFile.h"
 #include "support/TempFolder.h"
+#include "tyx/system/DateTime.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace Tyx {
-
-/// A descriptor's members as the preset store keeps them: the DataItem's five, five texts and the data blob.
-class BenchDescriptor : public DataItem
-{
-    TYX_DECLARE_CLASS (BenchDescriptor, DataItem)
-
-public:
-    String category, classID, creator, generator, subFolder;
-    AutoPtr<IMemoryStream> data;
-
-    void storeMembers (Persistence::IObjectState& state) override
-    {
-        DataItem::storeMembers (state);
-        state.set ("category", Variant (category));
-        state.set ("classID", Variant (classID));
-        state.set ("creator", Variant (creator));
-        state.set ("generator", Variant (generator));
-        state.set ("subFolder", Variant (subFolder));
-        state.set ("data", data ? Variant (static_cast<IUnknown*> (data.get ())) : Variant ());
-    }
-    void restoreMembers (Persistence::IObjectState& state) override
-    {
-        DataItem::restoreMembers (state);
-        category = readString (state.get ("category"));
-        classID = readString (state.get ("classID"));
-        creator = readString (state.get ("creator"));
-        generator = readString (state.get ("generator"));
-        subFolder = readString (state.get ("subFolder"));
-        UnknownPtr<IMemoryStream> stream (state.get ("data").getObject ());
-        data.share (stream.get ());
-    }
-};
-
-TYX_DEFINE_CLASS_HIDDEN (BenchDescriptor, DataItem);
-
+namespace Tyx::Bench {
 namespace {
 
-constexpr int kObjects = 10000;
-constexpr int kCategories = 10;
-constexpr int kBlobSize = 273;
-
-const char* const kBenchSchema[] = {
-    "CREATE TABLE tyx_classes (name TEXT PRIMARY KEY, parent TEXT, mode INTEGER)",
-    "CREATE TABLE tyx_indexes (class TEXT, member TEXT, flags INTEGER, PRIMARY KEY (class, member))",
-    "CREATE TABLE tyx_objects (id INTEGER PRIMARY KEY, class TEXT NOT NULL)",
-    "CREATE TABLE tyx_members (object INTEGER NOT NULL REFERENCES tyx_objects (id) ON DELETE CASCADE, name TEXT NOT NULL, value)",
-    "CREATE INDEX tyx_members_object ON tyx_members (object)",
-    "CREATE INDEX tyx_members_name_value ON tyx_members (name, value)",
+/// What the scan records: the location, and each folder's descriptors in the order the scan makes them.
+struct ScanRecords
+{
+    std::string locationPath;
+    AutoPtr<PresetLocation> location;
+    std::vector<std::vector<AutoPtr<PresetDescriptor>>> folders;
 };
 
-/// What the i-th descriptor holds, for both sides.
-struct Row
+ScanRecords makeRecords (const std::string& locationPath)
 {
-    std::string url, title, category, classID, creator, generator, subFolder;
-    std::string blob;
-};
-
-Row rowOf (int i)
-{
-    Row row;
-    row.url = "file:///home/user/Documents/Presets/Folder " + std::to_string (i / 100) + "/Preset " + std::to_string (i) + ".preset";
-    row.title = "Preset " + std::to_string (i);
-    row.category = "Category " + std::to_string (i % kCategories);
-    row.creator = "Someone";
-    row.generator = "OXcontrolpanel 1.3";
-    row.subFolder = "Folder " + std::to_string (i / 100);
-    row.blob.assign (kBlobSize, static_cast<char> ('a' + i % 26));
-    return row;
-}
-
-String text (const std::string& value)
-{
-    String result;
-    result.appendCString (Encoding::kUTF8, value.c_str ());
-    return result;
-}
-
-AutoPtr<DataStore> openBenchStore (const std::string& path)
-{
-    Url url;
-    url.fromPOSIXPath (path.c_str (), IUrl::kFile);
-    auto store = makeAuto<DataStore> (url);
-    store->registerClass (BenchDescriptor::metaClass);
-    store->addIndex (BenchDescriptor::metaClass, "category", DataStore::kIndexFlags);
-    store->addIndex (BenchDescriptor::metaClass, "classID", DataStore::kIndexFlags);
-    return store;
-}
-
-void storeScan (const std::string& path, const std::vector<Row>& rows)
-{
-    auto store = openBenchStore (path);
-    for (const Row& row : rows)
+    ScanRecords records;
+    records.locationPath = locationPath;
+    records.location = makeAuto<PresetLocation> ();
+    records.location->setUrl (folderUrl (locationPath));
+    records.location->setState (PresetLocation::kNew);
+    DateTime modified;
+    modified.year = 2024, modified.month = 5, modified.day = 17, modified.hour = 12;
+    for (int folder = 0; folder < kPresetFolders; folder++)
     {
-        auto item = makeAuto<BenchDescriptor> ();
-        Url url;
-        url.setUrl (text (row.url), IUrl::kFile);
-        item->setUrl (url);
-        item->setTitle (text (row.title));
-        item->category = text (row.category);
-        item->creator = text (row.creator);
-        item->generator = text (row.generator);
-        item->subFolder = text (row.subFolder);
-        item->data = adopt<IMemoryStream> (new MemoryStream);
-        item->data->write (row.blob.data (), static_cast<int32> (row.blob.size ()));
-        store->add (item);
+        auto& descriptors = records.folders.emplace_back ();
+        for (int i = folder * kPresetsPerFolder; i < (folder + 1) * kPresetsPerFolder; i++)
+        {
+            // What the scan's openPreset and assign make of a package with this meta information.
+            const Url url = fileUrl (locationPath + "/" + presetFolderName (folder) + "/" + presetName (i) + ".preset");
+            AutoPtr<PackageInfo> meta = presetMeta (i);
+            PresetMetaAttributes (*meta).setString (PresetMetaAttributes::kSubFolder,
+                                                    textOf (presetFolderName (folder)));
+            auto preset = makeAuto<PresetFile> (url, meta);
+            auto descriptor = makeAuto<PresetDescriptor> ();
+            descriptor->assign (*preset, url, modified);
+            descriptors.push_back (descriptor);
+        }
     }
-    if (!store->flush (true))
-        throw std::runtime_error ("the data store did not write the scan");
+    return records;
 }
 
-sqlite3* openPlain (const std::string& path, bool makeSchema)
+/// Fresh objects with the same members, for a round: a written object keeps its store identifier.
+ScanRecords copyRecords (const ScanRecords& records)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2 (path.c_str (), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (makeSchema)
-        for (const char* statement : kBenchSchema)
-            sqlite3_exec (db, statement, nullptr, nullptr, nullptr);
-    return db;
-}
-
-void bindText (sqlite3_stmt* statement, int index, const std::string& value)
-{
-    sqlite3_bind_text (statement, index, value.data (), static_cast<int> (value.size ()), SQLITE_STATIC);
-}
-
-void plainScan (const std::string& path, const std::vector<Row>& rows)
-{
-    sqlite3* db = openPlain (path, true);
-    sqlite3_exec (db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* object = nullptr;
-    sqlite3_stmt* member = nullptr;
-    sqlite3_prepare_v2 (db, "INSERT INTO tyx_objects (class) VALUES ('BenchDescriptor')", -1, &object, nullptr);
-    sqlite3_prepare_v2 (db, "INSERT INTO tyx_members (object, name, value) VALUES (?, ?, ?)", -1, &member, nullptr);
-    const std::string empty;
-    for (const Row& row : rows)
+    ScanRecords copy;
+    copy.locationPath = records.locationPath;
+    copy.location = makeAuto<PresetLocation> (*records.location);
+    for (const auto& descriptors : records.folders)
     {
-        sqlite3_step (object);
-        sqlite3_reset (object);
-        const sqlite3_int64 id = sqlite3_last_insert_rowid (db);
-        auto add = [&] (const char* name, auto bind) {
-            sqlite3_bind_int64 (member, 1, id);
-            sqlite3_bind_text (member, 2, name, -1, SQLITE_STATIC);
-            bind ();
-            sqlite3_step (member);
-            sqlite3_reset (member);
-        };
-        add ("url", [&] { bindText (member, 3, row.url); });
-        add ("title", [&] { bindText (member, 3, row.title); });
-        add ("useCount", [&] { sqlite3_bind_int64 (member, 3, 0); });
-        add ("lastUsed", [&] { sqlite3_bind_int64 (member, 3, 0); });
-        add ("modified", [&] { sqlite3_bind_int64 (member, 3, 0); });
-        add ("category", [&] { bindText (member, 3, row.category); });
-        add ("classID", [&] { bindText (member, 3, empty); });
-        add ("creator", [&] { bindText (member, 3, row.creator); });
-        add ("generator", [&] { bindText (member, 3, row.generator); });
-        add ("subFolder", [&] { bindText (member, 3, row.subFolder); });
-        add ("data", [&] { sqlite3_bind_blob (member, 3, row.blob.data (), static_cast<int> (row.blob.size ()), SQLITE_STATIC); });
+        auto& copied = copy.folders.emplace_back ();
+        for (const auto& descriptor : descriptors)
+            copied.push_back (makeAuto<PresetDescriptor> (*descriptor));
     }
-    sqlite3_finalize (object);
-    sqlite3_finalize (member);
-    sqlite3_exec (db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close (db);
+    return copy;
+}
+
+/// The scan's writes through the data store: the new location flushed at once, then each folder's descriptors
+/// queued and a non-forced flush at the end of each folder and of the location, and the forced one at the end.
+void storeScan (DataStore& store, ScanRecords& records)
+{
+    store.add (records.location);
+    check (store.flush (true), nullptr, "the data store did not write the location");
+    for (auto& descriptors : records.folders)
+    {
+        for (auto& descriptor : descriptors)
+            store.add (descriptor);
+        check (store.flush (false), nullptr, "the data store did not write a folder's flush");
+    }
+    check (store.flush (false) && store.flush (true), nullptr, "the data store did not write the scan's end");
+}
+
+/// The same transactions in plain SQLite, with the rows the same objects write.
+void plainScan (PlainStore& store, const PlainObject& location, const std::vector<std::vector<PlainObject>>& folders)
+{
+    store.begin ();
+    store.insert (location);
+    store.commit ();
+    std::vector<const PlainObject*> queued;
+    auto flush = [&] {
+        store.begin ();
+        for (const PlainObject* object : queued)
+            store.insert (*object);
+        store.commit ();
+        queued.clear ();
+    };
+    for (const auto& objects : folders)
+    {
+        for (const PlainObject& object : objects)
+            queued.push_back (&object);
+        if (scanFlushes (static_cast<int> (queued.size ())))
+            flush ();
+    }
+    if (!queued.empty ())
+        flush ();
 }
 
 void BM_ScanIntoAFreshStore (benchmark::State& state)
 {
-    Testing::TempFolder folder;
-    std::vector<Row> rows;
-    for (int i = 0; i < kObjects; i++)
-        rows.push_back (rowOf (i));
-    double library = 0, plain = 0;
+    Testing::TempFolder folder ("tyx-bench");
+    const StoreLayout layout = presetStoreLayout (folder.path ());
+    const ScanRecords records = makeRecords (folder.path ("Presets"));
+    const PlainObject location = plainObjectOf (*records.location);
+    std::vector<std::vector<PlainObject>> plainFolders;
+    for (const auto& descriptors : records.folders)
+    {
+        auto& objects = plainFolders.emplace_back ();
+        for (const auto& descriptor : descriptors)
+            objects.push_back (plainObjectOf (*descriptor));
+    }
+
+    double library = 0, plain = 0, libraryCPU = 0, plainCPU = 0;
     int round = 0;
     for (auto _ : state)
     {
-        const std::string storePath = folder.path () + "/store" + std::to_string (round) + ".db";
-        const std::string plainPath = folder.path () + "/plain" + std::to_string (round++) + ".db";
-        library += Bench::seconds ([&] { storeScan (storePath, rows); });
-        plain += Bench::seconds ([&] { plainScan (plainPath, rows); });
+        // Opened as at the program's start (the schema and the registrations written); the scan is timed.
+        const std::string storePath = folder.path ("store" + std::to_string (round) + ".db");
+        const std::string plainPath = folder.path ("plain" + std::to_string (round) + ".db");
+        state.PauseTiming ();
+        ScanRecords copy = copyRecords (records);
+        AutoPtr<DataStore> store = openPresetStore (storePath);
+        auto plainStore = std::make_unique<PlainStore> (plainPath, layout);
+        state.ResumeTiming ();
+        auto runStore = [&] {
+            library += seconds ([&] { libraryCPU += cpuSeconds ([&] { storeScan (*store, copy); }); });
+        };
+        auto runPlain = [&] {
+            plain +=
+                seconds ([&] { plainCPU += cpuSeconds ([&] { plainScan (*plainStore, location, plainFolders); }); });
+        };
+        alternate (round++, runStore, runPlain);
+        state.PauseTiming ();
+        store = nullptr;
+        plainStore = nullptr;
         std::filesystem::remove (storePath);
         std::filesystem::remove (plainPath);
+        state.ResumeTiming ();
     }
-    Bench::reportRatio (state, library, plain);
-    state.SetItemsProcessed (state.iterations () * kObjects);
+    reportRatio (state, library, plain);
+    state.counters["cpu ratio"] = plainCPU > 0 ? libraryCPU / plainCPU : 0;
+    state.counters["store_ms"] = library / static_cast<double> (state.iterations ()) * 1e3;
+    state.counters["plain_ms"] = plain / static_cast<double> (state.iterations ()) * 1e3;
+    state.SetItemsProcessed (state.iterations () * kPresets);
 }
-BENCHMARK (BM_ScanIntoAFreshStore)->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (BM_ScanIntoAFreshStore)->Unit (benchmark::kMillisecond)->Iterations (6);
 
 void BM_QueryByCategory (benchmark::State& state)
 {
-    Testing::TempFolder folder;
-    std::vector<Row> rows;
-    for (int i = 0; i < kObjects; i++)
-        rows.push_back (rowOf (i));
-    const std::string path = folder.path () + "/store.db";
-    storeScan (path, rows);
-    auto store = openBenchStore (path);
-    sqlite3* db = openPlain (path, false);
+    Testing::TempFolder folder ("tyx-bench");
+    const std::string path = folder.path ("store.db");
+    {
+        ScanRecords records = makeRecords (folder.path ("Presets"));
+        AutoPtr<DataStore> store = openPresetStore (path);
+        storeScan (*store, records);
+    }
+    AutoPtr<DataStore> store = openPresetStore (path);
+    sqlite3* db = nullptr;
+    check (sqlite3_open_v2 (path.c_str (), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK, db, "open");
     sqlite3_stmt* join = nullptr;
-    sqlite3_prepare_v2 (db, "SELECT o.id, o.class, m.name, m.value FROM tyx_objects o JOIN tyx_members m ON m.object = o.id "
-                            "WHERE o.id IN (SELECT object FROM tyx_members WHERE name = 'category' AND value = ?) "
-                            "ORDER BY o.id, m.rowid", -1, &join, nullptr);
+    const char* const joinSql =
+        "SELECT o.id, o.class, m.name, m.value FROM tyx_objects o JOIN tyx_members m ON m.object = o.id "
+        "WHERE o.id IN (SELECT object FROM tyx_members WHERE name = 'category' AND value = ?) ORDER BY o.id, m.rowid";
+    check (sqlite3_prepare_v2 (db, joinSql, -1, &join, nullptr) == SQLITE_OK, db, "prepare");
     const std::string category = "Category 3";
     double library = 0, plain = 0;
     int64_t found = 0, joined = 0;
+    int round = 0;
     for (auto _ : state)
     {
-        library += Bench::seconds ([&] {
-            auto expression = adopt (Persistence::createEqualExpression ("category", Variant (text (category), true)));
-            auto iterator = adopt (store->query (BenchDescriptor::metaClass, expression));
-            while (iterator && !iterator->done ())
-                found += iterator->next () ? 1 : 0;
-        });
-        plain += Bench::seconds ([&] {
-            bindText (join, 1, category);
-            while (sqlite3_step (join) == SQLITE_ROW)
-            {
-                joined += sqlite3_column_int64 (join, 0) > 0;
-                benchmark::DoNotOptimize (sqlite3_column_text (join, 1));
-                benchmark::DoNotOptimize (sqlite3_column_text (join, 2));
-                benchmark::DoNotOptimize (sqlite3_column_blob (join, 3));
-            }
-            sqlite3_reset (join);
-        });
+        auto runStore = [&] {
+            library += seconds ([&] {
+                auto expression =
+                    adopt (Persistence::createEqualExpression ("category", Variant (textOf (category), true)));
+                AutoPtr<DataStore::QueryIterator> iterator =
+                    adopt (store->query (PresetDescriptor::metaClass, expression));
+                while (iterator && !iterator->done ())
+                    found += iterator->next () ? 1 : 0;
+            });
+        };
+        auto runPlain = [&] {
+            plain += seconds ([&] {
+                sqlite3_bind_text (join, 1, category.data (), static_cast<int> (category.size ()), SQLITE_STATIC);
+                while (sqlite3_step (join) == SQLITE_ROW)
+                {
+                    joined += sqlite3_column_int64 (join, 0) > 0;
+                    benchmark::DoNotOptimize (sqlite3_column_text (join, 1));
+                    benchmark::DoNotOptimize (sqlite3_column_text (join, 2));
+                    benchmark::DoNotOptimize (sqlite3_column_blob (join, 3));
+                }
+                sqlite3_reset (join);
+            });
+        };
+        alternate (round++, runStore, runPlain);
     }
     sqlite3_finalize (join);
     sqlite3_close (db);
-    Bench::reportRatio (state, library, plain);
+    if (found != static_cast<int64_t> (state.iterations ()) * kPresets / kPresetCategories)
+        state.SkipWithError ("the store's query did not find every descriptor of the category");
+    reportRatio (state, library, plain);
     state.counters["found"] = static_cast<double> (found) / static_cast<double> (state.iterations ());
     state.SetItemsProcessed (found);
 }
 BENCHMARK (BM_QueryByCategory)->Unit (benchmark::kMillisecond)->Iterations (20);
 
 } // namespace
-} // namespace Tyx
+} // namespace Tyx::Bench

@@ -17,6 +17,7 @@
 #include <vector>
 
 using namespace Tyx;
+using Tyx::Bench::alternate;
 using Tyx::Bench::reportBytesRatio;
 using Tyx::Bench::seconds;
 
@@ -95,10 +96,14 @@ void ConvertUTF8ToUTF16 (benchmark::State& state)
     std::vector<char> window (kWindow);
     double library = 0, icu = 0;
     int64 libraryBytes = 0, icuBytes = 0;
+    int64_t round = 0;
     for (auto _ : state)
     {
-        library += seconds ([&] { libraryBytes = convertWithLibrary (input, window); });
-        icu += seconds ([&] { icuBytes = convertWithICU (input, window); });
+        alternate (round++, [&] {
+            library += seconds ([&] { libraryBytes = convertWithLibrary (input, window); });
+        }, [&] {
+            icu += seconds ([&] { icuBytes = convertWithICU (input, window); });
+        });
     }
     if (libraryBytes != icuBytes)
         state.SkipWithError ("the converter and ICU disagree on the output size");

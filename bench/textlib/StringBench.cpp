@@ -15,6 +15,7 @@
 #include <vector>
 
 using namespace Tyx;
+using Tyx::Bench::alternate;
 using Tyx::Bench::reportBatchRatio;
 using Tyx::Bench::timeBatch;
 
@@ -57,19 +58,23 @@ void StringAppend (benchmark::State& state)
     const String piece ("piece ");
     const std::u16string plainPiece (u"piece ");
     double library = 0, plain = 0;
+    int64_t round = 0;
     for (auto _ : state)
     {
-        library += timeBatch ([&] (int) {
-            String s;
-            for (int k = 0; k < pieces; k++)
-                s.append (piece);
-            benchmark::DoNotOptimize (s.length ());
-        });
-        plain += timeBatch ([&] (int) {
-            std::u16string s;
-            for (int k = 0; k < pieces; k++)
-                s.append (plainPiece);
-            benchmark::DoNotOptimize (s.size ());
+        alternate (round++, [&] {
+            library += timeBatch ([&] (int) {
+                String s;
+                for (int k = 0; k < pieces; k++)
+                    s.append (piece);
+                benchmark::DoNotOptimize (s.length ());
+            });
+        }, [&] {
+            plain += timeBatch ([&] (int) {
+                std::u16string s;
+                for (int k = 0; k < pieces; k++)
+                    s.append (plainPiece);
+                benchmark::DoNotOptimize (s.size ());
+            });
         });
     }
     reportBatchRatio (state, library, plain);
@@ -80,10 +85,14 @@ void StringCompare (benchmark::State& state)
 {
     TextPair texts (static_cast<int> (state.range (0)), false);
     double library = 0, plain = 0;
+    int64_t round = 0;
     for (auto _ : state)
     {
-        library += timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.a.compare (texts.b)); });
-        plain += timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.plainA.compare (texts.plainB)); });
+        alternate (round++, [&] {
+            library += timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.a.compare (texts.b)); });
+        }, [&] {
+            plain += timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.plainA.compare (texts.plainB)); });
+        });
     }
     reportBatchRatio (state, library, plain);
 }
@@ -93,10 +102,14 @@ void StringCompareIgnoringCase (benchmark::State& state)
 {
     TextPair texts (static_cast<int> (state.range (0)), true);
     double library = 0, plain = 0;
+    int64_t round = 0;
     for (auto _ : state)
     {
-        library += timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.a.compare (texts.b, false)); });
-        plain += timeBatch ([&] (int) { benchmark::DoNotOptimize (compareIgnoringCase (texts.plainA, texts.plainB)); });
+        alternate (round++, [&] {
+            library += timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.a.compare (texts.b, false)); });
+        }, [&] {
+            plain += timeBatch ([&] (int) { benchmark::DoNotOptimize (compareIgnoringCase (texts.plainA, texts.plainB)); });
+        });
     }
     reportBatchRatio (state, library, plain);
 }
@@ -106,14 +119,18 @@ void StringHash (benchmark::State& state)
 {
     TextPair texts (static_cast<int> (state.range (0)), false);
     double library = 0, plain = 0;
+    int64_t round = 0;
     for (auto _ : state)
     {
-        library += timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.a.getHashCode ()); });
-        plain += timeBatch ([&] (int) {
-            uint32_t h = 0;
-            for (char16_t c : texts.plainA)
-                h = static_cast<uint32_t> (c) + h * 65599u;
-            benchmark::DoNotOptimize (h);
+        alternate (round++, [&] {
+            library += timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.a.getHashCode ()); });
+        }, [&] {
+            plain += timeBatch ([&] (int) {
+                uint32_t h = 0;
+                for (char16_t c : texts.plainA)
+                    h = static_cast<uint32_t> (c) + h * 65599u;
+                benchmark::DoNotOptimize (h);
+            });
         });
     }
     reportBatchRatio (state, library, plain);
@@ -124,15 +141,19 @@ void StringCopy (benchmark::State& state)
 {
     TextPair texts (static_cast<int> (state.range (0)), false);
     double library = 0, plain = 0;
+    int64_t round = 0;
     for (auto _ : state)
     {
-        library += timeBatch ([&] (int) {
-            String copy (texts.a);
-            benchmark::DoNotOptimize (copy.getText ());
-        });
-        plain += timeBatch ([&] (int) {
-            std::u16string copy (texts.plainA);
-            benchmark::DoNotOptimize (copy.data ());
+        alternate (round++, [&] {
+            library += timeBatch ([&] (int) {
+                String copy (texts.a);
+                benchmark::DoNotOptimize (copy.getText ());
+            });
+        }, [&] {
+            plain += timeBatch ([&] (int) {
+                std::u16string copy (texts.plainA);
+                benchmark::DoNotOptimize (copy.data ());
+            });
         });
     }
     reportBatchRatio (state, library, plain);

@@ -17,6 +17,7 @@
 
 using namespace Tyx;
 using namespace Tyx::Threading;
+using Tyx::Bench::alternate;
 using Tyx::Bench::kBatch;
 using Tyx::Bench::reportBatchRatio;
 using Tyx::Bench::timeBatch;
@@ -29,15 +30,19 @@ void CriticalSectionLockUnlock (benchmark::State& state)
     std::recursive_mutex plainMutex;
     double library = 0;
     double plain = 0;
+    int64_t round = 0;
     for (auto _ : state)
     {
-        library += timeBatch ([&] (int) {
-            section.lock ();
-            section.unlock ();
-        });
-        plain += timeBatch ([&] (int) {
-            plainMutex.lock ();
-            plainMutex.unlock ();
+        alternate (round++, [&] {
+            library += timeBatch ([&] (int) {
+                section.lock ();
+                section.unlock ();
+            });
+        }, [&] {
+            plain += timeBatch ([&] (int) {
+                plainMutex.lock ();
+                plainMutex.unlock ();
+            });
         });
     }
     reportBatchRatio (state, library, plain);
@@ -52,21 +57,25 @@ void SignalSetAndWait (benchmark::State& state)
     bool plainState = false;
     double library = 0;
     double plain = 0;
+    int64_t round = 0;
     for (auto _ : state)
     {
-        library += timeBatch ([&] (int) {
-            signal.signal ();
-            benchmark::DoNotOptimize (signal.wait (0));
-        });
-        plain += timeBatch ([&] (int) {
-            {
-                std::lock_guard<std::mutex> guard (plainMutex);
-                plainState = true;
-                plainCondition.notify_one ();
-            }
-            std::unique_lock<std::mutex> lock (plainMutex);
-            benchmark::DoNotOptimize (plainCondition.wait_for (lock, std::chrono::milliseconds (0), [&] { return plainState; }));
-            plainState = false;
+        alternate (round++, [&] {
+            library += timeBatch ([&] (int) {
+                signal.signal ();
+                benchmark::DoNotOptimize (signal.wait (0));
+            });
+        }, [&] {
+            plain += timeBatch ([&] (int) {
+                {
+                    std::lock_guard<std::mutex> guard (plainMutex);
+                    plainState = true;
+                    plainCondition.notify_one ();
+                }
+                std::unique_lock<std::mutex> lock (plainMutex);
+                benchmark::DoNotOptimize (plainCondition.wait_for (lock, std::chrono::milliseconds (0), [&] { return plainState; }));
+                plainState = false;
+            });
         });
     }
     reportBatchRatio (state, library, plain);
@@ -82,18 +91,22 @@ void AtomicStackPushPop (benchmark::State& state)
     plainStack.reserve (kBatch);
     double library = 0;
     double plain = 0;
+    int64_t round = 0;
     for (auto _ : state)
     {
-        library += timeBatch ([&] (int i) { stack->push (&elements[static_cast<size_t> (i)]); });
-        library += timeBatch ([&] (int) { benchmark::DoNotOptimize (stack->pop ()); });
-        plain += timeBatch ([&] (int i) {
-            std::lock_guard<std::mutex> guard (plainMutex);
-            plainStack.push_back (&elements[static_cast<size_t> (i)]);
-        });
-        plain += timeBatch ([&] (int) {
-            std::lock_guard<std::mutex> guard (plainMutex);
-            benchmark::DoNotOptimize (plainStack.back ());
-            plainStack.pop_back ();
+        alternate (round++, [&] {
+            library += timeBatch ([&] (int i) { stack->push (&elements[static_cast<size_t> (i)]); });
+            library += timeBatch ([&] (int) { benchmark::DoNotOptimize (stack->pop ()); });
+        }, [&] {
+            plain += timeBatch ([&] (int i) {
+                std::lock_guard<std::mutex> guard (plainMutex);
+                plainStack.push_back (&elements[static_cast<size_t> (i)]);
+            });
+            plain += timeBatch ([&] (int) {
+                std::lock_guard<std::mutex> guard (plainMutex);
+                benchmark::DoNotOptimize (plainStack.back ());
+                plainStack.pop_back ();
+            });
         });
     }
     reportBatchRatio (state, library, plain);

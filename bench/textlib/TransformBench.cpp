@@ -20,6 +20,7 @@
 #include <vector>
 
 using namespace Tyx;
+using Tyx::Bench::alternate;
 using Tyx::Bench::reportBytesRatio;
 using Tyx::Bench::seconds;
 
@@ -226,10 +227,14 @@ void ZlibCompressLevel6 (benchmark::State& state)
 {
     const auto& input = mixedText ();
     double library = 0, plain = 0;
+    int64_t round = 0;
     for (auto _ : state)
     {
-        library += seconds ([&] { benchmark::DoNotOptimize (writeThrough (makeZlibEncoder (), input)); });
-        plain += seconds ([&] { benchmark::DoNotOptimize (plainDeflate (input)); });
+        alternate (round++, [&] {
+            library += seconds ([&] { benchmark::DoNotOptimize (writeThrough (makeZlibEncoder (), input)); });
+        }, [&] {
+            plain += seconds ([&] { benchmark::DoNotOptimize (plainDeflate (input)); });
+        });
     }
     reportBytesRatio (state, library, plain, input.size ());
 }
@@ -240,13 +245,17 @@ void ZlibDecompress (benchmark::State& state)
     std::vector<uint8> compressed;
     plainDeflate (text, &compressed);
     double library = 0, plain = 0;
+    int64_t round = 0;
     for (auto _ : state)
     {
-        library += seconds ([&] {
-            AutoPtr<IDataTransformer> decoder (CreateDataTransformer (TransformerClass::kZlib, kTransformDecode));
-            benchmark::DoNotOptimize (readThrough (decoder, compressed));
+        alternate (round++, [&] {
+            library += seconds ([&] {
+                AutoPtr<IDataTransformer> decoder (CreateDataTransformer (TransformerClass::kZlib, kTransformDecode));
+                benchmark::DoNotOptimize (readThrough (decoder, compressed));
+            });
+        }, [&] {
+            plain += seconds ([&] { benchmark::DoNotOptimize (plainInflate (compressed)); });
         });
-        plain += seconds ([&] { benchmark::DoNotOptimize (plainInflate (compressed)); });
     }
     reportBytesRatio (state, library, plain, text.size ());
 }
@@ -256,13 +265,17 @@ void Base64Encode (benchmark::State& state)
     const auto& input = mixedText ();
     std::vector<char> output;
     double library = 0, plain = 0;
+    int64_t round = 0;
     for (auto _ : state)
     {
-        library += seconds ([&] {
-            AutoPtr<IDataTransformer> encoder (CreateDataTransformer (TransformerClass::kBase64, kTransformEncode));
-            benchmark::DoNotOptimize (writeThrough (encoder, input));
+        alternate (round++, [&] {
+            library += seconds ([&] {
+                AutoPtr<IDataTransformer> encoder (CreateDataTransformer (TransformerClass::kBase64, kTransformEncode));
+                benchmark::DoNotOptimize (writeThrough (encoder, input));
+            });
+        }, [&] {
+            plain += seconds ([&] { benchmark::DoNotOptimize (plainBase64Encode (input, output)); });
         });
-        plain += seconds ([&] { benchmark::DoNotOptimize (plainBase64Encode (input, output)); });
     }
     reportBytesRatio (state, library, plain, input.size ());
 }
@@ -275,13 +288,17 @@ void Base64Decode (benchmark::State& state)
     std::vector<uint8> encoded (encodedChars.begin (), encodedChars.end ());
     std::vector<uint8> output;
     double library = 0, plain = 0;
+    int64_t round = 0;
     for (auto _ : state)
     {
-        library += seconds ([&] {
-            AutoPtr<IDataTransformer> decoder (CreateDataTransformer (TransformerClass::kBase64, kTransformDecode));
-            benchmark::DoNotOptimize (readThrough (decoder, encoded));
+        alternate (round++, [&] {
+            library += seconds ([&] {
+                AutoPtr<IDataTransformer> decoder (CreateDataTransformer (TransformerClass::kBase64, kTransformDecode));
+                benchmark::DoNotOptimize (readThrough (decoder, encoded));
+            });
+        }, [&] {
+            plain += seconds ([&] { benchmark::DoNotOptimize (plainBase64Decode (encoded, output)); });
         });
-        plain += seconds ([&] { benchmark::DoNotOptimize (plainBase64Decode (encoded, output)); });
     }
     reportBytesRatio (state, library, plain, text.size ());
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 using namespace Tyx;
+using Tyx::Bench::alternate;
 using Tyx::Bench::reportRatio;
 using Tyx::Bench::seconds;
 using Tyx::Testing::MemoryStream;
@@ -276,10 +277,14 @@ void XmlParse (benchmark::State& state)
         return;
     }
     double library = 0, plain = 0;
+    int64_t round = 0;
     for (auto _ : state)
     {
-        library += seconds ([&] { benchmark::DoNotOptimize (parseWithLibrary (stream)); });
-        plain += seconds ([&] { benchmark::DoNotOptimize (parseWithExpat (bytes)); });
+        alternate (round++, [&] {
+            library += seconds ([&] { benchmark::DoNotOptimize (parseWithLibrary (stream)); });
+        }, [&] {
+            plain += seconds ([&] { benchmark::DoNotOptimize (parseWithExpat (bytes)); });
+        });
     }
     report (state, library, plain, bytes.size ());
 }
@@ -294,11 +299,15 @@ void XmlWrite (benchmark::State& state)
         return;
     }
     double library = 0, writer = 0, plain = 0;
+    int64_t round = 0;
     for (auto _ : state)
     {
-        library += seconds ([&] { benchmark::DoNotOptimize (writeWithLibrary ()); });
-        writer += seconds ([&] { benchmark::DoNotOptimize (writeTextsWithLibrary ()); });
-        plain += seconds ([&] { benchmark::DoNotOptimize (writePlain ()); });
+        alternate (round++, [&] {
+            library += seconds ([&] { benchmark::DoNotOptimize (writeWithLibrary ()); });
+            writer += seconds ([&] { benchmark::DoNotOptimize (writeTextsWithLibrary ()); });
+        }, [&] {
+            plain += seconds ([&] { benchmark::DoNotOptimize (writePlain ()); });
+        });
     }
     report (state, library, plain, document ().size ());
     state.counters["writer ratio"] = plain > 0 ? writer / plain : 0;
