@@ -1,7 +1,6 @@
 #include "presets/attributes/SqlFileAttributeDatabase.h"
 
-#include "presets/attributes/SqlTransaction.h"
-
+#include "core/database/SqlTransaction.h"
 #include "core/storables/StorableObject.h"
 #include "core/streams/MemoryStream.h"
 #include "presets/attributes/FileAttributes.h"
@@ -172,7 +171,7 @@ void SqlFileAttributeDatabase::flush (bool force)
     const size_t pending = newEntries.size () + changedEntries.size ();
     if (pending == 0 || (!force && pending < static_cast<size_t> (kFlushThreshold)) || !connection.isOpen ())
         return;
-    SqlTransaction transaction (connection);
+    Database::SqlTransaction transaction (connection, Database::SqlTransaction::kDeferred);
     if (!transaction.isBegun ())
         return;
     bool written = (newEntries.empty () || writeEntries (kInsert, newEntries, false))

@@ -4,6 +4,7 @@
 #include "tyx/base/Unknown.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@ class IPlugInManager;
 namespace Tyx::Sqlite {
 class SqliteConnection;
 class SqliteStatement;
+class SqliteTransaction;
 } // namespace Tyx::Sqlite
 
 namespace Tyx::ObjectStorage {
@@ -48,7 +50,7 @@ public:
     /// short, since the store's writers run on the GUI thread.
     static constexpr int32 kBusyTimeoutMilliseconds = 50;
     /// Beside the database from the first write of a run to the store's clean close: finding it at open means
-    /// the last run stopped uncleanly, and only then is the whole file checked.
+    /// the last run stopped uncleanly, and only then is the whole file checked (a check that passes removes it).
     static constexpr const char* kUnclosedSuffix = "-unclosed";
 
     ObjectStore ();
@@ -96,13 +98,19 @@ private:
     AutoPtr<StoreReference> reference;
     std::map<std::string, ClassRecord> classes;
     std::string fileName;                               ///< for the log
-    bool inTransaction = false;
-    bool transactionFailed = false;                     ///< a write of the transaction failed
+    bool inTransaction = false;                         ///< from beginTransaction to commit or rollbackTransaction
+    /// The SQL transaction of the open one; null once it was dropped (the store found damage).
+    std::unique_ptr<Sqlite::SqliteTransaction> transaction;
+    /// A write of the transaction failed, or SQLite ended the transaction: every later write of it is refused,
+    /// since it would be written on its own, and commit drops it all.
+    bool transactionFailed = false;
     bool markedUnclosed = false;                        ///< the unclosed marker was made in this run
     uint64 generation = 0;                              ///< writes so far
     /// Statements of the store's own texts, prepared once and reset for each run (keyed by the literal).
     std::map<const char*, AutoPtr<Sqlite::SqliteStatement>> statements;
-    bool damageSeen = false;                            ///< SQLite called the file corrupt: keep the marker
+    /// SQLite called the file corrupt (or not a database) during an operation: the file is set aside when the
+    /// operation is done with it.
+    bool damageSeen = false;
 
     /// Registration rows as the file holds them, and those to write with the next transaction.
     std::map<std::string, std::pair<std::string, int32>> storedClasses;
@@ -110,6 +118,7 @@ private:
     std::map<std::string, std::pair<std::string, int32>> pendingClasses;
     std::map<std::pair<std::string, std::string>, int32> pendingIndexes;
     bool registrationsWaiting = false;                  ///< the file was locked: written with the next transaction
+    bool registrationsInTransaction = false;            ///< the open transaction holds the pending rows
 
     /// What the transaction did to objects, so that a rollback can give them back their identifiers.
     struct Handed
@@ -126,6 +135,15 @@ private:
     OpenResult initialize (bool fresh, std::string& reason);
     /// Moves a damaged file (and what SQLite keeps beside it) to a free name beside it; that name, or empty.
     std::string moveAside ();
+    /// Sets the file aside after an operation found it damaged and starts a fresh store in its place, saying so
+    /// once. An open transaction stays open and failed, so that the rest of its writes are refused.
+    void setAsideDamaged ();
+    /// Made at the start of an operation that may find damage; sets the file aside at its end when it did.
+    struct DamageCheck
+    {
+        ObjectStore& store;
+        ~DamageCheck ();
+    };
     bool readRegistrations ();
     /// Writes the registration rows the file lacks, in a transaction of their own (outside a transaction).
     void recordRegistrations ();
@@ -137,15 +155,19 @@ private:
     /// The transaction is dropped: objects get back the identifiers they had before it.
     void rollback ();
     void closeConnection ();
-    /// Notes a failure of the connection: corruption keeps the unclosed marker for the next open's check.
+    /// Notes a failure of the connection: corruption is damage, set aside when the operation ends.
     void noteFailure ();
+    /// Whether the open transaction may take another write: none failed and SQLite still holds it. Says once
+    /// when SQLite ended it.
+    bool transactionTakesWrites ();
     /// A statement of the module's connection with the values bound in order; null when either fails.
     AutoPtr<Sqlite::SqliteStatement> prepare (const std::string& sql, const std::vector<Variant>& values = {});
     bool run (const char* sql, const std::vector<Variant>& values);
     /// The kept statement of a literal text, reset and ready for its values; null when it does not prepare.
     Sqlite::SqliteStatement* kept (const char* sql);
     bool writeMembers (int64 id, MemberState& state);
-    /// Runs a write between a savepoint and its release, rolled back to the savepoint when it fails.
+    /// Runs a write: in a transaction as part of it (refused once the transaction failed), alone under a
+    /// savepoint, rolled back to it when it fails.
     tresult write (const char* what, bool (ObjectStore::*step) (Persistence::IPersistentObject&, int64&),
                    Persistence::IPersistentObject& object);
     bool insertRows (Persistence::IPersistentObject& object, int64& id);

@@ -99,6 +99,13 @@ Variant bindableValue (const Variant& value)
     return held;
 }
 
+Variant textValue (const std::string& text)
+{
+    String string;
+    string.appendCString (Encoding::kUTF8, text.c_str ());
+    return Variant (string, true);
+}
+
 std::string utf8Of (const Variant& value)
 {
     if (!value.isString ())

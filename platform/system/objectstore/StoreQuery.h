@@ -34,6 +34,9 @@ struct StoreCondition
 /// The value as the store binds it: a held copy; an object that offers no memory stream counts as no value.
 Variant bindableValue (const Variant& value);
 
+/// A held string value of UTF-8 text.
+Variant textValue (const std::string& text);
+
 /// The UTF-8 text of a string value; empty for any other kind.
 std::string utf8Of (const Variant& value);
 

@@ -2,6 +2,8 @@
 
 #include "sql/SqliteStatement.h"
 #include "tyx/strings/String.h"
+#include "tyx/system/ILogger.h"
+#include "tyx/system/SystemModule.h"
 
 #include <sqlite3.h>
 
@@ -198,7 +200,29 @@ tresult SqliteConnection::commitTransaction ()
 
 tresult SqliteConnection::rollbackTransaction ()
 {
+    // A transaction SQLite ended itself (a full disk, an I/O error) is rolled back already: nothing is left to
+    // drop, and ROLLBACK would only answer that no transaction is open.
+    if (!isInTransaction ())
+        return kResultOk;
     return execute ("ROLLBACK");
+}
+
+void SqliteConnection::logFailure (const char* what) const
+{
+    const std::string text = std::string ("SQLite: ") + what + " of \"" + getFileName () + "\" failed: " + lastError;
+    if (ILogger* logger = GetLogger ())
+        logger->logCString (kLogError, text.c_str ());
+}
+
+bool SqliteConnection::isInTransaction () const
+{
+    return sqlite3_get_autocommit (db) == 0;
+}
+
+std::string SqliteConnection::getFileName () const
+{
+    const char* name = sqlite3_db_filename (db, "main");
+    return name ? name : "";
 }
 
 int64 SqliteConnection::getLastInsertID ()

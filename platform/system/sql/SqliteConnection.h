@@ -45,12 +45,19 @@ public:
     int64 countChanges () override;
 
     sqlite3* getHandle () const { return db; }              ///< borrowed
+    /// Whether a transaction (or a savepoint outside one) is open. SQLite ends one itself when a write fails
+    /// for want of room or on an I/O error: every later statement then runs on its own.
+    bool isInTransaction () const;
+    /// The database file's path (UTF-8), for messages.
+    std::string getFileName () const;
     /// Keeps the engine's message for the code as the last failure; answers kResultFailed.
     tresult fail (int code);
     /// Keeps a message of our own as the last failure; answers kResultFailed.
     tresult fail (const char* message);
     /// SQLite's result code of the last failure kept (0 for a message of our own).
     int32 getLastCode () const { return lastCode; }
+    /// Says on the log that a step of ours on this database failed, with the last failure kept.
+    void logFailure (const char* what) const;
 
 private:
     explicit SqliteConnection (sqlite3* db);

@@ -16,19 +16,42 @@ SqliteTransaction::~SqliteTransaction ()
         return;
     // The failure that ends the scope is what the caller reports; the rollback's own code would replace it.
     const int32 code = connection.getLastCode ();
-    connection.rollbackTransaction ();
-    if (code != 0)
+    const bool dropped = rollback ();
+    if (dropped && code != 0)
         connection.fail (code);
+}
+
+bool SqliteTransaction::stands () const
+{
+    return state == kOpen && connection.isInTransaction ();
 }
 
 bool SqliteTransaction::commit ()
 {
     if (state != kOpen)
         return false;
+    if (!connection.isInTransaction ())
+    {
+        // COMMIT now would answer only that nothing is open; what was written before SQLite ended it is gone.
+        connection.fail ("the transaction was ended by an earlier failure");
+        state = kEnded;
+        return false;
+    }
     if (connection.commitTransaction () != kResultOk)
         return false;       // still open: rolled back when the scope ends
-    state = kCommitted;
+    state = kEnded;
     return true;
+}
+
+bool SqliteTransaction::rollback ()
+{
+    if (state != kOpen)
+        return true;
+    state = kEnded;
+    if (connection.rollbackTransaction () == kResultOk)
+        return true;
+    connection.logFailure ("a rollback");
+    return false;
 }
 
 } // namespace Tyx::Sqlite

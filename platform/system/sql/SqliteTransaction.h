@@ -18,17 +18,22 @@ public:
     };
 
     SqliteTransaction (SqliteConnection& connection, Mode mode);
-    ~SqliteTransaction ();                  ///< rolls back unless committed
+    ~SqliteTransaction ();                  ///< rolls back unless committed or rolled back
     SqliteTransaction (const SqliteTransaction&) = delete;
     SqliteTransaction& operator= (const SqliteTransaction&) = delete;
 
     bool isBegun () const { return state == kOpen; }       ///< false when BEGIN failed (see the connection's error)
-    /// Writes the transaction; false (and rolled back at the end of the scope) when it was not begun or COMMIT
-    /// failed.
+    /// Whether the transaction is begun and SQLite still holds it: SQLite ends it itself when a write fails for
+    /// want of room or on an I/O error, and every later statement would then be written on its own.
+    bool stands () const;
+    /// Writes the transaction; false (and rolled back at the end of the scope) when it was not begun, SQLite
+    /// ended it, or COMMIT failed.
     [[nodiscard]] bool commit ();
+    /// Drops the transaction now; false when ROLLBACK failed, which is said on the log.
+    bool rollback ();
 
 private:
-    enum State { kFailedToBegin, kOpen, kCommitted };
+    enum State { kFailedToBegin, kOpen, kEnded };
 
     SqliteConnection& connection;
     State state;

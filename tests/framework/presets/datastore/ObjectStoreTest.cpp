@@ -17,7 +17,11 @@
 #include <sstream>
 #include <thread>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace Tyx {
 
@@ -665,6 +669,159 @@ TEST_F (ObjectStoreTest, AnObjectOfManyRowsLoadsInTimeOfItsSize)
     ASSERT_TRUE (back);
     EXPECT_EQ (back->restored, 1);
     EXPECT_EQ (back->last.getInt (), 199999);
+}
+
+/// A store of many objects whose file has one leaf page of a table zeroed: a store that was closed cleanly, so
+/// nothing at its next start reads the whole file.
+std::string storeWithAZeroedLeafPage (const std::string& path, const std::function<AutoPtr<DataStore> (const std::string&)>& open)
+{
+    {
+        auto store = open (path);
+        for (int i = 0; i < 400; i++)
+            store->add (AutoPtr<DataItem> (new StoreTestItem));
+        if (!store->flush (true))
+            return "the store was not written";
+    }
+    std::fstream file (path, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char header[100] = {};
+    file.read (reinterpret_cast<char*> (header), sizeof (header));
+    const size_t pageSize = header[16] == 0 && header[17] == 1 ? 65536 : (header[16] << 8 | header[17]);
+    const size_t pages = std::filesystem::file_size (path) / pageSize;
+    // A table leaf in the second half of the file: rows of objects or their members, never the registrations.
+    for (size_t page = pages / 2; page < pages; page++)
+    {
+        char type = 0;
+        file.seekg (static_cast<std::streamoff> (page * pageSize));
+        file.read (&type, 1);
+        if (type == 0x0d)
+        {
+            const std::string zeros (pageSize, '\0');
+            file.seekp (static_cast<std::streamoff> (page * pageSize));
+            file.write (zeros.data (), static_cast<std::streamsize> (zeros.size ()));
+            return file ? "" : "the page was not zeroed";
+        }
+    }
+    return "no table leaf page in the second half of " + std::to_string (pages) + " pages";
+}
+
+TEST_F (ObjectStoreTest, ADamagedPageFoundByAReadIsSaidOnceAndTheFileKeptAside)
+{
+    struct ReadCase
+    {
+        const char* name;
+        std::function<bool (DataStore&)> read;      ///< true when the store answered "cannot read"
+    };
+    const ReadCase cases[] = {
+        {"query", [] (DataStore& store) { return adopt (store.query (StoreTestItem::metaClass, nullptr)) == nullptr; }},
+        {"collectValues", [] (DataStore& store) {
+             auto values = makeAuto<VariantVectorTemplate<Variant>> ();
+             Persistence::IObjectStore* objects = store.getStore ();
+             return objects && objects->collectValues (*values, StoreTestItem::metaClass, "note", nullptr) != kResultOk
+                    && values->getValues ().count () == 0; }},
+    };
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const std::string path = root + "/work/store/zeroed" + std::to_string (index++) + ".db";
+        ASSERT_EQ (storeWithAZeroedLeafPage (path, [&] (const std::string& at) { return openStore (at); }), "");
+        const std::string damaged = readWholeFile (path);
+
+        ::testing::internal::CaptureStderr ();
+        auto store = openStore (path);
+        EXPECT_TRUE (c.read (*store)) << "a damaged file answered as if it were readable";
+        // Said once: the file is kept aside, and what follows is a fresh store that a scan fills again.
+        EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "");
+        EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "");
+        store->add (makeItem ("rebuilt", 1, ""));
+        EXPECT_TRUE (store->flush (true));
+        store = nullptr;
+        const std::string errors = ::testing::internal::GetCapturedStderr ();
+        EXPECT_EQ (countLines (errors, path), 1) << errors;
+        EXPECT_EQ (countLines (errors, "damaged"), 1) << errors;
+        EXPECT_TRUE (readWholeFile (path + ".damaged") == damaged);
+        EXPECT_EQ (titles (*openStore (path), StoreTestItem::metaClass, nullptr), "rebuilt");
+    }
+}
+
+TEST_F (ObjectStoreTest, TheMarkOfAnUncleanStopGoesOnceTheFileIsChecked)
+{
+    {
+        auto store = openStore ();
+        store->add (makeItem ("kept", 1, ""));
+        EXPECT_TRUE (store->flush (true));
+    }
+    const std::string marker = databasePath + "-unclosed";
+    ASSERT_FALSE (std::filesystem::exists (marker)) << "a clean close leaves no mark";
+    std::ofstream (marker).close ();        // what a killed run leaves
+    for (int start = 0; start < 2; start++)
+    {
+        SCOPED_TRACE (start);
+        auto store = openStore ();          // a start that writes nothing
+        EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "kept");
+        EXPECT_FALSE (std::filesystem::exists (marker)) << "a file that passed its check is checked again";
+    }
+}
+
+/// A flush of objects too large for the file-size limit, in a child process: SQLite ends the transaction on the
+/// first write that cannot grow the file. Answers the child's exit status: 0 when the flush answered failure.
+int flushBeyondAFileSizeLimit (const std::function<AutoPtr<DataStore> ()>& open, off_t limitBytes)
+{
+    const pid_t child = ::fork ();
+    if (child < 0)
+        return -1;
+    if (child == 0)
+    {
+        ::signal (SIGXFSZ, SIG_IGN);
+        struct rlimit limit {};
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t> (limitBytes);
+        if (::setrlimit (RLIMIT_FSIZE, &limit) != 0)
+            ::_exit (3);
+        bool written = true;
+        {
+            auto store = open ();
+            std::string bytes (64 * 1024, '\0');
+            // Large objects fill SQLite's page cache, which spills into the file while the inserts run; the
+            // small ones after them would fit in what the limit leaves.
+            for (int i = 0; i < 120; i++)
+            {
+                auto item = AutoPtr<StoreTestItem> (new StoreTestItem);
+                item->setTitle (String (i < 80 ? "large" : "small"));
+                item->blob = adopt<IMemoryStream> (new MemoryStream);
+                for (size_t b = 0; b < bytes.size (); b++)
+                    bytes[b] = static_cast<char> (b * 13 + i);
+                if (i < 80)
+                    item->blob->write (bytes.data (), static_cast<int32> (bytes.size ()));
+                store->add (item);
+            }
+            written = store->flush (true);
+        }
+        ::_exit (written ? 1 : 0);
+    }
+    int status = 0;
+    if (::waitpid (child, &status, 0) != child || !WIFEXITED (status))
+        return -1;
+    return WEXITSTATUS (status);
+}
+
+TEST_F (ObjectStoreTest, AWriteThatEndsTheTransactionRefusesTheRestOfIt)
+{
+    {
+        auto store = openStore ();
+        for (int i = 0; i < 3; i++)
+            store->add (makeItem ("before", i, "note"));
+        ASSERT_TRUE (store->flush (true));
+    }
+    const auto size = static_cast<off_t> (std::filesystem::file_size (databasePath));
+    ::testing::internal::CaptureStderr ();
+    const int status = flushBeyondAFileSizeLimit ([&] { return openStore (); }, size + 512 * 1024);
+    const std::string errors = ::testing::internal::GetCapturedStderr ();
+    EXPECT_EQ (status, 0) << "the flush answered that it wrote\n" << errors;
+    EXPECT_NE (errors.find (databasePath), std::string::npos) << errors;
+    // Not one object of the failed transaction, whole or in part.
+    ::testing::internal::CaptureStderr ();
+    EXPECT_EQ (titles (*openStore (), StoreTestItem::metaClass, nullptr), "before,before,before");
+    ::testing::internal::GetCapturedStderr ();
 }
 
 /// The schema block of the object store's README: the lines between the two markers.

@@ -335,6 +335,8 @@ TEST_F (SqliteEngineTest, TransactionsCommitAndRollBack)
 
     EXPECT_EQ (db->commitTransaction (), kResultFailed);       // none is open
     EXPECT_NE (lastError (*db).find ("no transaction"), std::string::npos) << lastError (*db);
+    // Nothing open, as after SQLite ended a transaction itself on a full disk: nothing is left to drop.
+    EXPECT_EQ (db->rollbackTransaction (), kResultOk);
 }
 
 TEST_F (SqliteEngineTest, PreparesExactlyOneStatement)

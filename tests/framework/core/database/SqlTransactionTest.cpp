@@ -1,11 +1,11 @@
 #include "core/database/SqlConnection.h"
+#include "core/database/SqlTransaction.h"
 #include "core/url/Url.h"
-#include "presets/attributes/SqlTransaction.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-namespace Tyx {
+namespace Tyx::Database {
 namespace {
 
 TEST (SqlTransaction, RollsBackAtTheEndOfItsScopeUnlessCommitted)
@@ -13,17 +13,17 @@ TEST (SqlTransaction, RollsBackAtTheEndOfItsScopeUnlessCommitted)
     Testing::TempFolder folder;
     Url file;
     file.fromPOSIXPath ((folder.path () + "/scoped.db").c_str (), IUrl::kFile);
-    Database::SqlConnection connection;
+    SqlConnection connection;
     ASSERT_TRUE (connection.open (file));
     ASSERT_TRUE (connection.execute ("CREATE TABLE t (x UNIQUE)"));
     {
-        SqlTransaction dropped (connection);
+        SqlTransaction dropped (connection, SqlTransaction::kDeferred);
         ASSERT_TRUE (dropped.isBegun ());
         ASSERT_TRUE (connection.execute ("INSERT INTO t VALUES (1)"));
     }
     {
         // Begins only when the first one is gone; the row is new again only when it was rolled back.
-        SqlTransaction kept (connection);
+        SqlTransaction kept (connection, SqlTransaction::kDeferred);
         EXPECT_TRUE (kept.isBegun ());
         EXPECT_TRUE (connection.execute ("INSERT INTO t VALUES (1)"));
         EXPECT_TRUE (kept.commit ());
@@ -32,4 +32,4 @@ TEST (SqlTransaction, RollsBackAtTheEndOfItsScopeUnlessCommitted)
 }
 
 } // namespace
-} // namespace Tyx
+} // namespace Tyx::Database
