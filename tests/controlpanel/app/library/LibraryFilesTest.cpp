@@ -8,6 +8,7 @@
 #include "tyx/gui/IAlertService.h"
 #include "tyx/gui/IDialogService.h"
 #include "tyx/gui/IFormControl.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -130,15 +131,10 @@ TEST_F (LibraryFilesTest, ATitleThatCannotBeWrittenIsSaidAndTheDocumentStaysWhol
     CMFileRenamer renamer (fileUrl ("scene.xml"), files);
     {
         // A file size limit makes the write fail the way a full disk does; the rename itself writes nothing.
-        rlimit saved {};
-        ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &saved), 0);
-        auto oldHandler = signal (SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 1024;
-        ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
+        Tyx::Testing::FileSizeLimit limit (1024);
+        ASSERT_TRUE (limit.isSet ());
         EXPECT_TRUE (renamer.performRename (Tyx::String ("Live")));
-        setrlimit (RLIMIT_FSIZE, &saved);
-        signal (SIGXFSZ, oldHandler);
+        limit.lift ();
     }
     EXPECT_EQ (readFile (folder + "/Live.xml"), scene);
     EXPECT_EQ (filesIn (folder), std::vector<std::string> {"Live.xml"});       // no temporary file left
@@ -182,15 +178,10 @@ TEST_F (LibraryFilesTest, AFileWithoutExtensionKeepsNoneAndATakenNameIsRefused)
 TEST_F (LibraryFilesTest, TheProductsRenameDialogRunsTheRename)
 {
     writeFile (folder + "/scene.xml", "<document name=\"scene\"/>");
-    void* object = nullptr;
-    ASSERT_EQ (::GetPlugInManager ()->createInstance (Tyx::kDialogServiceClass, Tyx::IDialogRecorder::iid, &object),
-               Tyx::kResultOk);
-    Tyx::AutoPtr<Tyx::IDialogRecorder> dialogs = Tyx::adopt (static_cast<Tyx::IDialogRecorder*> (object));
-    dialogs->clearDialogs ();
     RenameTyping user;
     user.text = "Live";
-    dialogs->setDialogHook (&user);
-    dialogs->queueAnswer (Tyx::kDialogAccepted, Tyx::String ());
+    Tyx::AutoPtr<Tyx::IDialogRecorder> dialogs = acceptTyping (user);
+    ASSERT_TRUE (dialogs);
     CMFileRenamer renamer (fileUrl ("scene.xml"), files);
     EXPECT_TRUE (renamer.runDialog (Tyx::String ("Rename")));
     dialogs->clearDialogs ();

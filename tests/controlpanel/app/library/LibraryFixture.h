@@ -16,6 +16,7 @@
 #include "tests/support/TreeFolders.h"
 #include "tyx/app/commands/CommandMsg.h"
 #include "tyx/app/params/IParameter.h"
+#include "tyx/gui/DialogStyles.h"
 #include "tyx/gui/IDialogService.h"
 #include "tyx/gui/IFormControl.h"
 #include "tyx/gui/IPopupSelector.h"
@@ -53,6 +54,21 @@ struct RenameTyping : Tyx::IDialogHook
         }
     }
 };
+
+/// The dialog service's recorder with the user's typing hooked in and one dialog's acceptance queued; null when
+/// the service makes none.
+inline Tyx::AutoPtr<Tyx::IDialogRecorder> acceptTyping (RenameTyping& user)
+{
+    void* object = nullptr;
+    if (::GetPlugInManager ()->createInstance (Tyx::kDialogServiceClass, Tyx::IDialogRecorder::iid, &object)
+        != Tyx::kResultOk)
+        return {};
+    Tyx::AutoPtr<Tyx::IDialogRecorder> dialogs = Tyx::adopt (static_cast<Tyx::IDialogRecorder*> (object));
+    dialogs->clearDialogs ();
+    dialogs->setDialogHook (&user);
+    dialogs->queueAnswer (Tyx::kDialogAccepted, Tyx::String ());
+    return dialogs;
+}
 
 /// The library's file list as the panel sees it: the focused folder's entries by name, and a selection of
 /// positions in them.

@@ -168,15 +168,10 @@ TEST_F (YVMFileBrowserTest, AListWhoseFolderWasRebuiltAboveShowsTheRebuiltOne)
     EXPECT_EQ (model->getFolder ()->getHost (), static_cast<Tyx::INodeHost*> (files));  // reaches the top
     ASSERT_EQ (titles (), std::vector<std::string> {"song"});
 
-    void* object = nullptr;
-    ASSERT_EQ (::GetPlugInManager ()->createInstance (Tyx::kDialogServiceClass, Tyx::IDialogRecorder::iid, &object),
-               Tyx::kResultOk);
-    Tyx::AutoPtr<Tyx::IDialogRecorder> dialogs = Tyx::adopt (static_cast<Tyx::IDialogRecorder*> (object));
-    dialogs->clearDialogs ();
     RenameTyping user;
     user.text = "tune";
-    dialogs->setDialogHook (&user);
-    dialogs->queueAnswer (Tyx::kDialogAccepted, Tyx::String ());
+    Tyx::AutoPtr<Tyx::IDialogRecorder> dialogs = acceptTyping (user);
+    ASSERT_TRUE (dialogs);
     Tyx::CommandMsg rename;
     rename.category = Tyx::CString ("Browser");
     rename.name = Tyx::CString ("Rename File");

@@ -12,6 +12,7 @@
 #include "tyx/streams/IStream.h"
 #include "tyx/strings/String.h"
 #include "tyx/system/IFileUtilities.h"
+#include "support/FileSizeLimit.h"
 
 #include <csignal>
 #include <string>
@@ -202,15 +203,10 @@ TEST_F (ArchiveHandlerTest, ItemThatTheDiskRefusesKeepsTheOldItem)
     AutoPtr<TextStorable> big (new TextStorable (std::string (64 * 1024, 'x')));
 
     // A file size limit makes the disk take only part of the item, as a full disk would.
-    rlimit saved {};
-    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal (SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 4096;
-    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &limited), 0);
+    Testing::FileSizeLimit limit (4096);
+    ASSERT_TRUE (limit.isSet ());
     const bool saved_ok = handler->saveStorable ("a.txt", big.get ());
-    setrlimit (RLIMIT_FSIZE, &saved);
-    std::signal (SIGXFSZ, oldHandler);
+    limit.lift ();
 
     EXPECT_FALSE (saved_ok);
     EXPECT_EQ (readFile (item ("a.txt")), "old");

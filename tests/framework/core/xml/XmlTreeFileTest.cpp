@@ -2,6 +2,7 @@
 #include "core/xml/XmlTreeParser.h"
 #include "core/xml/XmlTreeWriter.h"
 #include "support/TempFolder.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -117,15 +118,10 @@ TEST_F (XmlTreeFiles, AFailedSaveLeavesThePreviousFile)
 
     // A file size limit makes the write fail the way a full disk does.
     AutoPtr<XmlNode> big = preset (2000);
-    rlimit saved {};
-    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = signal (SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
+    Testing::FileSizeLimit limit (1024);
+    ASSERT_TRUE (limit.isSet ());
     const bool written = writer.writeFile (url (path ("preset.xml")), big);
-    setrlimit (RLIMIT_FSIZE, &saved);
-    signal (SIGXFSZ, oldHandler);
+    limit.lift ();
 
     EXPECT_FALSE (written);
     EXPECT_EQ (contents (path ("preset.xml")), previous);

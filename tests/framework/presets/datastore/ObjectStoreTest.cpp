@@ -4,6 +4,7 @@
 #include "presets/datastore/DataItem.h"
 #include "presets/datastore/DataStore.h"
 #include "presets/datastore/StoreTransaction.h"
+#include "framework/presets/SqliteLocker.h"
 #include "support/TreeFolders.h"
 #include "support/FileTestFolder.h"
 #include "support/OutsideTool.h"
@@ -496,49 +497,6 @@ TEST_F (ObjectStoreTest, ADamagedFileIsKeptAsideAndOthersFilesAreNeverWritten)
     EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "kept");
 }
 
-/// Another program holding the store's lock: the sqlite3 command in the background, in a transaction until the
-/// test writes a line to its FIFO.
-class LockingProgram
-{
-public:
-    LockingProgram (const std::string& database, const std::string& folder, const char* begin)
-    : ready (folder + "/locked"), fifo (folder + "/release")
-    {
-        ::mkfifo (fifo.c_str (), 0600);
-        const std::string command = "sqlite3 " + Testing::shellQuoted (database) + " " + Testing::shellQuoted (begin)
-                                    + " 'SELECT count (*) FROM tyx_objects'"
-                                    + " " + Testing::shellQuoted (".shell touch " + ready + " && read line < " + fifo)
-                                    + " >/dev/null 2>&1 &";
-        started = std::system (command.c_str ()) == 0;
-    }
-    ~LockingProgram () { release (); }
-
-    /// Waits until the program holds the lock.
-    bool waitForLock () const
-    {
-        const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (10);
-        while (started && !std::filesystem::exists (ready))
-        {
-            if (std::chrono::steady_clock::now () > deadline)
-                return false;
-            std::this_thread::sleep_for (std::chrono::milliseconds (5));
-        }
-        return started;
-    }
-    /// Ends the program's transaction without writing anything.
-    void release ()
-    {
-        if (!started)
-            return;
-        started = false;
-        std::ofstream (fifo) << "go\n";
-    }
-
-private:
-    std::string ready, fifo;
-    bool started = false;
-};
-
 TEST_F (ObjectStoreTest, AFileLockedByAnotherProgramIsInUseAndWrittenOnceFree)
 {
     if (!Testing::isInstalled ("sqlite3"))
@@ -549,7 +507,7 @@ TEST_F (ObjectStoreTest, AFileLockedByAnotherProgramIsInUseAndWrittenOnceFree)
         std::filesystem::remove_all (root + "/work");
         openStore ()->registerClass (StoreTestItem::metaClass);     // the file with its schema
         std::filesystem::create_directories (root + "/work/lock");
-        LockingProgram program (databasePath, root + "/work/lock", begin);
+        Testing::SqliteLocker program (databasePath, root + "/work/lock", begin);
         ASSERT_TRUE (program.waitForLock ());
 
         ::testing::internal::CaptureStderr ();

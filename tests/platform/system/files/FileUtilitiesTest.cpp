@@ -5,6 +5,7 @@
 #include "tyx/system/IFileUtilities.h"
 #include "tyx/system/SystemModule.h"
 #include "support/Printers.h"
+#include "support/FileSizeLimit.h"
 
 #include <csignal>
 #include <ctime>
@@ -225,16 +226,11 @@ TEST_F (FileUtilities, AtomicStreamKeepsTheOldFileWhenAWriteFails)
     ASSERT_TRUE (stream);
 
     // A file size limit makes the write fail the way a full disk does.
-    rlimit saved {};
-    getrlimit (RLIMIT_FSIZE, &saved);
-    auto oldHandler = signal (SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    setrlimit (RLIMIT_FSIZE, &small);
+    Testing::FileSizeLimit limit (1024);
+    ASSERT_TRUE (limit.isSet ());
     std::string big (4096, 'x');
     int32 written = stream->write (big.data (), int32 (big.size ()));
-    setrlimit (RLIMIT_FSIZE, &saved);
-    signal (SIGXFSZ, oldHandler);
+    limit.lift ();
 
     EXPECT_NE (written, int32 (big.size ()));
     EXPECT_FALSE (stream->commit ());
