@@ -10,7 +10,7 @@ class StoreTransaction
 {
 public:
     explicit StoreTransaction (Persistence::IObjectStore& store) : store (store), begun (store.beginTransaction ()) {}
-    ~StoreTransaction ();                   ///< rolls back unless committed
+    ~StoreTransaction ();                   ///< rolls back unless committed or rolled back
     StoreTransaction (const StoreTransaction&) = delete;
     StoreTransaction& operator= (const StoreTransaction&) = delete;
 
@@ -21,6 +21,8 @@ public:
     /// whether because the file was in use). Either way the transaction has ended.
     [[nodiscard]] bool commit ();
     tresult getCommitResult () const { return committed; }     ///< kResultFailed before commit
+    /// Drops the transaction now; false when the store could not roll it back, which is said on the log.
+    bool rollback ();
 
 private:
     Persistence::IObjectStore& store;

@@ -26,6 +26,7 @@ struct StoreRecorder
     int failingCreations = 0;                   ///< creations still to refuse
     std::vector<AutoPtr<IUnknown>> answer;      ///< what a query yields
     std::vector<Variant> values;                ///< what collectValues appends
+    tresult rollbackAnswer = kResultOk;         ///< what rollbackTransaction answers
     int64 lastID = 0;
 
     static StoreRecorder& get ()
@@ -128,7 +129,7 @@ public:
             values.append (value);
         return kResultOk;
     }
-    tresult rollbackTransaction () override { return record ("rollback"), kResultOk; }
+    tresult rollbackTransaction () override { return record ("rollback"), StoreRecorder::get ().rollbackAnswer; }
 
 private:
     static void record (const std::string& event) { StoreRecorder::get ().events.push_back (event); }

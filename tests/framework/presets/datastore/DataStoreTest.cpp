@@ -2,6 +2,7 @@
 #include "core/containers/VariantVectorTemplate.h"
 #include "presets/datastore/DataStore.h"
 #include "presets/datastore/PresetDescriptor.h"
+#include "presets/datastore/StoreTransaction.h"
 #include "tyx/system/ISystem.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,27 @@ TEST_F (DataStoreTest, DestructionDropsQueuedEntriesUnwritten)
     store = nullptr;
     EXPECT_EQ (kept->getRetainCount (), 1);
     EXPECT_TRUE (recorder ().events.empty ());
+}
+
+TEST_F (DataStoreTest, AScopedTransactionRollsBackOnceAndSaysWhenTheStoreCannot)
+{
+    for (const tresult answer : {kResultOk, kResultFailed})
+    {
+        SCOPED_TRACE (answer);
+        recorder ().events.clear ();
+        recorder ().rollbackAnswer = answer;
+        auto objects = adopt (Testing::createRecordingStore (Persistence::kObjectStoreClassID, nullptr));
+        auto* objectStore = static_cast<Persistence::IObjectStore*> (objects.get ());
+        ::testing::internal::CaptureStderr ();
+        {
+            StoreTransaction transaction (*objectStore);
+            ASSERT_TRUE (transaction.isBegun ());
+            EXPECT_EQ (transaction.rollback (), answer == kResultOk);
+        }   // the scope's end rolls back no second time
+        const std::string said = ::testing::internal::GetCapturedStderr ();
+        EXPECT_EQ (recorder ().count ("rollback"), 1);
+        EXPECT_EQ (said.find ("could not be rolled back") != std::string::npos, answer != kResultOk) << said;
+    }
 }
 
 } // namespace
