@@ -129,8 +129,9 @@ function (tyx_add_test_executable target folder)
     add_executable (${target} ${sources})
     target_link_libraries (${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories (${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/textlib ${ARG_INCLUDES})
-    # Test code is compiled for compile speed: the code under test keeps the build's own optimisation.
-    target_compile_options (${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og -g1>)
+    # Test code is compiled for compile speed: the code under test keeps the build's own optimisation. clang's -Og
+    # is its -O1, which costs it more than twice -O0 on test code; g++'s -Og costs about what its -O0 does.
+    target_compile_options (${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:$<IF:$<CXX_COMPILER_ID:GNU>,-Og,-O0> -g1>)
     # A fixture in an anonymous namespace is fine in a test file; in a batch that file is no longer the main file,
     # and the compiler would take the fixture's tests for classes that may be defined twice.
     target_compile_options (${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
@@ -149,11 +150,9 @@ function (tyx_add_test_suites target)
                                 "-D PATH_PREPEND=${TYX_TEST_PATH_PREPEND}"
                                 -P ${TYX_LIST_TEST_SUITES}
                         BYPRODUCTS ${listed} VERBATIM)
-    file (WRITE ${include}
-          "if (EXISTS [==[${listed}]==])\n"
-          "    include ([==[${listed}]==])\n"
-          "else ()\n"
-          "    add_test (${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
-          "endif ()\n")
+    # Rewritten only when it changes: an end-to-end test configures its build tree again while other tests run.
+    file (CONFIGURE OUTPUT ${include} CONTENT
+          "if (EXISTS [==[${listed}]==])\n    include ([==[${listed}]==])\nelse ()\n    add_test (${target}_NOT_BUILT ${target}_NOT_BUILT)\nendif ()\n"
+          @ONLY)
     set_property (DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction ()
