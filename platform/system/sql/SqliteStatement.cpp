@@ -4,6 +4,7 @@
 #include "tyx/strings/String.h"
 
 #include <bit>
+#include <iterator>
 #include <sqlite3.h>
 #include <string>
 
@@ -12,6 +13,32 @@ namespace Tyx::Sqlite {
 namespace {
 
 constexpr unsigned char kNativeUTF16 = std::endian::native == std::endian::little ? SQLITE_UTF16LE : SQLITE_UTF16BE;
+
+bool isASCII (const unsigned char* bytes, int count)
+{
+    for (int i = 0; i < count; i++)
+        if (bytes[i] >= 0x80)
+            return false;
+    return true;
+}
+
+/// The text of ASCII bytes, a NUL among them kept as a unit as SQLite's own conversion keeps it.
+String asciiText (const unsigned char* bytes, int count)
+{
+    uchar local[256];
+    std::u16string longer;
+    uchar* units = local;
+    if (count > static_cast<int> (std::size (local)))
+    {
+        longer.resize (static_cast<size_t> (count));
+        units = longer.data ();
+    }
+    for (int i = 0; i < count; i++)
+        units[i] = bytes[i];
+    String text;
+    text.assign (units, count);
+    return text;
+}
 
 } // namespace
 
@@ -281,6 +308,13 @@ bool SqliteStatement::readColumn (int32 column, Variant& value)
         std::string utf8;
         const unsigned char* raw = sqlite3_column_text (handle, column);
         const int rawBytes = sqlite3_column_bytes (handle, column);
+        // UTF-16 holds an ASCII byte as one unit of the same value: such a text (most of them) is widened here
+        // rather than converted by SQLite, which keeps a second, allocated copy of the value for every read.
+        if (raw && isASCII (raw, rawBytes))
+        {
+            value = Variant (asciiText (raw, rawBytes), true);
+            return true;
+        }
         if (holdsNoncharacter (raw, rawBytes))
             utf8.assign (reinterpret_cast<const char*> (raw), static_cast<size_t> (rawBytes));
         const void* units = sqlite3_column_text16 (handle, column);

@@ -93,8 +93,10 @@ class WideItem : public DataItem
 
 public:
     int32 width = 0;
+    int32 again = -1;               ///< a member written once more after the others, as -1
     int32 restored = 0;
     Variant last;
+    std::vector<int64> values;      ///< m0, m1, ... as restored, up to the first that is missing
 
     void storeMembers (IObjectState& state) override
     {
@@ -105,12 +107,27 @@ public:
             std::snprintf (name, sizeof (name), "m%d", i);
             state.set (name, Variant (static_cast<int64> (i)));
         }
+        if (again >= 0)
+        {
+            std::snprintf (name, sizeof (name), "m%d", again);
+            state.set (name, Variant (static_cast<int64> (-1)));
+        }
     }
     void restoreMembers (IObjectState& state) override
     {
         DataItem::restoreMembers (state);
         last = state.get ("m199999");
         restored = state.get ("m0").isInt () ? 1 : 0;
+        values.clear ();
+        char name[32];
+        for (int32 i = 0;; i++)
+        {
+            std::snprintf (name, sizeof (name), "m%d", i);
+            const Variant value = state.get (name);
+            if (!value.isInt ())
+                break;
+            values.push_back (value.getInt ());
+        }
     }
 };
 
@@ -627,6 +644,51 @@ TEST_F (ObjectStoreTest, AnObjectOfManyRowsLoadsInTimeOfItsSize)
     ASSERT_TRUE (back);
     EXPECT_EQ (back->restored, 1);
     EXPECT_EQ (back->last.getInt (), 199999);
+}
+
+TEST_F (ObjectStoreTest, AMemberWrittenTwiceKeepsItsPlaceAndTakesTheLaterValue)
+{
+    // A dozen or so members are found by walking them, more through a map: both ways and the step between them
+    // (the item's own five members come first).
+    struct Case { int32 width; int32 again; };
+    const Case cases[] = {{1, 0}, {11, 0}, {11, 10}, {12, 0}, {12, 11}, {13, 12}, {40, 0}, {40, 39}};
+    auto store = openStore ();
+    store->registerClass (WideItem::metaClass);
+    for (const Case& c : cases)
+    {
+        auto wide = makeAuto<WideItem> ();
+        wide->width = c.width;
+        wide->again = c.again;
+        store->add (wide);
+    }
+    ASSERT_TRUE (store->flush (true));
+    auto iterator = adopt (store->query (WideItem::metaClass, nullptr));
+    ASSERT_TRUE (iterator);
+    for (const Case& c : cases)
+    {
+        auto* back = static_cast<WideItem*> (iterator->next ());
+        ASSERT_TRUE (back) << c.width;
+        std::vector<int64> expected;
+        for (int32 i = 0; i < c.width; i++)
+            expected.push_back (i == c.again ? -1 : i);
+        EXPECT_EQ (back->values, expected) << c.width << " " << c.again;
+    }
+    EXPECT_EQ (iterator->next (), nullptr);
+    store = nullptr;
+    if (!Testing::isInstalled ("sqlite3"))
+        return;
+    // One row per name, in the place of its first writing.
+    std::string output;
+    ASSERT_EQ (Testing::runCommand ("sqlite3 -separator '=' '" + databasePath
+                                        + "' \"SELECT m.name, m.value FROM tyx_members m JOIN tyx_objects o ON o.id = "
+                                          "m.object WHERE o.class = 'WideItem' AND m.name GLOB 'm[0-9]*' ORDER BY m.rowid\"",
+                                    output),
+               0);
+    std::string expected;
+    for (const Case& c : cases)
+        for (int32 i = 0; i < c.width; i++)
+            expected += "m" + std::to_string (i) + "=" + std::to_string (i == c.again ? -1 : i) + "\n";
+    EXPECT_EQ (output, expected);
 }
 
 /// A store of many objects whose file has one leaf page of a table zeroed: a store that was closed cleanly, so

@@ -165,6 +165,40 @@ TEST_F (SqliteEngineTest, ReadsColumnsByTheirStoredKind)
     EXPECT_FALSE (results->getValue (0, v));
 }
 
+TEST_F (SqliteEngineTest, ReadsAsciiTextsUnitForByte)
+{
+    AutoPtr<ISqlConnection> db (openDatabase ());
+    ASSERT_NE (db.get (), nullptr);
+    ASSERT_EQ (db->execute ("CREATE TABLE t (s TEXT)"), kResultOk);
+    std::string longer;
+    for (int i = 0; i < 3000; i++)
+        longer += static_cast<char> (1 + i % 127);          // every ASCII unit but NUL, past any short buffer
+    const std::string texts[] = {std::string (""), std::string ("a"), std::string ("a\0b", 3),
+                                 std::string (256, 'x'), std::string (257, 'y'), longer};
+    AutoPtr<ISqlStatement> insert (db->prepare ("INSERT INTO t VALUES (?)"));
+    AutoPtr<ISqlStatement> select (db->prepare ("SELECT s FROM t"));
+    ASSERT_NE (insert.get (), nullptr);
+    ASSERT_NE (select.get (), nullptr);
+    for (const std::string& bytes : texts)
+    {
+        std::u16string units (bytes.begin (), bytes.end ());
+        String text;
+        text.assign (units.data (), static_cast<int32> (units.size ()));
+        ASSERT_EQ (db->execute ("DELETE FROM t"), kResultOk);
+        ASSERT_EQ (insert->bind (0, Variant (text)), kResultOk);
+        ASSERT_EQ (insert->execute (), kResultOk);
+        ISqlResults* rows = nullptr;
+        ASSERT_EQ (select->getResults (&rows), kResultOk);
+        AutoPtr<ISqlResults> results (rows);
+        Variant v;
+        ASSERT_TRUE (results->getValue (0, v)) << bytes.size ();
+        ASSERT_TRUE (v.isString ());
+        EXPECT_EQ (String (v.getString ()), text) << bytes.size ();
+        EXPECT_EQ (String (v.getString ()).length (), static_cast<int32> (units.size ()));      // a NUL inside too
+        select->reset ();
+    }
+}
+
 TEST_F (SqliteEngineTest, BindsMemoryStreamsAsBlobsAndReadsThemBackAsStreams)
 {
     AutoPtr<ISqlConnection> db (openDatabase ());
