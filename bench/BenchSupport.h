@@ -73,6 +73,20 @@ inline void reportRatio (benchmark::State& state, double library, double plain)
     state.counters["ratio"] = plain > 0 ? library / plain : 0;
 }
 
+/// The wall and CPU ratios of two sides timed in seconds over all iterations, each side's milliseconds per
+/// iteration (the library side's counter named by the caller, the plain side's "plain_ms"), and the items of one
+/// iteration as the items processed.
+inline void reportRunRatios (benchmark::State& state, const char* libraryCounter, double library, double plain,
+                             double libraryCPU, double plainCPU, int64_t itemsPerIteration)
+{
+    reportRatio (state, library, plain);
+    state.counters["cpu ratio"] = plainCPU > 0 ? libraryCPU / plainCPU : 0;
+    const double iterations = static_cast<double> (state.iterations ());
+    state.counters[libraryCounter] = library / iterations * 1e3;
+    state.counters["plain_ms"] = plain / iterations * 1e3;
+    state.SetItemsProcessed (static_cast<int64_t> (state.iterations ()) * itemsPerIteration);
+}
+
 /// The ratio, with kBatch operations per side and iteration as the items processed.
 inline void reportBatchRatio (benchmark::State& state, double library, double plain)
 {

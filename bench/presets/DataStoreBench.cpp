@@ -160,11 +160,7 @@ void BM_ScanIntoAFreshStore (benchmark::State& state)
         std::filesystem::remove (plainPath);
         state.ResumeTiming ();
     }
-    reportRatio (state, library, plain);
-    state.counters["cpu ratio"] = plainCPU > 0 ? libraryCPU / plainCPU : 0;
-    state.counters["store_ms"] = library / static_cast<double> (state.iterations ()) * 1e3;
-    state.counters["plain_ms"] = plain / static_cast<double> (state.iterations ()) * 1e3;
-    state.SetItemsProcessed (state.iterations () * kPresets);
+    reportRunRatios (state, "store_ms", library, plain, libraryCPU, plainCPU, kPresets);
 }
 BENCHMARK (BM_ScanIntoAFreshStore)->Unit (benchmark::kMillisecond)->Iterations (6);
 

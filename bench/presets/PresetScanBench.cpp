@@ -427,11 +427,7 @@ void BM_FirstScanOfPresetPackages (benchmark::State& state)
     registry->terminate ();
     if (!complete)
         state.SkipWithError ("a side did not record every package whole");
-    reportRatio (state, library, plain);
-    state.counters["cpu ratio"] = plainCPU > 0 ? libraryCPU / plainCPU : 0;
-    state.counters["scan_ms"] = library / static_cast<double> (state.iterations ()) * 1e3;
-    state.counters["plain_ms"] = plain / static_cast<double> (state.iterations ()) * 1e3;
-    state.SetItemsProcessed (state.iterations () * kPresets);
+    reportRunRatios (state, "scan_ms", library, plain, libraryCPU, plainCPU, kPresets);
 }
 BENCHMARK (BM_FirstScanOfPresetPackages)->Unit (benchmark::kMillisecond)->Iterations (4);
 

@@ -58,6 +58,16 @@ public:
     int32 getLastCode () const { return lastCode; }
     /// Says on the log that a step of ours on this database failed, with the last failure kept.
     void logFailure (const char* what) const;
+    /// Runs the rollback of a scope that ends unfinished (a transaction, a savepoint) and keeps the failure that
+    /// ended the scope as the last one: that is what the caller reports, and the rollback's own code would
+    /// replace it.
+    template <typename Rollback>
+    void rollBackKeepingFailure (Rollback rollback)
+    {
+        const int32 code = lastCode;
+        if (rollback () && code != 0)
+            fail (code);
+    }
 
 private:
     explicit SqliteConnection (sqlite3* db);

@@ -12,13 +12,8 @@ SqliteTransaction::SqliteTransaction (SqliteConnection& connection, Mode mode)
 
 SqliteTransaction::~SqliteTransaction ()
 {
-    if (state != kOpen)
-        return;
-    // The failure that ends the scope is what the caller reports; the rollback's own code would replace it.
-    const int32 code = connection.getLastCode ();
-    const bool dropped = rollback ();
-    if (dropped && code != 0)
-        connection.fail (code);
+    if (state == kOpen)
+        connection.rollBackKeepingFailure ([this] { return rollback (); });
 }
 
 bool SqliteTransaction::stands () const
