@@ -110,13 +110,20 @@ function (tyx_add_test_executable target folder)
     list (SORT sources)
     if (TYX_THREADED_TESTS_ONLY)
         set (threaded)
+        set (unthreaded)
         foreach (source ${sources})
             file (STRINGS ${source} starts_threads LIMIT_COUNT 1 REGEX "${TYX_THREAD_START_PATTERN}")
             if (starts_threads)
                 list (APPEND threaded ${source})
+            else ()
+                list (APPEND unthreaded ${source})
             endif ()
         endforeach ()
         set (sources ${threaded})
+        # g++ compiles only this build: the test files it leaves out are still held to g++'s warnings.
+        if (unthreaded AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            tyx_add_test_warnings_check (${target}_gnu_checked "${unthreaded}" LIBRARIES ${ARG_LIBRARIES} INCLUDES ${ARG_INCLUDES})
+        endif ()
     endif ()
     if (NOT sources)
         return ()
@@ -136,6 +143,27 @@ function (tyx_add_test_executable target folder)
     # and the compiler would take the fixture's tests for classes that may be defined twice.
     target_compile_options (${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     tyx_add_test_suites (${target})
+endfunction ()
+
+# Test files that only the compiler's checks see: parsed and analysed with the test executable's includes,
+# definitions and warnings, no code made (-fsyntax-only through cmake/CompileSyntaxOnly.sh, which leaves an empty
+# object file: about half of what compiling them would cost).
+function (tyx_add_test_warnings_check name sources)
+    cmake_parse_arguments (ARG "" "" "LIBRARIES;INCLUDES" ${ARGN})
+    if (TYX_TEST_BATCH_SIZE GREATER 1)
+        tyx_write_batches (sources ${name} ${TYX_TEST_BATCH_SIZE} ${sources})
+    endif ()
+    add_library (${name} OBJECT ${sources})
+    # The libraries' include folders and definitions; their link features mean nothing to objects.
+    set (libraries)
+    foreach (library ${ARG_LIBRARIES})
+        string (REGEX REPLACE "^\\$<LINK_LIBRARY:[A-Z_]+,(.*)>$" "\\1" library "${library}")
+        list (APPEND libraries ${library})
+    endforeach ()
+    target_link_libraries (${name} PRIVATE ${libraries} GTest::gtest GTest::gmock)
+    target_include_directories (${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/textlib ${ARG_INCLUDES})
+    target_compile_options (${name} PRIVATE -Wno-subobject-linkage)
+    set_target_properties (${name} PROPERTIES CXX_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/CompileSyntaxOnly.sh)
 endfunction ()
 
 # ctest runs each GoogleTest suite of a test executable as one test (one process), listed after every link.
