@@ -221,13 +221,13 @@ private:
             if (isFolder)
                 walk (folder + "/" + name, relative.empty () ? name : relative + "/" + name);
             else if (name.size () > 7 && strcasecmp (name.c_str () + name.size () - 7, ".preset") == 0)
-                read (folder + "/" + name, name.substr (0, name.size () - 7), relative);
+                read (folder + "/" + name, relative);
         }
         if (scanFlushes (static_cast<int> (queued.size ())))
             flush ();
     }
 
-    void read (const std::string& path, const std::string& name, const std::string& relative)
+    void read (const std::string& path, const std::string& relative)
     {
         struct stat info
         {};
@@ -266,13 +266,11 @@ private:
                 record.url += c == '%' ? "%25" : c == '?' ? "%3F" : "%23";
             else
                 record.url += c;
-        const Text16 fileName = text16 (name);
-        const Text16* title = meta.find (PresetMetaAttributes::kTitle);
-        record.title = title && *title == fileName ? *title : fileName;
         auto take = [&meta] (const char* id) {
             const Text16* value = meta.find (id);
             return value ? *value : Text16 ();
         };
+        record.title = take (PresetMetaAttributes::kTitle);
         record.category = take (PresetMetaAttributes::kCategory);
         record.classID = take (PresetMetaAttributes::kClassID);
         record.creator = take (PresetMetaAttributes::kCreator);
