@@ -162,11 +162,11 @@ inline SystemCalls countSystemCalls (const std::function<int ()>& work)
         calls.exitCode = WEXITSTATUS (status) >= 100 ? WEXITSTATUS (status) - 100 : -1;
         return calls;
     }
-    calls.traced = true;
     ptrace (PTRACE_SETOPTIONS, child, nullptr,
             reinterpret_cast<void*> (PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACECLONE | PTRACE_O_EXITKILL));
     ptrace (PTRACE_SYSCALL, child, nullptr, nullptr);
 
+    // The work's threads are waited for as any child: the test must have no other child of its own meanwhile.
     std::set<pid_t> running {child};
     while (!running.empty ())
     {
@@ -191,6 +191,9 @@ inline SystemCalls countSystemCalls (const std::function<int ()>& work)
             if (ptrace (PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*> (sizeof (info)), &info) > 0
                 && info.op == PTRACE_SYSCALL_INFO_ENTRY)
             {
+                // Counted only once a call was read: a kernel that refuses to describe calls counts nothing,
+                // which must not read as a work that made none.
+                calls.traced = true;
                 const long number = static_cast<long> (info.entry.nr);
                 calls.byNumber[number]++;
                 if (isFileStatus (number))
