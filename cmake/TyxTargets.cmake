@@ -145,9 +145,9 @@ function (tyx_add_test_executable target folder)
     tyx_add_test_suites (${target})
 endfunction ()
 
-# Test files that only the compiler's checks see: parsed and analysed with the test executable's includes,
-# definitions and warnings, no code made (-fsyntax-only through cmake/CompileSyntaxOnly.sh, which leaves an empty
-# object file: about half of what compiling them would cost).
+# Test files that only the compiler's checks see: compiled as the test executable's own files would be (its
+# includes, definitions, optimisation and warnings, so that warnings of the compiler's analysis show too) into
+# objects nothing links.
 function (tyx_add_test_warnings_check name sources)
     cmake_parse_arguments (ARG "" "" "LIBRARIES;INCLUDES" ${ARGN})
     if (TYX_TEST_BATCH_SIZE GREATER 1)
@@ -162,8 +162,7 @@ function (tyx_add_test_warnings_check name sources)
     endforeach ()
     target_link_libraries (${name} PRIVATE ${libraries} GTest::gtest GTest::gmock)
     target_include_directories (${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/textlib ${ARG_INCLUDES})
-    target_compile_options (${name} PRIVATE -Wno-subobject-linkage)
-    set_target_properties (${name} PROPERTIES CXX_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/CompileSyntaxOnly.sh)
+    target_compile_options (${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og -g1> -Wno-subobject-linkage)
 endfunction ()
 
 # ctest runs each GoogleTest suite of a test executable as one test (one process), listed after every link.
