@@ -6,6 +6,7 @@
 #include "controlpanel/app/mixer/ChannelComponent.h"
 #include "controlpanel/app/mixer/MixerComponent.h"
 #include "controlpanel/app/mixer/MixerDocuments.h"
+#include "controlpanel/app/shared/ConsoleLines.h"
 
 #include "app/controls/CreateInstance.h"
 #include "app/gui/Alert.h"
@@ -21,16 +22,21 @@
 #include "tyx/gui/ITheme.h"
 #include "tyx/gui/IView.h"
 #include "tyx/gui/ViewClasses.h"
-#include "tyx/system/ILogger.h"
-#include "tyx/system/SystemModule.h"
 
-#include <cstdio>
 
 namespace Veltaron {
 
 TYX_DEFINE_CLASS (YVMBrowserComponentBase, FormBasedComponent);
 
 namespace {
+
+/// A writer that had nothing to write: false, with why.
+bool nothingToWrite (std::string* reason, const char* why)
+{
+    if (reason)
+        *reason = why;
+    return false;
+}
 
 constexpr const char* kFXUnitEntries[] = {"Select:", "create from FX A", "create from FX B"};
 
@@ -189,15 +195,13 @@ void YVMBrowserComponentBase::saveToLibrary ()
     {
         Tyx::String name;
         target.getName (name, false);
-        // The panel passes a failed save over without a message box; the log still says that nothing was saved.
-        if (!writeDocument (kind, target, name, unit))
-            if (Tyx::ILogger* logger = GetLogger ())
-            {
-                const Tyx::MutableCString shown (name);
-                char text[320];
-                std::snprintf (text, sizeof (text), "library: \"%s\" was not saved", shown.str ());
-                logger->logCString (Tyx::kLogWarning, text);
-            }
+        // The panel passes a failed save over without a message box; standard error still says what was not
+        // saved, where and why.
+        std::string reason;
+        if (!writeDocument (kind, target, name, unit, &reason))
+            printNotWritten ("The library document \"" + std::string (Tyx::MutableCString (name, Tyx::Encoding::kUTF8).str ())
+                                 + "\"",
+                             target, reason);
     }
     list->refreshList ();
 }
@@ -234,49 +238,57 @@ Tyx::int32 YVMBrowserComponentBase::chooseFXUnit ()
 }
 
 bool YVMBrowserComponentBase::writeDocument (Tyx::int32 kind, const Tyx::IUrl& file, const Tyx::String& name,
-                                             Tyx::int32 unit)
+                                             Tyx::int32 unit, std::string* reason)
 {
     switch (kind)
     {
     case kScenes:
-        return writeSceneFile (file, name);
+        return writeSceneFile (file, name, reason);
     case kKeshPresets:
-        return writeKeshPresetFile (file, name);
+        return writeKeshPresetFile (file, name, reason);
     case kFXPresets:
-        return writeFXPresetFile (file, name, unit);
+        return writeFXPresetFile (file, name, unit, reason);
     default:
-        return false;
+        return nothingToWrite (reason, "this tab keeps no documents");
     }
 }
 
-bool YVMBrowserComponentBase::writeSceneFile (const Tyx::IUrl& file, const Tyx::String& name)
+bool YVMBrowserComponentBase::writeSceneFile (const Tyx::IUrl& file, const Tyx::String& name, std::string* reason)
 {
     Tyx::AutoPtr<Tyx::XmlNode> root = newDocument (name);
-    return root && saveScene (*root) && MixerDocuments::writeDocument (file, *root);
+    if (!root || !saveScene (*root))
+        return nothingToWrite (reason, "there is no mixer to make a scene of");
+    return MixerDocuments::writeDocument (file, *root, reason);
 }
 
-bool YVMBrowserComponentBase::writeKeshPresetFile (const Tyx::IUrl& file, const Tyx::String& name)
+bool YVMBrowserComponentBase::writeKeshPresetFile (const Tyx::IUrl& file, const Tyx::String& name, std::string* reason)
 {
     ChannelComponent* strip = mixer ? mixer->getSelectedChannel () : nullptr;
-    return strip && writePresetFile (file, name, [strip] (Tyx::XmlNode& group) { strip->saveParams (group); });
+    if (!strip)
+        return nothingToWrite (reason, "no channel strip is selected");
+    return writePresetFile (file, name, [strip] (Tyx::XmlNode& group) { strip->saveParams (group); }, reason);
 }
 
-bool YVMBrowserComponentBase::writeFXPresetFile (const Tyx::IUrl& file, const Tyx::String& name, Tyx::int32 unit)
+bool YVMBrowserComponentBase::writeFXPresetFile (const Tyx::IUrl& file, const Tyx::String& name, Tyx::int32 unit,
+                                                 std::string* reason)
 {
     DeviceComponent* effects = mixer ? mixer->getFXComponent (unit) : nullptr;
-    return effects && writePresetFile (file, name, [effects] (Tyx::XmlNode& group) { effects->saveParams (group); });
+    if (!effects)
+        return nothingToWrite (reason, "there is no such effects unit");
+    return writePresetFile (file, name, [effects] (Tyx::XmlNode& group) { effects->saveParams (group); }, reason);
 }
 
 bool YVMBrowserComponentBase::writePresetFile (const Tyx::IUrl& file, const Tyx::String& name,
-                                               const std::function<void (Tyx::XmlNode&)>& saveGroup)
+                                               const std::function<void (Tyx::XmlNode&)>& saveGroup,
+                                               std::string* reason)
 {
     Tyx::AutoPtr<Tyx::XmlNode> root = newDocument (name);
     Tyx::XmlNode* group = root ? root->addChildNode (MixerDocuments::kGroup) : nullptr;
     if (!group)
-        return false;
+        return nothingToWrite (reason, "the document could not be made");
     group->setAttribute ("name", kPresetGroup);
     saveGroup (*group);
-    return MixerDocuments::writeDocument (file, *root);
+    return MixerDocuments::writeDocument (file, *root, reason);
 }
 
 } // namespace Veltaron

@@ -5,6 +5,7 @@
 #include "core/objects/ObservedPtr.h"
 
 #include <functional>
+#include <string>
 
 namespace Tyx {
 class IImage;
@@ -79,15 +80,20 @@ public:
     Tyx::int32 chooseFXUnit ();
 
     /// The document writers: each builds the whole document named as given and replaces the file with it, or
-    /// leaves the file as it is when it has nothing to write (no mixer, no selected strip, no such unit).
-    [[nodiscard]] bool writeSceneFile (const Tyx::IUrl& file, const Tyx::String& name);
-    [[nodiscard]] bool writeKeshPresetFile (const Tyx::IUrl& file, const Tyx::String& name);
-    [[nodiscard]] bool writeFXPresetFile (const Tyx::IUrl& file, const Tyx::String& name, Tyx::int32 unit);
+    /// leaves the file as it is when it has nothing to write (no mixer, no selected strip, no such unit). A
+    /// writer that answers false tells why in reason when one is given.
+    [[nodiscard]] bool writeSceneFile (const Tyx::IUrl& file, const Tyx::String& name, std::string* reason = nullptr);
+    [[nodiscard]] bool writeKeshPresetFile (const Tyx::IUrl& file, const Tyx::String& name,
+                                            std::string* reason = nullptr);
+    [[nodiscard]] bool writeFXPresetFile (const Tyx::IUrl& file, const Tyx::String& name, Tyx::int32 unit,
+                                          std::string* reason = nullptr);
     /// A preset document: its one group filled by saveGroup; nothing written when the document cannot be built.
     [[nodiscard]] bool writePresetFile (const Tyx::IUrl& file, const Tyx::String& name,
-                          const std::function<void (Tyx::XmlNode&)>& saveGroup);
+                                        const std::function<void (Tyx::XmlNode&)>& saveGroup,
+                                        std::string* reason = nullptr);
     /// The kind's writer; false for the kinds without documents.
-    [[nodiscard]] bool writeDocument (Tyx::int32 kind, const Tyx::IUrl& file, const Tyx::String& name, Tyx::int32 unit);
+    [[nodiscard]] bool writeDocument (Tyx::int32 kind, const Tyx::IUrl& file, const Tyx::String& name, Tyx::int32 unit,
+                                      std::string* reason = nullptr);
 
     Tyx::int32 getCurrentTab () const;                              ///< "browserTab" as a whole number
     uint64_t getDeviceID () const { return deviceID; }

@@ -1,4 +1,5 @@
 #include "tests/controlpanel/app/library/LibraryFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include "controlpanel/app/mixer/ChannelComponent.h"
 
@@ -348,6 +349,25 @@ TEST_F (LibraryPanelTest, ImportCopiesARegularFileUnderAFreeNameAndRefusesAFolde
     showTab (1);
     library->importFile (url ("drop/Live.xml", Tyx::IUrl::kFile));
     EXPECT_EQ (added (presets, filesIn (folderOf ("Kesh"))), std::vector<std::string> {"Live.xml"});
+}
+
+TEST_F (LibraryPanelTest, ASaveThatCannotBeWrittenSaysWhatWhereAndWhy)
+{
+    ASSERT_NE (makeLibraryMixer (), nullptr);
+    const std::vector<std::string> before = filesIn (folderOf ("Scene"));
+    ::testing::internal::CaptureStderr ();
+    {
+        // A file size limit makes the write fail the way a full disk does.
+        Tyx::Testing::FileSizeLimit limit (1024);      // below a scene, above the line said
+        ASSERT_TRUE (limit.isSet ());
+        press ("localadd");
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr ();
+    EXPECT_EQ (filesIn (folderOf ("Scene")), before);
+    EXPECT_NE (said.find ("The library document \"scene\" could not be written to " + folderOf ("Scene") + "/scene.xml: "),
+               std::string::npos) << said;
+    EXPECT_EQ (said.find ("unknown reason"), std::string::npos) << said;
+    EXPECT_TRUE (alerts ().empty ());
 }
 
 TEST_F (LibraryPanelTest, ThePanelWithoutADeviceOrMixerWritesNoScene)
