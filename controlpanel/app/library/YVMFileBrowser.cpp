@@ -132,8 +132,13 @@ void YVMFileBrowser::refreshNode (Tyx::BrowserNode* node, bool keepExpandState)
     const Tyx::MutableCString path = makePath (folder);
     const auto held = Tyx::retained (node);
     FileBrowser::refreshNode (node, keepExpandState);
+    // The rebuild left the browser's focus on the rebuilt node; the focus goes back to the folder found again
+    // (none when it went), and the list shows the focus, so the next refreshList reads the same folder.
+    Tyx::BrowserNode* found = itself ? node : findNodeByPath (path, true, false);
+    if (getFocusNode () != found)
+        setFocusNode (found, true);
     fileList->setFolder (nullptr);
-    fileList->setFolder (itself ? node : findNodeByPath (path, true, false));
+    fileList->setFolder (getFocusNode ());
 }
 
 bool YVMFileBrowser::removeNode (Tyx::BrowserNode* node)

@@ -43,8 +43,9 @@ public:
     bool insertData (Tyx::BrowserNode* node, Tyx::IUnknown* data, Tyx::IDragSession* session) override;
     /// A library renamer for a native, writable file; none otherwise.
     Tyx::FileRenamer* createRenamer (Tyx::BrowserNode* node) override;
-    /// The file browser's rebuild. When it rebuilt the list's folder or a folder above it, the list shows the
-    /// rebuilt folder: the folders below a rebuilt one are new nodes, and the old ones lost their parents.
+    /// The file browser's rebuild. When it rebuilt the list's folder or a folder above it, the browser's focus
+    /// and the list go to the rebuilt folder (found again by its path; nothing when it went): the folders below
+    /// a rebuilt one are new nodes, and the old ones lost their parents.
     void refreshNode (Tyx::BrowserNode* node, bool keepExpandState) override;
     /// The file browser's removal; a list whose folder goes with the node shows nothing.
     bool removeNode (Tyx::BrowserNode* node) override;

@@ -167,6 +167,10 @@ TEST_F (YVMFileBrowserTest, AListWhoseFolderWasRebuiltAboveShowsTheRebuiltOne)
     ASSERT_NE (model->getFolder (), nullptr);
     EXPECT_EQ (model->getFolder ()->getHost (), static_cast<Tyx::INodeHost*> (files));  // reaches the top
     ASSERT_EQ (titles (), std::vector<std::string> {"song"});
+    // The browser's focus is the listed folder too: the list read again (as after a save) stays on it.
+    EXPECT_EQ (files->getFocusNode (), model->getFolder ());
+    files->refreshList ();
+    ASSERT_EQ (titles (), std::vector<std::string> {"song"});
 
     RenameTyping user;
     user.text = "tune";
