@@ -3,7 +3,6 @@
 #include "browser/browser/BrowserListModel.h"
 #include "browser/browser/BrowserSearchResultList.h"
 #include "browser/browser/BrowserState.h"
-#include "browser/browser/IObjectFilter.h"
 #include "browser/browser/NewTabTarget.h"
 #include "browser/dragdrop/FileDraghandler.h"
 #include "browser/extensions/BrowserExtender.h"
@@ -30,7 +29,6 @@
 #include "tyx/app/params/ICommandParameter.h"
 #include "tyx/core/containers/IUnknownList.h"
 #include "tyx/gui/IItemView.h"
-#include "tyx/gui/IPopupSelector.h"
 #include "tyx/gui/ITreeView.h"
 #include "core/objects/Message.h"
 #include "tyx/base/Variant.h"
@@ -40,8 +38,7 @@
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/SystemModule.h"
 
-#include <algorithm>
-#include <string>
+#include <vector>
 
 namespace Tyx {
 
