@@ -47,12 +47,7 @@ Tyx::BrowserNode* CMFileBrowserModel::getItem (Tyx::int32 position)
 
 bool CMFileBrowserModel::onItemFocused (const Tyx::ItemIndex& item)
 {
-    Tyx::BrowserNode* node = nodeOf (item);
-    // a row that lost its place in the tree (no host above it) takes no focus
-    if (!node || node->isFolder () || !node->getHost () || !browser)
-        return false;
-    browser->onNodeFocused (node);
-    return true;
+    return browser && browser->focusListedNode (nodeOf (item));
 }
 
 } // namespace Veltaron

@@ -20,7 +20,7 @@ public:
 
     Tyx::BrowserNode* getItem (Tyx::int32 position) override;
     Tyx::int32 countItems () override { return files.count (); }
-    /// A file item (not a folder) becomes the browser's focused node.
+    /// A file item (not a folder) still in the browser's tree becomes its focused node (Browser::focusListedNode).
     bool onItemFocused (const Tyx::ItemIndex& item) override;
     bool canRemoveFiles () const override { return removable; }
 

@@ -331,9 +331,18 @@ void Browser::expandNode (BrowserNode* node, bool expand)
         treeView->expandItem (ItemIndex {2, reinterpret_cast<intptr_t> (item)}, expand, expand ? 1 : 0);
 }
 
+namespace {
+/// Whether a node a view's row holds still has its place in the tree: one whose folder was rebuilt or went has no
+/// host above it, and is neither focused nor opened.
+bool hasPlaceInTree (BrowserNode* node)
+{
+    return node && node->getHost ();
+}
+} // namespace
+
 bool Browser::openNode (BrowserNode* node)
 {
-    if (!node)
+    if (!hasPlaceInTree (node))
         return false;
     if (node->open ())
         return true;
@@ -349,6 +358,14 @@ void Browser::onNodeFocused (BrowserNode* node)
         searchComponent->setSearchProvider (getSearchProvider (node));
     Message focused (CString ("nodeFocused"), Variant (node ? node->asUnknown () : nullptr));
     signal (focused);
+}
+
+bool Browser::focusListedNode (BrowserNode* node)
+{
+    if (!hasPlaceInTree (node) || node->isFolder ())
+        return false;
+    onNodeFocused (node);
+    return true;
 }
 
 void Browser::updateCommandParameters ()

@@ -114,10 +114,14 @@ public:
     bool setFocusNode (BrowserNode* node, bool select) override;
     /// Expands or collapses the node's tree item in the tree view.
     void expandNode (BrowserNode* node, bool expand);
-    /// Asks the node to open itself, else focuses it unless the list shows it already.
+    /// Asks the node to open itself, else focuses it unless the list shows it already. A node that lost its
+    /// place in the tree (no host above it) opens nothing: false.
     virtual bool openNode (BrowserNode* node);
     /// The focus hook: commands follow the focus, the search takes the node's provider, "nodeFocused" goes out.
     virtual void onNodeFocused (BrowserNode* node);
+    /// A list row's node focused: one that is no folder and still has its place in the tree gets the focus hook
+    /// (true); null, a folder, or a node that lost its place (no host above it) takes no focus (false).
+    bool focusListedNode (BrowserNode* node);
     /// A click on a detail cell of a node's row; not handled here.
     virtual bool onNodeDetailClicked (BrowserNode* node, const CString& columnId, const ItemClickInfo& info);
     virtual bool canSelectNode (BrowserNode*) { return true; }

@@ -38,12 +38,7 @@ BrowserNode* BrowserListModel::resolveNode (const ItemIndex& item)
 
 bool BrowserListModel::onItemFocused (const ItemIndex& item)
 {
-    BrowserNode* focused = resolveNode (item);
-    // a row that lost its place in the tree (no host above it) takes no focus
-    if (!focused || !focused->getHost () || focused->isFolder () || !browser)
-        return false;
-    browser->onNodeFocused (focused);
-    return true;
+    return browser && browser->focusListedNode (resolveNode (item));
 }
 
 void BrowserListModel::setNode (BrowserNode* newNode, Container* nodes)

@@ -116,9 +116,7 @@ bool BrowserModelBase::onItemDetailClicked (const ItemIndex& item, int32 column,
 
 bool BrowserModelBase::openItem (const ItemIndex& item)
 {
-    BrowserNode* node = resolveNode (item);
-    // a node that lost its place in the tree (no host above it) is not opened
-    return node && node->getHost () && browser && browser->openNode (node);
+    return browser && browser->openNode (resolveNode (item));
 }
 
 bool BrowserModelBase::getColumns (IColumnHeaderList& receiver)

@@ -4,6 +4,7 @@
 
 #include "browser/browser/Browser.h"
 #include "browser/filenodes/DirectoryNode.h"
+#include "browser/nodes/RootNode.h"
 #include "core/containers/UnknownList.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IAlertService.h"
@@ -93,6 +94,12 @@ TEST_F (CMFileBrowserModelTest, TheListShowsTheFolderWithTitlesWithoutExtensions
 
     // A file focused in the list is the browser's; a folder is not taken.
     EXPECT_FALSE (model->onItemFocused (Tyx::ItemIndex {0, 0}));
+    EXPECT_TRUE (model->onItemFocused (Tyx::ItemIndex {0, positionOf ("scene")}));
+    // A file whose folder left the tree is no longer the browser's to focus.
+    ASSERT_TRUE (browser->getTreeRoot ()->detachSubNode (directory));
+    Tyx::AutoPtr<Tyx::BrowserNode> away (directory); // the root handed over its reference
+    EXPECT_FALSE (model->onItemFocused (Tyx::ItemIndex {0, positionOf ("scene")}));
+    browser->addTopLevelNode (away.detach ());
     EXPECT_TRUE (model->onItemFocused (Tyx::ItemIndex {0, positionOf ("scene")}));
 
     // Setting the same folder reads nothing again; null and the folder again read the disk.

@@ -56,6 +56,19 @@ public:
     }
 };
 
+/// Counts the "nodeFocused" signals it hears.
+class FocusCounter : public Object
+{
+public:
+    int count = 0;
+
+    void notify (ISubject*, IMessage& message) override
+    {
+        if (CString (message.getID ()) == "nodeFocused")
+            ++count;
+    }
+};
+
 ItemIndex objectItem (BrowserNode* node)
 {
     return ItemIndex {1, reinterpret_cast<intptr_t> (node ? node->asUnknown () : nullptr)};
@@ -138,6 +151,24 @@ TEST_F (BrowserModelsTest, FocusingARowChangesTheFocusOnlyForFiles)
     EXPECT_TRUE (list->getItemTitle (title, ItemIndex {0, 1}));
     EXPECT_EQ (title, "file");
     EXPECT_FALSE (list->getItemTitle (title, ItemIndex {1, 0}));   // the list knows rows only
+
+    // rows whose nodes lost their place in the tree (their folder left it) take no focus and open nothing
+    auto focused = makeAuto<FocusCounter> ();
+    browser->addObserver (focused);
+    ASSERT_TRUE (browser->getTreeRoot ()->detachSubNode (folder));
+    AutoPtr<BrowserNode> away (folder); // the root handed over its reference
+    EXPECT_FALSE (list->onItemFocused (ItemIndex {0, 1}));
+    EXPECT_FALSE (list->openItem (ItemIndex {0, 0}));
+    EXPECT_EQ (focused->count, 0);
+    EXPECT_EQ (browser->getFocusNode (), folder);
+    // back in the tree, the same rows do
+    browser->addTopLevelNode (away.detach ());
+    EXPECT_TRUE (list->onItemFocused (ItemIndex {0, 1}));
+    EXPECT_EQ (focused->count, 1);
+    BrowserNode* firstFolder = folder->getSubNode (0);
+    EXPECT_TRUE (list->openItem (ItemIndex {0, 0}));
+    EXPECT_EQ (browser->getFocusNode (), firstFolder);
+    browser->removeObserver (focused);
 }
 
 TEST_F (BrowserModelsTest, TheTreeRootMenuActsOnTheRoot)
