@@ -67,6 +67,23 @@ void alternate (int64_t round, Library&& library, Plain&& plain)
     }
 }
 
+/// Both sides' totals over rounds taken in turns (see alternate). Each side's work runs once per round and returns
+/// the time to count for it, in whatever clock and unit the benchmark measures by; any other figure it gathers on
+/// the way stays the caller's.
+struct Turns
+{
+    double library = 0; ///< the library side's total
+    double plain = 0;   ///< the plain side's total
+    int64_t rounds = 0; ///< the rounds run so far; the next one runs the library side first when it is even
+
+    /// Runs one round of both sides and adds each side's time to its total.
+    template <class LibraryWork, class PlainWork>
+    void time (LibraryWork&& libraryWork, PlainWork&& plainWork)
+    {
+        alternate (rounds++, [&] { library += libraryWork (); }, [&] { plain += plainWork (); });
+    }
+};
+
 /// Sets the counter "ratio": library time / plain time, 0 when the plain side took no time at all.
 inline void reportRatio (benchmark::State& state, double library, double plain)
 {

@@ -25,6 +25,7 @@
 #include <vector>
 
 using namespace Veltaron;
+using Tyx::Bench::seconds;
 
 namespace {
 
@@ -111,8 +112,8 @@ bool perFileInstall (const std::string& library)
 
 void BM_FactoryInstallation (benchmark::State& state)
 {
-    double installed = 0, plain = 0, perFile = 0;
-    int64_t round = 0;
+    Tyx::Bench::Turns turns;    // the library side is the installation
+    double perFile = 0;
     for (auto _ : state)
     {
         const std::string ours = freshFolder ("ours"), theirs = freshFolder ("plain"), former = freshFolder ("former");
@@ -120,11 +121,10 @@ void BM_FactoryInstallation (benchmark::State& state)
         // a busy moment of the shared disk does not fall on one side only.
         Tyx::int32 count = 0;
         bool plainOk = false;
-        Tyx::Bench::alternate (
-            round++, [&] { installed += Tyx::Bench::seconds ([&] { count = FactoryPresets::installAll (folderUrl (ours)); }); },
-            [&] { plain += Tyx::Bench::seconds ([&] { plainOk = plainInstall (theirs); }); });
+        turns.time ([&] { return seconds ([&] { count = FactoryPresets::installAll (folderUrl (ours)); }); },
+                    [&] { return seconds ([&] { plainOk = plainInstall (theirs); }); });
         bool perFileOk = false;
-        perFile += Tyx::Bench::seconds ([&] { perFileOk = perFileInstall (former); });
+        perFile += seconds ([&] { perFileOk = perFileInstall (former); });
         if (count != 82 || !plainOk || !perFileOk)
         {
             state.SkipWithError ("an installation failed");
@@ -134,9 +134,9 @@ void BM_FactoryInstallation (benchmark::State& state)
             std::filesystem::remove_all (folder);
     }
     const double rounds = double (state.iterations ());
-    Tyx::Bench::reportRatio (state, installed, plain);
-    state.counters["install_ms"] = installed / rounds * 1e3;
-    state.counters["plain_ms"] = plain / rounds * 1e3;
+    Tyx::Bench::reportRatio (state, turns.library, turns.plain);
+    state.counters["install_ms"] = turns.library / rounds * 1e3;
+    state.counters["plain_ms"] = turns.plain / rounds * 1e3;
     state.counters["per_file_ms"] = perFile / rounds * 1e3;
 }
 BENCHMARK (BM_FactoryInstallation)->Iterations (20)->Unit (benchmark::kMillisecond);

@@ -221,22 +221,18 @@ void runTick (benchmark::State& state, int32_t model, uint64_t deviceID)
         mixer->onIdleTimer ();
     PlainTick plain (*mixer);
 
-    double tickTime = 0;
-    double plainTime = 0;
-    int64_t rounds = 0;
+    auto timed = [] (auto&& work) {
+        const double start = threadMicroseconds ();
+        work ();
+        return threadMicroseconds () - start;
+    };
+    Tyx::Bench::Turns turns;    // in microseconds
     for (auto _ : state)
-    {
-        auto timed = [] (double& total, auto&& work) {
-            const double start = threadMicroseconds ();
-            work ();
-            total += threadMicroseconds () - start;
-        };
-        Tyx::Bench::alternate (
-            rounds++, [&] { timed (tickTime, [&] { mixer->onIdleTimer (); }); },
-            [&] { timed (plainTime, [&] { plain.run (); }); });
-    }
-    const double tick = rounds ? tickTime / double (rounds) : 0;
-    const double plainRound = rounds ? plainTime / double (rounds) : 0;
+        turns.time ([&] { return timed ([&] { mixer->onIdleTimer (); }); },
+                    [&] { return timed ([&] { plain.run (); }); });
+    const int64_t rounds = turns.rounds;
+    const double tick = rounds ? turns.library / double (rounds) : 0;
+    const double plainRound = rounds ? turns.plain / double (rounds) : 0;
     state.counters["tick_cpu_us"] = tick;
     state.counters["plain_cpu_us"] = plainRound;
     state.counters["strips"] = double (mixer->getChannelList ().count ());

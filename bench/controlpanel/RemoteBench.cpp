@@ -223,19 +223,15 @@ void BM_RemoteIdleTickWithSettledClients (benchmark::State& state)
     std::vector<pollfd> fds;
     for (auto& client : clients)
         fds.push_back ({client.native (), POLLIN, 0});
-    double tick = 0;
-    double plain = 0;
-    int64_t round = 0;
+    Tyx::Bench::Turns turns;    // microseconds per tick
     for (auto _ : state)
     {
-        Tyx::Bench::alternate (
-            round++, [&] { tick += timeTicks (); },
-            [&] {
-                const auto start = Clock::now ();
-                for (int i = 0; i < kTicks; i++)
-                    benchmark::DoNotOptimize (::poll (fds.data (), nfds_t (fds.size ()), 0));
-                plain += std::chrono::duration<double, std::micro> (Clock::now () - start).count () / kTicks;
-            });
+        turns.time (timeTicks, [&] {
+            const auto start = Clock::now ();
+            for (int i = 0; i < kTicks; i++)
+                benchmark::DoNotOptimize (::poll (fds.data (), nfds_t (fds.size ()), 0));
+            return std::chrono::duration<double, std::micro> (Clock::now () - start).count () / kTicks;
+        });
     }
     listener->stop ();
     server->removeAllConnections ();
@@ -244,10 +240,10 @@ void BM_RemoteIdleTickWithSettledClients (benchmark::State& state)
     mixers->releaseAll ();
 
     const double iterations = double (state.iterations ());
-    state.counters["tick_us"] = tick / iterations;
-    state.counters["plain_poll_us"] = plain / iterations;
+    state.counters["tick_us"] = turns.library / iterations;
+    state.counters["plain_poll_us"] = turns.plain / iterations;
     state.counters["tick_without_clients_us"] = empty;
-    Tyx::Bench::reportRatio (state, tick, plain);
+    Tyx::Bench::reportRatio (state, turns.library, turns.plain);
 }
 
 } // namespace

@@ -93,22 +93,20 @@ void SearcherAgainstRecursiveIterator (benchmark::State& state)
 
     IFileSystem& files = *GetFileSystem ();
     auto description = makeAuto<ContainsDescription> (Testing::TestUrl::file (top, IUrl::kFolder), "take 1");
-    double library = 0;
-    double plain = 0;
+    Bench::Turns turns;
     int libraryHits = 0;
     int plainHits = 0;
-    int64_t round = 0;
     for (auto _ : state)
     {
-        Bench::alternate (round++, [&] {
-            library += Bench::seconds ([&] {
+        turns.time ([&] {
+            return Bench::seconds ([&] {
                 AutoPtr<ISearcher> searcher = adopt (files.createSearcher (*description));
                 CountingSink sink;
                 searcher->find (sink, nullptr);
                 libraryHits = sink.hits;
             });
         }, [&] {
-            plain += Bench::seconds ([&] {
+            return Bench::seconds ([&] {
                 namespace fs = std::filesystem;
                 int hits = 0;
                 std::error_code error;
@@ -132,7 +130,7 @@ void SearcherAgainstRecursiveIterator (benchmark::State& state)
             });
         });
     }
-    Bench::reportRatio (state, library, plain);
+    Bench::reportRatio (state, turns.library, turns.plain);
     state.counters["hits"] = libraryHits;
     state.counters["plainHits"] = plainHits;
 }

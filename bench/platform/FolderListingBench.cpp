@@ -92,15 +92,13 @@ void FolderListingAgainstReaddir (benchmark::State& state)
 
     IFileSystem& files = *GetFileSystem ();
     const auto url = Testing::TestUrl::file (top, IUrl::kFolder);
-    double library = 0;
-    double plain = 0;
+    Bench::Turns turns;
     long libraryCount = 0;
     long plainCount = 0;
-    int64_t round = 0;
     for (auto _ : state)
     {
         auto listWithLibrary = [&] {
-            library += Bench::cpuSeconds ([&] {
+            return Bench::cpuSeconds ([&] {
                 AutoPtr<IFileIterator> iterator = adopt (files.newIterator (url, 0));
                 long count = 0;
                 while (iterator && iterator->next ())
@@ -108,12 +106,12 @@ void FolderListingAgainstReaddir (benchmark::State& state)
                 libraryCount = count;
             });
         };
-        auto listPlainly = [&] { plain += Bench::cpuSeconds ([&] { plainCount = listPlain (top.c_str ()); }); };
-        Bench::alternate (round++, listWithLibrary, listPlainly);
+        auto listPlainly = [&] { return Bench::cpuSeconds ([&] { plainCount = listPlain (top.c_str ()); }); };
+        turns.time (listWithLibrary, listPlainly);
     }
     if (libraryCount != kFileCount || plainCount != kFileCount)
         state.SkipWithError ("a listing did not find every file");
-    Bench::reportRatio (state, library, plain);
+    Bench::reportRatio (state, turns.library, turns.plain);
     state.counters["entries"] = static_cast<double> (libraryCount);
 }
 BENCHMARK (FolderListingAgainstReaddir)->Unit (benchmark::kMillisecond)->MinTime (3.0);

@@ -133,26 +133,25 @@ void BM_ScanIntoAFreshStore (benchmark::State& state)
             objects.push_back (plainObjectOf (*descriptor));
     }
 
-    double library = 0, plain = 0, libraryCPU = 0, plainCPU = 0;
-    int round = 0;
+    Turns turns;
+    double libraryCPU = 0, plainCPU = 0;
     for (auto _ : state)
     {
         // Opened as at the program's start (the schema and the registrations written); the scan is timed.
-        const std::string storePath = folder.path ("store" + std::to_string (round) + ".db");
-        const std::string plainPath = folder.path ("plain" + std::to_string (round) + ".db");
+        const std::string storePath = folder.path ("store" + std::to_string (turns.rounds) + ".db");
+        const std::string plainPath = folder.path ("plain" + std::to_string (turns.rounds) + ".db");
         state.PauseTiming ();
         ScanRecords copy = copyRecords (records);
         AutoPtr<DataStore> store = openPresetStore (storePath);
         auto plainStore = std::make_unique<PlainStore> (plainPath, layout);
         state.ResumeTiming ();
         auto runStore = [&] {
-            library += seconds ([&] { libraryCPU += cpuSeconds ([&] { storeScan (*store, copy); }); });
+            return seconds ([&] { libraryCPU += cpuSeconds ([&] { storeScan (*store, copy); }); });
         };
         auto runPlain = [&] {
-            plain +=
-                seconds ([&] { plainCPU += cpuSeconds ([&] { plainScan (*plainStore, location, plainFolders); }); });
+            return seconds ([&] { plainCPU += cpuSeconds ([&] { plainScan (*plainStore, location, plainFolders); }); });
         };
-        alternate (round++, runStore, runPlain);
+        turns.time (runStore, runPlain);
         state.PauseTiming ();
         store = nullptr;
         plainStore = nullptr;
@@ -160,7 +159,7 @@ void BM_ScanIntoAFreshStore (benchmark::State& state)
         std::filesystem::remove (plainPath);
         state.ResumeTiming ();
     }
-    reportRunRatios (state, "store_ms", library, plain, libraryCPU, plainCPU, kPresets);
+    reportRunRatios (state, "store_ms", turns.library, turns.plain, libraryCPU, plainCPU, kPresets);
 }
 BENCHMARK (BM_ScanIntoAFreshStore)->Unit (benchmark::kMillisecond)->Iterations (6);
 
@@ -182,13 +181,12 @@ void BM_QueryByCategory (benchmark::State& state)
         "WHERE o.id IN (SELECT object FROM tyx_members WHERE name = 'category' AND value = ?) ORDER BY o.id, m.rowid";
     check (sqlite3_prepare_v2 (db, joinSql, -1, &join, nullptr) == SQLITE_OK, db, "prepare");
     const std::string category = "Category 3";
-    double library = 0, plain = 0;
+    Turns turns;
     int64_t found = 0, joined = 0;
-    int round = 0;
     for (auto _ : state)
     {
         auto runStore = [&] {
-            library += seconds ([&] {
+            return seconds ([&] {
                 auto expression =
                     adopt (Persistence::createEqualExpression ("category", Variant (textOf (category), true)));
                 AutoPtr<DataStore::QueryIterator> iterator =
@@ -198,7 +196,7 @@ void BM_QueryByCategory (benchmark::State& state)
             });
         };
         auto runPlain = [&] {
-            plain += seconds ([&] {
+            return seconds ([&] {
                 sqlite3_bind_text (join, 1, category.data (), static_cast<int> (category.size ()), SQLITE_STATIC);
                 while (sqlite3_step (join) == SQLITE_ROW)
                 {
@@ -210,13 +208,13 @@ void BM_QueryByCategory (benchmark::State& state)
                 sqlite3_reset (join);
             });
         };
-        alternate (round++, runStore, runPlain);
+        turns.time (runStore, runPlain);
     }
     sqlite3_finalize (join);
     sqlite3_close (db);
     if (found != static_cast<int64_t> (state.iterations ()) * kPresets / kPresetCategories)
         state.SkipWithError ("the store's query did not find every descriptor of the category");
-    reportRatio (state, library, plain);
+    reportRatio (state, turns.library, turns.plain);
     state.counters["found"] = static_cast<double> (found) / static_cast<double> (state.iterations ());
     state.SetItemsProcessed (found);
 }

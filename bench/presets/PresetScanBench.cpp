@@ -391,13 +391,13 @@ void BM_FirstScanOfPresetPackages (benchmark::State& state)
     const std::vector<std::string> memberNames = memberNamesOf (plainObjectOf (*descriptor));
     const std::vector<std::string> locationMembers = memberNamesOf (plainObjectOf (*locationRecord));
 
-    double library = 0, plain = 0, libraryCPU = 0, plainCPU = 0;
-    int round = 0;
+    Turns turns;
+    double libraryCPU = 0, plainCPU = 0;
     bool complete = true;
     for (auto _ : state)
     {
-        const std::string storePath = folder.path ("store" + std::to_string (round) + ".db");
-        const std::string plainPath = folder.path ("plain" + std::to_string (round) + ".db");
+        const std::string storePath = folder.path ("store" + std::to_string (turns.rounds) + ".db");
+        const std::string plainPath = folder.path ("plain" + std::to_string (turns.rounds) + ".db");
         state.PauseTiming ();
         AutoPtr<DataStore> dataStore = openPresetStore (storePath);
         auto presetStore = std::make_unique<PresetStore> (*dataStore);
@@ -405,13 +405,13 @@ void BM_FirstScanOfPresetPackages (benchmark::State& state)
         PlainScan plainScan (*plainStore, memberNames, locationMembers);
         state.ResumeTiming ();
         auto runStore = [&] {
-            library += seconds ([&] {
+            return seconds ([&] {
                 libraryCPU +=
                     cpuSeconds ([&] { PresetStoreSynchronizer (*presetStore, *registry).run (nullptr, false); });
             });
         };
-        auto runPlain = [&] { plain += seconds ([&] { plainCPU += cpuSeconds ([&] { plainScan.run (location); }); }); };
-        alternate (round++, runStore, runPlain);
+        auto runPlain = [&] { return seconds ([&] { plainCPU += cpuSeconds ([&] { plainScan.run (location); }); }); };
+        turns.time (runStore, runPlain);
         state.PauseTiming ();
         presetStore = nullptr;
         dataStore = nullptr;
@@ -425,7 +425,7 @@ void BM_FirstScanOfPresetPackages (benchmark::State& state)
     registry->terminate ();
     if (!complete)
         state.SkipWithError ("a side did not record every package whole");
-    reportRunRatios (state, "scan_ms", library, plain, libraryCPU, plainCPU, kPresets);
+    reportRunRatios (state, "scan_ms", turns.library, turns.plain, libraryCPU, plainCPU, kPresets);
 }
 BENCHMARK (BM_FirstScanOfPresetPackages)->Unit (benchmark::kMillisecond)->Iterations (4);
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 using namespace Tyx;
-using Tyx::Bench::alternate;
+using Tyx::Bench::Turns;
 using Tyx::Bench::reportBytesRatio;
 using Tyx::Bench::seconds;
 
@@ -94,20 +94,19 @@ void ConvertUTF8ToUTF16 (benchmark::State& state)
 {
     const auto& input = mixedUTF8 ();
     std::vector<char> window (kWindow);
-    double library = 0, icu = 0;
+    Turns turns;    // the plain side is ICU
     int64 libraryBytes = 0, icuBytes = 0;
-    int64_t round = 0;
     for (auto _ : state)
     {
-        alternate (round++, [&] {
-            library += seconds ([&] { libraryBytes = convertWithLibrary (input, window); });
+        turns.time ([&] {
+            return seconds ([&] { libraryBytes = convertWithLibrary (input, window); });
         }, [&] {
-            icu += seconds ([&] { icuBytes = convertWithICU (input, window); });
+            return seconds ([&] { icuBytes = convertWithICU (input, window); });
         });
     }
     if (libraryBytes != icuBytes)
         state.SkipWithError ("the converter and ICU disagree on the output size");
-    reportBytesRatio (state, library, icu, input.size ());
+    reportBytesRatio (state, turns.library, turns.plain, input.size ());
 }
 
 } // namespace

@@ -15,7 +15,7 @@
 #include <vector>
 
 using namespace Tyx;
-using Tyx::Bench::alternate;
+using Tyx::Bench::Turns;
 using Tyx::Bench::reportBatchRatio;
 using Tyx::Bench::timeBatch;
 
@@ -57,19 +57,18 @@ void StringAppend (benchmark::State& state)
     const int pieces = static_cast<int> (state.range (0));
     const String piece ("piece ");
     const std::u16string plainPiece (u"piece ");
-    double library = 0, plain = 0;
-    int64_t round = 0;
+    Turns turns;
     for (auto _ : state)
     {
-        alternate (round++, [&] {
-            library += timeBatch ([&] (int) {
+        turns.time ([&] {
+            return timeBatch ([&] (int) {
                 String s;
                 for (int k = 0; k < pieces; k++)
                     s.append (piece);
                 benchmark::DoNotOptimize (s.length ());
             });
         }, [&] {
-            plain += timeBatch ([&] (int) {
+            return timeBatch ([&] (int) {
                 std::u16string s;
                 for (int k = 0; k < pieces; k++)
                     s.append (plainPiece);
@@ -77,55 +76,54 @@ void StringAppend (benchmark::State& state)
             });
         });
     }
-    reportBatchRatio (state, library, plain);
+    reportBatchRatio (state, turns.library, turns.plain);
 }
 BENCHMARK (StringAppend)->Arg (4)->Arg (64);
 
 void StringCompare (benchmark::State& state)
 {
     TextPair texts (static_cast<int> (state.range (0)), false);
-    double library = 0, plain = 0;
-    int64_t round = 0;
+    Turns turns;
     for (auto _ : state)
     {
-        alternate (round++, [&] {
-            library += timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.a.compare (texts.b)); });
+        turns.time ([&] {
+            return timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.a.compare (texts.b)); });
         }, [&] {
-            plain += timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.plainA.compare (texts.plainB)); });
+            return timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.plainA.compare (texts.plainB)); });
         });
     }
-    reportBatchRatio (state, library, plain);
+    reportBatchRatio (state, turns.library, turns.plain);
 }
 BENCHMARK (StringCompare)->Arg (8)->Arg (256);
 
 void StringCompareIgnoringCase (benchmark::State& state)
 {
     TextPair texts (static_cast<int> (state.range (0)), true);
-    double library = 0, plain = 0;
-    int64_t round = 0;
+    Turns turns;
     for (auto _ : state)
     {
-        alternate (round++, [&] {
-            library += timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.a.compare (texts.b, false)); });
+        turns.time ([&] {
+            return timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.a.compare (texts.b, false)); });
         }, [&] {
-            plain += timeBatch ([&] (int) { benchmark::DoNotOptimize (compareIgnoringCase (texts.plainA, texts.plainB)); });
+            return timeBatch ([&] (int) {
+                benchmark::DoNotOptimize (compareIgnoringCase (texts.plainA, texts.plainB));
+            });
         });
     }
-    reportBatchRatio (state, library, plain);
+    reportBatchRatio (state, turns.library, turns.plain);
 }
 BENCHMARK (StringCompareIgnoringCase)->Arg (8)->Arg (256);
 
 void StringHash (benchmark::State& state)
 {
     TextPair texts (static_cast<int> (state.range (0)), false);
-    double library = 0, plain = 0;
-    int64_t round = 0;
+    Turns turns;
     for (auto _ : state)
     {
-        alternate (round++, [&] {
-            library += timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.a.getHashCode ()); });
+        turns.time ([&] {
+            return timeBatch ([&] (int) { benchmark::DoNotOptimize (texts.a.getHashCode ()); });
         }, [&] {
-            plain += timeBatch ([&] (int) {
+            return timeBatch ([&] (int) {
                 uint32_t h = 0;
                 for (char16_t c : texts.plainA)
                     h = static_cast<uint32_t> (c) + h * 65599u;
@@ -133,30 +131,29 @@ void StringHash (benchmark::State& state)
             });
         });
     }
-    reportBatchRatio (state, library, plain);
+    reportBatchRatio (state, turns.library, turns.plain);
 }
 BENCHMARK (StringHash)->Arg (8)->Arg (256);
 
 void StringCopy (benchmark::State& state)
 {
     TextPair texts (static_cast<int> (state.range (0)), false);
-    double library = 0, plain = 0;
-    int64_t round = 0;
+    Turns turns;
     for (auto _ : state)
     {
-        alternate (round++, [&] {
-            library += timeBatch ([&] (int) {
+        turns.time ([&] {
+            return timeBatch ([&] (int) {
                 String copy (texts.a);
                 benchmark::DoNotOptimize (copy.getText ());
             });
         }, [&] {
-            plain += timeBatch ([&] (int) {
+            return timeBatch ([&] (int) {
                 std::u16string copy (texts.plainA);
                 benchmark::DoNotOptimize (copy.data ());
             });
         });
     }
-    reportBatchRatio (state, library, plain);
+    reportBatchRatio (state, turns.library, turns.plain);
 }
 BENCHMARK (StringCopy)->Arg (256);
 

@@ -17,7 +17,7 @@
 
 using namespace Tyx;
 using namespace Tyx::Threading;
-using Tyx::Bench::alternate;
+using Tyx::Bench::Turns;
 using Tyx::Bench::kBatch;
 using Tyx::Bench::reportBatchRatio;
 using Tyx::Bench::timeBatch;
@@ -28,24 +28,22 @@ void CriticalSectionLockUnlock (benchmark::State& state)
 {
     CriticalSection section;
     std::recursive_mutex plainMutex;
-    double library = 0;
-    double plain = 0;
-    int64_t round = 0;
+    Turns turns;
     for (auto _ : state)
     {
-        alternate (round++, [&] {
-            library += timeBatch ([&] (int) {
+        turns.time ([&] {
+            return timeBatch ([&] (int) {
                 section.lock ();
                 section.unlock ();
             });
         }, [&] {
-            plain += timeBatch ([&] (int) {
+            return timeBatch ([&] (int) {
                 plainMutex.lock ();
                 plainMutex.unlock ();
             });
         });
     }
-    reportBatchRatio (state, library, plain);
+    reportBatchRatio (state, turns.library, turns.plain);
 }
 BENCHMARK (CriticalSectionLockUnlock);
 
@@ -55,18 +53,16 @@ void SignalSetAndWait (benchmark::State& state)
     std::mutex plainMutex;
     std::condition_variable plainCondition;
     bool plainState = false;
-    double library = 0;
-    double plain = 0;
-    int64_t round = 0;
+    Turns turns;
     for (auto _ : state)
     {
-        alternate (round++, [&] {
-            library += timeBatch ([&] (int) {
+        turns.time ([&] {
+            return timeBatch ([&] (int) {
                 signal.signal ();
                 benchmark::DoNotOptimize (signal.wait (0));
             });
         }, [&] {
-            plain += timeBatch ([&] (int) {
+            return timeBatch ([&] (int) {
                 {
                     std::lock_guard<std::mutex> guard (plainMutex);
                     plainState = true;
@@ -78,7 +74,7 @@ void SignalSetAndWait (benchmark::State& state)
             });
         });
     }
-    reportBatchRatio (state, library, plain);
+    reportBatchRatio (state, turns.library, turns.plain);
 }
 BENCHMARK (SignalSetAndWait);
 
@@ -89,27 +85,25 @@ void AtomicStackPushPop (benchmark::State& state)
     std::mutex plainMutex;
     std::vector<AtomicStackElement*> plainStack;
     plainStack.reserve (kBatch);
-    double library = 0;
-    double plain = 0;
-    int64_t round = 0;
+    Turns turns;
     for (auto _ : state)
     {
-        alternate (round++, [&] {
-            library += timeBatch ([&] (int i) { stack->push (&elements[static_cast<size_t> (i)]); });
-            library += timeBatch ([&] (int) { benchmark::DoNotOptimize (stack->pop ()); });
+        turns.time ([&] {
+            const double pushes = timeBatch ([&] (int i) { stack->push (&elements[static_cast<size_t> (i)]); });
+            return pushes + timeBatch ([&] (int) { benchmark::DoNotOptimize (stack->pop ()); });
         }, [&] {
-            plain += timeBatch ([&] (int i) {
+            const double pushes = timeBatch ([&] (int i) {
                 std::lock_guard<std::mutex> guard (plainMutex);
                 plainStack.push_back (&elements[static_cast<size_t> (i)]);
             });
-            plain += timeBatch ([&] (int) {
+            return pushes + timeBatch ([&] (int) {
                 std::lock_guard<std::mutex> guard (plainMutex);
                 benchmark::DoNotOptimize (plainStack.back ());
                 plainStack.pop_back ();
             });
         });
     }
-    reportBatchRatio (state, library, plain);
+    reportBatchRatio (state, turns.library, turns.plain);
 }
 BENCHMARK (AtomicStackPushPop);
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 using namespace Tyx;
-using Tyx::Bench::alternate;
+using Tyx::Bench::Turns;
 using Tyx::Bench::reportBytesRatio;
 using Tyx::Bench::seconds;
 
@@ -226,17 +226,16 @@ size_t plainBase64Decode (const std::vector<uint8>& input, std::vector<uint8>& o
 void ZlibCompressLevel6 (benchmark::State& state)
 {
     const auto& input = mixedText ();
-    double library = 0, plain = 0;
-    int64_t round = 0;
+    Turns turns;
     for (auto _ : state)
     {
-        alternate (round++, [&] {
-            library += seconds ([&] { benchmark::DoNotOptimize (writeThrough (makeZlibEncoder (), input)); });
+        turns.time ([&] {
+            return seconds ([&] { benchmark::DoNotOptimize (writeThrough (makeZlibEncoder (), input)); });
         }, [&] {
-            plain += seconds ([&] { benchmark::DoNotOptimize (plainDeflate (input)); });
+            return seconds ([&] { benchmark::DoNotOptimize (plainDeflate (input)); });
         });
     }
-    reportBytesRatio (state, library, plain, input.size ());
+    reportBytesRatio (state, turns.library, turns.plain, input.size ());
 }
 
 void ZlibDecompress (benchmark::State& state)
@@ -244,40 +243,38 @@ void ZlibDecompress (benchmark::State& state)
     const auto& text = mixedText ();
     std::vector<uint8> compressed;
     plainDeflate (text, &compressed);
-    double library = 0, plain = 0;
-    int64_t round = 0;
+    Turns turns;
     for (auto _ : state)
     {
-        alternate (round++, [&] {
-            library += seconds ([&] {
+        turns.time ([&] {
+            return seconds ([&] {
                 AutoPtr<IDataTransformer> decoder (CreateDataTransformer (TransformerClass::kZlib, kTransformDecode));
                 benchmark::DoNotOptimize (readThrough (decoder, compressed));
             });
         }, [&] {
-            plain += seconds ([&] { benchmark::DoNotOptimize (plainInflate (compressed)); });
+            return seconds ([&] { benchmark::DoNotOptimize (plainInflate (compressed)); });
         });
     }
-    reportBytesRatio (state, library, plain, text.size ());
+    reportBytesRatio (state, turns.library, turns.plain, text.size ());
 }
 
 void Base64Encode (benchmark::State& state)
 {
     const auto& input = mixedText ();
     std::vector<char> output;
-    double library = 0, plain = 0;
-    int64_t round = 0;
+    Turns turns;
     for (auto _ : state)
     {
-        alternate (round++, [&] {
-            library += seconds ([&] {
+        turns.time ([&] {
+            return seconds ([&] {
                 AutoPtr<IDataTransformer> encoder (CreateDataTransformer (TransformerClass::kBase64, kTransformEncode));
                 benchmark::DoNotOptimize (writeThrough (encoder, input));
             });
         }, [&] {
-            plain += seconds ([&] { benchmark::DoNotOptimize (plainBase64Encode (input, output)); });
+            return seconds ([&] { benchmark::DoNotOptimize (plainBase64Encode (input, output)); });
         });
     }
-    reportBytesRatio (state, library, plain, input.size ());
+    reportBytesRatio (state, turns.library, turns.plain, input.size ());
 }
 
 void Base64Decode (benchmark::State& state)
@@ -287,20 +284,19 @@ void Base64Decode (benchmark::State& state)
     plainBase64Encode (text, encodedChars);
     std::vector<uint8> encoded (encodedChars.begin (), encodedChars.end ());
     std::vector<uint8> output;
-    double library = 0, plain = 0;
-    int64_t round = 0;
+    Turns turns;
     for (auto _ : state)
     {
-        alternate (round++, [&] {
-            library += seconds ([&] {
+        turns.time ([&] {
+            return seconds ([&] {
                 AutoPtr<IDataTransformer> decoder (CreateDataTransformer (TransformerClass::kBase64, kTransformDecode));
                 benchmark::DoNotOptimize (readThrough (decoder, encoded));
             });
         }, [&] {
-            plain += seconds ([&] { benchmark::DoNotOptimize (plainBase64Decode (encoded, output)); });
+            return seconds ([&] { benchmark::DoNotOptimize (plainBase64Decode (encoded, output)); });
         });
     }
-    reportBytesRatio (state, library, plain, text.size ());
+    reportBytesRatio (state, turns.library, turns.plain, text.size ());
 }
 
 } // namespace

@@ -25,7 +25,7 @@
 #include <vector>
 
 using namespace Tyx;
-using Tyx::Bench::alternate;
+using Tyx::Bench::Turns;
 using Tyx::Bench::reportRatio;
 using Tyx::Bench::seconds;
 using Tyx::Testing::MemoryStream;
@@ -276,17 +276,16 @@ void XmlParse (benchmark::State& state)
         state.SkipWithError ("the library and expat do not count the same events");
         return;
     }
-    double library = 0, plain = 0;
-    int64_t round = 0;
+    Turns turns;
     for (auto _ : state)
     {
-        alternate (round++, [&] {
-            library += seconds ([&] { benchmark::DoNotOptimize (parseWithLibrary (stream)); });
+        turns.time ([&] {
+            return seconds ([&] { benchmark::DoNotOptimize (parseWithLibrary (stream)); });
         }, [&] {
-            plain += seconds ([&] { benchmark::DoNotOptimize (parseWithExpat (bytes)); });
+            return seconds ([&] { benchmark::DoNotOptimize (parseWithExpat (bytes)); });
         });
     }
-    report (state, library, plain, bytes.size ());
+    report (state, turns.library, turns.plain, bytes.size ());
 }
 
 /// "ratio": the library's side makes each text from the entry's UTF-8 bytes as it writes it (the plain side
@@ -298,19 +297,20 @@ void XmlWrite (benchmark::State& state)
         state.SkipWithError ("the library's writer and the plain code do not write the same bytes");
         return;
     }
-    double library = 0, writer = 0, plain = 0;
-    int64_t round = 0;
+    Turns turns;
+    double writer = 0;
     for (auto _ : state)
     {
-        alternate (round++, [&] {
-            library += seconds ([&] { benchmark::DoNotOptimize (writeWithLibrary ()); });
+        turns.time ([&] {
+            const double whole = seconds ([&] { benchmark::DoNotOptimize (writeWithLibrary ()); });
             writer += seconds ([&] { benchmark::DoNotOptimize (writeTextsWithLibrary ()); });
+            return whole;
         }, [&] {
-            plain += seconds ([&] { benchmark::DoNotOptimize (writePlain ()); });
+            return seconds ([&] { benchmark::DoNotOptimize (writePlain ()); });
         });
     }
-    report (state, library, plain, document ().size ());
-    state.counters["writer ratio"] = plain > 0 ? writer / plain : 0;
+    report (state, turns.library, turns.plain, document ().size ());
+    state.counters["writer ratio"] = turns.plain > 0 ? writer / turns.plain : 0;
 }
 
 } // namespace
