@@ -8,8 +8,6 @@
 #include "core/objects/Message.h"
 #include "tyx/strings/CString.h"
 
-#include <vector>
-
 namespace Tyx {
 
 int32 FileTransferOperation::permanentDeleteAnswer = 0;
@@ -49,58 +47,10 @@ bool makeDestinationUnique (Url& destination)
 
 } // namespace
 
-FileTransferOperation::FileTransferOperation (int32 mode) : mode (mode) {}
-
-bool FileTransferOperation::Place::operator< (const Place& other) const
-{
-    if (const int32 order = protocol.compare (other.protocol); order != 0)
-        return order < 0;
-    if (const int32 order = host.compare (other.host); order != 0)
-        return order < 0;
-    return path.compare (other.path) < 0;
-}
-
-FileTransferOperation::Place FileTransferOperation::placeOf (const IUrl& url)
-{
-    Place place;
-    place.protocol = url.getProtocol ();
-    place.host = url.getHostName ();
-    const String& path = url.getPath ();
-    const bool file = place.protocol == "file";
-    if (file && place.host.compare (String ("localhost"), false) == 0)
-        place.host.clear ();
-    // "a/../b" is not inside "a": the places the paths name are compared, not their texts.
-    std::vector<String> segments;
-    const int32 length = path.length ();
-    for (int32 start = 0, end = 0; start <= length; start = end + 1)
-    {
-        end = start;
-        while (end < length && path.at (end) != '/')
-            end++;
-        if (end == start)
-            continue;
-        String segment = path.subString (start, end - start);
-        if (segment == "..")
-        {
-            if (!segments.empty ())
-                segments.pop_back ();
-        }
-        else if (segment != ".")
-            segments.push_back (std::move (segment));
-    }
-    for (const String& segment : segments)
-    {
-        if (!place.path.isEmpty ())
-            place.path.append ("/");
-        place.path.append (segment);
-    }
-    if (file && !Url (url).isCaseSensitive ())
-    {
-        place.host.toLowercase ();
-        place.path.toLowercase ();
-    }
-    return place;
-}
+FileTransferOperation::FileTransferOperation (int32 mode)
+: mode (mode),
+  fileNamesCaseSensitive (Url::areFileNamesCaseSensitive ())
+{}
 
 BatchOperation::Task* FileTransferOperation::findHolder (const Place& place) const
 {
@@ -133,21 +83,12 @@ BatchOperation::Task* FileTransferOperation::findHolder (const Place& place) con
 
 void FileTransferOperation::removeInside (const Place& place)
 {
-    const bool everyHost = place.host.isEmpty () && place.path.isEmpty ();
     String prefix = place.path;
     if (!prefix.isEmpty ())
         prefix.append ("/");
-    auto inside = [&] (const Place& other) {
-        if (other.protocol != place.protocol)
-            return false;
-        if (everyHost)
-            return !other.host.isEmpty () || !other.path.isEmpty ();
-        return other.host == place.host && other.path.length () > prefix.length ()
-               && (prefix.isEmpty () || other.path.subString (0, prefix.length ()) == prefix);
-    };
     // The places below this one follow it in the map's order, one after the other.
-    auto next = places.lower_bound (Place {place.protocol, everyHost ? String () : place.host, prefix});
-    while (next != places.end () && inside (next->first))
+    auto next = places.lower_bound (Place {place.protocol, place.host, prefix});
+    while (next != places.end () && place.holds (next->first))
     {
         Task* task = next->second;
         next = places.erase (next);
@@ -162,7 +103,7 @@ BatchOperation::Task* FileTransferOperation::addFile (const IUrl& url, IUnknown*
         return nullptr;
     // what lies inside a folder of the batch goes with that folder: on its own it would be worked on twice, or
     // found gone once the folder went
-    Place place = placeOf (url);
+    Place place = Url::getPlace (url, fileNamesCaseSensitive);
     if (findHolder (place))
         return nullptr;
     removeInside (place);

@@ -44,24 +44,15 @@ public:
     static int32 permanentDeleteAnswer;
 
 private:
-    /// A source's place as the batch compares places: protocol, host ("localhost" is none for "file") and the
-    /// path with "." and ".." resolved and no empty segments, in the file system's letter case.
-    struct Place
-    {
-        String protocol;
-        String host;
-        String path;
-
-        bool operator< (const Place& other) const;
-    };
+    using Place = Url::Place;
 
     int32 mode;
+    bool fileNamesCaseSensitive;        ///< the file system's answer, asked once for the batch
     Url destinationFolder;
     /// Every task by its source's place (borrowed from the tasks), so that a new source finds the ones it lies
     /// in, or that lie in it, without a walk over the batch.
     std::map<Place, Task*> places;
 
-    static Place placeOf (const IUrl& url);
     /// The task whose source is the place or holds it, or null.
     Task* findHolder (const Place& place) const;
     /// Takes the tasks whose sources lie inside the place out of the batch.

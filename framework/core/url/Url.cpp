@@ -107,6 +107,15 @@ bool hasDotSegment (const String& path)
     return found;
 }
 
+/// A host as URLs compare hosts: a "file" URL's "localhost" is this machine, as no host is.
+String comparableHost (const String& protocol, const String& host, bool caseSensitive)
+{
+    static const String localhost ("localhost");
+    if (protocol == fileProtocol () && host.compare (localhost, caseSensitive) == 0)
+        return String ();
+    return host;
+}
+
 /// Packages and module resources are closed worlds: no path may lead out of them.
 bool isContainedProtocol (const String& protocol)
 {
@@ -280,15 +289,8 @@ bool Url::isEqualUrl (const IUrl& other, bool withParameters) const
         return false;
     const bool cs = isCaseSensitive ();
 
-    String host1 = hostName, host2 = other.getHostName ();
-    if (protocol == fileProtocol ())
-    {
-        static const String localhost ("localhost");
-        if (host1.compare (localhost, cs) == 0)
-            host1.clear ();
-        if (host2.compare (localhost, cs) == 0)
-            host2.clear ();
-    }
+    const String host1 = comparableHost (protocol, hostName, cs);
+    const String host2 = comparableHost (protocol, other.getHostName (), cs);
     if (host1.compare (host2, cs) != 0)
         return false;
 
@@ -736,36 +738,79 @@ void Url::setParameterString (const String& text)
     UrlEncoder (UrlEncoder::kUrlMode, Encoding::kUTF8).decodeParameters (text, getParameters ());
 }
 
-bool Url::isCaseSensitive () const
+bool Url::areFileNamesCaseSensitive ()
 {
-    if (protocol != fileProtocol ())
-        return true;
     IFileSystem* fileSystem = GetFileSystem ();
     return !fileSystem || fileSystem->isCaseSensitive ();
+}
+
+bool Url::isCaseSensitive () const
+{
+    return protocol != fileProtocol () || areFileNamesCaseSensitive ();
 }
 
 bool Url::isParentOf (const IUrl& other) const
 {
     if (protocol != other.getProtocol ())
         return false;
-    if (hostName != other.getHostName ())
-        return hostName.isEmpty () && path.isEmpty ();
+    const bool fileNamesCaseSensitive = isCaseSensitive ();
+    return getPlace (*this, fileNamesCaseSensitive).holds (getPlace (other, fileNamesCaseSensitive));
+}
 
-    // "a/../b" is not below "a": compare the places the paths name, not their texts.
-    Url mine, theirs;
-    mine.path = path;
-    theirs.path = other.getPath ();
-    if (hasDotSegment (mine.path))
-        mine.resolveDots ();
-    if (hasDotSegment (theirs.path))
-        theirs.resolveDots ();
-    if (mine.path.isEmpty ())
-        return !theirs.path.isEmpty ();
-    String prefix = mine.path;
-    if (prefix != slash ())
-        prefix.append (slash ());
-    return theirs.path.length () >= prefix.length ()
-           && theirs.path.subString (0, prefix.length ()).compare (prefix, isCaseSensitive ()) == 0;
+Url::Place Url::getPlace (const IUrl& url, bool fileNamesCaseSensitive)
+{
+    Place place;
+    place.protocol = url.getProtocol ();
+    const bool caseSensitive = place.protocol != fileProtocol () || fileNamesCaseSensitive;
+    place.host = comparableHost (place.protocol, url.getHostName (), caseSensitive);
+    // "a/../b" is not inside "a": the key holds the place the path names, not its text.
+    const String& text = url.getPath ();
+    Url resolved;
+    const bool dots = hasDotSegment (text);
+    if (dots)
+    {
+        resolved.path = text;
+        resolved.resolveDots ();
+    }
+    forEachSegment (dots ? resolved.path : text, [&] (const String& segment, bool) {
+        if (!place.path.isEmpty ())
+            place.path.append (slash ());
+        place.path.append (segment);
+    });
+    if (!caseSensitive)
+    {
+        place.host.toLowercase ();
+        place.path.toLowercase ();
+    }
+    return place;
+}
+
+bool Url::Place::operator< (const Place& other) const
+{
+    if (const int32 order = protocol.compare (other.protocol); order != 0)
+        return order < 0;
+    if (const int32 order = host.compare (other.host); order != 0)
+        return order < 0;
+    return path.compare (other.path) < 0;
+}
+
+bool Url::Place::operator== (const Place& other) const
+{
+    return protocol == other.protocol && host == other.host && path == other.path;
+}
+
+bool Url::Place::holds (const Place& other) const
+{
+    if (protocol != other.protocol)
+        return false;
+    if (host.isEmpty () && path.isEmpty ())
+        return !other.host.isEmpty () || !other.path.isEmpty ();
+    if (host != other.host)
+        return false;
+    if (path.isEmpty ())
+        return !other.path.isEmpty ();
+    return other.path.length () > path.length () && other.path.at (path.length ()) == '/'
+           && other.path.subString (0, path.length ()) == path;
 }
 
 bool Url::makeUnique (bool forceNumber, IFileSystem* fileSystem)

@@ -79,9 +79,30 @@ public:
     /// Names compare case-sensitively: always for protocols other than "file", and for "file" when the
     /// system's file system tells apart names that differ only in case.
     bool isCaseSensitive () const;
-    /// The other URL lies below this one: same protocol and host and a path inside this path. An empty host
-    /// and path is the parent of every URL of its protocol; an empty path is the parent of every non-empty one.
+    /// The other URL lies below this one: its place (getPlace) lies inside this URL's place.
     bool isParentOf (const IUrl& other) const;
+
+    /// Where a URL leads, in the form places compare in: the protocol; the host, with "localhost" none for
+    /// "file" (matched as isEqualUrl matches it); the path with "." and ".." resolved as normalize resolves them
+    /// and no empty segment, so no leading or trailing "/"; host and path in lower case where names compare
+    /// regardless of case. One place given as a file and as a folder, or through other texts, is one key.
+    struct Place
+    {
+        String protocol;
+        String host;
+        String path;
+
+        bool operator< (const Place& other) const;     ///< by protocol, host, path: a place's insides follow it
+        bool operator== (const Place& other) const;
+        /// The other place lies inside this one: same protocol and host and a path below this path. An empty
+        /// host and path holds every other place of its protocol; an empty path every non-empty path of its host.
+        bool holds (const Place& other) const;
+    };
+    /// Whether the system's file system tells apart names that differ only in case (what isCaseSensitive
+    /// answers for "file" URLs); true without a file system.
+    static bool areFileNamesCaseSensitive ();
+    /// The URL's place. A caller keying many URLs passes the file system's answer it asked once.
+    static Place getPlace (const IUrl& url, bool fileNamesCaseSensitive = areFileNamesCaseSensitive ());
     /// Changes the URL into one that names nothing yet in its folder ("name 2.ext", ...), before a folder is
     /// made or a file exported there; with forceNumber a number is given even when the name is free. The file
     /// system null is the system's. False, with the URL unchanged, when no free name was found or the URL names

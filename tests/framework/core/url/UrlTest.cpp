@@ -444,9 +444,64 @@ TEST (Url, KnowsWhatLiesBelowIt)
         {"package://", "package://p/x", true},       // no host and no path: every package
         {"package://q/", "package://p/x", false},
         {"file:///a", "package:///a/b", false},
+        // hosts and paths as places compare: "localhost" is this machine, extra "/" name no folder
+        {"file://localhost/a", "file:///a/b", true},
+        {"file:///a", "file://localhost/a/b", true},
+        {"file://LOCALHOST/a", "file:///a/b", false},    // hosts are case-sensitive here, as isEqualUrl has them
+        {"file:////", "file:///x", true},
+        {"file:///a", "file:///a//b", true},
+        {"smb://h/a", "smb://h/a/./b", true},
     };
     for (const auto& [parent, child, expected] : cases)
         EXPECT_EQ (parse (parent, IUrl::kFolder).isParentOf (parse (child)), expected) << parent << " / " << child;
+}
+
+// The key a URL's place compares by: the same for the texts and kinds that name one place, and what it holds
+// follows it in the key's order.
+TEST (Url, KeysItsPlace)
+{
+    struct Case
+    {
+        const char* url;
+        const char* protocol;
+        const char* host;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"file:///a/b", "file", "", "a/b"},
+        {"file:///a/b/", "file", "", "a/b"},
+        {"file://localhost/a//b", "file", "", "a/b"},
+        {"file://LOCALHOST/a", "file", "LOCALHOST", "a"},
+        {"file:////a/./c/../b", "file", "", "a/b"},
+        {"file:///../../x", "file", "", "x"},
+        {"file:///a/..", "file", "", ""},
+        {"file:///", "file", "", ""},
+        {"package://Kit/", "package", "Kit", ""},
+        {"package://Kit/Sub/../A.txt", "package", "Kit", "A.txt"},
+        {"smb://localhost/x", "smb", "localhost", "x"},     // only a file URL's "localhost" is this machine
+    };
+    for (const Case& c : cases)
+    {
+        const Url::Place place = Url::getPlace (parse (c.url), true);
+        EXPECT_EQ (utf8 (place.protocol), c.protocol) << c.url;
+        EXPECT_EQ (utf8 (place.host), c.host) << c.url;
+        EXPECT_EQ (utf8 (place.path), c.path) << c.url;
+    }
+
+    // Where file names ignore case, a file URL's host and path are keyed in lower case; other protocols never.
+    EXPECT_EQ (utf8 (Url::getPlace (parse ("file://Server/A/B.txt"), false).path), "a/b.txt");
+    EXPECT_EQ (utf8 (Url::getPlace (parse ("file://Server/A/B.txt"), false).host), "server");
+    EXPECT_TRUE (Url::getPlace (parse ("file://LOCALHOST/x"), false) == Url::getPlace (parse ("file:///x"), false));
+    EXPECT_EQ (utf8 (Url::getPlace (parse ("package://Kit/A"), false).path), "A");
+
+    // One place as a file and as a folder is one key; the places inside "a" sort after it and before "a0".
+    EXPECT_TRUE (Url::getPlace (parse ("file:///a", IUrl::kFile)) == Url::getPlace (parse ("file:///a", IUrl::kFolder)));
+    const Url::Place a = Url::getPlace (parse ("file:///a")), inside = Url::getPlace (parse ("file:///a/z"));
+    const Url::Place after = Url::getPlace (parse ("file:///a0"));
+    EXPECT_TRUE (a < inside && inside < after);
+    EXPECT_TRUE (a.holds (inside));
+    EXPECT_FALSE (a.holds (after));
+    EXPECT_FALSE (a.holds (a));
 }
 
 //------------------------------------------------------------------------------------------------------------
