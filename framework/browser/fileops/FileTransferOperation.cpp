@@ -55,28 +55,34 @@ FileTransferOperation::FileTransferOperation (int32 mode)
 BatchOperation::Task* FileTransferOperation::findHolder (const Place& place) const
 {
     Place holder {place.protocol, place.host, String ()};
-    auto find = [&] () -> Task* {
-        const auto found = places.find (holder);
+    auto find = [&] (const Place& key) -> Task* {
+        const auto found = places.find (key);
         return found != places.end () ? found->second : nullptr;
     };
-    // The place itself and each folder above it; an empty path holds every path of its host, and an empty host
-    // and path every place of the protocol.
-    if (!place.path.isEmpty ())
-        if (Task* task = find ())
-            return task;
+    // The place itself, whatever its path ("file:///" or "package://Kit/" too), then each folder above it, then
+    // the host's empty path, which holds every path of the host, and the empty host and path, which hold every
+    // place of the protocol.
+    if (Task* task = find (place))
+        return task;
     const int32 length = place.path.length ();
-    for (int32 end = 1; end <= length; end++)
-        if (end == length || place.path.at (end) == '/')
+    for (int32 end = 1; end < length; end++)
+        if (place.path.at (end) == '/')
         {
             holder.path = place.path.subString (0, end);
-            if (Task* task = find ())
+            if (Task* task = find (holder))
                 return task;
         }
+    if (!place.path.isEmpty ())
+    {
+        holder.path.clear ();
+        if (Task* task = find (holder))
+            return task;
+    }
     if (!place.host.isEmpty ())
     {
         holder.host.clear ();
         holder.path.clear ();
-        return find ();
+        return find (holder);
     }
     return nullptr;
 }
@@ -123,12 +129,15 @@ BatchOperation::Task* FileTransferOperation::addFile (const IUrl& url, IUnknown*
     else
         makeDestination (*task);
     task->setAssociatedObject (associatedObject);
-    if (!tasks.add (task))
+    // The map and the list hold the same tasks, or a place would be refused for a task that is not there.
+    const auto [entry, added] = places.emplace (std::move (place), task);
+    if (!added || !tasks.add (task))
     {
+        if (added)
+            places.erase (entry);
         task->release ();
         return nullptr;
     }
-    places.emplace (std::move (place), task);
     return task;
 }
 

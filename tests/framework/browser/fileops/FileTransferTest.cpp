@@ -378,19 +378,39 @@ TEST_F (FileTransfer, ABatchHoldsEachPlaceOnceAndNothingInsideAnotherSource)
         {"one place as a folder and as a file", {{"A", true}, {"A", false}}, {"A"}},
         {"a folder that takes in folders of the batch", {{"A/B", true}, {"z.txt", false}, {"A/C", true}, {"A", true}},
          {"z.txt", "A"}},
+        // places with an empty path, given as URLs: each is one place however often it comes
+        {"a package twice", {{"package://Kit/", true}, {"package://Kit/", true}}, {"package://Kit/"}},
+        {"the root twice", {{"file:///", true}, {"file:///", true}}, {"file:///"}},
+        {"a share twice", {{"smb://host/", true}, {"smb://host/", true}}, {"smb://host/"}},
+        {"a share after a folder on it", {{"smb://host/A", true}, {"smb://host/", true}, {"smb://host/A/x", false}},
+         {"smb://host/"}},
+        {"the root after a folder of the batch", {{"A", true}, {"file:///", true}, {"B", true}}, {"file:///"}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE (c.name);
         FileTransferOperation batch (FileTransferOperation::kDelete);
         for (const Item& item : c.added)
-            batch.addFile (fileUrl (work (item.path), item.folder ? IUrl::kFolder : IUrl::kFile));
+        {
+            const int32 type = item.folder ? IUrl::kFolder : IUrl::kFile;
+            if (std::string (item.path).find ("://") == std::string::npos)
+                batch.addFile (fileUrl (work (item.path), type));
+            else
+            {
+                Url url;
+                url.setUrl (String (item.path), type);
+                batch.addFile (url);
+            }
+        }
         std::vector<std::string> sources;
         for (int32 i = 0; i < batch.countTasks (); i++)
         {
-            String path;
-            batch.getTask (i)->getSource ().getNativePath (path);
-            sources.push_back (utf8 (path).substr (work ("").size ()));
+            const Url& source = batch.getTask (i)->getSource ();
+            String text;
+            const bool inWork = source.getNativePath (text) && utf8 (text).rfind (work (""), 0) == 0;
+            if (!inWork)
+                source.getUrl (text, false);
+            sources.push_back (inWork ? utf8 (text).substr (work ("").size ()) : utf8 (text));
         }
         EXPECT_EQ (sources, c.sources);
     }
