@@ -7,6 +7,7 @@
 #include "browser/fileops/FileRenamer.h"
 #include "browser/fileops/FileTransferOperation.h"
 #include "browser/files/FileIcons.h"
+#include "core/containers/Iterator.h"
 #include "core/files/File.h"
 #include "tyx/base/Variant.h"
 #include "tyx/gui/GuiModule.h"
@@ -255,9 +256,9 @@ bool FileNode::removeNodes (NodeRemover& remover)
     ObjectList nodes;
     nodes.setOwnsObjects (true);
     nodes.addFrom (remover.getSelected (), Container::kAddShared);
-    for (int32 index = 0; index < nodes.count (); ++index)
+    for (const auto* entry = nodes.getHead (); entry; entry = entry->next)
     {
-        auto* node = Tyx::unknownCast<FileNode> (nodes.at (index)->asUnknown ());
+        auto* node = Tyx::unknownCast<FileNode> (entry->item->asUnknown ());
         if (!node || !remover.isPending (node))
             continue;
         if ((node->flags & kCanRenameDelete) && node->url)
@@ -274,26 +275,24 @@ bool FileNode::removeNodes (NodeRemover& remover)
     // The batch tells the user what failed; which nodes leave the browser is each task's own state, not the
     // batch's answer, since a batch that fails halfway has still deleted the files before.
     static_cast<void> (operation.run (FileOperations::getDeletingFilesText ()));
-    for (int32 index = 0; index < operation.countTasks (); ++index)
+    auto done = [] (const BatchOperation::Task* task) { return task && task->getState () == BatchOperation::Task::kDone; };
+    AutoPtr<Iterator> taskWalk = adopt (operation.newTaskIterator ());
+    while (auto* task = taskWalk ? static_cast<BatchOperation::Task*> (taskWalk->next ()) : nullptr)
     {
-        BatchOperation::Task* task = operation.getTask (index);
         if (auto* node = Tyx::unknownCast<FileNode> (task->getAssociatedObject ()))
         {
-            if (task->getState () == BatchOperation::Task::kDone)
+            if (done (task))
                 remover.markRemoved (node);
             else
                 remover.markHandled (node);
         }
     }
-    // a node whose task the batch dropped lies inside a deleted folder: it went, or stayed, with that folder
-    for (int32 index = 0; index < nodes.count (); ++index)
-        if (auto* node = Tyx::unknownCast<FileNode> (nodes.at (index)->asUnknown ()); node && remover.isPending (node) && node->url)
+    // A node whose task the batch dropped is a place the batch holds already, or lies inside a deleted folder:
+    // it went, or stayed, with the task that holds it, by the rule the batch refused it by.
+    for (const auto* entry = nodes.getHead (); entry; entry = entry->next)
+        if (auto* node = Tyx::unknownCast<FileNode> (entry->item->asUnknown ()); node && remover.isPending (node) && node->url)
         {
-            bool gone = false;
-            for (int32 task = 0; task < operation.countTasks () && !gone; ++task)
-                gone = operation.getTask (task)->getState () == BatchOperation::Task::kDone
-                       && operation.getTask (task)->getSource ().isParentOf (*node->url);
-            if (gone)
+            if (done (operation.getHolder (*node->url)))
                 remover.markRemoved (node);
             else
                 remover.markHandled (node);

@@ -141,6 +141,11 @@ BatchOperation::Task* FileTransferOperation::addFile (const IUrl& url, IUnknown*
     return task;
 }
 
+BatchOperation::Task* FileTransferOperation::getHolder (const IUrl& url) const
+{
+    return findHolder (Url::getPlace (url, fileNamesCaseSensitive));
+}
+
 void FileTransferOperation::makeDestination (Task& task) const
 {
     String name;

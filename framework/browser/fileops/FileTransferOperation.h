@@ -32,6 +32,9 @@ public:
     /// inside the URL leave the batch. The batch keeps the task; the answer is borrowed. Its cost does not grow
     /// with the batch (a lookup per folder level of the URL), so a selection of thousands is built at once.
     Task* addFile (const IUrl& url, IUnknown* associatedObject = nullptr);
+    /// The task whose source is the URL's place or a folder that holds it (the rule addFile refuses sources by),
+    /// or null. Costs a lookup per folder level of the URL, like addFile.
+    Task* getHolder (const IUrl& url) const;
     /// The task's destination: the destination folder plus the source's name with extension, as a file URL.
     void makeDestination (Task& task) const;
 

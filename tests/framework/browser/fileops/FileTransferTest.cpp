@@ -416,6 +416,48 @@ TEST_F (FileTransfer, ABatchHoldsEachPlaceOnceAndNothingInsideAnotherSource)
     }
 }
 
+// The batch answers which of its tasks holds a place, by the rule it refuses sources by: the browser learns from it
+// which dropped nodes went with a deleted folder.
+TEST_F (FileTransfer, TheBatchTellsWhichTaskHoldsAPlace)
+{
+    FileTransferOperation batch (FileTransferOperation::kDelete);
+    BatchOperation::Task* folder = batch.addFile (fileUrl (work ("A"), IUrl::kFolder));
+    BatchOperation::Task* file = batch.addFile (fileUrl (work ("b.txt")));
+    Url package;
+    package.setUrl (String ("package://Kit/"), IUrl::kFolder);
+    BatchOperation::Task* kit = batch.addFile (package);
+    ASSERT_TRUE (folder && file && kit);
+    struct Case
+    {
+        const char* url;            ///< relative: inside the work folder
+        BatchOperation::Task* holder;
+    };
+    const Case cases[] = {
+        {"A", folder},
+        {"A/B/c.txt", folder},
+        {"C/../A/x", folder},
+        {"b.txt", file},
+        {"b.txt/x", file},
+        {"A.txt", nullptr},
+        {"AB/x", nullptr},
+        {"A/../c.txt", nullptr},
+        {"package://Kit/", kit},
+        {"package://Kit/Sub/x", kit},
+        {"package://Other/x", nullptr},
+        {"file:///", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.url);
+        Url url;
+        if (std::string (c.url).find ("://") == std::string::npos)
+            url = fileUrl (work (c.url));
+        else
+            url.setUrl (String (c.url), IUrl::kDetect);
+        EXPECT_EQ (batch.getHolder (url), c.holder);
+    }
+}
+
 /// A URL that counts how often its path is read.
 class PathReadCountingUrl : public Url
 {
