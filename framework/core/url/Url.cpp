@@ -753,8 +753,24 @@ bool Url::isParentOf (const IUrl& other) const
 {
     if (protocol != other.getProtocol ())
         return false;
-    const bool fileNamesCaseSensitive = isCaseSensitive ();
-    return getPlace (*this, fileNamesCaseSensitive).holds (getPlace (other, fileNamesCaseSensitive));
+    if (hostName != other.getHostName ())
+        return hostName.isEmpty () && path.isEmpty ();
+
+    // "a/../b" is not below "a": compare the places the paths name, not their texts.
+    Url mine, theirs;
+    mine.path = path;
+    theirs.path = other.getPath ();
+    if (hasDotSegment (mine.path))
+        mine.resolveDots ();
+    if (hasDotSegment (theirs.path))
+        theirs.resolveDots ();
+    if (mine.path.isEmpty ())
+        return !theirs.path.isEmpty ();
+    String prefix = mine.path;
+    if (prefix != slash ())
+        prefix.append (slash ());
+    return theirs.path.length () >= prefix.length ()
+           && theirs.path.subString (0, prefix.length ()).compare (prefix, isCaseSensitive ()) == 0;
 }
 
 Url::Place Url::getPlace (const IUrl& url, bool fileNamesCaseSensitive)

@@ -79,7 +79,8 @@ public:
     /// Names compare case-sensitively: always for protocols other than "file", and for "file" when the
     /// system's file system tells apart names that differ only in case.
     bool isCaseSensitive () const;
-    /// The other URL lies below this one: its place (getPlace) lies inside this URL's place.
+    /// The other URL lies below this one: same protocol and host and a path inside this path. An empty host
+    /// and path is the parent of every URL of its protocol; an empty path is the parent of every non-empty one.
     bool isParentOf (const IUrl& other) const;
 
     /// Where a URL leads, in the form places compare in: the protocol; the host, with "localhost" none for

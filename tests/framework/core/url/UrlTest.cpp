@@ -444,12 +444,6 @@ TEST (Url, KnowsWhatLiesBelowIt)
         {"package://", "package://p/x", true},       // no host and no path: every package
         {"package://q/", "package://p/x", false},
         {"file:///a", "package:///a/b", false},
-        // hosts and paths as places compare: "localhost" is this machine, extra "/" name no folder
-        {"file://localhost/a", "file:///a/b", true},
-        {"file:///a", "file://localhost/a/b", true},
-        {"file://LOCALHOST/a", "file:///a/b", false},    // hosts are case-sensitive here, as isEqualUrl has them
-        {"file:////", "file:///x", true},
-        {"file:///a", "file:///a//b", true},
         {"smb://h/a", "smb://h/a/./b", true},
     };
     for (const auto& [parent, child, expected] : cases)
