@@ -253,7 +253,12 @@ bool DataStore::flush (bool force)
             keepForLater ();
         return false;
     }
-    rewriteOldUrls (*objectStore);
+    if (!rewriteOldUrls (*objectStore))
+    {
+        // The file could not even be read: its transaction would wait for the same lock and fail as well.
+        keepForLater ();
+        return false;
+    }
     StoreTransaction transaction (*objectStore);
     if (transaction.getBeginResult () == kResultFalse)
     {
@@ -308,7 +313,9 @@ DataStore::QueryIterator* DataStore::query (const MetaClass& type, IExpression* 
     IObjectStore* objectStore = getStore ();
     if (!objectStore)
         return nullptr;
-    rewriteOldUrls (*objectStore);
+    // Answered at once when the file could not be read a moment ago: the query would only wait as long again.
+    if (!rewriteOldUrls (*objectStore))
+        return nullptr;
     IUnknownIterator* answer = objectStore->query (const_cast<MetaClass&> (type), expression);
     return answer ? new QueryIterator (answer, type, lock) : nullptr;
 }
@@ -422,16 +429,17 @@ int32 DataStore::writeInserts (IObjectStore& objectStore, std::vector<int64>& dr
     return failures;
 }
 
-void DataStore::rewriteOldUrls (IObjectStore& objectStore)
+bool DataStore::rewriteOldUrls (IObjectStore& objectStore)
 {
-    if (oldUrlsChecked)
-        return;
+    // It writes, and writes are the GUI thread's: a search worker's query leaves the check to the next call there.
+    if (oldUrlsChecked || !isGuiThread ())
+        return true;
     // Only a record with a "%" or "#" in its url text can be of before; the rest are never read here.
     auto candidates = adopt (createOrExpression (adopt (createContainsExpression ("url", String ("%"))),
                                                  adopt (createContainsExpression ("url", String ("#")))));
     AutoPtr<IUnknownIterator> answer = adopt (objectStore.query (DataItem::metaClass, candidates));
     if (!answer)
-        return;         // the store cannot be read now: checked at a later call
+        return false;   // the store cannot be read now: checked at a later call
     std::vector<AutoPtr<DataItem>> old;
     while (!answer->done ())
         if (auto* item = Tyx::unknownCast<DataItem> (answer->nextUnknown ()); item && item->hasOldStoredUrl ())
@@ -440,11 +448,11 @@ void DataStore::rewriteOldUrls (IObjectStore& objectStore)
     if (old.empty ())
     {
         oldUrlsChecked = true;
-        return;
+        return true;
     }
     StoreTransaction transaction (objectStore);
     if (!transaction.isBegun ())
-        return;
+        return true;    // read, but not written: tried again at a later call
     int32 refused = 0;
     for (auto& item : old)
     {
@@ -463,6 +471,7 @@ void DataStore::rewriteOldUrls (IObjectStore& objectStore)
                            " they are found by a folder scan only");
         oldUrlsChecked = true;
     }
+    return true;
 }
 
 } // namespace Tyx

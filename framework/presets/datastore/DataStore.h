@@ -138,8 +138,10 @@ private:
 
     void enqueue (ObjectList& queue, DataItem* item);
     /// Writes the records read with the url text of before the escaping again in the text of now, once per
-    /// opened store and registered class, so that every lookup has one text to match.
-    void rewriteOldUrls (Persistence::IObjectStore& objectStore);
+    /// opened store and registered class, so that every lookup has one text to match. GUI thread only (elsewhere
+    /// it does nothing). False when the store could not be read (in use by another program): what called it
+    /// would wait for the same lock.
+    bool rewriteOldUrls (Persistence::IObjectStore& objectStore);
     /// Writes the insert queue; an insert whose url is recorded for its class (or inserted earlier in the flush)
     /// takes that record's place. Answers the writes refused.
     int32 writeInserts (Persistence::IObjectStore& objectStore, std::vector<int64>& dropped);
