@@ -6,6 +6,7 @@
 #include "presets/datastore/PresetLocation.h"
 #include "presets/store/PresetStore.h"
 #include "support/OutsideTool.h"
+#include "support/Text.h"
 #include "tyx/system/IFileSystem.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,13 @@ namespace Tyx {
 namespace {
 
 using Testing::TestPreset;
+using Testing::utf8;
 
 using Attributes_ = std::initializer_list<std::pair<const char*, Variant>>;
 
 Variant text (const char* value)
 {
-    String decoded;
-    decoded.appendCString (Encoding::kUTF8, value);
-    return Variant (decoded, true);
+    return Variant (Testing::fromUTF8 (value), true);
 }
 
 class PresetStoreTest : public Testing::PresetStoreFixture
