@@ -9,7 +9,9 @@
 #include "tyx/core/persistence/IObjectStore.h"
 #include "tyx/threading/SyncObject.h"
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tyx {
@@ -145,9 +147,15 @@ private:
     /// Writes the insert queue; an insert whose url is recorded for its class (or inserted earlier in the flush)
     /// takes that record's place. Answers the writes refused.
     int32 writeInserts (Persistence::IObjectStore& objectStore, std::vector<int64>& dropped);
-    /// Appends the other records of the item's own class that hold its url; false when they cannot be read.
-    static bool findRecorded (Persistence::IObjectStore& objectStore, DataItem& item,
-                              std::vector<AutoPtr<DataItem>>& recorded);
+    using RecordKey = std::pair<const MetaClass*, String>;     ///< a record's class and url text
+    struct RecordKeyLess
+    {
+        bool operator() (const RecordKey& a, const RecordKey& b) const;
+    };
+    using Recorded = std::map<RecordKey, std::vector<AutoPtr<DataItem>>, RecordKeyLess>;
+    /// Adds the records that hold the url texts, by their class and text (one query through the url index); false
+    /// when they cannot be read.
+    static bool findRecorded (Persistence::IObjectStore& objectStore, std::vector<Variant>& texts, Recorded& recorded);
     /// Logs the file in use once, and has the store opened and the queues flushed again later.
     void keepForLater ();
     void retry ();
