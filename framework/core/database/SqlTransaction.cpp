@@ -7,10 +7,9 @@
 
 namespace Tyx::Database {
 
-SqlTransaction::SqlTransaction (SqlConnection& connection, Mode mode)
+SqlTransaction::SqlTransaction (SqlConnection& connection)
 : connection (connection),
-  state ((mode == kImmediate ? connection.execute ("BEGIN IMMEDIATE") : connection.beginTransaction ()) ? kOpen
-                                                                                                       : kFailedToBegin)
+  state (connection.beginTransaction () ? kOpen : kFailedToBegin)
 {
 }
 

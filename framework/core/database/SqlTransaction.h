@@ -9,13 +9,8 @@ class SqlConnection;
 class SqlTransaction
 {
 public:
-    enum Mode
-    {
-        kDeferred,          ///< BEGIN: the write lock is taken by the first write
-        kImmediate          ///< BEGIN IMMEDIATE: the write lock now, so another program's lock shows here
-    };
-
-    SqlTransaction (SqlConnection& connection, Mode mode);
+    /// BEGIN: the write lock is taken by the first write.
+    explicit SqlTransaction (SqlConnection& connection);
     ~SqlTransaction ();                     ///< rolls back unless committed or rolled back
     SqlTransaction (const SqlTransaction&) = delete;
     SqlTransaction& operator= (const SqlTransaction&) = delete;

@@ -171,7 +171,7 @@ void SqlFileAttributeDatabase::flush (bool force)
     const size_t pending = newEntries.size () + changedEntries.size ();
     if (pending == 0 || (!force && pending < static_cast<size_t> (kFlushThreshold)) || !connection.isOpen ())
         return;
-    Database::SqlTransaction transaction (connection, Database::SqlTransaction::kDeferred);
+    Database::SqlTransaction transaction (connection);
     if (!transaction.isBegun ())
         return;
     bool written = (newEntries.empty () || writeEntries (kInsert, newEntries, false))

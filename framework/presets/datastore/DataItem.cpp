@@ -61,24 +61,12 @@ String DataItem::makeStoredUrl (const IUrl& url, bool withParameters)
     url.getUrl (text, false);
     // Only the path is escaped: protocol and host hold none of the three, and the parameters are encoded.
     const int32 pathStart = url.getProtocol ().length () + 3 + url.getHostName ().length ();
-    String parameters;
-    if (withParameters)
-        url.getParameterString (parameters);
-    // Most paths hold none of the three: their text is the url's own.
-    bool plain = true;
-    for (int32 i = pathStart; i < text.length () && plain; i++)
-    {
-        const uchar unit = text.at (i);
-        plain = unit != '%' && unit != '?' && unit != '#';
-    }
-    if (plain)
-    {
-        if (!parameters.isEmpty ())
-            text.appendASCII ("?").append (parameters);
-        return text;
-    }
-    String stored = text.subString (0, pathStart);
-    for (int32 i = pathStart; i < text.length (); i++)
+    // Most paths hold none of the three: their text is the url's own, kept up to the first that needs escaping.
+    int32 first = pathStart;
+    while (first < text.length () && text.at (first) != '%' && text.at (first) != '?' && text.at (first) != '#')
+        first++;
+    String stored = first < text.length () ? text.subString (0, first) : text;
+    for (int32 i = first; i < text.length (); i++)
     {
         const uchar unit = text.at (i);
         const StoredEscape* escape = nullptr;
@@ -90,11 +78,11 @@ String DataItem::makeStoredUrl (const IUrl& url, bool withParameters)
         else
             stored.appendChars (&unit, 1);
     }
+    String parameters;
+    if (withParameters)
+        url.getParameterString (parameters);
     if (!parameters.isEmpty ())
-    {
-        stored.appendASCII ("?");
-        stored.append (parameters);
-    }
+        stored.appendASCII ("?").append (parameters);
     return stored;
 }
 

@@ -253,7 +253,12 @@ bool DataStore::flush (bool force)
             keepForLater ();
         return false;
     }
-    rewriteOldUrls (*objectStore);
+    if (!rewriteOldUrls (*objectStore))
+    {
+        // The file could not even be read: its transaction would wait for the same lock and fail as well.
+        keepForLater ();
+        return false;
+    }
     StoreTransaction transaction (*objectStore);
     if (transaction.getBeginResult () == kResultFalse)
     {
@@ -308,7 +313,9 @@ DataStore::QueryIterator* DataStore::query (const MetaClass& type, IExpression* 
     IObjectStore* objectStore = getStore ();
     if (!objectStore)
         return nullptr;
-    rewriteOldUrls (*objectStore);
+    // Answered at once when the file could not be read a moment ago: the query would only wait as long again.
+    if (!rewriteOldUrls (*objectStore))
+        return nullptr;
     IUnknownIterator* answer = objectStore->query (const_cast<MetaClass&> (type), expression);
     return answer ? new QueryIterator (answer, type, lock) : nullptr;
 }
@@ -321,35 +328,31 @@ bool DataStore::collectValues (IMutableArray& values, const MetaClass& type, con
     return objectStore && objectStore->collectValues (values, const_cast<MetaClass&> (type), member, expression) == kResultOk;
 }
 
-bool DataStore::findRecorded (IObjectStore& objectStore, DataItem& item, std::vector<AutoPtr<DataItem>>& recorded)
+bool DataStore::RecordKeyLess::operator() (const RecordKey& a, const RecordKey& b) const
 {
-    auto& type = const_cast<MetaClass&> (item.myClass ());
-    auto sameUrl = adopt (createEqualExpression ("url", Variant (DataItem::makeStoredUrl (item.getUrl ()), true)));
-    AutoPtr<IUnknownIterator> answer = adopt (objectStore.query (type, sameUrl));
+    return a.first != b.first ? std::less<const MetaClass*> () (a.first, b.first) : a.second.compare (b.second) < 0;
+}
+
+bool DataStore::findRecorded (IObjectStore& objectStore, std::vector<Variant>& texts, Recorded& recorded)
+{
+    if (texts.empty ())
+        return true;
+    // One query through the url index; a subclass's record of the same url is another kind of record.
+    auto anyOf = makeAuto<InExpression> ("url", texts.data (), static_cast<int32> (texts.size ()));
+    AutoPtr<IUnknownIterator> answer = adopt (objectStore.query (DataItem::metaClass, anyOf));
     if (!answer)
         return false;
     while (!answer->done ())
-    {
-        auto* found = Tyx::unknownCast<DataItem> (answer->nextUnknown ());
-        // A subclass's record of the same url is another kind of record.
-        if (found && found->isClass (type) && found->getStoreID () != 0 && found->getStoreID () != item.getStoreID ())
-            recorded.push_back (AutoPtr<DataItem> ().share (found));
-    }
+        if (auto* found = Tyx::unknownCast<DataItem> (answer->nextUnknown ()); found && found->getStoreID () != 0)
+            recorded[{&found->myClass (), DataItem::makeStoredUrl (found->getUrl ())}].push_back (
+                AutoPtr<DataItem> ().share (found));
     return true;
 }
 
 int32 DataStore::writeInserts (IObjectStore& objectStore, std::vector<int64>& dropped)
 {
-    struct Less
-    {
-        bool operator() (const std::pair<const MetaClass*, String>& a, const std::pair<const MetaClass*, String>& b) const
-        {
-            return a.first != b.first ? std::less<const MetaClass*> () (a.first, b.first) : a.second.compare (b.second) < 0;
-        }
-    };
-    using Key = std::pair<const MetaClass*, String>;
     // What this flush inserted, by class and url text: a later copy in the queue takes its place.
-    std::map<Key, DataItem*, Less> inserted;
+    std::map<RecordKey, DataItem*, RecordKeyLess> inserted;
     std::vector<DataItem*> items;
     ObjectListIterator queue (insertQueue);
     while (Object* object = queue.next ())
@@ -368,27 +371,18 @@ int32 DataStore::writeInserts (IObjectStore& objectStore, std::vector<int64>& dr
             if (!texts.back ().isEmpty ())
                 values.push_back (Variant (texts.back (), true));
         }
-        std::map<Key, std::vector<AutoPtr<DataItem>>, Less> recorded;
-        if (!values.empty ())
+        Recorded recorded;
+        if (!findRecorded (objectStore, values, recorded))
         {
-            auto anyOf = makeAuto<InExpression> ("url", values.data (), static_cast<int32> (values.size ()));
-            AutoPtr<IUnknownIterator> answer = adopt (objectStore.query (DataItem::metaClass, anyOf));
-            if (!answer)
-            {
-                // Not knowing what is recorded, an insert could make a copy: the batch counts as refused.
-                failures += static_cast<int32> (end - start);
-                continue;
-            }
-            while (!answer->done ())
-                if (auto* found = Tyx::unknownCast<DataItem> (answer->nextUnknown ()); found && found->getStoreID () != 0)
-                    recorded[{&found->myClass (), DataItem::makeStoredUrl (found->getUrl ())}].push_back (
-                        AutoPtr<DataItem> ().share (found));
+            // Not knowing what is recorded, an insert could make a copy: the batch counts as refused.
+            failures += static_cast<int32> (end - start);
+            continue;
         }
         for (size_t i = start; i < end; i++)
         {
             DataItem& item = *items[i];
             const String& text = texts[i - start];
-            const Key key {&item.myClass (), text};
+            const RecordKey key {&item.myClass (), text};
             auto earlier = text.isEmpty () ? inserted.end () : inserted.find (key);
             auto records = text.isEmpty () ? recorded.end () : recorded.find (key);
             DataItem* place = earlier != inserted.end () && earlier->second->getStoreID () != 0 ? earlier->second
@@ -422,16 +416,17 @@ int32 DataStore::writeInserts (IObjectStore& objectStore, std::vector<int64>& dr
     return failures;
 }
 
-void DataStore::rewriteOldUrls (IObjectStore& objectStore)
+bool DataStore::rewriteOldUrls (IObjectStore& objectStore)
 {
-    if (oldUrlsChecked)
-        return;
+    // It writes, and writes are the GUI thread's: a search worker's query leaves the check to the next call there.
+    if (oldUrlsChecked || !isGuiThread ())
+        return true;
     // Only a record with a "%" or "#" in its url text can be of before; the rest are never read here.
     auto candidates = adopt (createOrExpression (adopt (createContainsExpression ("url", String ("%"))),
                                                  adopt (createContainsExpression ("url", String ("#")))));
     AutoPtr<IUnknownIterator> answer = adopt (objectStore.query (DataItem::metaClass, candidates));
     if (!answer)
-        return;         // the store cannot be read now: checked at a later call
+        return false;   // the store cannot be read now: checked at a later call
     std::vector<AutoPtr<DataItem>> old;
     while (!answer->done ())
         if (auto* item = Tyx::unknownCast<DataItem> (answer->nextUnknown ()); item && item->hasOldStoredUrl ())
@@ -440,19 +435,28 @@ void DataStore::rewriteOldUrls (IObjectStore& objectStore)
     if (old.empty ())
     {
         oldUrlsChecked = true;
-        return;
+        return true;
     }
     StoreTransaction transaction (objectStore);
     if (!transaction.isBegun ())
-        return;
+        return true;    // read, but not written: tried again at a later call
     int32 refused = 0;
     for (auto& item : old)
     {
         // A record of the same file written since (its old one was not found then) is the one to keep.
-        std::vector<AutoPtr<DataItem>> recorded;
-        if (!findRecorded (objectStore, *item, recorded))
+        const String text = DataItem::makeStoredUrl (item->getUrl ());
+        std::vector<Variant> texts {Variant (text, true)};
+        Recorded recorded;
+        if (!findRecorded (objectStore, texts, recorded))
+        {
             refused++;
-        else if ((recorded.empty () ? objectStore.update (*item) : objectStore.remove (*item)) < 0)
+            continue;
+        }
+        const auto records = recorded.find ({&item->myClass (), text});
+        const bool since = records != recorded.end ()
+                           && std::any_of (records->second.begin (), records->second.end (),
+                                           [&] (const auto& record) { return record->getStoreID () != item->getStoreID (); });
+        if ((since ? objectStore.remove (*item) : objectStore.update (*item)) < 0)
             refused++;
     }
     if (refused == 0 && transaction.commit ())
@@ -463,6 +467,7 @@ void DataStore::rewriteOldUrls (IObjectStore& objectStore)
                            " they are found by a folder scan only");
         oldUrlsChecked = true;
     }
+    return true;
 }
 
 } // namespace Tyx

@@ -9,7 +9,9 @@
 #include "tyx/core/persistence/IObjectStore.h"
 #include "tyx/threading/SyncObject.h"
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tyx {
@@ -138,14 +140,22 @@ private:
 
     void enqueue (ObjectList& queue, DataItem* item);
     /// Writes the records read with the url text of before the escaping again in the text of now, once per
-    /// opened store and registered class, so that every lookup has one text to match.
-    void rewriteOldUrls (Persistence::IObjectStore& objectStore);
+    /// opened store and registered class, so that every lookup has one text to match. GUI thread only (elsewhere
+    /// it does nothing). False when the store could not be read (in use by another program): what called it
+    /// would wait for the same lock.
+    bool rewriteOldUrls (Persistence::IObjectStore& objectStore);
     /// Writes the insert queue; an insert whose url is recorded for its class (or inserted earlier in the flush)
     /// takes that record's place. Answers the writes refused.
     int32 writeInserts (Persistence::IObjectStore& objectStore, std::vector<int64>& dropped);
-    /// Appends the other records of the item's own class that hold its url; false when they cannot be read.
-    static bool findRecorded (Persistence::IObjectStore& objectStore, DataItem& item,
-                              std::vector<AutoPtr<DataItem>>& recorded);
+    using RecordKey = std::pair<const MetaClass*, String>;     ///< a record's class and url text
+    struct RecordKeyLess
+    {
+        bool operator() (const RecordKey& a, const RecordKey& b) const;
+    };
+    using Recorded = std::map<RecordKey, std::vector<AutoPtr<DataItem>>, RecordKeyLess>;
+    /// Adds the records that hold the url texts, by their class and text (one query through the url index); false
+    /// when they cannot be read.
+    static bool findRecorded (Persistence::IObjectStore& objectStore, std::vector<Variant>& texts, Recorded& recorded);
     /// Logs the file in use once, and has the store opened and the queues flushed again later.
     void keepForLater ();
     void retry ();

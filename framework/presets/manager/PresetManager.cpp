@@ -77,10 +77,16 @@ IPreset* PresetManager::openPreset (IPresetFileHandler& handler, const IUrl& url
     if (!preset)
         return nullptr;
 
-    if (AutoPtr<PresetDescriptor> descriptor = adopt (presetStore.find (url)))
-        descriptor->attach (*preset);
-    else if (isInPresetLocation (url))
-        presetStore.add (url, *preset);
+    // A store that cannot be read (another program holds it) may hold the record: the preset opens as it is, and
+    // nothing is added that would wait for the lock again and be a copy of that record.
+    AutoPtr<PresetDescriptor> descriptor;
+    if (presetStore.find (url, descriptor))
+    {
+        if (descriptor)
+            descriptor->attach (*preset);
+        else if (isInPresetLocation (url))
+            presetStore.add (url, *preset);
+    }
 
     UnknownPtr<IPresetCollection> collection (preset.get ());
     if (!collection)

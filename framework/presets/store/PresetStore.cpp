@@ -102,13 +102,6 @@ void PresetStore::loadCategories ()
         }
 }
 
-/// The records hold the url's text with "%", "?" and "#" escaped; those of before the escaping are written again in
-/// that text when the data store is opened, so a lookup never matches a plain text that is another name's escaped one.
-AutoPtr<IExpression> PresetStore::matchStoredUrl (const IUrl& url, const std::function<IExpression* (const String&)>& make)
-{
-    return adopt (make (DataItem::makeStoredUrl (url, false)));
-}
-
 PresetDescriptor* PresetStore::find (const IUrl& url)
 {
     AutoPtr<PresetDescriptor> found;
@@ -119,15 +112,15 @@ PresetDescriptor* PresetStore::find (const IUrl& url)
 bool PresetStore::find (const IUrl& url, AutoPtr<PresetDescriptor>& found)
 {
     found = nullptr;
-    const auto makeEqual = [&] (const String& path) {
-        String text = path;
-        String parameters;
-        url.getParameterString (parameters);
-        if (!parameters.isEmpty ())
-            text.append (String ("?")).append (parameters);
-        return createEqualExpression ("url", Variant (text, true));
-    };
-    auto expression = matchStoredUrl (url, makeEqual);
+    // The records hold the url's text with "%", "?" and "#" of its path escaped; those of before the escaping are
+    // written again in that text when the data store is opened, so a lookup matches only the escaped text (the
+    // plain text of one name can be the escaped text of another).
+    String text = DataItem::makeStoredUrl (url, false);
+    String parameters;
+    url.getParameterString (parameters);
+    if (!parameters.isEmpty ())
+        text.append (String ("?")).append (parameters);
+    auto expression = adopt (createEqualExpression ("url", Variant (text, true)));
     auto iterator = adopt (dataStore->query (PresetDescriptor::metaClass, expression));
     if (!iterator)
         return false;
@@ -256,13 +249,11 @@ String PresetStore::makePrefixPattern (const String& text)
 
 DataStore::QueryIterator* PresetStore::queryUrlPrefix (const IUrl& folder)
 {
-    const auto makePrefix = [] (const String& path) {
-        String text = path;
-        if (text.isEmpty () || text.at (text.length () - 1) != '/')
-            text.appendChars (u"/", 1);
-        return createLikeExpression ("url", makePrefixPattern (text));
-    };
-    auto expression = matchStoredUrl (folder, makePrefix);
+    // The escaped text of the folder, as find matches it.
+    String text = DataItem::makeStoredUrl (folder, false);
+    if (text.isEmpty () || text.at (text.length () - 1) != '/')
+        text.appendChars (u"/", 1);
+    auto expression = adopt (createLikeExpression ("url", makePrefixPattern (text)));
     return dataStore->query (PresetDescriptor::metaClass, expression);
 }
 

@@ -4,8 +4,6 @@
 #include "presets/datastore/DataStore.h"
 #include "tyx/system/ISearcher.h"
 
-#include <functional>
-
 namespace Tyx {
 
 class HoldingIterator;
@@ -93,10 +91,6 @@ public:
 private:
     DataStore* dataStore;
     StringList categories;
-
-    /// An expression over the "url" member made by make for the one text a record of the url holds.
-    static AutoPtr<Persistence::IExpression> matchStoredUrl (const IUrl& url,
-                                                             const std::function<Persistence::IExpression* (const String&)>& make);
 };
 
 } // namespace Tyx

@@ -9,19 +9,12 @@
 #include "sql/SqliteTransaction.h"
 #include "tyx/core/containers/IArrayObject.h"
 #include "tyx/core/objects/IObject.h"
-#include "tyx/core/url/IUrl.h"
 #include "tyx/system/ILogger.h"
-#include "tyx/system/IPlugInManager.h"
 #include "tyx/system/SystemModule.h"
 #include "tyx/strings/String.h"
 
 #include <sqlite3.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
-
-#include <climits>
-#include <filesystem>
 
 namespace Tyx::ObjectStorage {
 
@@ -72,8 +65,9 @@ void ObjectStore::closeConnection ()
     statements.clear ();
     connection->release ();
     connection = nullptr;
-    // Statements of iterators still alive hold the connection, but they only read: the writes are done.
-    if (markedUnclosed && !damageSeen)
+    // Statements of iterators still alive hold the connection, but they only read: the writes are done. (Damage
+    // noted by a call is dealt with before that call returns: the file set aside with its marker.)
+    if (markedUnclosed)
         ::unlink ((fileName + kUnclosedSuffix).c_str ());
     markedUnclosed = false;
 }

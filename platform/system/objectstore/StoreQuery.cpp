@@ -1,20 +1,22 @@
 #include "objectstore/StoreQuery.h"
 
-#include "sql/SqliteStatement.h"
-
 #include "tyx/core/persistence/IExpression.h"
 #include "tyx/core/streams/IMemoryStream.h"
 #include "tyx/strings/String.h"
 
 #include <sqlite3.h>
 
+#include <memory>
+
 namespace Tyx::ObjectStorage {
 
 using namespace Persistence;
 
-bool matchesLikePattern (const std::u16string& pattern, const std::u16string& text)
+namespace {
+
+/// The literal runs of a Like pattern, which lie between its "%" signs; escapes only change what a run holds.
+std::vector<std::u16string> likeRuns (const std::u16string& pattern)
 {
-    // The pattern is literal runs between "%" signs; escapes only change what a run holds.
     std::vector<std::u16string> runs (1);
     for (size_t i = 0; i < pattern.size (); i++)
     {
@@ -26,6 +28,11 @@ bool matchesLikePattern (const std::u16string& pattern, const std::u16string& te
         else
             runs.back () += unit;
     }
+    return runs;
+}
+
+bool matchesLikeRuns (const std::vector<std::u16string>& runs, const std::u16string& text)
+{
     if (runs.size () == 1)
         return text == runs.front ();
 
@@ -47,30 +54,48 @@ bool matchesLikePattern (const std::u16string& pattern, const std::u16string& te
     return true;
 }
 
+} // namespace
+
+bool matchesLikePattern (const std::u16string& pattern, const std::u16string& text)
+{
+    return matchesLikeRuns (likeRuns (pattern), text);
+}
+
 namespace {
 
-std::u16string textOf (sqlite3_value* value)
+/// Replaces units by the UTF-16 of a text argument. The function takes its arguments in UTF-8, the store's own
+/// encoding (its files are made by sqlite3_open_v2, which makes UTF-8 databases), so SQLite converts nothing. An
+/// ASCII text (most urls) is widened unit for byte; the rest is decoded by the text library, which keeps U+FFFE
+/// and U+FFFF (SQLite's conversion to UTF-16 would make them U+FFFD).
+void readText (sqlite3_value* value, std::u16string& units)
 {
-    // SQLite converts a value in place, and a constant argument such as the pattern is one value for every row:
-    // a copy is read, so that no row sees the pattern after a conversion that lost its noncharacters.
-    sqlite3_value* copy = sqlite3_value_dup (value);
-    if (!copy)
-        return {};
-    std::string utf8;
-    const unsigned char* raw = sqlite3_value_text (copy);
-    const int rawBytes = sqlite3_value_bytes (copy);
-    if (Sqlite::holdsNoncharacter (raw, rawBytes))
-        utf8.assign (reinterpret_cast<const char*> (raw), static_cast<size_t> (rawBytes));
-    std::u16string text;
-    const void* units = sqlite3_value_text16 (copy);
-    const int bytes = sqlite3_value_bytes16 (copy);
-    if (units && bytes > 0)
-        text.assign (static_cast<const char16_t*> (units), static_cast<size_t> (bytes) / 2);
-    sqlite3_value_free (copy);
-    if (!utf8.empty ())
-        Sqlite::restoreNoncharacters (utf8, text);
-    return text;
+    units.clear ();
+    const unsigned char* bytes = sqlite3_value_text (value);
+    const int count = sqlite3_value_bytes (value);
+    if (!bytes || count <= 0)
+        return;
+    bool ascii = true;
+    for (int i = 0; i < count && ascii; i++)
+        ascii = bytes[i] < 0x80;
+    if (ascii)
+    {
+        units.assign (bytes, bytes + count);
+        return;
+    }
+    String decoded;
+    decoded.appendCString (Encoding::kUTF8, reinterpret_cast<const char*> (bytes), count);
+    units.resize (static_cast<size_t> (decoded.length ()) + 1);
+    decoded.copyTo (units.data (), decoded.length () + 1);
+    units.resize (static_cast<size_t> (decoded.length ()));
 }
+
+/// What one statement's Like keeps between its rows: the constant pattern decoded and split once, and the
+/// buffer each row's text is decoded into.
+struct LikeState
+{
+    std::vector<std::u16string> runs;
+    std::u16string text;
+};
 
 void likeFunction (sqlite3_context* context, int count, sqlite3_value** arguments)
 {
@@ -80,7 +105,24 @@ void likeFunction (sqlite3_context* context, int count, sqlite3_value** argument
         sqlite3_result_int (context, 0);
         return;
     }
-    sqlite3_result_int (context, matchesLikePattern (textOf (arguments[0]), textOf (arguments[1])) ? 1 : 0);
+    auto* state = static_cast<LikeState*> (sqlite3_get_auxdata (context, 0));
+    if (!state)
+    {
+        auto made = std::make_unique<LikeState> ();
+        readText (arguments[0], made->text);
+        made->runs = likeRuns (made->text);
+        // SQLite keeps it while the pattern stays the same value (a bound or literal one does for the whole
+        // run), and otherwise deletes it after this call, or at once when it cannot keep it: looked up again.
+        sqlite3_set_auxdata (context, 0, made.release (), [] (void* kept) { delete static_cast<LikeState*> (kept); });
+        state = static_cast<LikeState*> (sqlite3_get_auxdata (context, 0));
+        if (!state)
+        {
+            sqlite3_result_error_nomem (context);
+            return;
+        }
+    }
+    readText (arguments[1], state->text);
+    sqlite3_result_int (context, matchesLikeRuns (state->runs, state->text) ? 1 : 0);
 }
 
 } // namespace
@@ -224,7 +266,7 @@ private:
 
 bool registerLikeFunction (sqlite3* db)
 {
-    return sqlite3_create_function_v2 (db, "tyx_like", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
+    return sqlite3_create_function_v2 (db, "tyx_like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                        &likeFunction, nullptr, nullptr, nullptr)
            == SQLITE_OK;
 }

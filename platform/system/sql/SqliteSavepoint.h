@@ -33,6 +33,7 @@ private:
     SqliteConnection& connection;
     std::string name;
     State state;
+    bool opensTransaction;      ///< none was open when it was set: the savepoint is the transaction
 };
 
 } // namespace Tyx::Sqlite

@@ -40,8 +40,9 @@ String asciiText (const unsigned char* bytes, int count)
     return text;
 }
 
-} // namespace
-
+/// SQLite's own conversion from UTF-8 to UTF-16 makes the noncharacters U+FFFE and U+FFFF U+FFFD, so a name holding
+/// them would not read back as it was written. Whether the UTF-8 bytes of a value hold either; read them before the
+/// UTF-16 units, since SQLite converts a value in place.
 bool holdsNoncharacter (const unsigned char* utf8, int bytes)
 {
     // U+FFFE and U+FFFF are EF BF BE and EF BF BF; a text without that pair of bytes holds neither.
@@ -51,6 +52,8 @@ bool holdsNoncharacter (const unsigned char* utf8, int bytes)
     return false;
 }
 
+/// Puts back the noncharacters of the UTF-8 bytes into the units SQLite's conversion gave. Only where every other
+/// unit agrees with the bytes, so any other text reads exactly as SQLite reads it.
 void restoreNoncharacters (const std::string& utf8, std::u16string& units)
 {
     String decoded;
@@ -67,6 +70,8 @@ void restoreNoncharacters (const std::string& utf8, std::u16string& units)
     for (int32 i = 0; i < decoded.length (); i++)
         units[static_cast<size_t> (i)] = decoded.at (i);
 }
+
+} // namespace
 
 SqliteStatement::SqliteStatement (SqliteConnection& connection, sqlite3_stmt* handle)
 : handle (handle)

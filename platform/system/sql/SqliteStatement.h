@@ -9,14 +9,6 @@ struct sqlite3_stmt;
 
 namespace Tyx::Sqlite {
 
-/// SQLite's own conversion from UTF-8 to UTF-16 makes the noncharacters U+FFFE and U+FFFF U+FFFD, so a name holding
-/// them would not read back as it was written. Whether the UTF-8 bytes of a value hold either; read them before the
-/// UTF-16 units, since SQLite converts a value in place.
-bool holdsNoncharacter (const unsigned char* utf8, int bytes);
-/// Puts back the noncharacters of the UTF-8 bytes into the units SQLite's conversion gave. Only where every other
-/// unit agrees with the bytes, so any other text reads exactly as SQLite reads it.
-void restoreNoncharacters (const std::string& utf8, std::u16string& units);
-
 /// A prepared SQLite statement and the state of its current run.
 class SqliteStatement : public Unknown, public Database::ISqlStatement
 {

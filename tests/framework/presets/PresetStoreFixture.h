@@ -63,14 +63,6 @@ protected:
         utimes ((root + "/work/tree/" + relative).c_str (), times);
     }
 
-    static std::string utf8 (const String& text)
-    {
-        std::string buffer (static_cast<size_t> (text.length ()) * 3 + 1, '\0');
-        text.toCString (Encoding::kUTF8, buffer.data (), static_cast<int32> (buffer.size ()));
-        buffer.resize (std::char_traits<char>::length (buffer.c_str ()));
-        return buffer;
-    }
-
     static std::string ascii (const String& text)
     {
         char buffer[512] = {};

@@ -24,6 +24,7 @@ struct StoreRecorder
     std::vector<std::string> events;
     int creations = 0;
     int failingCreations = 0;                   ///< creations still to refuse
+    int failingQueries = 0;                     ///< queries still to answer null (a file locked by another program)
     std::vector<AutoPtr<IUnknown>> answer;      ///< what a query yields
     std::vector<Variant> values;                ///< what collectValues appends
     tresult rollbackAnswer = kResultOk;         ///< what rollbackTransaction answers
@@ -119,6 +120,11 @@ public:
     IUnknownIterator* query (ITypeInfo& type, Persistence::IExpression*) override
     {
         record ("query " + std::string (type.getClassName ()));
+        if (StoreRecorder::get ().failingQueries > 0)
+        {
+            StoreRecorder::get ().failingQueries--;
+            return nullptr;
+        }
         return new RecordingIterator (StoreRecorder::get ().answer);
     }
     tresult collectValues (IMutableArray& values, ITypeInfo& type, const char* member,

@@ -5,12 +5,14 @@
 
 #include "support/OutsideTool.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -51,13 +53,24 @@ public:
         return started;
     }
 
-    /// Ends the program's transaction without writing anything.
+    /// Ends the program's transaction without writing anything. A program that never got to wait for the line
+    /// (its begin failed, or it is gone) has nothing to release: opening the FIFO waits for no reader.
     void release ()
     {
         if (!started)
             return;
         started = false;
-        std::ofstream (fifo) << "go\n";
+        // Once it said it holds the lock, its next step is to open the FIFO: given a moment (10 s at most).
+        const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (10);
+        int descriptor = -1;
+        while ((descriptor = ::open (fifo.c_str (), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO
+               && std::filesystem::exists (ready) && std::chrono::steady_clock::now () < deadline)
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        if (descriptor < 0)
+            return;
+        const char line[] = "go\n";
+        (void) !::write (descriptor, line, sizeof (line) - 1);
+        ::close (descriptor);
     }
 
 private:

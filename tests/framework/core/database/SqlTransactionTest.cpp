@@ -17,13 +17,13 @@ TEST (SqlTransaction, RollsBackAtTheEndOfItsScopeUnlessCommitted)
     ASSERT_TRUE (connection.open (file));
     ASSERT_TRUE (connection.execute ("CREATE TABLE t (x UNIQUE)"));
     {
-        SqlTransaction dropped (connection, SqlTransaction::kDeferred);
+        SqlTransaction dropped (connection);
         ASSERT_TRUE (dropped.isBegun ());
         ASSERT_TRUE (connection.execute ("INSERT INTO t VALUES (1)"));
     }
     {
         // Begins only when the first one is gone; the row is new again only when it was rolled back.
-        SqlTransaction kept (connection, SqlTransaction::kDeferred);
+        SqlTransaction kept (connection);
         EXPECT_TRUE (kept.isBegun ());
         EXPECT_TRUE (connection.execute ("INSERT INTO t VALUES (1)"));
         EXPECT_TRUE (kept.commit ());

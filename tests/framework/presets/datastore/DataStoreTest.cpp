@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace Tyx {
 namespace {
 
@@ -130,6 +132,41 @@ TEST_F (DataStoreTest, AStoreThatCannotBeMadeIsTriedAgain)
     EXPECT_EQ (recorder ().count ("collect DataItem url"), 1);
     EXPECT_NE (store->getStore (), nullptr);
     EXPECT_EQ (recorder ().creations, 2);
+}
+
+TEST_F (DataStoreTest, AStoreThatCannotBeReadIsAskedOnceAndAFlushKeepsItsQueues)
+{
+    // Each read meets the other program's lock after the whole busy wait: the check of old url texts is the only
+    // one asked, and a flush begins no transaction that would wait for the same lock.
+    recorder ().failingQueries = 4;
+    EXPECT_EQ (store->query (DataItem::metaClass, nullptr), nullptr);
+    EXPECT_EQ (recorder ().count ("query"), 1);
+    store->add (item ("kept"));
+    ::testing::internal::CaptureStderr ();
+    EXPECT_FALSE (store->flush (true));
+    const std::string errors = ::testing::internal::GetCapturedStderr ();
+    EXPECT_NE (errors.find ("in use"), std::string::npos) << errors;
+    EXPECT_EQ (store->countQueued (), 1);
+    EXPECT_EQ (recorder ().count ("query"), 2);
+    EXPECT_EQ (recorder ().count ("begin"), 0);
+
+    recorder ().failingQueries = 0;
+    EXPECT_TRUE (store->flush (true));
+    EXPECT_EQ (store->countQueued (), 0);
+    EXPECT_EQ (recorder ().count ("insert kept"), 1);
+}
+
+TEST_F (DataStoreTest, ASearchWorkersQueryLeavesTheCheckOfOldUrlsToTheGuiThread)
+{
+    bool answered = false;
+    std::thread worker ([&] { answered = adopt (store->query (DataItem::metaClass, nullptr)) != nullptr; });
+    worker.join ();
+    EXPECT_TRUE (answered);
+    EXPECT_EQ (recorder ().count ("query"), 1);      // its own
+    EXPECT_TRUE (adopt (store->query (DataItem::metaClass, nullptr)));
+    EXPECT_EQ (recorder ().count ("query"), 3);      // the check, then the query
+    EXPECT_TRUE (adopt (store->query (DataItem::metaClass, nullptr)));
+    EXPECT_EQ (recorder ().count ("query"), 4);
 }
 
 TEST_F (DataStoreTest, DestructionDropsQueuedEntriesUnwritten)

@@ -555,6 +555,35 @@ TEST_F (ObjectStoreTest, AFileLockedByAnotherProgramIsInUseAndWrittenOnceFree)
     }
 }
 
+TEST_F (ObjectStoreTest, ALockerWhoseProgramNeverWaitedEndsAtOnce)
+{
+    if (!Testing::isInstalled ("sqlite3"))
+        GTEST_SKIP () << "sqlite3 is not installed";
+    // Its begin fails, so sqlite3 stops before it reads the FIFO. Ended in a child, so that a release waiting for
+    // a reader that never comes fails the test instead of hanging it.
+    const pid_t child = ::fork ();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+    {
+        {
+            Testing::SqliteLocker program (databasePath, root + "/work/lock", "BEGIN NOTHING");
+        }
+        ::_exit (0);
+    }
+    const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (30);
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid (child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now () < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    if (ended == 0)
+    {
+        ::kill (child, SIGKILL);
+        ::waitpid (child, &status, 0);
+    }
+    ASSERT_EQ (ended, child) << "the locker's release waited for a program that never read";
+    EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0);
+}
+
 TEST_F (ObjectStoreTest, AFlushAnswersWhetherItWroteAndCountsTheWritesRefused)
 {
     auto store = openStore ();

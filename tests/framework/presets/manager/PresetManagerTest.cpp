@@ -1,4 +1,5 @@
 #include "framework/presets/PresetStoreFixture.h"
+#include "framework/presets/SqliteLocker.h"
 #include "framework/presets/TestPreset.h"
 #include "presets/datastore/PresetDescriptor.h"
 #include "presets/manager/PresetManager.h"
@@ -7,6 +8,7 @@
 #include "presets/model/PresetMetaAttributes.h"
 #include "presets/registry/PresetFileRegistry.h"
 #include "support/MessageRecorder.h"
+#include "support/OutsideTool.h"
 #include "support/Printers.h"
 #include "support/QuietProgress.h"
 
@@ -257,6 +259,21 @@ TEST_F (PresetManagerTest, OnlyAFileOfAPresetFolderBecomesKnownToTheStore)
     ASSERT_TRUE (again);
     EXPECT_EQ (again->getName (), String ("kept"));
     EXPECT_EQ (countRecords (), 1);
+}
+
+TEST_F (PresetManagerTest, APresetOpenedWhileTheStoreCannotBeReadAddsNoRecord)
+{
+    if (!isInstalled ("sqlite3"))
+        GTEST_SKIP () << "sqlite3 is not installed";
+    const Url inside = makeFile ("loc/sub/kept.mgrpreset");
+    EXPECT_EQ (countRecords (), 0);         // the file with its schema
+    SqliteLocker locker (root + "/work/presets.db", root + "/work/lock", "BEGIN EXCLUSIVE");
+    ASSERT_TRUE (locker.waitForLock ());
+    ::testing::internal::CaptureStderr ();
+    AutoPtr<IPreset> opened = adopt (manager->openPreset (*files, inside));
+    ::testing::internal::GetCapturedStderr ();
+    EXPECT_TRUE (opened);
+    EXPECT_EQ (dataStore->countQueued (), 0);
 }
 
 TEST_F (PresetManagerTest, ScanPresetsThroughTheCommandsRefreshesOnceUnderAProgressDialog)

@@ -6,6 +6,7 @@
 #include "presets/datastore/PresetLocation.h"
 #include "presets/store/PresetStore.h"
 #include "support/OutsideTool.h"
+#include "support/Text.h"
 #include "tyx/system/IFileSystem.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,13 @@ namespace Tyx {
 namespace {
 
 using Testing::TestPreset;
+using Testing::utf8;
 
 using Attributes_ = std::initializer_list<std::pair<const char*, Variant>>;
 
 Variant text (const char* value)
 {
-    String decoded;
-    decoded.appendCString (Encoding::kUTF8, value);
-    return Variant (decoded, true);
+    return Variant (Testing::fromUTF8 (value), true);
 }
 
 class PresetStoreTest : public Testing::PresetStoreFixture
@@ -157,6 +157,44 @@ TEST_F (PresetStoreTest, AnyFileNameRoundTripsAndRecordsOfBeforeStillRead)
     ASSERT_TRUE (old);
     EXPECT_EQ (old->getUrl ().getPath (), fileUrl ("old#/x%41.preset").getPath ());
     EXPECT_EQ (titlesBelow (again, fileUrl ("old#", IUrl::kFolder)), "old");
+}
+
+TEST_F (PresetStoreTest, ARecordOfBeforeGivesWayToOneOfTheSameFileWrittenSince)
+{
+    if (!Testing::isInstalled ("sqlite3"))
+        GTEST_SKIP () << "sqlite3 is not installed";
+    {
+        PresetStore store (*dataStore);
+        store.add (makeFile ("old#/x%41.preset"), *preset ("now"));
+    }
+    dataStore = nullptr;
+    // A copy of the record with the url's plain text, as a version before the escaping wrote it.
+    String plain;
+    fileUrl ("old#/x%41.preset").getUrl (plain, false);
+    const std::string database = Testing::shellQuoted (root + "/work/presets.db");
+    const std::string current = "(SELECT object FROM tyx_members"
+                                " WHERE name = 'url' AND value LIKE '%old%23/x%2541.preset')";
+    std::string output;
+    ASSERT_EQ (Testing::runCommand ("sqlite3 " + database + " \"INSERT INTO tyx_objects (id, class)"
+                                        " SELECT 1000, class FROM tyx_objects WHERE id = " + current + ";"
+                                        " INSERT INTO tyx_members (object, name, value) SELECT 1000, name, CASE name"
+                                        " WHEN 'url' THEN '" + ascii (plain) + "' WHEN 'title' THEN 'before' ELSE value END"
+                                        " FROM tyx_members WHERE object = " + current + ";"
+                                        " SELECT count (*) FROM tyx_members WHERE name = 'url'\"", output), 0)
+        << output;
+    ASSERT_EQ (output, "2\n");
+
+    SetUpStoreAgain ();
+    PresetStore again (*dataStore);
+    EXPECT_EQ (titlesBelow (again, fileUrl ("old#", IUrl::kFolder)), "now");
+    auto found = adopt (again.find (fileUrl ("old#/x%41.preset")));
+    ASSERT_TRUE (found);
+    EXPECT_EQ (utf8 (found->getTitle ()), "now");
+    dataStore = nullptr;
+    ASSERT_EQ (Testing::runCommand ("sqlite3 " + database + " \"SELECT count (*) FROM tyx_members WHERE name = 'url';"
+                                        " SELECT count (*) FROM tyx_objects\"", output), 0)
+        << output;
+    EXPECT_EQ (output, "1\n1\n");
 }
 
 TEST_F (PresetStoreTest, ANameWhosePlainTextIsAnotherNamesStoredTextFindsOnlyItsOwnRecord)
