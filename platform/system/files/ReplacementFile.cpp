@@ -237,8 +237,8 @@ bool ReplacementFile::commit (bool synced)
         return succeed ();
 
     // The rename is only lasting once the folder that records it is on the disk too. The new content is in
-    // place whatever the sync answers, so a failure here is not the writer's: it stays unreported, as before.
-    (void) syncFolder (parentPath (target));
+    // place whatever the sync answers, so a failure there is no failure of the commit: it is logged.
+    syncFolderAfterRename (parentPath (target));
     return succeed ();
 }
 
