@@ -4,21 +4,19 @@
 
 #include "app/components/Component.h"
 #include "core/containers/Iterator.h"
+#include "core/files/AtomicFile.h"
 #include "core/url/Url.h"
 #include "core/xml/XmlNode.h"
 #include "core/xml/XmlTreeParser.h"
 #include "core/xml/XmlTreeWriter.h"
 #include "tyx/system/IFileSystem.h"
-#include "tyx/system/IFileUtilities.h"
 #include "tyx/system/SystemModule.h"
 
 namespace Veltaron {
 
 void AppPreferences::load (const Tyx::IUrl& file, Tyx::Component& owner)
 {
-    // A run killed while it saved left its temporary file; the next save finds the same bytes and writes nothing.
-    if (Tyx::IFileUtilities* utilities = ::GetFileUtilities ())
-        utilities->removeStaleTemporaries (file);
+    Tyx::AtomicFile::removeLeftovers (file);
     Tyx::XmlTreeParser parser;
     parser.setCollectText (true);
     if (!parser.parseFile (file))

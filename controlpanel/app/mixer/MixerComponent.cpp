@@ -13,6 +13,7 @@
 
 #include "app/gui/Alert.h"
 #include "app/progress/ProgressDialog.h"
+#include "core/files/AtomicFile.h"
 #include "core/objects/Message.h"
 #include "core/time/Clock.h"
 #include "core/url/Url.h"
@@ -28,7 +29,6 @@
 #include "tyx/gui/IView.h"
 #include "tyx/gui/IWindow.h"
 #include "tyx/gui/IWindowManager.h"
-#include "tyx/system/IFileUtilities.h"
 #include "tyx/system/IProgressNotify.h"
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
@@ -539,9 +539,8 @@ void MixerComponent::loadSettings ()
     Tyx::Url file;
     Tyx::AutoPtr<Tyx::XmlNode> root;
     const bool located = getSettingsFile (file);
-    // A run killed while it saved left its temporary file; the next save finds the same bytes and writes nothing.
-    if (Tyx::IFileUtilities* utilities = located ? ::GetFileUtilities () : nullptr)
-        utilities->removeStaleTemporaries (file);
+    if (located)
+        Tyx::AtomicFile::removeLeftovers (file);
     const MixerDocuments::ReadResult result = located ? MixerDocuments::readDocument (file, root) : MixerDocuments::kMissing;
     if (result == MixerDocuments::kMissing)
         syncToDevice ();

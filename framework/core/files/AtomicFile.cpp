@@ -79,6 +79,14 @@ bool AtomicFile::replace (const IUrl& target, const void* data, int64 size)
     return replace (target, [data, size] (IStream& stream) { return writeFully (stream, data, size); });
 }
 
+void AtomicFile::removeLeftovers (const IUrl& target)
+{
+    // replace skips a file that holds the bytes already, and only opening a replacement clears the leftovers:
+    // without this, a save of unchanged settings after a killed save would leave them for good.
+    if (IFileUtilities* utilities = GetFileUtilities ())
+        utilities->removeStaleTemporaries (target);
+}
+
 bool AtomicFile::create (const IUrl& target, const void* data, int64 size)
 {
     if (size < 0 || (size > 0 && !data))

@@ -87,9 +87,7 @@ bool XmlSettings::restore ()
     if (!fileSystem)
         return false;
     const IUrl& location = getFileLocation ();
-    // A run killed while it saved left its temporary file; the next save finds the same bytes and writes nothing.
-    if (IFileUtilities* utilities = GetFileUtilities ())
-        utilities->removeStaleTemporaries (location);
+    AtomicFile::removeLeftovers (location);
     if (!fileSystem->exists (location))
         return true;
 

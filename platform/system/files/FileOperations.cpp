@@ -4,13 +4,16 @@
 #include "files/FileStream.h"
 #include "files/NativePath.h"
 
+#include "tyx/system/ILogger.h"
 #include "tyx/system/IProgressNotify.h"
+#include "tyx/system/SystemModule.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -40,6 +43,17 @@ bool listNames (std::vector<std::string>& names, int folderDescriptor)
         return failErrno (error);
     }
     return readFolderNames (names, folder);
+}
+
+/// Syncs the folder; the errno value, 0 on success.
+int syncFolderError (const std::string& path)
+{
+    const int folder = ::open (path.c_str (), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return errno;
+    const int error = fsync (folder) == 0 ? 0 : errno;
+    ::close (folder);
+    return error;
 }
 
 std::string childPath (const std::string& folder, const std::string& name)
@@ -387,12 +401,23 @@ bool readFolderNames (std::vector<std::string>& names, DIR* folder)
 
 bool syncFolder (const std::string& path)
 {
-    const int folder = ::open (path.c_str (), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
-        return failErrno (errno);
-    const bool synced = fsync (folder) == 0 || failErrno (errno);
-    ::close (folder);
-    return synced;
+    const int error = syncFolderError (path);
+    return error == 0 || failErrno (error);
+}
+
+bool syncFolderAfterRename (const std::string& path)
+{
+    const int error = syncFolderError (path);
+    if (error == 0)
+        return true;
+    // Said apart from the writer's answer: the new files are there and readable, but a power loss before the
+    // disk writes the folder on its own could still bring the old entries back.
+    char reason[256] = {};
+    const std::string text = "The folder \"" + path + "\" could not be synced after files were put in it ("
+                             + std::string (strerror_r (error, reason, sizeof (reason))) + ")";
+    if (ILogger* logger = GetLogger ())
+        logger->logCString (kLogWarning, text.c_str ());
+    return false;
 }
 
 //------------------------------------------------------------------------------------------------------------------

@@ -38,6 +38,9 @@ private:
 bool readFolderNames (std::vector<std::string>& names, DIR* folder);
 /// Puts a folder's entries (what renames into it recorded) on the disk; false when that failed.
 bool syncFolder (const std::string& path);
+/// syncFolder after files were renamed into the folder: they are in place whatever it answers, so a failure
+/// changes no writer's result; it is logged (the folder and the reason) and answered. The last error stays.
+bool syncFolderAfterRename (const std::string& path);
 /// Whether something is at the path (a dangling link counts).
 bool itemExists (const std::string& path);
 /// Makes the folder and every missing folder above it; true when a folder is there afterwards.

@@ -316,7 +316,6 @@ int32 FileUtilities::createFiles (const IUrl* const* targets, const void* const*
 
         int32 placed = 0;
         std::set<std::string> folders;
-        std::vector<std::string> placedIn (static_cast<size_t> (count));     // each placed file's folder
         for (int32 i = 0; i < count; i++)
         {
             std::unique_ptr<ReplacementFile>& file = files[size_t (i)];
@@ -330,23 +329,13 @@ int32 FileUtilities::createFiles (const IUrl* const* targets, const void* const*
             }
             results[i] = IFileSystem::kNoError;
             placed++;
-            placedIn[size_t (i)] = parentPath (target);
-            folders.insert (placedIn[size_t (i)]);
+            folders.insert (parentPath (target));
         }
-        // The renames are only lasting once the folders that record them are on the disk too: a file whose
-        // folder could not be synced is not reported as placed.
+        // The renames are only lasting once the folders that record them are on the disk too. A file that was
+        // renamed is at its target whatever the folder's sync answers, and counts as placed, as commit counts
+        // it: a caller that took it for missing would write it again or record it as absent.
         for (const std::string& folder : folders)
-        {
-            if (syncFolder (folder))
-                continue;
-            const int32 code = getLastError ();
-            for (int32 i = 0; i < count; i++)
-                if (results[i] == IFileSystem::kNoError && placedIn[size_t (i)] == folder)
-                {
-                    results[i] = code;
-                    placed--;
-                }
-        }
+            syncFolderAfterRename (folder);
         // The caller learns why from the first real failure; a file that was there already is none.
         int32 failure = IFileSystem::kNoError;
         for (int32 i = 0; i < count && failure == IFileSystem::kNoError; i++)

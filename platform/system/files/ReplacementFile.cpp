@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <string_view>
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
@@ -45,13 +46,13 @@ std::string temporaryStem (const std::string& name, size_t extensionLength)
     return name.substr (0, cut);
 }
 
-/// Whether the entry is named as open names the temporary files of the target: "." stem "." 16 hex digits ".tmp".
-bool isTemporaryNameOf (const std::string& entry, const std::string& name)
+/// Whether the entry is named as open names the temporary files of a target: the prefix ("." stem ".", made
+/// once per listing), 16 hex digits and ".tmp".
+bool isTemporaryName (std::string_view entry, std::string_view prefix)
 {
-    const std::string prefix = "." + temporaryStem (name, 3) + ".";
-    const std::string suffix = ".tmp";
-    if (entry.size () != prefix.size () + kRandomSuffixLength + suffix.size () || entry.compare (0, prefix.size (), prefix) != 0
-        || entry.compare (entry.size () - suffix.size (), suffix.size (), suffix) != 0)
+    const std::string_view suffix = ".tmp";
+    if (entry.size () != prefix.size () + kRandomSuffixLength + suffix.size () || !entry.starts_with (prefix)
+        || !entry.ends_with (suffix))
         return false;
     return std::all_of (entry.begin () + long (prefix.size ()), entry.end () - long (suffix.size ()),
                         [] (char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
@@ -79,9 +80,10 @@ void removeStaleTemporaries (const std::string& folder, const std::string& name)
     if (!listing)
         return;
     const int folderDescriptor = dirfd (listing);
+    const std::string prefix = "." + temporaryStem (name, 3) + ".";
     while (const dirent* entry = readdir (listing))
     {
-        if (!isTemporaryNameOf (entry->d_name, name))
+        if (!isTemporaryName (entry->d_name, prefix))
             continue;
         struct stat item {};
         if (fstatat (folderDescriptor, entry->d_name, &item, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG (item.st_mode)
@@ -171,7 +173,8 @@ bool ReplacementFile::open (const std::string& targetPath, Mode openMode)
     if (targetExists && !S_ISREG (targetStat.st_mode))
         return fail (IFileSystem::kWrongKind);
 
-    removeStaleTemporariesOf (target);
+    // The link is followed once, above: its file's folder and name are the ones the listing looks for.
+    removeStaleTemporaries (parentPath (target), baseName (target));
     for (int attempt = 0; attempt < 100; attempt++)
     {
         std::string candidate = temporaryPathBeside (target, "tmp");
@@ -237,8 +240,8 @@ bool ReplacementFile::commit (bool synced)
         return succeed ();
 
     // The rename is only lasting once the folder that records it is on the disk too. The new content is in
-    // place whatever the sync answers, so a failure here is not the writer's: it stays unreported, as before.
-    (void) syncFolder (parentPath (target));
+    // place whatever the sync answers, so a failure there is no failure of the commit: it is logged.
+    syncFolderAfterRename (parentPath (target));
     return succeed ();
 }
 

@@ -1,4 +1,5 @@
 #include "packages/ZipFileSource.h"
+#include "files/FileErrors.h"
 
 #include "tyx/system/IFileSystem.h"
 
@@ -16,7 +17,8 @@ zip_source_t* ZipFileSource::open (const std::string& path, int& systemError)
     const int descriptor = ::open (path.c_str (), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0)
     {
-        systemError = errno == ENOENT || errno == ENOTDIR ? IFileSystem::kNotFound : IFileSystem::kAccessDenied;
+        // A part of the path that is a file means no package is there, not a package of the wrong kind.
+        systemError = errno == ENOTDIR ? IFileSystem::kNotFound : Files::errorFromErrno (errno);
         return nullptr;
     }
     struct stat item {};

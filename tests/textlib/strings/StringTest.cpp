@@ -172,6 +172,7 @@ TEST (String, EqualsALiteralExactlyAsItsConvertedText)
     const uchar withZero[] = {'a', 0, 'b'};
     const String embeddedZero = String ().appendChars (withZero, 3);
     const String shortened = String ("abc").truncate (2);   // a text whose store is longer than its length
+    const String emptied = String ("x").remove (0, 1);     // an empty text that has a store
     struct Row
     {
         String text;
@@ -192,6 +193,13 @@ TEST (String, EqualsALiteralExactlyAsItsConvertedText)
         {shortened, "ab", true},
         {shortened, "abc", false},
         {fromUTF8 ("\xC3\xA9"), "\xC3\xA9", false},      // U+00E9 against its UTF-8 bytes
+        // A literal with a byte above 0x7F is no ASCII: its conversion appends nothing, so it is the empty text.
+        {fromUTF8 ("a\xC3\xA9"), "a\xC3\xA9", false},
+        {String ("a"), "a\xC3\xA9", false},
+        {String ("ab"), "ab\xFF", false},
+        {String (), "ab\xFF", true},
+        {String (), "\x80", true},
+        {emptied, "\x80", true},
     };
     for (const Row& row : rows)
     {
@@ -199,11 +207,6 @@ TEST (String, EqualsALiteralExactlyAsItsConvertedText)
         EXPECT_EQ (row.text == row.literal, row.equal);
         EXPECT_EQ (row.text != row.literal, !row.equal);
     }
-
-    // Bytes above 0x7F: the answer is the conversion's, whatever it makes of them.
-    for (const char* literal : {"ab\xFF", "\x80", "a\xC3\xA9"})
-        for (const String& text : {String ("ab"), String (), fromUTF8 ("a\xC3\xA9"), String (literal)})
-            EXPECT_EQ (text == literal, text.compare (String (literal)) == 0) << literal;
 }
 
 TEST (String, FindsFirstAndLastPositions)

@@ -11,10 +11,12 @@
 #include "tyx/xml/IStringDictionary.h"
 #include "tyx/system/SystemModule.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -256,6 +258,26 @@ TEST_F (FileTest, AtomicReplacementKeepsTheOldFileWhenTheWriterFails)
 }
 
 } // namespace
+
+TEST_F (FileTest, LeftoversOfAKilledSaveGoBeforeASaveThatWritesNothing)
+{
+    writeFile (work ("settings"), "<settings/>\n");
+    const std::string left = work (".settings.0123456789abcdef.tmp");
+    const std::string atWork = work (".settings.00000000000000aa.tmp");      // a writer still at work
+    writeFile (left, "cut short");
+    writeFile (atWork, "being written");
+    const timespec anHourAgo[2] = {{time (nullptr) - 3600, 0}, {time (nullptr) - 3600, 0}};
+    ASSERT_EQ (utimensat (AT_FDCWD, left.c_str (), anHourAgo, 0), 0);
+
+    // The same bytes saved again open no replacement, so they alone would clear nothing.
+    EXPECT_TRUE (AtomicFile::replace (at ("settings"), "<settings/>\n", 12));
+    EXPECT_TRUE (present (left));
+    AtomicFile::removeLeftovers (at ("settings"));
+    EXPECT_FALSE (present (left));
+    EXPECT_TRUE (present (atWork));
+    EXPECT_EQ (readFile (work ("settings")), "<settings/>\n");
+    AtomicFile::removeLeftovers (at ("no/such/folder/settings"));      // passed over
+}
 
 TEST_F (FileTest, ReplacingAFileByTheBytesItHoldsWritesNothing)
 {

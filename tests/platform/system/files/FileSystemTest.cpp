@@ -591,6 +591,64 @@ TEST_F (FileSystem, AFolderMovedAcrossFileSystemsReplacesAFullOneWholeOrNotAtAll
     EXPECT_FALSE (present (work ("tree")));
 }
 
+TEST_F (FileSystem, ReplacesLinksAndFoldersWhoseNamesLeaveLittleRoomForATemporaryName)
+{
+    // 240 bytes: "." name "." 16 hex digits "." extension beside it would not fit NAME_MAX whole.
+    const std::string name (240, 'n');
+    OtherFileSystem shm (root);
+    enum Kind { kLink, kFolder };
+    struct Row
+    {
+        const char* what;
+        Kind kind;
+        bool move;
+        bool acrossFileSystems;
+    };
+    const Row rows[] = {
+        {"link copied over a link", kLink, false, false},
+        {"folder moved over a full folder", kFolder, true, false},
+        {"folder moved over a full folder on another file system", kFolder, true, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        if (row.acrossFileSystems && shm.path.empty ())
+            continue;       // no second writable file system
+        const std::string from = work (std::string ("from-") + (row.move ? "m" : "c") + (row.acrossFileSystems ? "x" : ""));
+        const std::string into = row.acrossFileSystems ? shm.path + "/into" : from + "-into";
+        std::filesystem::create_directories (from);
+        std::filesystem::create_directories (into);
+        const std::string src = from + "/" + name;
+        const std::string dst = into + "/" + name;
+        if (row.kind == kLink)
+        {
+            ASSERT_EQ (symlink ("new", src.c_str ()), 0);
+            ASSERT_EQ (symlink ("old", dst.c_str ()), 0);
+        }
+        else
+        {
+            std::filesystem::create_directories (src + "/new");
+            std::filesystem::create_directories (dst + "/old");
+        }
+        const IUrl::Type type = row.kind == kLink ? IUrl::kFile : IUrl::kFolder;
+        const TestUrl srcUrl = TestUrl::file (src, type);
+        const TestUrl dstUrl = TestUrl::file (dst, type);
+        const bool done = row.move ? files.move (dstUrl, srcUrl, IFileSystem::kReplaceExisting, nullptr)
+                                   : files.copy (dstUrl, srcUrl, IFileSystem::kReplaceExisting, nullptr);
+        EXPECT_TRUE (done) << files.getLastError ();
+        if (row.kind == kLink)
+        {
+            EXPECT_EQ (std::filesystem::read_symlink (dst).string (), "new");
+        }
+        else
+        {
+            EXPECT_EQ (listing (dst), "new");
+        }
+        EXPECT_EQ (listing (into), name) << "nothing stays beside it";
+        EXPECT_EQ (present (src), !row.move);
+    }
+}
+
 TEST_F (FileSystem, ReadsResourcesButNeverLeavesOrChangesTheirFolder)
 {
     std::filesystem::create_directories (root + "/res/forms");

@@ -12,6 +12,11 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace Tyx;
 using Tyx::Testing::utf8;
@@ -436,4 +441,95 @@ TEST_F (FileUtilities, CreateFilesWritesTheMissingOnesWholeAndLeavesEverythingTh
     // No temporary file is left beside any target.
     EXPECT_EQ (listing (work ("a")), "mine.xml one.xml");
     EXPECT_EQ (listing (work ("b")), "four.xml link.xml two.xml");
+}
+
+namespace {
+
+/// The folder whose fsync fails, by device and inode; none while dev and ino are 0. The fsync below stands in
+/// front of the C library's for the whole test program and passes every other call on.
+struct FolderSyncFault
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+FolderSyncFault folderSyncFault;
+
+} // namespace
+
+extern "C" int fsync (int descriptor)
+{
+    const FolderSyncFault fault = folderSyncFault;
+    struct stat item {};
+    if (fault.inode != 0 && fstat (descriptor, &item) == 0 && S_ISDIR (item.st_mode) && item.st_dev == fault.device
+        && item.st_ino == fault.inode)
+    {
+        errno = EIO;
+        return -1;
+    }
+    return int (syscall (SYS_fsync, descriptor));
+}
+
+namespace {
+
+/// Makes the folder's fsync fail with EIO until the end of the scope.
+class FailingFolderSync
+{
+public:
+    explicit FailingFolderSync (const std::string& folder)
+    {
+        struct stat item {};
+        if (stat (folder.c_str (), &item) == 0)
+            folderSyncFault = {item.st_dev, item.st_ino};
+    }
+    ~FailingFolderSync () { folderSyncFault = {}; }
+    FailingFolderSync (const FailingFolderSync&) = delete;
+    FailingFolderSync& operator= (const FailingFolderSync&) = delete;
+};
+
+} // namespace
+
+TEST_F (FileUtilities, AFolderThatCannotBeSyncedKeepsItsFilesPlacedAndIsSaidOnce)
+{
+    std::filesystem::create_directories (work ("a"));
+    std::filesystem::create_directories (work ("b"));
+    const std::string failing = work ("a");
+    FailingFolderSync fault (failing);
+    // The seam is there: a folder's sync really fails.
+    const int folder = ::open (failing.c_str (), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE (folder, 0);
+    EXPECT_EQ (fsync (folder), -1);
+    ::close (folder);
+
+    const TestUrl urls[] = {TestUrl::file (work ("a/one.xml")), TestUrl::file (work ("a/two.xml")),
+                            TestUrl::file (work ("b/three.xml"))};
+    const IUrl* targets[] = {&urls[0], &urls[1], &urls[2]};
+    const void* data[] = {"one", "two", "three"};
+    const int64 sizes[] = {3, 3, 5};
+    int32 results[] = {-1, -1, -1};
+    ::testing::internal::CaptureStderr ();
+    const int32 placed = utilities.createFiles (targets, data, sizes, 3, results);
+    const std::string said = ::testing::internal::GetCapturedStderr ();
+    EXPECT_EQ (placed, 3);
+    for (int32 result : results)
+        EXPECT_EQ (result, IFileSystem::kNoError);
+    EXPECT_EQ (GetFileSystem ()->getLastError (), IFileSystem::kNoError);
+    EXPECT_EQ (readFile (work ("a/one.xml")), "one");
+    EXPECT_EQ (readFile (work ("a/two.xml")), "two");
+    EXPECT_EQ (readFile (work ("b/three.xml")), "three");
+    const std::string expected = "\"" + failing + "\" could not be synced";
+    ASSERT_NE (said.find (expected), std::string::npos) << said;
+    EXPECT_EQ (said.find (expected, said.find (expected) + 1), std::string::npos) << "said once for the folder: " << said;
+    EXPECT_NE (said.find (std::strerror (EIO)), std::string::npos) << said;
+    EXPECT_EQ (said.find (work ("b")), std::string::npos) << said;
+
+    // The replacing writer: the same rule.
+    AutoPtr<IAtomicFileStream> stream (utilities.openAtomicStream (urls[0]));
+    ASSERT_TRUE (stream);
+    ASSERT_EQ (stream->write ("new", 3), 3);
+    ::testing::internal::CaptureStderr ();
+    EXPECT_TRUE (stream->commit ());
+    const std::string saidOnCommit = ::testing::internal::GetCapturedStderr ();
+    EXPECT_EQ (readFile (work ("a/one.xml")), "new");
+    EXPECT_NE (saidOnCommit.find (expected), std::string::npos) << saidOnCommit;
+    EXPECT_EQ (listing (work ("a")), "one.xml two.xml");
 }

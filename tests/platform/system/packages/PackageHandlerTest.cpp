@@ -380,8 +380,23 @@ TEST_F (Packages, DamagedFilesFailCleanly)
         AutoPtr<IPackageFile> package (handler.openPackage (TestUrl::file (work (c.name))));
         EXPECT_FALSE (package);
     }
-    EXPECT_FALSE (AutoPtr<IPackageFile> (handler.openPackage (TestUrl::file (work ("missing.zip")))));
-    EXPECT_EQ (GetFileSystem ()->getLastError (), IFileSystem::kNotFound);
+    // Why a package does not open is the file system's own reason for its path.
+    ASSERT_EQ (symlink ("loop.zip", work ("loop.zip").c_str ()), 0);
+    const struct
+    {
+        const char* name;
+        int32 error;
+    } unopened[] = {
+        {"missing.zip", IFileSystem::kNotFound},
+        {"good.zip/inner.zip", IFileSystem::kNotFound},      // a file where a folder would be
+        {"loop.zip", IFileSystem::kInvalidUrl},              // a link to itself
+    };
+    for (const auto& c : unopened)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_FALSE (AutoPtr<IPackageFile> (handler.openPackage (TestUrl::file (work (c.name)))));
+        EXPECT_EQ (GetFileSystem ()->getLastError (), c.error);
+    }
     EXPECT_FALSE (AutoPtr<IPackageFile> (handler.openPackage (TestUrl::file (work (""), IUrl::kFolder))));
 
     // What is no regular file is refused before anything is read: a FIFO would hold the reader up until some
