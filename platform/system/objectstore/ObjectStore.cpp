@@ -65,11 +65,11 @@ void ObjectStore::closeConnection ()
     statements.clear ();
     connection->release ();
     connection = nullptr;
-    // Statements of iterators still alive hold the connection, but they only read: the writes are done. (Damage
-    // noted by a call is dealt with before that call returns: the file set aside with its marker.)
-    if (markedUnclosed)
-        ::unlink ((fileName + kUnclosedSuffix).c_str ());
-    markedUnclosed = false;
+    // Statements of iterators still alive hold the connection, but they only read: the writes are done. The mark
+    // goes before its lock, so that nobody takes it for the mark of a run that is gone.
+    if (ownMark.isHeld ())
+        ::unlink (ownMarkPath.c_str ());
+    ownMark.release ();
 }
 
 tresult ObjectStore::queryInterface (UIDRef iid, void** object)
@@ -87,9 +87,11 @@ void ObjectStore::logError (const std::string& text) const
 
 void ObjectStore::noteFailure ()
 {
-    const int32 primary = connection ? connection->getLastCode () & 0xff : 0;
-    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+    const int32 code = connection ? connection->getLastCode () : 0;
+    if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB)
         damageSeen = true;
+    else if (code == SQLITE_READONLY_DBMOVED)
+        movedSeen = true;
 }
 
 AutoPtr<Sqlite::SqliteStatement> ObjectStore::prepare (const std::string& sql, const std::vector<Variant>& values)
@@ -125,6 +127,10 @@ tresult ObjectStore::beginTransaction ()
     std::lock_guard<std::recursive_mutex> guard (lock);
     DamageCheck damage {*this};
     if (!connection || inTransaction)
+        return kResultFailed;
+    // Reads may go on in a file another process set aside until they meet its damage; writes go to the path.
+    followMove ();
+    if (!connection)
         return kResultFailed;
     // IMMEDIATE takes the write lock now, so another program's lock shows here, before anything is written.
     auto begun = std::make_unique<Sqlite::SqliteTransaction> (*connection, Sqlite::SqliteTransaction::kImmediate);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "files/FileLock.h"
 #include "tyx/core/persistence/IObjectStore.h"
 #include "tyx/base/Unknown.h"
+
+#include <sys/types.h>
 
 #include <map>
 #include <memory>
@@ -49,8 +52,10 @@ public:
     /// How long a statement waits for another program's lock before the store answers that it is in use:
     /// short, since the store's writers run on the GUI thread.
     static constexpr int32 kBusyTimeoutMilliseconds = 50;
-    /// Beside the database from the first write of a run to the store's clean close: finding it at open means
-    /// the last run stopped uncleanly, and only then is the whole file checked (a check that passes removes it).
+    /// The marks of unclean stops beside the database: each run makes "<name>-unclosed-<pid>-<n>" before its first
+    /// write and holds a lock on it until the store's clean close removes it. A mark that nobody holds (or
+    /// "<name>-unclosed", an earlier build's one mark) is the mark of a run that is gone without closing: only then
+    /// is the whole file checked at open, and a check that passes removes those marks.
     static constexpr const char* kUnclosedSuffix = "-unclosed";
 
     ObjectStore ();
@@ -104,13 +109,34 @@ private:
     /// A write of the transaction failed, or SQLite ended the transaction: every later write of it is refused,
     /// since it would be written on its own, and commit drops it all.
     bool transactionFailed = false;
-    bool markedUnclosed = false;                        ///< the unclosed marker was made in this run
+    /// This run's unclosed mark, held from its first write to the store's clean close.
+    Files::FileLock ownMark;
+    std::string ownMarkPath;
+    /// Marks of gone runs found at open, held until the check of the file decides about them.
+    struct DeadMark
+    {
+        std::string path;
+        Files::FileLock lock;
+    };
+    std::vector<DeadMark> deadMarks;
+    /// The file the connection reads, as the path named it when opened: a rename checks that the path still names
+    /// it, since another process may have set it aside already and made a fresh store in its place.
+    struct FileIdentity
+    {
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool known = false;
+    };
+    FileIdentity openedFile;
     uint64 generation = 0;                              ///< writes so far
     /// Statements of the store's own texts, prepared once and reset for each run (keyed by the literal).
     std::map<const char*, AutoPtr<Sqlite::SqliteStatement>> statements;
     /// SQLite called the file corrupt (or not a database) during an operation: the file is set aside when the
     /// operation is done with it.
     bool damageSeen = false;
+    /// SQLite refused a write since the path no longer names the file it has open: the path is opened again when
+    /// the operation is done with it.
+    bool movedSeen = false;
 
     /// Registration rows as the file holds them, and those to write with the next transaction.
     std::map<std::string, std::pair<std::string, int32>> storedClasses;
@@ -131,14 +157,28 @@ private:
     enum OpenResult { kOpened, kInUse, kDamaged, kRefused };
     /// Opens the file at fileName and checks it; the reason when it is not kOpened.
     OpenResult openFile (std::string& reason);
-    /// Checks a file that holds something, or makes the schema in a fresh one; the reason when it fails.
-    OpenResult initialize (bool fresh, std::string& reason);
-    /// Moves a damaged file (and what SQLite keeps beside it) to a free name beside it; that name, or empty.
-    std::string moveAside ();
-    /// Sets the file aside after an operation found it damaged and starts a fresh store in its place, saying so
-    /// once. An open transaction stays open and failed, so that the rest of its writes are refused.
-    void setAsideDamaged ();
-    /// Made at the start of an operation that may find damage; sets the file aside at its end when it did.
+    /// Checks the file, or makes the schema in an empty one; the reason when it fails.
+    OpenResult initialize (std::string& reason);
+    /// The marks beside the file that no running store holds, each held until it is removed or let go.
+    std::vector<DeadMark> collectDeadMarks () const;
+    void removeDeadMarks ();
+    enum class Aside { kKept, kElsewhere, kStuck };
+    /// Moves the damaged file (and what SQLite keeps beside it) to a free name beside it, that name in kept; or
+    /// kElsewhere when the path no longer names the file that was found damaged, which is then left alone.
+    Aside moveAside (std::string& kept);
+    /// Sets the damaged file aside and opens the path again, saying what it did once: the reason says what is wrong
+    /// with the file. When another process set it aside first, the file now at the path is opened instead.
+    OpenResult setAsideAndOpen (std::string reason);
+    /// Drops the connection after an operation found its file damaged (set aside) or no longer at the path, and
+    /// opens the path again. An open transaction stays open and failed, so that the rest of its writes are refused.
+    void openAgain ();
+    /// Whether the path names another file than the connection reads (or none): another process moved it.
+    bool fileMoved () const;
+    /// Opens the path again when another process moved the file away (it set a damaged file aside): SQLite would
+    /// go on reading the old file and refuse every write to it.
+    void followMove ();
+    /// Made at the start of an operation that may find damage; sets the file aside at its end when it did, or opens
+    /// the path again when the file was moved away.
     struct DamageCheck
     {
         ObjectStore& store;
@@ -155,7 +195,8 @@ private:
     /// The transaction is dropped: objects get back the identifiers they had before it.
     void rollback ();
     void closeConnection ();
-    /// Notes a failure of the connection: corruption is damage, set aside when the operation ends.
+    /// Notes a failure of the connection: corruption is damage, set aside when the operation ends, and a file
+    /// moved away is opened again then.
     void noteFailure ();
     /// Whether the open transaction may take another write: none failed and SQLite still holds it. Says once
     /// when SQLite ended it.

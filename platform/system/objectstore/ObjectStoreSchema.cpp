@@ -17,7 +17,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 
 // The store's file: opening and checking it, setting a damaged one aside, its schema and the registration rows.
@@ -90,36 +93,22 @@ tresult ObjectStore::open (const IUrl& url)
     std::filesystem::create_directories (std::filesystem::path (fileName).parent_path (), error);
     std::string reason;
     OpenResult result = openFile (reason);
+    // The store is a cache of the preset files: a fresh one is rebuilt by the next scan, and the damaged file
+    // stays beside it for whoever wants to look at it.
     if (result == kDamaged)
-    {
-        // The store is a cache of the preset files: a fresh one is rebuilt by the next scan, and the damaged
-        // file stays beside it for whoever wants to look at it.
-        const std::string kept = moveAside ();
-        if (kept.empty ())
-            result = kRefused;
-        else
-        {
-            std::string again;
-            result = openFile (again);
-            logError ("Object store: \"" + fileName + "\" " + reason + "; it is kept as \"" + kept
-                      + "\" and a new store is started" + (result == kOpened ? "" : ", which " + again));
-            return result == kOpened ? kResultOk : result == kInUse ? kResultFalse : kResultFailed;
-        }
-    }
-    switch (result)
-    {
-    case kOpened:
-        return kResultOk;
-    case kInUse:
-        return kResultFalse;       // the data store says so, once
-    default:
+        result = setAsideAndOpen (reason);
+    else if (result == kRefused)
         logError ("Object store: \"" + fileName + "\" " + reason + "; it is left as it is and nothing is stored");
-        return kResultFailed;
-    }
+    // The marks of gone runs that a failed check leaves stay for the next start to check again.
+    deadMarks.clear ();
+    // In use: the data store says so, once.
+    return result == kOpened ? kResultOk : result == kInUse ? kResultFalse : kResultFailed;
 }
 
 ObjectStore::OpenResult ObjectStore::openFile (std::string& reason)
 {
+    deadMarks.clear ();
+    openedFile = {};
     const char* path = fileName.c_str ();
     struct stat info {};
     const bool exists = ::stat (path, &info) == 0;
@@ -128,52 +117,161 @@ ObjectStore::OpenResult ObjectStore::openFile (std::string& reason)
         reason = "is not a file";
         return kRefused;
     }
-    // A file of no bytes is what a crash before the first write leaves: SQLite reads it as an empty database.
-    const bool fresh = !exists || info.st_size == 0;
     int32 code = 0;
     connection = Sqlite::SqliteConnection::open (path, kBusyTimeoutMilliseconds, &code);
     if (!connection)
     {
         if (Sqlite::SqliteConnection::isBusy (code))
-            return kInUse;
-        const int32 primary = code & 0xff;
-        if (exists && !fresh && (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT))
         {
+            reason = "is in use";
+            return kInUse;
+        }
+        const int32 primary = code & 0xff;
+        // A file of no bytes is what a crash before the first write leaves: SQLite reads it as an empty database.
+        if (exists && info.st_size > 0 && (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT))
+        {
+            openedFile = {info.st_dev, info.st_ino, true};
             reason = primary == SQLITE_NOTADB ? "is not a database" : "is damaged";
             return kDamaged;
         }
         reason = "cannot be opened (" + std::string (sqlite3_errstr (code)) + ")";
         return kRefused;
     }
-    OpenResult result = initialize (fresh, reason);
+    // Known only when the path still names the file SQLite opened: otherwise nothing is ever set aside for it.
+    struct stat opened {};
+    if (::stat (path, &opened) == 0 && !fileMoved ())
+        openedFile = {opened.st_dev, opened.st_ino, true};
+    OpenResult result = initialize (reason);
     if (result != kOpened)
         closeConnection ();
     return result;
 }
 
-std::string ObjectStore::moveAside ()
+void ObjectStore::followMove ()
+{
+    if (!connection || !fileMoved ())
+        return;
+    movedSeen = true;
+    openAgain ();
+}
+
+bool ObjectStore::fileMoved () const
+{
+    int moved = 0;
+    return connection
+           && sqlite3_file_control (connection->getHandle (), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK
+           && moved != 0;
+}
+
+std::vector<ObjectStore::DeadMark> ObjectStore::collectDeadMarks () const
+{
+    namespace fs = std::filesystem;
+    const fs::path file (fileName);
+    const std::string oldMark = file.filename ().string () + kUnclosedSuffix;
+    std::vector<DeadMark> marks;
+    std::error_code error;
+    fs::directory_iterator entry (file.parent_path (), error);
+    for (const fs::directory_iterator end; !error && entry != end; entry.increment (error))
+    {
+        const std::string name = entry->path ().filename ().string ();
+        if (name != oldMark && name.rfind (oldMark + "-", 0) != 0)
+            continue;
+        const std::string path = entry->path ().string ();
+        if (path == ownMarkPath)
+            continue;
+        // A lock that can be had is nobody's: its run is gone. A run that closes removes its mark before letting
+        // go of the lock, so a mark no longer at its path was a clean close.
+        Files::FileLock held = Files::FileLock::open (path, true);
+        struct stat opened {}, named {};
+        if (held.isHeld () && ::fstat (held.getDescriptor (), &opened) == 0 && ::lstat (path.c_str (), &named) == 0
+            && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+            marks.push_back ({path, std::move (held)});
+    }
+    return marks;
+}
+
+void ObjectStore::removeDeadMarks ()
+{
+    // Each is removed while it is held, so that no other start takes it for its own to check meanwhile.
+    for (const DeadMark& mark : deadMarks)
+        ::unlink (mark.path.c_str ());
+    deadMarks.clear ();
+}
+
+ObjectStore::Aside ObjectStore::moveAside (std::string& kept)
 {
     for (int number = 1; number < 1000; number++)
     {
-        std::string kept = fileName + ".damaged" + (number > 1 ? "-" + std::to_string (number) : "");
+        kept = fileName + ".damaged" + (number > 1 ? "-" + std::to_string (number) : "");
         struct stat info {};
         if (::lstat (kept.c_str (), &info) == 0 || ::lstat ((kept + "-journal").c_str (), &info) == 0)
             continue;
+        // Another process that met the same damage may have set the file aside already and made a fresh store
+        // at the path: that one is not ours to move.
+        if (!openedFile.known || ::stat (fileName.c_str (), &info) != 0 || info.st_dev != openedFile.device
+            || info.st_ino != openedFile.inode)
+            return Aside::kElsewhere;
+        if (renameat2 (AT_FDCWD, fileName.c_str (), AT_FDCWD, kept.c_str (), RENAME_NOREPLACE) != 0)
+        {
+            if (errno == EEXIST)
+                continue;       // another process took the name meanwhile
+            // A file system without the rename that never replaces: the name was free a moment ago.
+            if ((errno != EINVAL && errno != ENOSYS) || ::rename (fileName.c_str (), kept.c_str ()) != 0)
+                return Aside::kStuck;
+        }
         // The same rename on the journal keeps it with its database: played on a fresh file, it would
         // damage that one too.
-        if (::rename (fileName.c_str (), kept.c_str ()) != 0)
-            return {};
         for (const char* suffix : {"-journal", "-wal", "-shm"})
             ::rename ((fileName + suffix).c_str (), (kept + suffix).c_str ());
-        ::unlink ((fileName + kUnclosedSuffix).c_str ());
-        return kept;
+        // The marks of gone runs were about the file set aside; those of running stores stay theirs.
+        removeDeadMarks ();
+        openedFile = {};
+        return Aside::kKept;
     }
-    return {};
+    return Aside::kStuck;
 }
 
-void ObjectStore::setAsideDamaged ()
+ObjectStore::OpenResult ObjectStore::setAsideAndOpen (std::string reason)
 {
+    // Bounded: each round either sets a file aside or finds that another process did, and a file it put in
+    // place that is damaged as well is set aside by the next.
+    for (int round = 0; round < 3; round++)
+    {
+        std::string kept;
+        const Aside aside = moveAside (kept);
+        if (aside == Aside::kStuck)
+        {
+            logError ("Object store: \"" + fileName + "\" " + reason
+                      + "; it cannot be moved aside, so it is left as it is and nothing is stored");
+            return kRefused;
+        }
+        std::string again;
+        const OpenResult result = openFile (again);
+        if (aside == Aside::kKept)
+        {
+            logError ("Object store: \"" + fileName + "\" " + reason + "; it is kept as \"" + kept
+                      + "\" and a new store is started" + (result == kOpened ? "" : ", which " + again));
+            return result;
+        }
+        // Another process set the file aside and said so: what is at the path now is the store.
+        if (result != kDamaged)
+        {
+            if (result != kOpened)
+                logError ("Object store: \"" + fileName + "\" was set aside by another process, and the file now there "
+                          + again + (result == kInUse ? "" : "; it is left as it is and nothing is stored"));
+            return result;
+        }
+        reason = again;
+    }
+    logError ("Object store: \"" + fileName + "\" is replaced by damaged files again and again; nothing is stored");
+    return kRefused;
+}
+
+void ObjectStore::openAgain ()
+{
+    const bool damaged = damageSeen;
     damageSeen = false;
+    movedSeen = false;
     String message;
     connection->getLastError (message);
     const std::string why = utf8Of (Variant (message));
@@ -186,42 +284,51 @@ void ObjectStore::setAsideDamaged ()
     statements.clear ();
     connection->release ();
     connection = nullptr;
-    markedUnclosed = false;
     // Iterators read before load their objects afresh: from the fresh store, none.
     generation++;
-    // Every registration goes to the fresh file, with the next transaction when one is open.
+    // Every registration goes to the file now at the path, with the next transaction when one is open.
     pendingClasses.insert (storedClasses.begin (), storedClasses.end ());
     pendingIndexes.insert (storedIndexes.begin (), storedIndexes.end ());
     storedClasses.clear ();
     storedIndexes.clear ();
     registrationsWaiting = false;
 
-    const std::string kept = moveAside ();
-    std::string again;
-    const OpenResult result = kept.empty () ? kRefused : openFile (again);
-    if (kept.empty ())
-        logError ("Object store: \"" + fileName + "\" is damaged (" + why
-                  + "); it cannot be moved aside, so it is left as it is and nothing more is stored");
+    OpenResult result = kRefused;
+    if (damaged)
+        result = setAsideAndOpen ("is damaged (" + why + ")");
     else
-        logError ("Object store: \"" + fileName + "\" is damaged (" + why + "); it is kept as \"" + kept
-                  + "\" and a new store is started" + (result == kOpened ? "" : ", which " + again));
+    {
+        // The file was moved away while open: whoever moved it has said why.
+        std::string reason;
+        result = openFile (reason);
+        if (result == kDamaged)
+            result = setAsideAndOpen (reason);
+        else if (result != kOpened)
+            logError ("Object store: \"" + fileName + "\" was moved away while open, and the file now there " + reason
+                      + "; nothing more is stored");
+    }
+    deadMarks.clear ();
     if (result == kOpened && !inTransaction)
         recordRegistrations ();
 }
 
 ObjectStore::DamageCheck::~DamageCheck ()
 {
-    if (store.damageSeen && store.connection)
-        store.setAsideDamaged ();
+    if ((store.damageSeen || store.movedSeen) && store.connection)
+        store.openAgain ();
     store.damageSeen = false;
+    store.movedSeen = false;
 }
 
-ObjectStore::OpenResult ObjectStore::initialize (bool fresh, std::string& reason)
+ObjectStore::OpenResult ObjectStore::initialize (std::string& reason)
 {
     sqlite3* db = connection->getHandle ();
     auto failed = [&] (int rc, const char* why) {
         if (Sqlite::SqliteConnection::isBusy (rc))
+        {
+            reason = "is in use";
             return kInUse;
+        }
         const int32 primary = rc & 0xff;
         if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
         {
@@ -231,69 +338,74 @@ ObjectStore::OpenResult ObjectStore::initialize (bool fresh, std::string& reason
         reason = why;
         return kRefused;
     };
-    if (!fresh)
-    {
-        std::string application, version, tables, pages, pageSize;
-        int rc = SQLITE_OK;
-        if (!firstValue (db, "PRAGMA application_id", application, rc) || !firstValue (db, "PRAGMA user_version", version, rc)
-            || !firstValue (db, "SELECT count (*) FROM sqlite_master", tables, rc)
-            || !firstValue (db, "PRAGMA page_count", pages, rc) || !firstValue (db, "PRAGMA page_size", pageSize, rc))
-            return failed (rc, "cannot be read");
-        // The whole file is read only when the last run did not close the store, or the file is not as long
-        // as its header says: at every start it would cost a read of everything.
-        struct stat info {};
-        const bool unclosed = ::stat ((fileName + kUnclosedSuffix).c_str (), &info) == 0;
-        const bool sizeAgrees = ::stat (fileName.c_str (), &info) == 0
-                                && std::stoll (pages) * std::stoll (pageSize) == static_cast<long long> (info.st_size);
-        if (unclosed || !sizeAgrees)
-        {
-            std::string check;
-            if (!firstValue (db, "PRAGMA quick_check", check, rc))
-                return failed (rc, "cannot be read");
-            if (check != "ok")
-            {
-                reason = "is damaged (it fails SQLite's quick check)";
-                return kDamaged;
-            }
-            // Checked once: a later start that writes nothing would otherwise read the whole file again.
-            if (unclosed)
-                ::unlink ((fileName + kUnclosedSuffix).c_str ());
-        }
-        if (std::stoll (application) == kApplicationID)
-        {
-            if (std::stoll (version) > kSchemaVersion)
-            {
-                reason = "was written by a newer version (" + version + ")";
-                return kRefused;
-            }
-        }
-        else if (std::stoll (application) == 0 && std::stoll (tables) == 0)
-            fresh = true;       // an empty database: nobody's yet
-        else
-        {
-            reason = "belongs to another program";
-            return kRefused;
-        }
-    }
     if (!registerLikeFunction (db) || connection->execute ("PRAGMA foreign_keys = ON") != kResultOk)
     {
         reason = "cannot be prepared for queries";
         return kRefused;
     }
-    if (!fresh)
-        return readRegistrations () ? kOpened : failed (connection->getLastCode (), "cannot be read");
-
+    std::string application, version, tables, pages, pageSize;
+    int rc = SQLITE_OK;
+    auto readHeader = [&] {
+        return firstValue (db, "PRAGMA application_id", application, rc)
+               && firstValue (db, "PRAGMA user_version", version, rc)
+               && firstValue (db, "SELECT count (*) FROM sqlite_master", tables, rc);
+    };
+    if (!readHeader () || !firstValue (db, "PRAGMA page_count", pages, rc)
+        || !firstValue (db, "PRAGMA page_size", pageSize, rc))
+        return failed (rc, "cannot be read");
+    // The whole file is read only when a run is gone without closing the store, or the file is not as long as
+    // its header says: at every start it would cost a read of everything.
+    deadMarks = collectDeadMarks ();
+    struct stat info {};
+    const bool sizeAgrees = ::stat (fileName.c_str (), &info) == 0
+                            && std::stoll (pages) * std::stoll (pageSize) == static_cast<long long> (info.st_size);
+    if (!deadMarks.empty () || !sizeAgrees)
     {
-        Sqlite::SqliteTransaction schema (*connection, Sqlite::SqliteTransaction::kImmediate);
-        bool made = schema.isBegun ();
-        for (const char* statement : kSchema)
-            made = made && connection->execute (statement) == kResultOk;
-        made = made && connection->execute (("PRAGMA application_id = " + std::to_string (kApplicationID)).c_str ()) == kResultOk;
-        made = made && connection->execute (("PRAGMA user_version = " + std::to_string (kSchemaVersion)).c_str ()) == kResultOk;
-        if (made && schema.commit ())
-            return kOpened;
+        std::string check;
+        if (!firstValue (db, "PRAGMA quick_check", check, rc))
+            return failed (rc, "cannot be read");
+        if (check != "ok")
+        {
+            reason = "is damaged (it fails SQLite's quick check)";
+            return kDamaged;
+        }
+        // Checked once: a later start that writes nothing would otherwise read the whole file again.
+        removeDeadMarks ();
     }
-    return failed (connection->getLastCode (), "cannot be written");
+    if (std::stoll (application) == 0 && std::stoll (tables) == 0)
+    {
+        // An empty database, nobody's yet; but another process may be making the store in it at this moment. Under
+        // the write lock it is either still empty, and ours to make, or made, and read as it is.
+        Sqlite::SqliteTransaction schema (*connection, Sqlite::SqliteTransaction::kImmediate);
+        if (!schema.isBegun ())
+            return failed (connection->getLastCode (), "cannot be written");
+        if (!readHeader ())
+            return failed (rc, "cannot be read");
+        if (std::stoll (application) == 0 && std::stoll (tables) == 0)
+        {
+            const std::string identify = "PRAGMA application_id = " + std::to_string (kApplicationID);
+            const std::string number = "PRAGMA user_version = " + std::to_string (kSchemaVersion);
+            bool made = true;
+            for (const char* statement : kSchema)
+                made = made && connection->execute (statement) == kResultOk;
+            for (const std::string& statement : {identify, number})
+                made = made && connection->execute (statement.c_str ()) == kResultOk;
+            if (made && schema.commit ())
+                return kOpened;
+            return failed (connection->getLastCode (), "cannot be written");
+        }
+    }
+    if (std::stoll (application) != kApplicationID)
+    {
+        reason = "belongs to another program";
+        return kRefused;
+    }
+    if (std::stoll (version) > kSchemaVersion)
+    {
+        reason = "was written by a newer version (" + version + ")";
+        return kRefused;
+    }
+    return readRegistrations () ? kOpened : failed (connection->getLastCode (), "cannot be read");
 }
 
 bool ObjectStore::readRegistrations ()
@@ -357,12 +469,14 @@ void ObjectStore::registrationsWritten ()
 
 void ObjectStore::markUnclosed ()
 {
-    if (markedUnclosed)
+    if (ownMark.isHeld ())
         return;
-    const int marker = ::open ((fileName + kUnclosedSuffix).c_str (), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    markedUnclosed = marker >= 0;
-    if (marker >= 0)
-        ::close (marker);
+    // Numbered within the process as well: two stores of one process on one file are two runs.
+    static std::atomic<unsigned> runs {0};
+    ownMarkPath = fileName + kUnclosedSuffix + "-" + std::to_string (::getpid ()) + "-" + std::to_string (++runs);
+    ownMark = Files::FileLock::open (ownMarkPath, true, true);
+    if (!ownMark.isHeld ())
+        ownMark.release ();
 }
 
 bool ObjectStore::writeRegistrations ()

@@ -10,6 +10,7 @@
 #include "support/OutsideTool.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -427,6 +429,35 @@ int countLines (const std::string& text, const std::string& part)
     return count;
 }
 
+/// A run that writes to the store and is killed while it has it open, in a child process; true when it wrote.
+bool runKilledAfterAWrite (const std::function<AutoPtr<DataStore> ()>& open)
+{
+    int answer[2];
+    if (::pipe (answer) != 0)
+        return false;
+    const pid_t child = ::fork ();
+    if (child < 0)
+        return false;
+    if (child == 0)
+    {
+        ::close (answer[0]);
+        auto store = open ();
+        store->add (AutoPtr<DataItem> (new StoreTestItem));
+        const char written = store->flush (true) ? 1 : 0;
+        (void) !::write (answer[1], &written, 1);
+        for (;;)
+            ::pause ();
+    }
+    ::close (answer[1]);
+    char written = 0;
+    // Ends with the child's answer, or with its end when it has none.
+    const bool answered = ::read (answer[0], &written, 1) == 1;
+    ::close (answer[0]);
+    ::kill (child, SIGKILL);
+    ::waitpid (child, nullptr, 0);
+    return answered && written == 1;
+}
+
 TEST_F (ObjectStoreTest, ADamagedFileIsKeptAsideAndOthersFilesAreNeverWritten)
 {
     if (!Testing::isInstalled ("sqlite3"))
@@ -458,6 +489,12 @@ TEST_F (ObjectStoreTest, ADamagedFileIsKeptAsideAndOthersFilesAreNeverWritten)
              bytes.replace (bytes.size () - 3000, 2000, 2000, '\x5a');
              std::ofstream (path, std::ios::binary) << bytes;
              std::ofstream (path + "-unclosed").close (); }, "quick check", true},      // the marker: an unclean stop
+        {"a page overwritten after a killed run", [&] (const std::string& path) {
+             std::ofstream (path, std::ios::binary) << full;
+             EXPECT_TRUE (runKilledAfterAWrite ([&] { return openStore (path); }));     // its mark stays
+             std::string bytes = readWholeFile (path);
+             bytes.replace (bytes.size () - 3000, 2000, 2000, '\x5a');
+             std::ofstream (path, std::ios::binary) << bytes; }, "quick check", true},
         {"another program's", [&] (const std::string& path) {
              Testing::runCommand ("sqlite3 '" + path + "' 'CREATE TABLE songs (title TEXT); INSERT INTO songs VALUES (1)'", output); }, "another program", false},
         {"newer version", [&] (const std::string& path) {
@@ -810,6 +847,141 @@ TEST_F (ObjectStoreTest, TheMarkOfAnUncleanStopGoesOnceTheFileIsChecked)
         EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "kept");
         EXPECT_FALSE (std::filesystem::exists (marker)) << "a file that passed its check is checked again";
     }
+}
+
+TEST_F (ObjectStoreTest, AMarkGoesWithItsOwnRunOrOnceItsRunIsGone)
+{
+    // The marks of unclean stops beside the file: one per run that wrote and did not close the store.
+    auto marks = [&] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator (root + "/work/store"))
+            count += entry.path ().filename ().string ().rfind ("objects.db-unclosed", 0) == 0 ? 1 : 0;
+        return count;
+    };
+    auto running = openStore ();
+    running->add (makeItem ("running", 1, ""));
+    ASSERT_TRUE (running->flush (true));
+    ASSERT_EQ (marks (), 1);
+    ASSERT_TRUE (runKilledAfterAWrite ([&] { return openStore (); }));
+    EXPECT_EQ (marks (), 2) << "a killed run's mark is one with the mark of a run still going";
+    {
+        // Opened now, the store finds the killed run's mark, checks the file and removes that mark only; its own
+        // writes make one of its own, which its close removes.
+        auto other = openStore ();
+        other->add (makeItem ("other", 2, ""));
+        EXPECT_TRUE (other->flush (true));
+        EXPECT_EQ (marks (), 2);
+    }
+    EXPECT_EQ (marks (), 1) << "another run's check or close removed the mark of a run still going";
+    EXPECT_EQ (titles (*running, StoreTestItem::metaClass, nullptr), "running,,other");
+    running = nullptr;
+    EXPECT_EQ (marks (), 0);
+}
+
+TEST_F (ObjectStoreTest, TwoStoresOnADamagedFileKeepOneFreshStoreAndBothWriteToIt)
+{
+    // The first store meets the damage and sets the file aside; the second, which opened the same file, meets it
+    // later by a read of the damaged page or by a write to the file that is no longer at the path.
+    struct Case
+    {
+        const char* name;
+        std::function<void (DataStore&)> meet;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the second reads the damaged page", [] (DataStore& second) {
+             EXPECT_EQ (titles (second, StoreTestItem::metaClass, nullptr), "(null)"); }, "first,second"},
+        {"the second writes", [] (DataStore& second) {
+             second.add (makeItem ("early", 0, ""));
+             EXPECT_TRUE (second.flush (true)) << "a write to a file set aside by another store was refused"; },
+         "early,first,second"},
+    };
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const std::string path = root + "/work/store/shared" + std::to_string (index++) + ".db";
+        ASSERT_EQ (storeWithAZeroedLeafPage (path, [&] (const std::string& at) { return openStore (at); }), "");
+        const std::string damaged = readWholeFile (path);
+
+        ::testing::internal::CaptureStderr ();
+        auto first = openStore (path);
+        auto second = openStore (path);
+        ASSERT_TRUE (first->getStore () && second->getStore ());
+        EXPECT_EQ (titles (*first, StoreTestItem::metaClass, nullptr), "(null)");
+        c.meet (*second);
+        first->add (makeItem ("first", 1, ""));
+        EXPECT_TRUE (first->flush (true));
+        second->add (makeItem ("second", 2, ""));
+        EXPECT_TRUE (second->flush (true));
+        EXPECT_EQ (titles (*first, StoreTestItem::metaClass, nullptr), c.expected);
+        EXPECT_EQ (titles (*second, StoreTestItem::metaClass, nullptr), c.expected);
+        first = nullptr;
+        second = nullptr;
+        const std::string errors = ::testing::internal::GetCapturedStderr ();
+        EXPECT_EQ (countLines (errors, "is kept as"), 1) << errors;
+        EXPECT_TRUE (readWholeFile (path + ".damaged") == damaged);
+        EXPECT_FALSE (std::filesystem::exists (path + ".damaged-2")) << "the fresh store was set aside";
+    }
+}
+
+/// Runs a step the moment SQLite opens a file whose name ends as given (once): what another process may do between
+/// a store's first look at its file and SQLite's opening of it.
+class OnSqliteOpen
+{
+public:
+    OnSqliteOpen (std::string ending, std::function<void ()> step)
+    : vfs (sqlite3_vfs_find (nullptr)), ending (std::move (ending)), step (std::move (step))
+    {
+        original = vfs->xGetSystemCall (vfs, "open");
+        current = this;
+        vfs->xSetSystemCall (vfs, "open", reinterpret_cast<sqlite3_syscall_ptr> (&opening));
+    }
+    ~OnSqliteOpen ()
+    {
+        vfs->xSetSystemCall (vfs, "open", original);
+        current = nullptr;
+    }
+    OnSqliteOpen (const OnSqliteOpen&) = delete;
+    OnSqliteOpen& operator= (const OnSqliteOpen&) = delete;
+
+private:
+    static inline OnSqliteOpen* current = nullptr;
+    static inline sqlite3_syscall_ptr original = nullptr;
+    sqlite3_vfs* vfs;
+    std::string ending;
+    std::function<void ()> step;
+
+    static int opening (const char* path, int flags, int mode)
+    {
+        const std::string name (path);
+        if (current && current->step && name.size () >= current->ending.size ()
+            && name.compare (name.size () - current->ending.size (), std::string::npos, current->ending) == 0)
+            std::exchange (current->step, nullptr) ();
+        return reinterpret_cast<int (*) (const char*, int, int)> (original) (path, flags, mode);
+    }
+};
+
+TEST_F (ObjectStoreTest, TwoStoresMadeAtOnceBothWork)
+{
+    // The second store finds no file, and another makes the store before SQLite opens the file for the second.
+    AutoPtr<DataStore> first;
+    AutoPtr<DataStore> second;
+    {
+        OnSqliteOpen meanwhile ("/objects.db", [&] {
+            first = openStore ();
+            ASSERT_TRUE (first->getStore ());
+        });
+        second = openStore ();
+        ASSERT_TRUE (second->getStore ());
+    }
+    ASSERT_TRUE (first);
+    first->add (makeItem ("first", 1, ""));
+    EXPECT_TRUE (first->flush (true));
+    second->add (makeItem ("second", 2, ""));
+    EXPECT_TRUE (second->flush (true)) << "the second store took a store just made for a file of its own to make";
+    EXPECT_EQ (titles (*first, StoreTestItem::metaClass, nullptr), "first,second");
+    EXPECT_EQ (titles (*second, StoreTestItem::metaClass, nullptr), "first,second");
 }
 
 /// A flush of objects too large for the file-size limit, in a child process: SQLite ends the transaction on the
