@@ -437,7 +437,11 @@ bool runKilledAfterAWrite (const std::function<AutoPtr<DataStore> ()>& open)
         return false;
     const pid_t child = ::fork ();
     if (child < 0)
+    {
+        ::close (answer[0]);
+        ::close (answer[1]);
         return false;
+    }
     if (child == 0)
     {
         ::close (answer[0]);
