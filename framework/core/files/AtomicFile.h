@@ -26,7 +26,8 @@ public:
     static bool replace (const IUrl& target, const void* data, int64 size);
     /// Removes the temporary files that an earlier run, killed while it replaced the target, left beside it. A
     /// reader calls it before it reads the target: the next save of the same bytes writes nothing (see replace),
-    /// so nothing else would ever clear them. A writer at work keeps its file; an invalid target is passed over.
+    /// so nothing else would ever clear them. A writer at work, in this program or another, keeps its file (it
+    /// holds it locked); an invalid target is passed over.
     static void removeLeftovers (const IUrl& target);
     /// Writes these bytes as a new file, whole or not at all, and never over anything at the target, even an
     /// item that came there while the bytes were written (the file system's getLastError then tells

@@ -777,8 +777,12 @@ Url::Place Url::getPlace (const IUrl& url, bool fileNamesCaseSensitive)
 {
     Place place;
     place.protocol = url.getProtocol ();
-    const bool caseSensitive = place.protocol != fileProtocol () || fileNamesCaseSensitive;
-    place.host = comparableHost (place.protocol, url.getHostName (), caseSensitive);
+    const bool file = place.protocol == fileProtocol ();
+    const bool caseSensitive = !file || fileNamesCaseSensitive;
+    // A file URL names a path of this machine whatever its host says, as getNativePath reads it: keyed by its
+    // host, one file would be two places ("file://LocalHost/x" and "file:///x") and be worked on twice.
+    if (!file)
+        place.host = url.getHostName ();
     // "a/../b" is not inside "a": the key holds the place the path names, not its text.
     const String& text = url.getPath ();
     Url resolved;
@@ -794,10 +798,7 @@ Url::Place Url::getPlace (const IUrl& url, bool fileNamesCaseSensitive)
         place.path.append (segment);
     });
     if (!caseSensitive)
-    {
-        place.host.toLowercase ();
         place.path.toLowercase ();
-    }
     return place;
 }
 

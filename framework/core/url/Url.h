@@ -83,10 +83,11 @@ public:
     /// and path is the parent of every URL of its protocol; an empty path is the parent of every non-empty one.
     bool isParentOf (const IUrl& other) const;
 
-    /// Where a URL leads, in the form places compare in: the protocol; the host, with "localhost" none for
-    /// "file" (matched as isEqualUrl matches it); the path with "." and ".." resolved as normalize resolves them
-    /// and no empty segment, so no leading or trailing "/"; host and path in lower case where names compare
-    /// regardless of case. One place given as a file and as a folder, or through other texts, is one key.
+    /// Where a URL leads, in the form places compare in: the protocol; the host, none for "file" (a file URL
+    /// names a path of this machine whatever its host, as getNativePath reads it); the path with "." and ".."
+    /// resolved as normalize resolves them and no empty segment, so no leading or trailing "/"; a file URL's path
+    /// in lower case where file names compare regardless of case. One place given as a file and as a folder, or
+    /// through other texts, is one key.
     struct Place
     {
         String protocol;

@@ -204,6 +204,8 @@ bool copyFile (const std::string& dst, const std::string& src, const struct stat
         copied = out.open (dst) && copyBytes (-1, in, progress, &out);
         if (copied)
         {
+            // The temporary file now looks as old as the source: only its lock, held until commit, keeps a
+            // removal of leftovers beside the same target from taking it for one.
             fchmod (out.getDescriptor (), source.st_mode & 07777);
             futimens (out.getDescriptor (), times);
             copied = out.commit ();

@@ -1,5 +1,6 @@
 #include "files/ReplacementFile.h"
 #include "files/FileErrors.h"
+#include "files/FileLock.h"
 #include "files/FileOperations.h"
 #include "files/FileStream.h"
 #include "files/NativePath.h"
@@ -8,9 +9,11 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <string_view>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
+#include <utility>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
@@ -21,8 +24,10 @@ namespace Tyx::Files {
 
 namespace {
 
-/// When this module was loaded, which is when the program started: a temporary file of ours last written
-/// before it belongs to an earlier run that ended before it could commit or discard (killed, or a crash).
+/// When this module was loaded, which is when the program started. A writer holds its temporary file locked, but
+/// one that takes no lock (a run of the version before) is only known by its file's age: what was written since
+/// this start may be at work, what was written before and is held by nobody was left by a run that ended before
+/// it could commit or discard (killed, or a crash).
 const timespec atomicFileProcessStart = [] {
     timespec now {};
     clock_gettime (CLOCK_REALTIME, &now);
@@ -30,13 +35,38 @@ const timespec atomicFileProcessStart = [] {
 }();
 
 constexpr size_t kRandomSuffixLength = 16;
+/// The hexadecimal digits of the whole name's hash that a cut name carries.
+constexpr size_t kNameHashLength = 16;
+/// How long a new temporary file's writer waits for its lock: only a removal that judges the file between its
+/// making and the lock holds it, and that for an fstat and an unlink.
+constexpr int kClaimWaitMilliseconds = 500;
 
-/// The start of the item's name that its temporary names carry: all of it when "." name "." 16 hex digits "."
-/// extension fits NAME_MAX, else the longest start that does, cut before a whole UTF-8 character, so that a name
-/// of 234 to 255 bytes still gets a temporary file that open can make.
-std::string temporaryStem (const std::string& name, size_t extensionLength)
+void appendHex (std::string& text, const unsigned char* bytes, size_t count)
 {
-    const size_t room = NAME_MAX - (3 + kRandomSuffixLength + extensionLength);
+    static const char digits[] = "0123456789abcdef";
+    for (size_t i = 0; i < count; i++)
+    {
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 0xf];
+    }
+}
+
+/// 64-bit FNV-1a of the name's bytes: what tells apart two long names that a cut leaves alike. It only needs to
+/// scatter, and it is the same in every run and every version that reads the names.
+uint64_t hashName (std::string_view name)
+{
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : name)
+    {
+        hash ^= static_cast<unsigned char> (c);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+/// The longest start of the name within the bytes, cut before a whole UTF-8 character.
+std::string_view startWithin (std::string_view name, size_t room)
+{
     if (name.size () <= room)
         return name;
     size_t cut = room;
@@ -44,6 +74,38 @@ std::string temporaryStem (const std::string& name, size_t extensionLength)
     for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char> (name[cut]) & 0xC0) == 0x80; back++)
         cut--;
     return name.substr (0, cut);
+}
+
+/// The room for the item's name in "." name "." 16 hex digits "." extension within NAME_MAX.
+size_t stemRoom (size_t extensionLength)
+{
+    return NAME_MAX - (3 + kRandomSuffixLength + extensionLength);
+}
+
+/// The part of the item's name that its temporary names carry: all of it when it fits the room; else as much of
+/// its start as fits beside "." and the whole name's hash, so that a name of 234 to 255 bytes still gets a
+/// temporary file that open can make, and two names with one start never share their temporary names (a removal
+/// for one would take the other's files).
+std::string temporaryStem (const std::string& name, size_t extensionLength)
+{
+    const size_t room = stemRoom (extensionLength);
+    if (name.size () <= room)
+        return name;
+    std::string stem (startWithin (name, room - 1 - kNameHashLength));
+    stem += '.';
+    const uint64_t hash = hashName (name);
+    unsigned char bytes[kNameHashLength / 2];
+    for (size_t i = 0; i < sizeof (bytes); i++)
+        bytes[i] = static_cast<unsigned char> (hash >> (8 * (sizeof (bytes) - 1 - i)));
+    appendHex (stem, bytes, sizeof (bytes));
+    return stem;
+}
+
+/// The stem the version before gave a long name: its start alone. What a run of that version left is still
+/// recognised, though two long names with one start share it.
+std::string formerTemporaryStem (const std::string& name, size_t extensionLength)
+{
+    return std::string (startWithin (name, stemRoom (extensionLength)));
 }
 
 /// Whether the entry is named as open names the temporary files of a target: the prefix ("." stem ".", made
@@ -56,6 +118,20 @@ bool isTemporaryName (std::string_view entry, std::string_view prefix)
         return false;
     return std::all_of (entry.begin () + long (prefix.size ()), entry.end () - long (suffix.size ()),
                         [] (char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+bool isSameFile (const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+/// Whether a file of ours was last written before this process started: what a writer of this run, or one that
+/// runs beside it, writes is later.
+bool writtenBeforeStart (const struct stat& item)
+{
+    const timespec& written = item.st_mtim;
+    return written.tv_sec < atomicFileProcessStart.tv_sec
+           || (written.tv_sec == atomicFileProcessStart.tv_sec && written.tv_nsec < atomicFileProcessStart.tv_nsec);
 }
 
 /// The file a link points to, which a replace changes; any other path as it is.
@@ -71,9 +147,37 @@ std::string followLink (const std::string& path)
     return path;
 }
 
-/// Removes the target's temporary files that earlier runs left behind: regular files of this user, named as open
-/// names them, last written before this process started. A writer of the same target that is still running
-/// (another thread, another instance) keeps its file, which it wrote since.
+/// Removes one temporary file of a target if it is a leftover: a regular file of this user that nobody holds
+/// locked (a writer holds its file until its name is gone) and that was last written before this process
+/// started. The age still counts for writers that take no lock (a run of the version before, still at work).
+void removeIfLeftOver (int folderDescriptor, const char* name)
+{
+    struct stat listed {};
+    if (fstatat (folderDescriptor, name, &listed, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG (listed.st_mode)
+        || listed.st_uid != geteuid () || !writtenBeforeStart (listed))
+        return;
+    // Either kind of descriptor takes the lock; the writer gave its file the target's permissions, which may
+    // allow only one of them.
+    int descriptor = openat (folderDescriptor, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0 && errno == EACCES)
+        descriptor = openat (folderDescriptor, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    const FileLock probe (descriptor, true);
+    if (!probe.isHeld ())
+        return;
+    // Judged again on the file held and on what the name names now: a writer may have written or renamed since
+    // the listing looked.
+    struct stat held {};
+    struct stat named {};
+    if (fstat (probe.getDescriptor (), &held) != 0 || !isSameFile (held, listed) || !writtenBeforeStart (held)
+        || fstatat (folderDescriptor, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !isSameFile (named, held))
+        return;
+    unlinkat (folderDescriptor, name, 0);
+}
+
+/// Removes the target's temporary files that earlier runs left behind, named as this version or the one before
+/// named them.
 void removeStaleTemporaries (const std::string& folder, const std::string& name)
 {
     DIR* listing = opendir (folder.c_str ());
@@ -81,21 +185,47 @@ void removeStaleTemporaries (const std::string& folder, const std::string& name)
         return;
     const int folderDescriptor = dirfd (listing);
     const std::string prefix = "." + temporaryStem (name, 3) + ".";
+    const std::string formerPrefix = "." + formerTemporaryStem (name, 3) + ".";
     while (const dirent* entry = readdir (listing))
-    {
-        if (!isTemporaryName (entry->d_name, prefix))
-            continue;
-        struct stat item {};
-        if (fstatat (folderDescriptor, entry->d_name, &item, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG (item.st_mode)
-            || item.st_uid != geteuid ())
-            continue;
-        const timespec& written = item.st_mtim;
-        const bool older = written.tv_sec < atomicFileProcessStart.tv_sec
-                           || (written.tv_sec == atomicFileProcessStart.tv_sec && written.tv_nsec < atomicFileProcessStart.tv_nsec);
-        if (older)
-            unlinkat (folderDescriptor, entry->d_name, 0);
-    }
+        if (isTemporaryName (entry->d_name, prefix) || (formerPrefix != prefix && isTemporaryName (entry->d_name, formerPrefix)))
+            removeIfLeftOver (folderDescriptor, entry->d_name);
     closedir (listing);
+}
+
+/// What became of a temporary file just made.
+enum class Claim
+{
+    kHeld,          ///< locked, and its name still names it
+    kUnlocked,      ///< its name names it, but its file system keeps no locks: no removal can take the lock it needs either
+    kTaken,         ///< a removal took it before the lock came, or something else holds it: the writer makes another
+    kFailed         ///< no second descriptor (errno says why)
+};
+
+/// Locks the temporary file just made at path, on a second descriptor of it. A removal that found the file
+/// between its making and the lock may have taken it: the name is checked once the lock is had.
+Claim claimTemporary (int descriptor, const std::string& path, FileLock& hold)
+{
+    const int second = fcntl (descriptor, F_DUPFD_CLOEXEC, 0);
+    if (second < 0)
+        return Claim::kFailed;
+    FileLock lock (second, true, kClaimWaitMilliseconds);
+    const bool lockless = !lock.isHeld () && errno != EWOULDBLOCK;
+    hold = std::move (lock);
+    struct stat mine {};
+    struct stat named {};
+    const bool stillNamed = fstat (descriptor, &mine) == 0 && lstat (path.c_str (), &named) == 0 && isSameFile (mine, named);
+    if (stillNamed && hold.isHeld ())
+        return Claim::kHeld;
+    if (stillNamed && lockless)
+    {
+        hold.release ();
+        return Claim::kUnlocked;
+    }
+    // A holder that keeps a brand-new file this long is no removal: the file is given up, not left behind.
+    if (stillNamed)
+        ::unlink (path.c_str ());
+    hold.release ();
+    return Claim::kTaken;
 }
 
 } // namespace
@@ -121,13 +251,8 @@ std::string makeRandomSuffix ()
         }
         filled += static_cast<size_t> (got);
     }
-    static const char digits[] = "0123456789abcdef";
     std::string text;
-    for (unsigned char byte : bytes)
-    {
-        text += digits[byte >> 4];
-        text += digits[byte & 0xf];
-    }
+    appendHex (text, bytes, sizeof (bytes));
     return text;
 }
 
@@ -187,6 +312,18 @@ bool ReplacementFile::open (const std::string& targetPath, Mode openMode)
                 continue;
             return failErrno (errno);
         }
+        const Claim claim = claimTemporary (fd, candidate, hold);
+        if (claim == Claim::kFailed)
+        {
+            const int error = errno;
+            ::close (fd);
+            return failErrno (error);
+        }
+        if (claim == Claim::kTaken)
+        {
+            ::close (fd);
+            continue;
+        }
         if (targetExists)
             fchmod (fd, targetStat.st_mode & 07777);
         descriptor = fd;
@@ -218,6 +355,7 @@ bool ReplacementFile::commit (bool synced)
         error = EIO;
     else if (synced && fsync (descriptor) != 0)
         error = errno;
+    // The lock stays on the second descriptor: the file is held until its temporary name is gone.
     if (::close (descriptor) != 0 && error == 0)
         error = errno;
     descriptor = -1;
@@ -236,6 +374,7 @@ bool ReplacementFile::commit (bool synced)
         return fail (code != IFileSystem::kNoError ? code : IFileSystem::kIOError);
     }
     temporary.clear ();
+    hold.release ();
     if (!synced)
         return succeed ();
 
@@ -257,6 +396,7 @@ void ReplacementFile::discard ()
         ::unlink (temporary.c_str ());
         temporary.clear ();
     }
+    hold.release ();
 }
 
 //------------------------------------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/FileLock.h"
+
 #include "tyx/base/Unknown.h"
 #include "tyx/system/IFileUtilities.h"
 
@@ -10,9 +12,11 @@ namespace Tyx::Files {
 /// Replaces a file in one step: a temporary file with a unique name is made in the target's folder, written,
 /// flushed, synced and renamed over the target; the target's folder is synced after the rename. Until commit
 /// succeeds the target is untouched; a failure or the end of the object without commit removes the temporary
-/// file. A target that is a symbolic link keeps the link: the file it points to is replaced. Opening also removes
-/// the target's temporary files that an earlier run left behind (killed during a save): same folder, this
-/// class's name pattern, last written before this process started.
+/// file. A target that is a symbolic link keeps the link: the file it points to is replaced. The temporary file is
+/// locked (FileLock) from its making until its name is gone, so that no removal of leftovers, in this process or
+/// another, takes it while it is written. Opening also removes the target's temporary files that an earlier run
+/// left behind (killed during a save): same folder, this class's name pattern, held by nobody, last written
+/// before this process started.
 class ReplacementFile
 {
 public:
@@ -51,6 +55,9 @@ private:
     std::string target;
     std::string temporary;
     int descriptor = -1;
+    /// The lock on the temporary file, on a second descriptor of it: the writer's own descriptor is closed (and
+    /// its answer checked) before the rename, and the file must stay held until its temporary name is gone.
+    FileLock hold;
     bool failed = false;
     Mode mode = kReplace;
 };
@@ -88,10 +95,12 @@ private:
 std::string makeRandomSuffix ();
 /// A new path beside the item for a file or folder made while the item is replaced: "." name "." 16 random hex
 /// digits "." extension in the item's folder. A name too long for that to fit NAME_MAX gives way by whole UTF-8
-/// characters from its end, so the temporary name still starts with the item's name.
+/// characters from its end and carries a hash of the whole name after its start ("." start "." 16 hex digits),
+/// so the temporary name still starts with the item's name and no two names share one.
 std::string temporaryPathBeside (const std::string& path, const char* extension);
 /// Removes the temporary files ("tmp") that earlier runs left beside the target while replacing it, as open does:
-/// regular files of this user, named as open names them, last written before this process started.
+/// regular files of this user, named as open names them (or as the version before named them: a long name cut
+/// without its hash), that nobody holds locked and that were last written before this process started.
 void removeStaleTemporariesOf (const std::string& targetPath);
 
 } // namespace Tyx::Files

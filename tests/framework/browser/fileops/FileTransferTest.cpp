@@ -385,6 +385,9 @@ TEST_F (FileTransfer, ABatchHoldsEachPlaceOnceAndNothingInsideAnotherSource)
         {"a share after a folder on it", {{"smb://host/A", true}, {"smb://host/", true}, {"smb://host/A/x", false}},
          {"smb://host/"}},
         {"the root after a folder of the batch", {{"A", true}, {"file:///", true}, {"B", true}}, {"file:///"}},
+        // a file URL's host names no other place: its native path is the same without it
+        {"the root through a host, then inside it and itself without one",
+         {{"file://LocalHost/", true}, {"file:///tmp", true}, {"file:///", true}}, {"file://LocalHost/"}},
     };
     for (const Case& c : cases)
     {

@@ -279,6 +279,28 @@ TEST_F (FileTest, LeftoversOfAKilledSaveGoBeforeASaveThatWritesNothing)
     AtomicFile::removeLeftovers (at ("no/such/folder/settings"));      // passed over
 }
 
+// A reader that clears leftovers while a save of the same file is under way (in another program that started
+// after the save did, to which the save's file looks old) leaves the save's file alone: the save holds it.
+TEST_F (FileTest, ASaveUnderWayKeepsItsFileWhenAReaderClearsLeftovers)
+{
+    writeFile (work ("settings"), "old");
+    std::string temporary;
+    const bool saved = AtomicFile::replace (at ("settings"), [&] (IStream& stream) {
+        for (const auto& entry : std::filesystem::directory_iterator (work ("")))
+            if (entry.path ().filename () != "settings")
+                temporary = entry.path ().string ();
+        const timespec anHourAgo[2] = {{time (nullptr) - 3600, 0}, {time (nullptr) - 3600, 0}};
+        if (temporary.empty () || utimensat (AT_FDCWD, temporary.c_str (), anHourAgo, 0) != 0)
+            return false;
+        AtomicFile::removeLeftovers (at ("settings"));
+        return present (temporary) && stream.write ("new", 3) == 3;
+    });
+    EXPECT_FALSE (temporary.empty ());
+    EXPECT_TRUE (saved);
+    EXPECT_EQ (readFile (work ("settings")), "new");
+    EXPECT_EQ (listing (work ("")), "settings");
+}
+
 TEST_F (FileTest, ReplacingAFileByTheBytesItHoldsWritesNothing)
 {
     struct Row

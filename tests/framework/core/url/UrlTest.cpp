@@ -465,7 +465,8 @@ TEST (Url, KeysItsPlace)
         {"file:///a/b", "file", "", "a/b"},
         {"file:///a/b/", "file", "", "a/b"},
         {"file://localhost/a//b", "file", "", "a/b"},
-        {"file://LOCALHOST/a", "file", "LOCALHOST", "a"},
+        {"file://LOCALHOST/a", "file", "", "a"},           // a file URL's host names no other place: its native
+        {"file://Server/a/b", "file", "", "a/b"},          // path is the same whatever the host says
         {"file:////a/./c/../b", "file", "", "a/b"},
         {"file:///../../x", "file", "", "x"},
         {"file:///a/..", "file", "", ""},
@@ -482,9 +483,8 @@ TEST (Url, KeysItsPlace)
         EXPECT_EQ (utf8 (place.path), c.path) << c.url;
     }
 
-    // Where file names ignore case, a file URL's host and path are keyed in lower case; other protocols never.
-    EXPECT_EQ (utf8 (Url::getPlace (parse ("file://Server/A/B.txt"), false).path), "a/b.txt");
-    EXPECT_EQ (utf8 (Url::getPlace (parse ("file://Server/A/B.txt"), false).host), "server");
+    // Where file names ignore case, a file URL's path is keyed in lower case; other protocols never.
+    EXPECT_EQ (utf8 (Url::getPlace (parse ("file:///A/B.txt"), false).path), "a/b.txt");
     EXPECT_TRUE (Url::getPlace (parse ("file://LOCALHOST/x"), false) == Url::getPlace (parse ("file:///x"), false));
     EXPECT_EQ (utf8 (Url::getPlace (parse ("package://Kit/A"), false).path), "A");
 

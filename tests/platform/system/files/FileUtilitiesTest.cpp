@@ -10,13 +10,22 @@
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace Tyx;
 using Tyx::Testing::utf8;
@@ -293,26 +302,56 @@ TEST_F (FileUtilities, AtomicStreamRemovesTheTargetsTemporaryFilesThatEarlierRun
     EXPECT_EQ (readFile (work ("settings.xml")), "new");
 }
 
+/// Whether the text is made of lower-case hexadecimal digits only.
+bool isHex (std::string_view text)
+{
+    return !text.empty () && std::all_of (text.begin (), text.end (), [] (char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+/// The names in the folder that are none of the given ones, sorted.
+std::vector<std::string> othersIn (const std::string& folder, const std::set<std::string>& known)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator (folder))
+        if (!known.count (entry.path ().filename ().string ()))
+            names.push_back (entry.path ().filename ().string ());
+    std::sort (names.begin (), names.end ());
+    return names;
+}
+
+/// Sets the file's times an hour back: how a file looks to a process that started after it was written, or what
+/// a copy gives its file from an old source.
+bool makeOld (const std::string& path)
+{
+    const timespec anHourAgo[2] = {{time (nullptr) - 3600, 0}, {time (nullptr) - 3600, 0}};
+    return utimensat (AT_FDCWD, path.c_str (), anHourAgo, 0) == 0;
+}
+
 // ". name . 16 hex digits .tmp" is 22 bytes longer than the name: a name of 234 to 255 bytes gives way by whole
-// UTF-8 characters, so the temporary name fits NAME_MAX and still starts with the target's name. What an earlier
-// run left under that shortened name is the target's too, and goes when nothing but the removal is asked for.
+// UTF-8 characters and carries the hash of the whole name instead (". start . 16 hex digits"), so the temporary
+// name fits NAME_MAX and still starts with the target's name. What a run of the version before left under the
+// plain cut name (the first 233 bytes) is the target's too, and goes when nothing but the removal is asked for.
 TEST_F (FileUtilities, AtomicStreamForANameAtTheLimitMakesATemporaryNameThatFits)
 {
     struct Case
     {
         const char* label;
         std::string name;
-        std::string stem;       ///< the start of the name the temporary name carries
+        std::string kept;       ///< the start of the name the temporary name carries
+        std::string former;     ///< the start the version before kept
     };
     const std::string euro = "\xE2\x82\xAC";
+    const std::string d (14, 'd');
+    const std::string e (14, 'e');
     const Case cases[] = {
-        {"233 bytes, fits as it is", std::string (233, 'a'), std::string (233, 'a')},
-        {"234 bytes", std::string (234, 'b'), std::string (233, 'b')},
-        {"255 bytes", std::string (255, 'c'), std::string (233, 'c')},
-        {"a character across the cut goes whole", std::string (231, 'd') + euro + std::string (21, 'd'), std::string (231, 'd')},
-        {"a character ending at the cut stays", std::string (230, 'e') + euro + std::string (22, 'e'), std::string (230, 'e') + euro},
+        {"233 bytes, fits as it is", std::string (233, 'a'), std::string (233, 'a'), std::string (233, 'a')},
+        {"234 bytes", std::string (234, 'b'), std::string (216, 'b'), std::string (233, 'b')},
+        {"255 bytes", std::string (255, 'c'), std::string (216, 'c'), std::string (233, 'c')},
+        {"characters across the cuts go whole", std::string (214, 'd') + euro + d + euro + std::string (21, 'd'),
+         std::string (214, 'd'), std::string (214, 'd') + euro + d},
+        {"characters ending at the cuts stay", std::string (213, 'e') + euro + e + euro + std::string (22, 'e'),
+         std::string (213, 'e') + euro, std::string (213, 'e') + euro + e + euro},
     };
-    const timespec anHourAgo[2] = {{time (nullptr) - 3600, 0}, {time (nullptr) - 3600, 0}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE (c.label);
@@ -320,9 +359,9 @@ TEST_F (FileUtilities, AtomicStreamForANameAtTheLimitMakesATemporaryNameThatFits
         std::filesystem::remove_all (work (""));
         std::filesystem::create_directories (work (""));
         writeFile (work (c.name), "old");
-        const std::string stale = "." + c.stem + ".0123456789abcdef.tmp";
+        const std::string stale = "." + c.former + ".0123456789abcdef.tmp";
         writeFile (work (stale), "left");
-        ASSERT_EQ (utimensat (AT_FDCWD, work (stale).c_str (), anHourAgo, 0), 0);
+        ASSERT_TRUE (makeOld (work (stale)));
         const TestUrl url = TestUrl::file (work (c.name));
         utilities.removeStaleTemporaries (url);
         EXPECT_FALSE (std::filesystem::exists (work (stale)));
@@ -331,19 +370,181 @@ TEST_F (FileUtilities, AtomicStreamForANameAtTheLimitMakesATemporaryNameThatFits
         AutoPtr<IAtomicFileStream> stream (utilities.openAtomicStream (url));
         ASSERT_TRUE (stream);
         EXPECT_EQ (stream->write ("new", 3), 3);
-        std::vector<std::string> temporaries;
-        for (const auto& entry : std::filesystem::directory_iterator (work ("")))
-            if (entry.path ().filename ().string () != c.name)
-                temporaries.push_back (entry.path ().filename ().string ());
+        const std::vector<std::string> temporaries = othersIn (work (""), {c.name});
         ASSERT_EQ (temporaries.size (), 1u);
         const std::string& temporary = temporaries[0];
-        EXPECT_EQ (temporary.size (), c.stem.size () + 22);
-        EXPECT_EQ (temporary.rfind ("." + c.stem + ".", 0), 0u) << temporary;
-        EXPECT_EQ (temporary.substr (temporary.size () - 4), ".tmp");
+        const bool cut = c.kept != c.name;
+        EXPECT_EQ (temporary.size (), c.kept.size () + 22 + (cut ? 17 : 0)) << temporary;
+        EXPECT_LE (temporary.size (), 255u);
+        ASSERT_EQ (temporary.rfind ("." + c.kept + ".", 0), 0u) << temporary;
+        std::string_view rest (temporary);
+        rest.remove_prefix (c.kept.size () + 2);
+        if (cut)
+        {
+            EXPECT_TRUE (isHex (rest.substr (0, 16)) && rest[16] == '.') << temporary;
+            rest.remove_prefix (17);
+        }
+        EXPECT_TRUE (isHex (rest.substr (0, 16))) << temporary;
+        EXPECT_EQ (rest.substr (16), ".tmp");
         EXPECT_TRUE (stream->commit ());
         EXPECT_EQ (readFile (work (c.name)), "new");
         EXPECT_EQ (listing (work ("")), c.name);
     }
+}
+
+// Two names that share their first 233 bytes (or more) share no temporary name: a removal for one never takes
+// the other's files, though what the version before left under the plain cut name still goes.
+TEST_F (FileUtilities, LongNamesWithOneStartKeepTheirTemporaryFilesApart)
+{
+    const std::string start (240, 'l');
+    const std::string one = start + "-one.xml";
+    const std::string other = start + "-two.xml";
+    writeFile (work (one), "old");
+    writeFile (work (other), "old");
+    AutoPtr<IAtomicFileStream> first (utilities.openAtomicStream (TestUrl::file (work (one))));
+    ASSERT_TRUE (first);
+    const std::vector<std::string> firstTemporaries = othersIn (work (""), {one, other});
+    AutoPtr<IAtomicFileStream> second (utilities.openAtomicStream (TestUrl::file (work (other))));
+    ASSERT_TRUE (second);
+    const std::vector<std::string> both = othersIn (work (""), {one, other});
+    ASSERT_EQ (firstTemporaries.size (), 1u);
+    ASSERT_EQ (both.size (), 2u);
+    const std::string firstTemporary = firstTemporaries[0];
+    const std::string secondTemporary = both[0] == firstTemporary ? both[1] : both[0];
+    // What follows the prefix ("." stem ".") is the random part and ".tmp": 20 bytes.
+    const std::string firstPrefix = firstTemporary.substr (0, firstTemporary.size () - 20);
+    const std::string secondPrefix = secondTemporary.substr (0, secondTemporary.size () - 20);
+    EXPECT_NE (firstPrefix, secondPrefix);
+    first->discard ();
+    second->discard ();
+
+    // A leftover of the first name's, as a killed run of this version leaves it, and one of the version before.
+    const std::string left = firstPrefix + "0123456789abcdef.tmp";
+    const std::string formerLeft = "." + start.substr (0, 233) + ".0123456789abcdef.tmp";
+    for (const std::string& name : {left, formerLeft})
+    {
+        writeFile (work (name), "left");
+        ASSERT_TRUE (makeOld (work (name)));
+    }
+    utilities.removeStaleTemporaries (TestUrl::file (work (other)));
+    EXPECT_TRUE (present (work (left))) << "the removal for another name took it";
+    EXPECT_FALSE (present (work (formerLeft)));
+    utilities.removeStaleTemporaries (TestUrl::file (work (one)));
+    EXPECT_FALSE (present (work (left)));
+    EXPECT_EQ (listing (work ("")), one + " " + other);
+}
+
+// A writer holds its temporary file from its making to its commit: a removal of leftovers beside the same target
+// leaves it alone, however old it looks (to a program that started after it was written, or after a copy gave it
+// an old source's times), and the commit succeeds.
+TEST_F (FileUtilities, AWriterKeepsItsTemporaryFileAgainstRemovalsUntilItCommits)
+{
+    struct Row
+    {
+        const char* who;
+        bool secondWriter;      ///< the removal comes with a second writer's open; else on its own
+    };
+    const Row rows[] = {{"a removal", false}, {"a second writer of the same target", true}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE (row.who);
+        std::filesystem::remove_all (work (""));
+        std::filesystem::create_directories (work (""));
+        writeFile (work ("settings.xml"), "old");
+        const TestUrl url = TestUrl::file (work ("settings.xml"));
+        AutoPtr<IAtomicFileStream> writer (utilities.openAtomicStream (url));
+        ASSERT_TRUE (writer);
+        ASSERT_EQ (writer->write ("new", 3), 3);
+        const std::vector<std::string> temporaries = othersIn (work (""), {"settings.xml"});
+        ASSERT_EQ (temporaries.size (), 1u);
+        ASSERT_TRUE (makeOld (work (temporaries[0])));
+
+        AutoPtr<IAtomicFileStream> second;
+        if (row.secondWriter)
+        {
+            second = AutoPtr<IAtomicFileStream> (utilities.openAtomicStream (url));
+            ASSERT_TRUE (second);
+        }
+        else
+            utilities.removeStaleTemporaries (url);
+        EXPECT_TRUE (present (work (temporaries[0])));
+        EXPECT_TRUE (writer->commit ());
+        EXPECT_EQ (readFile (work ("settings.xml")), "new");
+        if (second)
+        {
+            ASSERT_EQ (second->write ("newer", 5), 5);
+            EXPECT_TRUE (second->commit ());
+            EXPECT_EQ (readFile (work ("settings.xml")), "newer");
+        }
+        EXPECT_EQ (listing (work ("")), "settings.xml");
+    }
+}
+
+/// A writer in a process of its own: it opens an atomic stream for the target, writes and waits to be killed.
+class WriterProcess
+{
+public:
+    explicit WriterProcess (const std::string& target)
+    {
+        int ends[2];
+        if (pipe (ends) != 0)
+            return;
+        pid = fork ();
+        if (pid == 0)
+        {
+            prctl (PR_SET_PDEATHSIG, SIGKILL);
+            ::close (ends[0]);
+            AutoPtr<IAtomicFileStream> stream (GetFileUtilities ()->openAtomicStream (TestUrl::file (target)));
+            const char said = stream && stream->write ("partial", 7) == 7 ? 'y' : 'n';
+            if (::write (ends[1], &said, 1) != 1)
+                ::_exit (1);
+            for (;;)
+                pause ();
+        }
+        ::close (ends[1]);
+        pollfd answer {ends[0], POLLIN, 0};
+        char said = 0;
+        ready = pid > 0 && poll (&answer, 1, 10000) == 1 && ::read (ends[0], &said, 1) == 1 && said == 'y';
+        ::close (ends[0]);
+    }
+    ~WriterProcess () { kill (); }
+    WriterProcess (const WriterProcess&) = delete;
+    WriterProcess& operator= (const WriterProcess&) = delete;
+
+    /// Kills the writer as a crash or the user would, without its discard, and waits for its end.
+    void kill ()
+    {
+        if (pid <= 0)
+            return;
+        ::kill (pid, SIGKILL);
+        waitpid (pid, nullptr, 0);
+        pid = -1;
+    }
+
+    bool ready = false;     ///< the writer had its stream and wrote to it
+
+private:
+    pid_t pid = -1;
+};
+
+// Another process's writer at work keeps its file whatever its age; once it is killed, its lock goes with it and
+// the file is a leftover that the next removal takes.
+TEST_F (FileUtilities, AKilledWritersTemporaryFileGoesAndALiveOnesStays)
+{
+    writeFile (work ("settings.xml"), "old");
+    const TestUrl url = TestUrl::file (work ("settings.xml"));
+    WriterProcess writer (work ("settings.xml"));
+    ASSERT_TRUE (writer.ready);
+    const std::vector<std::string> temporaries = othersIn (work (""), {"settings.xml"});
+    ASSERT_EQ (temporaries.size (), 1u);
+    ASSERT_TRUE (makeOld (work (temporaries[0])));      // as an earlier run's file looks to this one
+
+    utilities.removeStaleTemporaries (url);
+    EXPECT_TRUE (present (work (temporaries[0]))) << "a live writer's file was taken";
+    writer.kill ();
+    utilities.removeStaleTemporaries (url);
+    EXPECT_EQ (listing (work ("")), "settings.xml");
+    EXPECT_EQ (readFile (work ("settings.xml")), "old");
 }
 
 TEST_F (FileUtilities, NewFileStreamNeverReplacesAnything)
@@ -454,7 +655,21 @@ struct FolderSyncFault
 };
 FolderSyncFault folderSyncFault;
 
+/// Called once, with the descriptor, at the next fsync of a regular file: a step that comes between a writer's
+/// last change of its temporary file and its commit.
+void (*beforeFileSync) (int descriptor) = nullptr;
+/// Called once, with the descriptor, at the next flock: a step that comes between the making of a writer's
+/// temporary file and its lock.
+void (*beforeFileLock) (int descriptor) = nullptr;
+
 } // namespace
+
+extern "C" int flock (int descriptor, int operation)
+{
+    if (beforeFileLock)
+        std::exchange (beforeFileLock, nullptr) (descriptor);
+    return int (syscall (SYS_flock, descriptor, operation));
+}
 
 extern "C" int fsync (int descriptor)
 {
@@ -466,6 +681,8 @@ extern "C" int fsync (int descriptor)
         errno = EIO;
         return -1;
     }
+    if (beforeFileSync && fstat (descriptor, &item) == 0 && S_ISREG (item.st_mode))
+        std::exchange (beforeFileSync, nullptr) (descriptor);
     return int (syscall (SYS_fsync, descriptor));
 }
 
@@ -532,4 +749,66 @@ TEST_F (FileUtilities, AFolderThatCannotBeSyncedKeepsItsFilesPlacedAndIsSaidOnce
     EXPECT_EQ (readFile (work ("a/one.xml")), "new");
     EXPECT_NE (saidOnCommit.find (expected), std::string::npos) << saidOnCommit;
     EXPECT_EQ (listing (work ("a")), "one.xml two.xml");
+}
+
+namespace {
+
+std::string copyTarget;         ///< the target of the copy below, for the removal its sync runs
+bool copyTemporaryLookedOld = false;
+
+} // namespace
+
+// A copy gives its temporary file the source's times before it syncs and commits it: a removal of leftovers beside
+// the same target in that moment finds an old file, which only the copy's lock keeps.
+TEST_F (FileUtilities, ACopyOverAFileKeepsItsTemporaryFileThatLooksAsOldAsTheSource)
+{
+    writeFile (work ("src"), "source");
+    writeFile (work ("dst"), "existing");
+    ASSERT_TRUE (makeOld (work ("src")));
+    copyTarget = work ("dst");
+    copyTemporaryLookedOld = false;
+    beforeFileSync = [] (int descriptor) {
+        struct stat item {};
+        copyTemporaryLookedOld = fstat (descriptor, &item) == 0 && item.st_mtim.tv_sec < time (nullptr) - 1800;
+        GetFileUtilities ()->removeStaleTemporaries (TestUrl::file (copyTarget));
+    };
+    const bool copied = GetFileSystem ()->copy (TestUrl::file (work ("dst")), TestUrl::file (work ("src")),
+                                                IFileSystem::kReplaceExisting, nullptr);
+    const bool synced = beforeFileSync == nullptr;
+    beforeFileSync = nullptr;
+    ASSERT_TRUE (synced) << "the copy synced no file";
+    EXPECT_TRUE (copyTemporaryLookedOld);
+    EXPECT_TRUE (copied) << GetFileSystem ()->getLastError ();
+    EXPECT_EQ (readFile (work ("dst")), "source");
+    EXPECT_EQ (listing (work ("")), "dst src");
+}
+
+namespace {
+
+std::string takenBeforeLock;    ///< the writer's file that the removal below took
+
+} // namespace
+
+// A removal may find a writer's new file before the writer has locked it, and take it: the writer, once it holds
+// its lock, sees that its name no longer names its file and makes another.
+TEST_F (FileUtilities, AWriterWhoseNewFileWasTakenBeforeItsLockMakesAnother)
+{
+    writeFile (work ("settings.xml"), "old");
+    takenBeforeLock.clear ();
+    beforeFileLock = [] (int descriptor) {
+        char path[PATH_MAX] = {};
+        const std::string link = "/proc/self/fd/" + std::to_string (descriptor);
+        const ssize_t length = readlink (link.c_str (), path, sizeof (path) - 1);
+        // What a removal that locked it first does: the name goes, the writer's descriptor still has the file.
+        if (length > 0 && std::string (path).find ("/.settings.xml.") != std::string::npos && ::unlink (path) == 0)
+            takenBeforeLock = path;
+    };
+    AutoPtr<IAtomicFileStream> writer (utilities.openAtomicStream (TestUrl::file (work ("settings.xml"))));
+    beforeFileLock = nullptr;
+    ASSERT_TRUE (writer);
+    ASSERT_FALSE (takenBeforeLock.empty ()) << "the writer locked no new file";
+    EXPECT_EQ (writer->write ("new", 3), 3);
+    EXPECT_TRUE (writer->commit ()) << GetFileSystem ()->getLastError ();
+    EXPECT_EQ (readFile (work ("settings.xml")), "new");
+    EXPECT_EQ (listing (work ("")), "settings.xml");
 }
