@@ -302,8 +302,13 @@ bool DataStore::flush (bool force)
         inUseReported = false;
         return true;
     }
-    logDataStoreError (("DataStore: a flush failed (" + std::to_string (failedWrites) + " of " + std::to_string (queued)
-                        + " writes refused); its changes were not written").c_str ());
+    // Every write went through and the commit did not: saying "0 writes refused" would hide what failed.
+    if (failedWrites == 0)
+        logDataStoreError (("DataStore: a flush's commit failed; its " + std::to_string (queued)
+                            + " changes were not written").c_str ());
+    else
+        logDataStoreError (("DataStore: a flush failed (" + std::to_string (failedWrites) + " of "
+                            + std::to_string (queued) + " writes refused); its changes were not written").c_str ());
     return false;
 }
 

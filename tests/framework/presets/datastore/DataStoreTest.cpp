@@ -169,6 +169,35 @@ TEST_F (DataStoreTest, ASearchWorkersQueryLeavesTheCheckOfOldUrlsToTheGuiThread)
     EXPECT_EQ (recorder ().count ("query"), 4);
 }
 
+TEST_F (DataStoreTest, AFailedFlushSaysWhatFailed)
+{
+    struct FailureCase
+    {
+        const char* name;
+        tresult commitAnswer;
+        bool unregistered;      ///< one write the store refuses
+        const char* line;
+    };
+    const FailureCase cases[] = {
+        {"every write went through, the commit did not", kResultFailed, false, "a flush's commit failed; its 2 changes were not written"},
+        {"a write was refused", kResultOk, true, "a flush failed (1 of 2 writes refused)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        recorder ().commitAnswer = c.commitAnswer;
+        store->add (item ("first"));
+        store->add (item ("second"));
+        if (c.unregistered)
+            recorder ().failingWrites = 1;
+        ::testing::internal::CaptureStderr ();
+        EXPECT_FALSE (store->flush (true));
+        const std::string errors = ::testing::internal::GetCapturedStderr ();
+        EXPECT_NE (errors.find (c.line), std::string::npos) << errors;
+        EXPECT_EQ (store->countQueued (), 0) << "a cache the next scan rebuilds";
+    }
+}
+
 TEST_F (DataStoreTest, DestructionDropsQueuedEntriesUnwritten)
 {
     auto kept = item ("kept");
