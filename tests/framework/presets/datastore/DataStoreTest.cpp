@@ -148,8 +148,8 @@ TEST_F (DataStoreTest, AStoreThatCannotBeMadeIsTriedAgain)
 
 TEST_F (DataStoreTest, AStoreThatCannotBeReadIsAskedOnceAndAFlushKeepsItsQueues)
 {
-    // Each read meets the other program's lock after the whole busy wait: the check of old url texts is the only
-    // one asked, and a flush begins no transaction that would wait for the same lock.
+    // Each read meets the other program's lock after the whole busy wait: the read of the url texts' versions is
+    // the only one asked, and a flush begins no transaction that would wait for the same lock.
     recorder ().failingQueries = 4;
     EXPECT_EQ (store->query (DataItem::metaClass, nullptr), nullptr);
     EXPECT_EQ (recorder ().count ("query"), 1);
@@ -168,7 +168,7 @@ TEST_F (DataStoreTest, AStoreThatCannotBeReadIsAskedOnceAndAFlushKeepsItsQueues)
     EXPECT_EQ (recorder ().count ("insert kept"), 1);
 }
 
-TEST_F (DataStoreTest, ASearchWorkersQueryLeavesTheCheckOfOldUrlsToTheGuiThread)
+TEST_F (DataStoreTest, ASearchWorkersQueryLeavesTheCheckOfTheUrlTextsToTheGuiThread)
 {
     bool answered = false;
     std::thread worker ([&] { answered = adopt (store->query (DataItem::metaClass, nullptr)) != nullptr; });

@@ -77,10 +77,11 @@ protected:
         forgetUrlTextVersions ();
     }
 
+    /// Takes the versions of the url texts out, and their class, as the file of a version that kept none.
     void forgetUrlTextVersions ()
     {
         sql ("DELETE FROM tyx_members WHERE object IN (SELECT id FROM tyx_objects WHERE class = 'UrlTextVersion');"
-             " DELETE FROM tyx_objects WHERE class = 'UrlTextVersion';");
+             " DELETE FROM tyx_objects WHERE class = 'UrlTextVersion'; DELETE FROM tyx_classes WHERE name = 'UrlTextVersion';");
     }
 
     /// The url texts of the records below the tree, in order.
