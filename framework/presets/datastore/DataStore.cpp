@@ -59,7 +59,8 @@ Object* UrlTextVersion::createNewObject (MetaClass&)
 {
     return new UrlTextVersion;
 }
-MetaClass UrlTextVersion::metaClass (&Object::metaClass, "UrlTextVersion", &UrlTextVersion::createNewObject, nullptr, true);
+MetaClass UrlTextVersion::metaClass (&Object::metaClass, "UrlTextVersion", &UrlTextVersion::createNewObject, nullptr,
+                                     true);
 
 } // namespace
 

@@ -194,7 +194,8 @@ TEST_F (DataStoreTest, AFailedFlushSaysWhatFailed)
         const char* line;
     };
     const FailureCase cases[] = {
-        {"every write went through, the commit did not", kResultFailed, false, "a flush's commit failed; its 2 changes were not written"},
+        {"every write went through, the commit did not", kResultFailed, false,
+         "a flush's commit failed; its 2 changes were not written"},
         {"a write was refused", kResultOk, true, "a flush failed (1 of 2 writes refused)"},
     };
     openStore ();

@@ -524,7 +524,9 @@ TEST_F (PresetStoreSynchronizerTest, AGoneFolderLeavesWithItsPresetsWhenTheFirst
         EXPECT_EQ (countLocations (), 1);
         const std::set<std::string> found = records ();
         EXPECT_EQ (found.size (), 4000u);
-        EXPECT_EQ (std::count_if (found.begin (), found.end (), [] (const std::string& path) { return path.rfind ("other/", 0) == 0; }), 4000);
+        EXPECT_EQ (std::count_if (found.begin (), found.end (),
+                                 [] (const std::string& path) { return path.rfind ("other/", 0) == 0; }),
+                   4000);
     }
 }
 

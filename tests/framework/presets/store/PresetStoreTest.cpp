@@ -81,15 +81,16 @@ protected:
     void forgetUrlTextVersions ()
     {
         sql ("DELETE FROM tyx_members WHERE object IN (SELECT id FROM tyx_objects WHERE class = 'UrlTextVersion');"
-             " DELETE FROM tyx_objects WHERE class = 'UrlTextVersion'; DELETE FROM tyx_classes WHERE name = 'UrlTextVersion';");
+             " DELETE FROM tyx_objects WHERE class = 'UrlTextVersion';"
+             " DELETE FROM tyx_classes WHERE name = 'UrlTextVersion';");
     }
 
     /// The url texts of the records below the tree, in order.
     std::string storedTexts ()
     {
         const std::string prefix = "file://" + root + "/work/tree/";
-        std::string texts = sql ("SELECT value FROM tyx_members WHERE name = 'url' AND value LIKE " + quoted (prefix + "%")
-                                 + " ORDER BY value;");
+        std::string texts = sql ("SELECT value FROM tyx_members WHERE name = 'url' AND value LIKE "
+                                 + quoted (prefix + "%") + " ORDER BY value;");
         for (size_t at; (at = texts.find (prefix)) != std::string::npos;)
             texts.erase (at, prefix.size ());
         return texts;
