@@ -13,7 +13,7 @@ DataItem::DataItem (const DataItem& other)
   useCount (other.useCount),
   lastUsed (other.lastUsed),
   modified (other.modified),
-  oldStoredUrl (other.oldStoredUrl)
+  storedUrlText (other.storedUrlText)
 {
 }
 
@@ -53,6 +53,35 @@ struct StoredEscape
 };
 constexpr StoredEscape kStoredEscapes[] = {{'%', "%25"}, {'?', "%3F"}, {'#', "%23"}};
 
+const StoredEscape* findStoredEscape (uchar unit)
+{
+    for (const auto& candidate : kStoredEscapes)
+        if (candidate.unit == unit)
+            return &candidate;
+    return nullptr;
+}
+
+/// The text with "%", "?" and "#" escaped from pathStart up to pathEnd.
+String escapePath (const String& text, int32 pathStart, int32 pathEnd)
+{
+    // Most paths hold none of the three: their text is kept as it is up to the first that needs escaping.
+    int32 first = pathStart;
+    while (first < pathEnd && !findStoredEscape (text.at (first)))
+        first++;
+    if (first >= pathEnd)
+        return text;
+    String stored = text.subString (0, first);
+    for (int32 i = first; i < pathEnd; i++)
+    {
+        const uchar unit = text.at (i);
+        if (const StoredEscape* escape = findStoredEscape (unit))
+            stored.appendASCII (escape->escape);
+        else
+            stored.appendChars (&unit, 1);
+    }
+    return stored.append (text.subString (pathEnd));
+}
+
 } // namespace
 
 String DataItem::makeStoredUrl (const IUrl& url, bool withParameters)
@@ -61,29 +90,43 @@ String DataItem::makeStoredUrl (const IUrl& url, bool withParameters)
     url.getUrl (text, false);
     // Only the path is escaped: protocol and host hold none of the three, and the parameters are encoded.
     const int32 pathStart = url.getProtocol ().length () + 3 + url.getHostName ().length ();
-    // Most paths hold none of the three: their text is the url's own, kept up to the first that needs escaping.
-    int32 first = pathStart;
-    while (first < text.length () && text.at (first) != '%' && text.at (first) != '?' && text.at (first) != '#')
-        first++;
-    String stored = first < text.length () ? text.subString (0, first) : text;
-    for (int32 i = first; i < text.length (); i++)
-    {
-        const uchar unit = text.at (i);
-        const StoredEscape* escape = nullptr;
-        for (const auto& candidate : kStoredEscapes)
-            if (candidate.unit == unit)
-                escape = &candidate;
-        if (escape)
-            stored.appendASCII (escape->escape);
-        else
-            stored.appendChars (&unit, 1);
-    }
+    String stored = escapePath (text, pathStart, text.length ());
     String parameters;
     if (withParameters)
         url.getParameterString (parameters);
     if (!parameters.isEmpty ())
         stored.appendASCII ("?").append (parameters);
     return stored;
+}
+
+String DataItem::makeStoredUrlFromPlainText (const String& text)
+{
+    // Where Url::setUrl finds the path: after the protocol's "://" and the host name.
+    const int32 separator = text.index (String ("://"));
+    int32 pathStart = separator >= 0 ? separator + 3 : 0;
+    while (pathStart < text.length () && text.at (pathStart) != '/')
+        pathStart++;
+    // A parameter string holds no "?" of its own (the url encodes it), so only the last one can begin it.
+    int32 pathEnd = text.length ();
+    const int32 question = text.lastIndex (String ("?"));
+    if (question >= pathStart && question + 1 < text.length ())
+    {
+        const String rest = text.subString (question + 1);
+        Url parameters;
+        parameters.setParameterString (rest);
+        String written;
+        parameters.getParameterString (written);
+        if (written == rest)
+            pathEnd = question;
+    }
+    return escapePath (text, pathStart, pathEnd);
+}
+
+bool DataItem::isStoredUrl (const String& text)
+{
+    Url url;
+    readStoredUrl (url, text);
+    return makeStoredUrl (url) == text;
 }
 
 void DataItem::readStoredUrl (Url& url, const String& text)
@@ -124,10 +167,8 @@ void DataItem::storeMembers (Persistence::IObjectState& state)
 
 void DataItem::restoreMembers (Persistence::IObjectState& state)
 {
-    const String stored = readString (state.get ("url"));
-    readStoredUrl (url, stored);
-    // The text of now never holds a plain "#", nor a "%" that starts no escape it writes.
-    oldStoredUrl = (stored.contains (String ("%")) || stored.contains (String ("#"))) && makeStoredUrl (url) != stored;
+    storedUrlText = readString (state.get ("url"));
+    readStoredUrl (url, storedUrlText);
     title = readString (state.get ("title"));
     useCount = static_cast<int32> (readInteger (state.get ("useCount")));
     lastUsed = readInteger (state.get ("lastUsed"));

@@ -42,14 +42,19 @@ public:
 
     /// The url as the "url" member holds it: the url's text with "%", "?" and "#" in its path escaped, so that
     /// any file name reads back as it was (a "?" would start the parameters). A path without them is stored as
-    /// it always was.
+    /// it was before the escaping.
     static String makeStoredUrl (const IUrl& url, bool withParameters = true);
-    /// The url a stored text names; only the three escapes makeStoredUrl writes are read back, so records from
-    /// before the escaping (where "%41" was a file name's own text) still name the same file.
+    /// The url a stored text names; only the three escapes makeStoredUrl writes are read back.
     static void readStoredUrl (Url& url, const String& text);
-    /// The record was read with its url in the text of before the escaping (a plain "%" or "#" in its path), which
-    /// no lookup matches: the data store writes it again in the text of now.
-    bool hasOldStoredUrl () const { return oldStoredUrl; }
+    /// Whether a text is one makeStoredUrl writes: it reads back as a url whose stored text it is.
+    static bool isStoredUrl (const String& text);
+    /// The stored text of now for a "url" member written before the escaping, which held the url's plain text:
+    /// "%", "?" and "#" of its path escaped. What follows the last "?" stays the parameters when it is a
+    /// parameter string as the url writes it (the path of before cannot be told from it there either).
+    static String makeStoredUrlFromPlainText (const String& text);
+    /// The "url" member's text as restoreMembers read it; empty for an item not read from a store. The data store
+    /// reads it in the form of the store's version (DataStore::kUrlTextVersion).
+    const String& getStoredUrlText () const { return storedUrlText; }
 
 private:
     Url url;
@@ -57,7 +62,7 @@ private:
     int32 useCount = 0;
     int64 lastUsed = 0;
     int64 modified = 0;
-    bool oldStoredUrl = false;      ///< as read by restoreMembers; never stored
+    String storedUrlText;           ///< as read by restoreMembers; never stored
 };
 
 } // namespace Tyx

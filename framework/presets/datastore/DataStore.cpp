@@ -14,6 +14,7 @@
 #include "tyx/strings/CString.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 
 
@@ -31,6 +32,35 @@ void logDataStoreError (const char* text)
     if (ILogger* logger = GetLogger ())
         logger->logCString (kLogError, text);
 }
+
+/// The version of the url texts of one class's records (DataStore::kUrlTextVersion), by the class's stored name.
+/// Not a DataItem: no query of the data store's items meets it.
+class UrlTextVersion : public PersistentObject<Object>
+{
+    TYX_DECLARE_CLASS (UrlTextVersion, Object)
+
+public:
+    String className;
+    int64 version = 0;
+
+    void storeMembers (IObjectState& state) override
+    {
+        state.setString ("class", className);
+        state.set ("version", Variant (version));
+    }
+    void restoreMembers (IObjectState& state) override
+    {
+        className = DataItem::readString (state.get ("class"));
+        version = DataItem::readInteger (state.get ("version"));
+    }
+};
+
+Object* UrlTextVersion::createNewObject (MetaClass&)
+{
+    return new UrlTextVersion;
+}
+MetaClass UrlTextVersion::metaClass (&Object::metaClass, "UrlTextVersion", &UrlTextVersion::createNewObject, nullptr,
+                                     true);
 
 } // namespace
 
@@ -168,9 +198,11 @@ IObjectStore* DataStore::getStore ()
             emptyQueues ();
             return nullptr;
         }
-        oldUrlsChecked = false;
+        urlTextsOfNow.clear ();
+        urlTextFailureReported = false;
         store->registerClass (DataItem::metaClass, kClassMode);
         store->addIndex (DataItem::metaClass, "url", kIndexFlags);
+        store->registerClass (UrlTextVersion::metaClass, kClassMode);
         for (const Registration& entry : registrations)
         {
             auto& type = const_cast<MetaClass&> (*entry.type);
@@ -187,7 +219,6 @@ void DataStore::registerClass (const MetaClass& type)
 {
     ScopedLock<Threading::CriticalSection> guard (lock);
     registrations.push_back ({&type, {}, 0});
-    oldUrlsChecked = false;
     if (IObjectStore* objectStore = getStore ())
         objectStore->registerClass (const_cast<MetaClass&> (type), kClassMode);
 }
@@ -253,10 +284,17 @@ bool DataStore::flush (bool force)
             keepForLater ();
         return false;
     }
-    if (!rewriteOldUrls (*objectStore))
+    switch (bringUrlTextsToNow (*objectStore))
     {
+    case UrlTexts::kOfNow:
+        break;
+    case UrlTexts::kInUse:
         // The file could not even be read: its transaction would wait for the same lock and fail as well.
         keepForLater ();
+        return false;
+    case UrlTexts::kFailed:
+        // Texts of now written among those of before would be read in the form of before; said already.
+        emptyQueues ();
         return false;
     }
     StoreTransaction transaction (*objectStore);
@@ -302,8 +340,13 @@ bool DataStore::flush (bool force)
         inUseReported = false;
         return true;
     }
-    logDataStoreError (("DataStore: a flush failed (" + std::to_string (failedWrites) + " of " + std::to_string (queued)
-                        + " writes refused); its changes were not written").c_str ());
+    // Every write went through and the commit did not: saying "0 writes refused" would hide what failed.
+    if (failedWrites == 0)
+        logDataStoreError (("DataStore: a flush's commit failed; its " + std::to_string (queued)
+                            + " changes were not written").c_str ());
+    else
+        logDataStoreError (("DataStore: a flush failed (" + std::to_string (failedWrites) + " of "
+                            + std::to_string (queued) + " writes refused); its changes were not written").c_str ());
     return false;
 }
 
@@ -314,7 +357,8 @@ DataStore::QueryIterator* DataStore::query (const MetaClass& type, IExpression* 
     if (!objectStore)
         return nullptr;
     // Answered at once when the file could not be read a moment ago: the query would only wait as long again.
-    if (!rewriteOldUrls (*objectStore))
+    // Url texts of before would not match the lookups' texts of now.
+    if (bringUrlTextsToNow (*objectStore) != UrlTexts::kOfNow)
         return nullptr;
     IUnknownIterator* answer = objectStore->query (const_cast<MetaClass&> (type), expression);
     return answer ? new QueryIterator (answer, type, lock) : nullptr;
@@ -325,7 +369,9 @@ bool DataStore::collectValues (IMutableArray& values, const MetaClass& type, con
 {
     ScopedLock<Threading::CriticalSection> guard (lock);
     IObjectStore* objectStore = getStore ();
-    return objectStore && objectStore->collectValues (values, const_cast<MetaClass&> (type), member, expression) == kResultOk;
+    // A store of a newer version is not read at all.
+    return objectStore && bringUrlTextsToNow (*objectStore) == UrlTexts::kOfNow
+           && objectStore->collectValues (values, const_cast<MetaClass&> (type), member, expression) == kResultOk;
 }
 
 bool DataStore::RecordKeyLess::operator() (const RecordKey& a, const RecordKey& b) const
@@ -416,58 +462,199 @@ int32 DataStore::writeInserts (IObjectStore& objectStore, std::vector<int64>& dr
     return failures;
 }
 
-bool DataStore::rewriteOldUrls (IObjectStore& objectStore)
+std::vector<const MetaClass*> DataStore::findClassesToCheck () const
 {
-    // It writes, and writes are the GUI thread's: a search worker's query leaves the check to the next call there.
-    if (oldUrlsChecked || !isGuiThread ())
-        return true;
-    // Only a record with a "%" or "#" in its url text can be of before; the rest are never read here.
+    std::vector<const MetaClass*> classes;
+    auto add = [&] (const MetaClass* type) {
+        if (std::find (urlTextsOfNow.begin (), urlTextsOfNow.end (), type) == urlTextsOfNow.end ()
+            && std::find (classes.begin (), classes.end (), type) == classes.end ())
+            classes.push_back (type);
+    };
+    add (&DataItem::metaClass);
+    for (const Registration& entry : registrations)
+        if (entry.member.empty ())
+            add (entry.type);
+    return classes;
+}
+
+bool DataStore::readUrlTextVersions (IObjectStore& objectStore, std::map<std::string, int64>& versions)
+{
+    versions.clear ();
+    AutoPtr<IUnknownIterator> answer = adopt (objectStore.query (UrlTextVersion::metaClass, nullptr));
+    if (!answer)
+        return false;
+    while (!answer->done ())
+        if (auto* record = Tyx::unknownCast<UrlTextVersion> (answer->nextUnknown ()))
+        {
+            char name[256] = {};
+            record->className.toASCII (name, sizeof (name));
+            int64& version = versions[name];
+            version = std::max (version, record->version);
+        }
+    return true;
+}
+
+bool DataStore::refuseNewerUrlTexts (const std::map<std::string, int64>& versions)
+{
+    for (const auto& [name, version] : versions)
+        if (version > kUrlTextVersion)
+        {
+            storeRefused = true;
+            emptyQueues ();
+            String path;
+            location.getNativePath (path);
+            MutableCString text ("DataStore: \"");
+            text.append (path, Encoding::kUTF8);
+            text.append (("\" holds the url texts of a newer version (" + std::to_string (version) + " for " + name
+                          + "); it is neither read nor written").c_str ());
+            logDataStoreError (text.str ());
+            return true;
+        }
+    return false;
+}
+
+void DataStore::reportUrlTextFailure ()
+{
+    if (urlTextFailureReported)
+        return;
+    urlTextFailureReported = true;
+    String path;
+    location.getNativePath (path);
+    MutableCString text ("DataStore: the url texts of an older version in \"");
+    text.append (path, Encoding::kUTF8);
+    text.append ("\" could not be written in the form of now; the store is neither read nor written until they are");
+    logDataStoreError (text.str ());
+}
+
+int32 DataStore::rewriteUrlTexts (IObjectStore& objectStore, const std::vector<const MetaClass*>& classes)
+{
+    // A text without "%", "#" or "?" is the same in either form: only the others are read.
     auto candidates = adopt (createOrExpression (adopt (createContainsExpression ("url", String ("%"))),
-                                                 adopt (createContainsExpression ("url", String ("#")))));
+                                                 adopt (createOrExpression (
+                                                     adopt (createContainsExpression ("url", String ("#"))),
+                                                     adopt (createContainsExpression ("url", String ("?")))))));
     AutoPtr<IUnknownIterator> answer = adopt (objectStore.query (DataItem::metaClass, candidates));
     if (!answer)
-        return false;   // the store cannot be read now: checked at a later call
-    std::vector<AutoPtr<DataItem>> old;
+        return -1;
+    std::vector<AutoPtr<DataItem>> records;
     while (!answer->done ())
-        if (auto* item = Tyx::unknownCast<DataItem> (answer->nextUnknown ()); item && item->hasOldStoredUrl ())
-            old.push_back (AutoPtr<DataItem> ().share (item));
+        if (auto* item = Tyx::unknownCast<DataItem> (answer->nextUnknown ());
+            item && std::find (classes.begin (), classes.end (), &item->myClass ()) != classes.end ())
+            records.push_back (AutoPtr<DataItem> ().share (item));
     answer = nullptr;
-    if (old.empty ())
+
+    // The store held no version for these classes, so the last version that wrote them may have been one before
+    // the escaping (plain texts) or one that escaped them without saying so. A text only a plain one explains is
+    // of before. A text both explain is taken as escaped (as the last version read it), unless the text of now of
+    // a record of before is that very text: then it may be another file's record of before ("a%25" beside
+    // "a%"), and it is read as of before too. So no record is removed, and no two come to name one file.
+    std::vector<std::pair<DataItem*, String>> rewrites;
+    std::map<RecordKey, std::vector<DataItem*>, RecordKeyLess> eitherForm;
+    std::deque<RecordKey> claimed;
+    for (const auto& record : records)
     {
-        oldUrlsChecked = true;
-        return true;
-    }
-    StoreTransaction transaction (objectStore);
-    if (!transaction.isBegun ())
-        return true;    // read, but not written: tried again at a later call
-    int32 refused = 0;
-    for (auto& item : old)
-    {
-        // A record of the same file written since (its old one was not found then) is the one to keep.
-        const String text = DataItem::makeStoredUrl (item->getUrl ());
-        std::vector<Variant> texts {Variant (text, true)};
-        Recorded recorded;
-        if (!findRecorded (objectStore, texts, recorded))
-        {
-            refused++;
+        const String& text = record->getStoredUrlText ();
+        const String now = DataItem::makeStoredUrlFromPlainText (text);
+        if (text.isEmpty () || now == text)
             continue;
+        if (DataItem::isStoredUrl (text))
+            eitherForm[{&record->myClass (), text}].push_back (record.get ());
+        else
+        {
+            rewrites.emplace_back (record.get (), now);
+            claimed.push_back ({&record->myClass (), now});
         }
-        const auto records = recorded.find ({&item->myClass (), text});
-        const bool since = records != recorded.end ()
-                           && std::any_of (records->second.begin (), records->second.end (),
-                                           [&] (const auto& record) { return record->getStoreID () != item->getStoreID (); });
-        if ((since ? objectStore.remove (*item) : objectStore.update (*item)) < 0)
+    }
+    for (; !claimed.empty (); claimed.pop_front ())
+    {
+        auto found = eitherForm.find (claimed.front ());
+        if (found == eitherForm.end ())
+            continue;
+        for (DataItem* record : found->second)
+        {
+            const String now = DataItem::makeStoredUrlFromPlainText (record->getStoredUrlText ());
+            rewrites.emplace_back (record, now);
+            claimed.push_back ({&record->myClass (), now});
+        }
+        eitherForm.erase (found);
+    }
+
+    int32 refused = 0;
+    for (auto& [record, text] : rewrites)
+    {
+        Url url;
+        DataItem::readStoredUrl (url, text);
+        record->setUrl (url);
+        if (objectStore.update (*record) < 0)
+            refused++;
+    }
+    return refused;
+}
+
+DataStore::UrlTexts DataStore::bringUrlTextsToNow (IObjectStore& objectStore)
+{
+    // It writes, and writes are the GUI thread's: a search worker's query leaves the check to the next call there.
+    if (!isGuiThread ())
+        return UrlTexts::kOfNow;
+    std::vector<const MetaClass*> classes = findClassesToCheck ();
+    if (classes.empty ())
+        return UrlTexts::kOfNow;
+    auto dropRecorded = [&] (const std::map<std::string, int64>& versions) {
+        auto recorded = [&] (const MetaClass* type) {
+            auto found = versions.find (type->getPersistentName ());
+            if (found == versions.end () || found->second != kUrlTextVersion)
+                return false;
+            urlTextsOfNow.push_back (type);
+            return true;
+        };
+        classes.erase (std::remove_if (classes.begin (), classes.end (), recorded), classes.end ());
+    };
+    // Read first outside a transaction: a start that finds every class recorded writes nothing.
+    std::map<std::string, int64> versions;
+    if (!readUrlTextVersions (objectStore, versions))
+        return UrlTexts::kInUse;
+    if (refuseNewerUrlTexts (versions))
+        return UrlTexts::kFailed;
+    dropRecorded (versions);
+    if (classes.empty ())
+        return UrlTexts::kOfNow;
+
+    StoreTransaction transaction (objectStore);
+    if (transaction.getBeginResult () == kResultFalse)
+        return UrlTexts::kInUse;
+    // Read again under the transaction's lock: another program may have written them since.
+    if (!transaction.isBegun () || !readUrlTextVersions (objectStore, versions))
+    {
+        reportUrlTextFailure ();
+        return UrlTexts::kFailed;
+    }
+    if (refuseNewerUrlTexts (versions))
+        return UrlTexts::kFailed;
+    dropRecorded (versions);
+    if (classes.empty ())
+        return UrlTexts::kOfNow;        // nothing to write: the transaction ends unwritten
+    // The texts and the versions that tell their form go in one transaction: a kill or a full disk leaves the
+    // old version with the old texts, or the new with the new.
+    int32 refused = rewriteUrlTexts (objectStore, classes);
+    for (const MetaClass* type : classes)
+    {
+        if (refused < 0)
+            break;
+        auto record = makeAuto<UrlTextVersion> ();
+        record->className = String (type->getPersistentName ());
+        record->version = kUrlTextVersion;
+        if (objectStore.insert (*record) < 0)
             refused++;
     }
     if (refused == 0 && transaction.commit ())
-        oldUrlsChecked = true;
-    else if (transaction.getCommitResult () != kResultFalse)
     {
-        logDataStoreError ("DataStore: records with the url text of an older version could not be written again;"
-                           " they are found by a folder scan only");
-        oldUrlsChecked = true;
+        urlTextsOfNow.insert (urlTextsOfNow.end (), classes.begin (), classes.end ());
+        return UrlTexts::kOfNow;
     }
-    return true;
+    if (transaction.getCommitResult () == kResultFalse)
+        return UrlTexts::kInUse;
+    reportUrlTextFailure ();
+    return UrlTexts::kFailed;
 }
 
 } // namespace Tyx

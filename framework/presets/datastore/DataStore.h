@@ -42,6 +42,10 @@ public:
     static constexpr int32 kReopenIntervalMilliseconds = 1000;     ///< between tries to open a file in use
     static constexpr int32 kRetryMilliseconds = 2000;       ///< a flush kept for a file in use is tried again
     static constexpr size_t kLookupBatch = 200;     ///< inserts whose urls one query looks up (bound values)
+    /// The form of the "url" texts this version writes: "%", "?" and "#" of the path escaped
+    /// (DataItem::makeStoredUrl). The store keeps it per class; a class it holds none for has its records of
+    /// before the escaping, whose texts were the urls' plain texts.
+    static constexpr int64 kUrlTextVersion = 1;
 
     /// Walks the answer of a query; every step takes the data store's lock. Yields only objects of the
     /// queried class or its subclasses (null for anything else).
@@ -107,7 +111,8 @@ private:
     AutoPtr<Persistence::IObjectStore> store;
     bool storeRefused = false;              ///< the store was made but its file cannot be used
     bool inUseReported = false;             ///< the file's lock by another program was logged
-    bool oldUrlsChecked = false;            ///< the records of the registered classes hold the url text of now
+    bool urlTextFailureReported = false;    ///< a failed bringing of the url texts to the form of now was logged
+    std::vector<const MetaClass*> urlTextsOfNow;    ///< registered classes whose records hold the url texts of now
     int32 failedWrites = 0;                 ///< of the last flush that wrote
     int64 nextOpenTime = 0;                 ///< steady milliseconds before which a file in use is not tried
     struct Registration
@@ -139,11 +144,27 @@ private:
     RetryTimer retryTimer {*this};
 
     void enqueue (ObjectList& queue, DataItem* item);
-    /// Writes the records read with the url text of before the escaping again in the text of now, once per
-    /// opened store and registered class, so that every lookup has one text to match. GUI thread only (elsewhere
-    /// it does nothing). False when the store could not be read (in use by another program): what called it
-    /// would wait for the same lock.
-    bool rewriteOldUrls (Persistence::IObjectStore& objectStore);
+    enum class UrlTexts
+    {
+        kOfNow,         ///< every registered class's records hold the url texts of now
+        kInUse,         ///< the store could not be read or written now: another program holds it
+        kFailed         ///< they could not be written (said), or the store's are of a newer version (refused)
+    };
+    /// Brings the url texts of every registered class to the form of now, once per opened store: a class the store
+    /// holds no version for has its records of before the escaping, rewritten in one transaction together with the
+    /// class's version. GUI thread only (elsewhere it answers kOfNow and does nothing).
+    UrlTexts bringUrlTextsToNow (Persistence::IObjectStore& objectStore);
+    /// The registered classes whose url texts are not known to be of now.
+    std::vector<const MetaClass*> findClassesToCheck () const;
+    /// The url text versions of the store by class name; false when it cannot be read.
+    static bool readUrlTextVersions (Persistence::IObjectStore& objectStore, std::map<std::string, int64>& versions);
+    /// Refuses the store when a class's url texts are of a version newer than kUrlTextVersion: read with the rules
+    /// of now they would name other files, and written they would mix two forms.
+    bool refuseNewerUrlTexts (const std::map<std::string, int64>& versions);
+    /// Writes the url texts of before of the classes' records in the text of now; answers the writes refused, or
+    /// -1 when the records cannot be read.
+    static int32 rewriteUrlTexts (Persistence::IObjectStore& objectStore, const std::vector<const MetaClass*>& classes);
+    void reportUrlTextFailure ();
     /// Writes the insert queue; an insert whose url is recorded for its class (or inserted earlier in the flush)
     /// takes that record's place. Answers the writes refused.
     int32 writeInserts (Persistence::IObjectStore& objectStore, std::vector<int64>& dropped);

@@ -222,11 +222,10 @@ HoldingIterator* PresetStore::updateLocations (const PresetFileRegistry& registr
         addOwned (*result, location.get ());
         dataStore->add (location);
     }
+    // A gone folder stays on record until its presets leave with it, in one transaction (the synchroniser's):
+    // dropped first, and a flush that fails or never comes would leave its presets where no scan looks.
     for (PresetLocation* location : gone)
-    {
         location->setState (PresetLocation::kGone);
-        dataStore->remove (location);
-    }
     // The answer is what the registry offers now, written or not; a failed write is said by the data store and
     // the next scan compares against what it did record.
     (void) dataStore->flush (true);

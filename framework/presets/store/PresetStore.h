@@ -69,8 +69,9 @@ public:
     DataStore::QueryIterator* queryUrlPrefix (const IUrl& folder);
 
     /// Compares the preset folders on record with those the handlers of the process-wide registry offer now:
-    /// a new folder is recorded, a gone one dropped, both written at once; a second record of a folder is
-    /// dropped as what it is, a copy. A new iterator over every location: those on record first (state 0, or
+    /// a new folder is recorded and written at once; a gone one stays on record, marked PresetLocation::kGone,
+    /// for the synchroniser to drop together with its presets; a second record of a folder is dropped as what it
+    /// is, a copy. A new iterator over every location: those on record first (state 0, or
     /// PresetLocation::kGone), then the new ones (PresetLocation::kNew). Null, with nothing recorded or
     /// dropped, while the store cannot be read.
     HoldingIterator* updateLocations ();

@@ -194,7 +194,12 @@ void PresetStoreSynchronizer::run (IProgressNotify* newProgress, bool locationsO
         depth = 0;
         const int32 state = location->getState ();
         if (state & PresetLocation::kGone)
-            removeLocation (location->getUrl ());
+        {
+            // The location goes with its presets, in the same flush: so a run that ends before it, or whose
+            // flush fails, leaves both for the next run. One whose presets cannot be read stays for it too.
+            if (removeLocation (location->getUrl ()))
+                presetStore.getDataStore ().remove (location);
+        }
         else if ((state & PresetLocation::kNew) || !locationsOnly)
         {
             // A new folder may hold records already: the preset manager records a file of a preset folder
@@ -415,12 +420,15 @@ IPreset* PresetStoreSynchronizer::openPreset (const IUrl& file, const String& re
     return preset;
 }
 
-void PresetStoreSynchronizer::removeLocation (const IUrl& location)
+bool PresetStoreSynchronizer::removeLocation (const IUrl& location)
 {
     AutoPtr<DataStore::QueryIterator> iterator = adopt (presetStore.queryUrlPrefix (location));
-    while (iterator && !iterator->done ())
+    if (!iterator)
+        return false;
+    while (!iterator->done ())
         if (auto* descriptor = static_cast<PresetDescriptor*> (iterator->next ()))
             presetStore.getDataStore ().remove (descriptor);
+    return true;
 }
 
 void PresetStoreSynchronizer::removeFolder (PresetFolder& folder)

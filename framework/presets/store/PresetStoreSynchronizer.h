@@ -17,8 +17,9 @@ class PresetStore;
 
 /// Brings the preset records of a preset store in step with the preset files on disk: the folders on record are
 /// compared with those the preset file handlers offer now, then a new folder is recorded whole, a gone one
-/// dropped whole, and a known one compared with its records file by file and sub folder by sub folder, so only
-/// new, changed and vanished files cost work. Made on the stack for one run, on the GUI thread.
+/// dropped whole (its record with its presets, in one flush, so the next run still finds what a failed one left),
+/// and a known one compared with its records file by file and sub folder by sub folder, so only new, changed and
+/// vanished files cost work. Made on the stack for one run, on the GUI thread.
 ///
 /// The walk never follows a symbolic link to a folder (a link back up would make it endless) and goes at most
 /// kMaxDepth folders below a location; both skips are logged once per run. Files are only read, never changed.
@@ -91,8 +92,8 @@ public:
     void compareFolder (const IUrl& folder, const String& relativePath, PresetFolder& stored);
     /// Adds or refreshes one record; nothing when the descriptor's stamp equals the file's. Nothing is written yet.
     void updateFile (const IUrl& file, const String& relativePath, PresetDescriptor* descriptor);
-    /// Queues every record below the location for removal.
-    void removeLocation (const IUrl& location);
+    /// Queues every record below the location for removal; false when they cannot be read (nothing queued).
+    [[nodiscard]] bool removeLocation (const IUrl& location);
     /// Queues every record of the folder and of all its sub folders for removal.
     void removeFolder (PresetFolder& folder);
 

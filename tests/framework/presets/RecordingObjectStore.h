@@ -25,9 +25,11 @@ struct StoreRecorder
     int creations = 0;
     int failingCreations = 0;                   ///< creations still to refuse
     int failingQueries = 0;                     ///< queries still to answer null (a file locked by another program)
+    int failingWrites = 0;                      ///< inserts still to refuse
     std::vector<AutoPtr<IUnknown>> answer;      ///< what a query yields
     std::vector<Variant> values;                ///< what collectValues appends
     tresult rollbackAnswer = kResultOk;         ///< what rollbackTransaction answers
+    tresult commitAnswer = kResultOk;           ///< what commit answers (kResultFailed: a full disk)
     int64 lastID = 0;
 
     static StoreRecorder& get ()
@@ -100,10 +102,17 @@ public:
     }
     tresult open (const IUrl&) override { return record ("open"), kResultOk; }
     tresult beginTransaction () override { return record ("begin"), kResultOk; }
-    tresult commit () override { return record ("commit"), kResultOk; }
+    tresult commit () override { return record ("commit"), StoreRecorder::get ().commitAnswer; }
     tresult insert (Persistence::IPersistentObject& object) override
     {
-        object.setStoreReference (nullptr, ++StoreRecorder::get ().lastID);
+        StoreRecorder& recorder = StoreRecorder::get ();
+        if (recorder.failingWrites > 0)
+        {
+            recorder.failingWrites--;
+            record ("refused insert " + titleOf (&object));
+            return kResultFailed;
+        }
+        object.setStoreReference (nullptr, ++recorder.lastID);
         record ("insert " + titleOf (&object) + " #" + std::to_string (object.getStoreID ()));
         return kResultOk;
     }

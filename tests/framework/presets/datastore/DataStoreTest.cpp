@@ -30,6 +30,14 @@ protected:
         return made;
     }
 
+    /// Opens the store and lets it write the version of its url texts (the recording store holds none), so that
+    /// what a test records next is its own.
+    void openStore ()
+    {
+        EXPECT_TRUE (adopt (store->query (DataItem::metaClass, nullptr)));
+        recorder ().events.clear ();
+    }
+
     void TearDown () override
     {
         store = nullptr;
@@ -46,6 +54,7 @@ TEST_F (DataStoreTest, AFlushWaitsForTwoHundredEntriesAndWritesThemInOneTransact
     EXPECT_EQ (recorder ().creations, 0);
     EXPECT_TRUE (recorder ().events.empty ());
 
+    openStore ();
     store->update (item ("y"));
     EXPECT_TRUE (store->flush (false));
     EXPECT_EQ (store->countQueued (), 0);
@@ -78,11 +87,14 @@ TEST_F (DataStoreTest, InsertsGoBeforeUpdatesAndUpdatesBeforeRemovals)
     store->remove (gone);
     EXPECT_TRUE (store->flush (true));
 
-    // The query looks once for records with the url text of before; items without a url are inserted as they are.
+    // A store that holds no version of its url texts is of before: it reads the versions, then again in the
+    // transaction that writes the texts of before in the text of now (the records with "%", "#" or "?") and the
+    // version. Items without a url are inserted as they are.
     const std::vector<std::string> expected = {
-        "open",          "registerClass DataItem 3", "addIndex DataItem url 1", "query DataItem", "begin",
-        "insert both #1", "insert gone #2",          "update updated #0",       "update both #1",
-        "remove removed #0", "remove gone #2",       "commit",
+        "open", "registerClass DataItem 3", "addIndex DataItem url 1", "registerClass UrlTextVersion 3",
+        "query UrlTextVersion", "begin", "query UrlTextVersion", "query DataItem", "insert  #1", "commit",
+        "begin", "insert both #2", "insert gone #3", "update updated #0", "update both #2",
+        "remove removed #0", "remove gone #3", "commit",
     };
     EXPECT_EQ (recorder ().events, expected);
     EXPECT_EQ (both->getRetainCount (), 1);     // the queues let go of their references
@@ -136,8 +148,8 @@ TEST_F (DataStoreTest, AStoreThatCannotBeMadeIsTriedAgain)
 
 TEST_F (DataStoreTest, AStoreThatCannotBeReadIsAskedOnceAndAFlushKeepsItsQueues)
 {
-    // Each read meets the other program's lock after the whole busy wait: the check of old url texts is the only
-    // one asked, and a flush begins no transaction that would wait for the same lock.
+    // Each read meets the other program's lock after the whole busy wait: the read of the url texts' versions is
+    // the only one asked, and a flush begins no transaction that would wait for the same lock.
     recorder ().failingQueries = 4;
     EXPECT_EQ (store->query (DataItem::metaClass, nullptr), nullptr);
     EXPECT_EQ (recorder ().count ("query"), 1);
@@ -156,17 +168,80 @@ TEST_F (DataStoreTest, AStoreThatCannotBeReadIsAskedOnceAndAFlushKeepsItsQueues)
     EXPECT_EQ (recorder ().count ("insert kept"), 1);
 }
 
-TEST_F (DataStoreTest, ASearchWorkersQueryLeavesTheCheckOfOldUrlsToTheGuiThread)
+TEST_F (DataStoreTest, ASearchWorkersQueryLeavesTheCheckOfTheUrlTextsToTheGuiThread)
 {
     bool answered = false;
     std::thread worker ([&] { answered = adopt (store->query (DataItem::metaClass, nullptr)) != nullptr; });
     worker.join ();
     EXPECT_TRUE (answered);
     EXPECT_EQ (recorder ().count ("query"), 1);      // its own
+    EXPECT_EQ (recorder ().count ("begin"), 0);
     EXPECT_TRUE (adopt (store->query (DataItem::metaClass, nullptr)));
-    EXPECT_EQ (recorder ().count ("query"), 3);      // the check, then the query
+    // The check (the versions, again under the transaction's lock, the records to write again), then the query.
+    EXPECT_EQ (recorder ().count ("query"), 5);
+    EXPECT_EQ (recorder ().count ("commit"), 1);
     EXPECT_TRUE (adopt (store->query (DataItem::metaClass, nullptr)));
-    EXPECT_EQ (recorder ().count ("query"), 4);
+    EXPECT_EQ (recorder ().count ("query"), 6);
+}
+
+TEST_F (DataStoreTest, AFailedFlushSaysWhatFailed)
+{
+    struct FailureCase
+    {
+        const char* name;
+        tresult commitAnswer;
+        bool unregistered;      ///< one write the store refuses
+        const char* line;
+    };
+    const FailureCase cases[] = {
+        {"every write went through, the commit did not", kResultFailed, false,
+         "a flush's commit failed; its 2 changes were not written"},
+        {"a write was refused", kResultOk, true, "a flush failed (1 of 2 writes refused)"},
+    };
+    openStore ();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        recorder ().commitAnswer = c.commitAnswer;
+        store->add (item ("first"));
+        store->add (item ("second"));
+        if (c.unregistered)
+            recorder ().failingWrites = 1;
+        ::testing::internal::CaptureStderr ();
+        EXPECT_FALSE (store->flush (true));
+        const std::string errors = ::testing::internal::GetCapturedStderr ();
+        EXPECT_NE (errors.find (c.line), std::string::npos) << errors;
+        EXPECT_EQ (store->countQueued (), 0) << "a cache the next scan rebuilds";
+    }
+}
+
+TEST (DataItemUrlText, APlainTextOfBeforeGetsItsPathEscapedAndKeepsItsParameters)
+{
+    struct TextCase
+    {
+        const char* plain;          ///< as a version before the escaping stored the url
+        const char* now;            ///< the stored text of now of that url
+        bool eitherForm;            ///< the plain text reads as a stored text of now as well
+    };
+    const TextCase cases[] = {
+        {"file:///x/c?.preset", "file:///x/c%3F.preset", false},        // ".preset" is no parameter string
+        {"file:///x/h#/a%41.preset", "file:///x/h%23/a%2541.preset", false},
+        {"file:///x/a%.preset?index=1", "file:///x/a%25.preset?index=1", false},
+        {"file:///x/a%25.preset", "file:///x/a%2525.preset", true},     // the stored text of "a%"
+        {"file:///x/a.preset?index=1&b=x%20y", "file:///x/a.preset?index=1&b=x%20y", true},
+        {"file:///x/q?a=b.preset", "file:///x/q?a=b.preset", true},     // read as parameters, as it was then
+        {"file:///x/c?.preset?index=1", "file:///x/c%3F.preset?index=1", false},
+        {"file:///x/loc/", "file:///x/loc/", true},
+        {"file://host/100%/", "file://host/100%25/", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.plain);
+        const String plain (c.plain);
+        EXPECT_EQ (DataItem::makeStoredUrlFromPlainText (plain), String (c.now));
+        EXPECT_EQ (DataItem::isStoredUrl (plain), c.eitherForm);
+        EXPECT_TRUE (DataItem::isStoredUrl (String (c.now)));
+    }
 }
 
 TEST_F (DataStoreTest, DestructionDropsQueuedEntriesUnwritten)

@@ -7,6 +7,7 @@
 #include "framework/presets/PresetStoreFixture.h"
 #include "framework/presets/SqliteLocker.h"
 #include "framework/presets/TestPreset.h"
+#include "support/FileSizeLimit.h"
 #include "support/Printers.h"
 #include "support/QuietProgress.h"
 
@@ -16,6 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -92,6 +98,18 @@ public:
     int n;
     int queries = 0;
     int updates = 0;
+};
+
+/// Ends its process the moment the run asks it whether to go on: the first question comes once the locations
+/// were compared and written, before the first of them is walked.
+class KillAtFirstQuestion : public QuietProgress
+{
+public:
+    bool isCanceled () override
+    {
+        ::raise (SIGKILL);
+        return true;
+    }
 };
 
 class PresetStoreSynchronizerTest : public PresetStoreFixture
@@ -442,6 +460,74 @@ TEST_F (PresetStoreSynchronizerTest, LinkLoopsAndDeepTreesEnd)
     // Compared again: nothing changes, and the link is still not followed.
     run ();
     EXPECT_EQ (records (), found);
+}
+
+TEST_F (PresetStoreSynchronizerTest, AGoneFolderLeavesWithItsPresetsWhenTheFirstRunEndsEarly)
+{
+    for (int i = 0; i < 1000; i++)
+        makeFile ("loc/a" + std::to_string (i) + ".syncpreset");
+    for (int i = 0; i < 4000; i++)
+        makeFile ("other/b" + std::to_string (i) + ".syncpreset");
+    const std::string database = root + "/work/presets.db";
+    struct EndCase
+    {
+        const char* name;
+        bool fullDisk;          ///< else killed once the locations were written
+    };
+    const EndCase cases[] = {
+        {"killed once the locations were written", false},
+        {"its flush refused by a full disk", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        dataStore = nullptr;
+        std::filesystem::remove (database);
+        SetUpStoreAgain ();
+        handler->locations = {fileUrl ("loc", IUrl::kFolder)};
+        run ();
+        ASSERT_EQ (records ().size (), 1000u);
+
+        // The handler offers another folder in place of the first; the run that notices it ends early, in a
+        // child, so that neither the kill nor the file size limit reaches this process.
+        handler->locations = {fileUrl ("other", IUrl::kFolder)};
+        dataStore = nullptr;
+        const auto room = static_cast<rlim_t> (std::filesystem::file_size (database)) + 64 * 1024;
+        ::testing::internal::CaptureStderr ();
+        const pid_t child = ::fork ();
+        ASSERT_GE (child, 0);
+        if (child == 0)
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.fullDisk && !limit.emplace (room).isSet ())
+                ::_exit (3);
+            SetUpStoreAgain ();
+            KillAtFirstQuestion killer;
+            run (c.fullDisk ? nullptr : &killer);
+            ::_exit (0);
+        }
+        int status = 0;
+        ASSERT_EQ (::waitpid (child, &status, 0), child);
+        const std::string errors = ::testing::internal::GetCapturedStderr ();
+        if (c.fullDisk)
+        {
+            ASSERT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << status;
+            EXPECT_NE (errors.find ("DataStore: a flush"), std::string::npos) << errors;
+            EXPECT_EQ (errors.find ("(0 of"), std::string::npos) << "a failed commit is no refused write\n" << errors;
+        }
+        else
+            ASSERT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == SIGKILL) << status;
+
+        SetUpStoreAgain ();
+        ASSERT_EQ (records ().size (), 1000u) << "the first run wrote none of the presets' changes";
+        run ();
+        EXPECT_EQ (countLocations (), 1);
+        const std::set<std::string> found = records ();
+        EXPECT_EQ (found.size (), 4000u);
+        EXPECT_EQ (std::count_if (found.begin (), found.end (),
+                                 [] (const std::string& path) { return path.rfind ("other/", 0) == 0; }),
+                   4000);
+    }
 }
 
 } // namespace

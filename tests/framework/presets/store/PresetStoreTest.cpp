@@ -34,6 +34,74 @@ protected:
                                                          {"Class:Category", text (category)}});
     }
 
+    /// Runs SQL on the store's file with the sqlite3 command (the data store closed meanwhile); its output.
+    std::string sql (const std::string& statements)
+    {
+        std::string output;
+        EXPECT_EQ (Testing::runCommand ("sqlite3 " + Testing::shellQuoted (root + "/work/presets.db") + " "
+                                            + Testing::shellQuoted (statements), output), 0)
+            << output;
+        return output;
+    }
+
+    static std::string quoted (const std::string& text)
+    {
+        std::string out = "'";
+        for (char c : text)
+            out += c == '\'' ? std::string ("''") : std::string (1, c);
+        return out + "'";
+    }
+
+    /// Writes the urls' plain texts in their records, as a version before the escaping wrote them (all in one
+    /// statement: one's plain text may be another's stored text).
+    void writePlainTexts (const std::vector<Url>& urls)
+    {
+        std::string cases, stored;
+        for (const Url& url : urls)
+        {
+            String plain;
+            url.getUrl (plain, false);
+            const std::string text = quoted (utf8 (DataItem::makeStoredUrl (url)));
+            cases += " WHEN " + text + " THEN " + quoted (utf8 (plain));
+            stored += (stored.empty () ? "" : ", ") + text;
+        }
+        EXPECT_EQ (sql ("UPDATE tyx_members SET value = CASE value" + cases + " END WHERE name = 'url' AND value IN ("
+                        + stored + "); SELECT changes ();"),
+                   std::to_string (urls.size ()) + "\n");
+    }
+
+    /// Makes the file a store of before the escaping: the urls' plain texts, and no version of the url texts.
+    void makeStoreOfBefore (const std::vector<Url>& urls)
+    {
+        writePlainTexts (urls);
+        forgetUrlTextVersions ();
+    }
+
+    /// Takes the versions of the url texts out, and their class, as the file of a version that kept none.
+    void forgetUrlTextVersions ()
+    {
+        sql ("DELETE FROM tyx_members WHERE object IN (SELECT id FROM tyx_objects WHERE class = 'UrlTextVersion');"
+             " DELETE FROM tyx_objects WHERE class = 'UrlTextVersion';"
+             " DELETE FROM tyx_classes WHERE name = 'UrlTextVersion';");
+    }
+
+    /// The url texts of the records below the tree, in order.
+    std::string storedTexts ()
+    {
+        const std::string prefix = "file://" + root + "/work/tree/";
+        std::string texts = sql ("SELECT value FROM tyx_members WHERE name = 'url' AND value LIKE "
+                                 + quoted (prefix + "%") + " ORDER BY value;");
+        for (size_t at; (at = texts.find (prefix)) != std::string::npos;)
+            texts.erase (at, prefix.size ());
+        return texts;
+    }
+
+    std::string databaseBytes () const
+    {
+        std::ifstream file (root + "/work/presets.db", std::ios::binary);
+        return std::string (std::istreambuf_iterator<char> (file), {});
+    }
+
     /// The titles of what a query of the prefix yields, in store order.
     std::string titlesBelow (PresetStore& store, const Url& folder)
     {
@@ -138,85 +206,127 @@ TEST_F (PresetStoreTest, AnyFileNameRoundTripsAndRecordsOfBeforeStillRead)
         EXPECT_EQ (titlesBelow (store, fileUrl (c.folder, IUrl::kFolder)), c.file);
     }
 
-    // A record as it was written before the escaping: the url's plain text. It reads back as the same file.
+    // Records as a version before the escaping wrote them (the urls' plain texts), in a store that keeps no version
+    // of its url texts; those above stay as the last version wrote them: escaped, in a store without a version.
     if (!Testing::isInstalled ("sqlite3"))
         GTEST_SKIP () << "sqlite3 is not installed";
-    store.add (makeFile ("old#/x%41.preset"), *preset ("old"));
-    String plain;
-    fileUrl ("old#/x%41.preset").getUrl (plain, false);
-    std::string output;
+    const char* before[] = {
+        "old#/x%41.preset",
+        "q/c?.preset",          // no "%" in its plain text
+        "pair/a%.preset",       // the stored text of the first is the plain text of the second
+        "pair/a%25.preset",
+    };
+    std::vector<Url> old;
+    for (const char* file : before)
+    {
+        store.add (makeFile (file), *preset (file));
+        old.push_back (fileUrl (file));
+    }
     dataStore = nullptr;
-    ASSERT_EQ (Testing::runCommand ("sqlite3 " + Testing::shellQuoted (root + "/work/presets.db")
-                                        + " \"UPDATE tyx_members SET value = '" + ascii (plain)
-                                        + "' WHERE name = 'url' AND value LIKE '%old%23/x%2541.preset'; SELECT changes ()\"", output), 0)
-        << output;
-    EXPECT_EQ (output, "1\n");
+    makeStoreOfBefore (old);
     SetUpStoreAgain ();
     PresetStore again (*dataStore);
-    auto old = adopt (again.find (fileUrl ("old#/x%41.preset")));
-    ASSERT_TRUE (old);
-    EXPECT_EQ (old->getUrl ().getPath (), fileUrl ("old#/x%41.preset").getPath ());
-    EXPECT_EQ (titlesBelow (again, fileUrl ("old#", IUrl::kFolder)), "old");
+    for (const char* file : before)
+    {
+        SCOPED_TRACE (file);
+        auto found = adopt (again.find (fileUrl (file)));
+        ASSERT_TRUE (found);
+        EXPECT_EQ (utf8 (found->getTitle ()), file);
+        EXPECT_EQ (found->getUrl ().getPath (), fileUrl (file).getPath ());
+    }
+    EXPECT_EQ (titlesBelow (again, fileUrl ("old#", IUrl::kFolder)), "old#/x%41.preset");
+    EXPECT_EQ (titlesBelow (again, fileUrl ("pair", IUrl::kFolder)), "pair/a%.preset,pair/a%25.preset");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        auto found = adopt (again.find (fileUrl (std::string (c.folder) + "/" + c.file)));
+        ASSERT_TRUE (found);
+        EXPECT_EQ (utf8 (found->getTitle ()), c.file);
+    }
 }
 
-TEST_F (PresetStoreTest, ARecordOfBeforeGivesWayToOneOfTheSameFileWrittenSince)
+TEST_F (PresetStoreTest, TheVersionOfTheStoreTellsHowItsUrlTextsRead)
 {
     if (!Testing::isInstalled ("sqlite3"))
         GTEST_SKIP () << "sqlite3 is not installed";
+    struct VersionCase
     {
+        const char* name;
+        const char* version;        ///< of the url texts, as the store keeps it; null: none
+        bool found;
+        bool written;               ///< a later record
+        const char* texts;          ///< the url texts afterwards
+    };
+    // The same text in each: the plain text of "q/c?.preset", which a version before the escaping wrote.
+    const VersionCase cases[] = {
+        {"none: of before", nullptr, true, true, "q/c%3F.preset\nq/later.preset\n"},
+        {"this version: read as it is", "1", false, true, "q/c?.preset\nq/later.preset\n"},
+        {"a newer version: neither read nor written", "2", false, false, "q/c?.preset\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        dataStore = nullptr;
+        std::filesystem::remove (root + "/work/presets.db");
+        SetUpStoreAgain ();
+        const Url url = makeFile ("q/c?.preset");
+        PresetStore (*dataStore).add (url, *preset ("c"));
+        dataStore = nullptr;
+        writePlainTexts ({url});
+        if (!c.version)
+            forgetUrlTextVersions ();
+        else
+            EXPECT_EQ (sql ("UPDATE tyx_members SET value = " + std::string (c.version) + " WHERE name = 'version';"
+                            " SELECT changes ();"), "3\n");     // one for each class
+        SetUpStoreAgain ();
+        ::testing::internal::CaptureStderr ();
         PresetStore store (*dataStore);
-        store.add (makeFile ("old#/x%41.preset"), *preset ("now"));
+        auto found = adopt (store.find (url));
+        store.add (makeFile ("q/later.preset"), *preset ("later"));
+        const std::string errors = ::testing::internal::GetCapturedStderr ();
+        EXPECT_EQ (found.get () != nullptr, c.found);
+        dataStore = nullptr;
+        EXPECT_EQ (storedTexts (), c.texts);
+        EXPECT_EQ (errors.find ("newer version") != std::string::npos, !c.written) << errors;
     }
-    dataStore = nullptr;
-    // A copy of the record with the url's plain text, as a version before the escaping wrote it.
-    String plain;
-    fileUrl ("old#/x%41.preset").getUrl (plain, false);
-    const std::string database = Testing::shellQuoted (root + "/work/presets.db");
-    const std::string current = "(SELECT object FROM tyx_members"
-                                " WHERE name = 'url' AND value LIKE '%old%23/x%2541.preset')";
-    std::string output;
-    ASSERT_EQ (Testing::runCommand ("sqlite3 " + database + " \"INSERT INTO tyx_objects (id, class)"
-                                        " SELECT 1000, class FROM tyx_objects WHERE id = " + current + ";"
-                                        " INSERT INTO tyx_members (object, name, value) SELECT 1000, name, CASE name"
-                                        " WHEN 'url' THEN '" + ascii (plain) + "' WHEN 'title' THEN 'before' ELSE value END"
-                                        " FROM tyx_members WHERE object = " + current + ";"
-                                        " SELECT count (*) FROM tyx_members WHERE name = 'url'\"", output), 0)
-        << output;
-    ASSERT_EQ (output, "2\n");
-
-    SetUpStoreAgain ();
-    PresetStore again (*dataStore);
-    EXPECT_EQ (titlesBelow (again, fileUrl ("old#", IUrl::kFolder)), "now");
-    auto found = adopt (again.find (fileUrl ("old#/x%41.preset")));
-    ASSERT_TRUE (found);
-    EXPECT_EQ (utf8 (found->getTitle ()), "now");
-    dataStore = nullptr;
-    ASSERT_EQ (Testing::runCommand ("sqlite3 " + database + " \"SELECT count (*) FROM tyx_members WHERE name = 'url';"
-                                        " SELECT count (*) FROM tyx_objects\"", output), 0)
-        << output;
-    EXPECT_EQ (output, "1\n1\n");
 }
 
 TEST_F (PresetStoreTest, ANameWhosePlainTextIsAnotherNamesStoredTextFindsOnlyItsOwnRecord)
 {
-    // The stored text of the first of each pair is the plain text of the second.
-    struct PairCase { const char* first; const char* second; };
+    // The stored text of the first of each pair is the plain text of the second. Of before: both records as a
+    // version before the escaping wrote them (plain texts, no version of the url texts in the store).
+    struct PairCase { const char* first; const char* second; bool ofBefore; };
     const PairCase cases[] = {
-        {"files/a%.preset", "files/a%25.preset"},
-        {"files/b#.preset", "files/b%23.preset"},
-        {"files/c?.preset", "files/c%3F.preset"},
-        {"100%/in.preset", "100%25/in.preset"},
-        {"x#/in.preset", "x%23/in.preset"},
+        {"files/a%.preset", "files/a%25.preset", false},
+        {"files/b#.preset", "files/b%23.preset", false},
+        {"files/c?.preset", "files/c%3F.preset", false},
+        {"100%/in.preset", "100%25/in.preset", false},
+        {"x#/in.preset", "x%23/in.preset", false},
+        {"files/a%.preset", "files/a%25.preset", true},
+        {"files/c?.preset", "files/c%3F.preset", true},
+        {"x#/in.preset", "x%23/in.preset", true},
     };
+    const bool canWriteBefore = Testing::isInstalled ("sqlite3");
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.second);
+        SCOPED_TRACE (std::string (c.second) + (c.ofBefore ? " of before" : ""));
+        if (c.ofBefore && !canWriteBefore)
+            continue;
         std::filesystem::remove_all (root + "/work/tree");
-        PresetStore store (*dataStore);
         const Url first = makeFile (c.first);
         const Url second = makeFile (c.second);
-        store.add (first, *preset ("first"));
-        store.add (second, *preset ("second"));
+        {
+            PresetStore writer (*dataStore);
+            writer.add (first, *preset ("first"));
+            writer.add (second, *preset ("second"));
+        }
+        if (c.ofBefore)
+        {
+            dataStore = nullptr;
+            makeStoreOfBefore ({first, second});
+            SetUpStoreAgain ();
+        }
+        PresetStore store (*dataStore);
         for (const auto& [url, title] : {std::pair {first, "first"}, std::pair {second, "second"}})
         {
             auto found = adopt (store.find (url));
@@ -233,6 +343,63 @@ TEST_F (PresetStoreTest, ANameWhosePlainTextIsAnotherNamesStoredTextFindsOnlyIts
         store.remove (first);
         EXPECT_EQ (store.find (first), nullptr);
     }
+}
+
+TEST_F (PresetStoreTest, TheUrlTextsOfBeforeAndTheirVersionAreWrittenTogether)
+{
+    if (!Testing::isInstalled ("sqlite3"))
+        GTEST_SKIP () << "sqlite3 is not installed";
+    const Url percent = makeFile ("pair/a%.preset");
+    const Url escaped = makeFile ("pair/a%25.preset");
+    {
+        PresetStore store (*dataStore);
+        store.add (percent, *preset ("percent"));
+        store.add (escaped, *preset ("escaped"));
+    }
+    dataStore = nullptr;
+    makeStoreOfBefore ({percent, escaped});
+    const std::string plainTexts = "pair/a%.preset\npair/a%25.preset\n";
+    ASSERT_EQ (storedTexts (), plainTexts);
+
+    // The versions cannot be written: neither are the texts, and the store is not read meanwhile (its texts of
+    // before would not match a lookup).
+    sql ("CREATE TRIGGER refuse_version BEFORE INSERT ON tyx_objects WHEN NEW.class = 'UrlTextVersion'"
+         " BEGIN SELECT RAISE (ABORT, 'refused'); END;");
+    SetUpStoreAgain ();
+    ::testing::internal::CaptureStderr ();
+    {
+        PresetStore store (*dataStore);
+        EXPECT_EQ (store.find (percent), nullptr);
+        EXPECT_EQ (store.find (escaped), nullptr);
+    }
+    const std::string errors = ::testing::internal::GetCapturedStderr ();
+    EXPECT_NE (errors.find ("could not be written in the form of now"), std::string::npos) << errors;
+    dataStore = nullptr;
+    EXPECT_EQ (storedTexts (), plainTexts);
+    EXPECT_EQ (sql ("SELECT count (*) FROM tyx_objects WHERE class = 'UrlTextVersion';"), "0\n");
+
+    // Once they can, both go in; a later start finds the versions and writes nothing.
+    sql ("DROP TRIGGER refuse_version;");
+    SetUpStoreAgain ();
+    {
+        PresetStore store (*dataStore);
+        for (const auto& [url, title] : {std::pair {percent, "percent"}, std::pair {escaped, "escaped"}})
+        {
+            auto found = adopt (store.find (url));
+            ASSERT_TRUE (found);
+            EXPECT_EQ (utf8 (found->getTitle ()), title);
+        }
+    }
+    dataStore = nullptr;
+    EXPECT_EQ (storedTexts (), "pair/a%25.preset\npair/a%2525.preset\n");
+    EXPECT_EQ (sql ("SELECT m.value FROM tyx_members m JOIN tyx_objects o ON o.id = m.object"
+                    " WHERE o.class = 'UrlTextVersion' ORDER BY m.rowid;"),
+               "DataItem\n1\nPresetDescriptor\n1\nPresetLocation\n1\n");
+    const std::string bytes = databaseBytes ();
+    SetUpStoreAgain ();
+    EXPECT_TRUE (adopt (PresetStore (*dataStore).find (percent)));
+    dataStore = nullptr;
+    EXPECT_EQ (databaseBytes (), bytes);
 }
 
 TEST_F (PresetStoreTest, AnInsertOfARecordedUrlTakesTheRecordsPlace)
@@ -339,7 +506,7 @@ TEST_F (PresetStoreUpdateTest, AnUnchangedFileIsNotWrittenAndATouchedOneIs)
     // A file without a record is added.
     recorder ().answer.clear ();
     store.update (url, *pad);
-    EXPECT_EQ (recorder ().events.end ()[-2], "insert Pad #1");
+    EXPECT_EQ (recorder ().events.end ()[-2].rfind ("insert Pad #", 0), 0u) << recorder ().events.end ()[-2];
 }
 
 } // namespace
