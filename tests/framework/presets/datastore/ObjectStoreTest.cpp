@@ -1107,7 +1107,7 @@ TEST_F (ObjectStoreTest, TheSqliteCommandReadsWhatWasStored)
     ASSERT_EQ (Testing::runCommand ("sqlite3 '" + databasePath + "' 'PRAGMA application_id; PRAGMA user_version; "
                                         "SELECT name, parent, mode FROM tyx_classes ORDER BY name'", output), 0);
     EXPECT_EQ (output, "1417246803\n1\nDataItem|Object|3\nFloatCountItem|DataItem|3\nStoreTestItem|DataItem|3\n"
-                       "StoreTestSubItem|StoreTestItem|3\n");
+                       "StoreTestSubItem|StoreTestItem|3\nUrlTextVersion|Object|3\n");
 }
 
 } // namespace
