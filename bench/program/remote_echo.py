@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Beside the running program (scripts/bench-echo runs it through scripts/run --with): a remote client's set ->
-echo against the program and against the plain echo server in the same run, then the program's stop time after
-SIGTERM. Prints one table.
-    remote_echo.py PROGRAM_PORT PLAIN_PORT SETS"""
+echo against the program and against the plain echo server in the same run (and against the two-thread hand-off
+server when its port is given), then the program's stop time after SIGTERM. Prints one table; the ratios are
+to the plain server.
+    remote_echo.py PROGRAM_PORT PLAIN_PORT SETS [HANDOFF_PORT]"""
 
 import os
 import socket
@@ -119,22 +120,29 @@ def stop_time(pid):
 
 def main():
     program_port, plain_port, count = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
+    handoff_port = int(sys.argv[4]) if len(sys.argv) > 4 else None
     program = Connection(program_port)
     address = settled_address(program)
     plain = Connection(plain_port)
-    # Blocks in turn, so that a change in the machine's load meets both.
-    ours, theirs = [], []
+    handoff = Connection(handoff_port) if handoff_port else None
+    # Blocks in turn, so that a change in the machine's load meets every server.
+    ours, theirs, split = [], [], []
     for _ in range(4):
         theirs += round_trips(plain, address, count // 4)
+        if handoff:
+            split += round_trips(handoff, address, count // 4)
         ours += round_trips(program, address, count // 4)
     ours.sort()
     theirs.sort()
+    split.sort()
     stop = stop_time(program_pid('remote_echo'))
     print('%-28s %9s %9s %9s' % ('set -> echo (%d sets)' % len(ours), 'p50 ms', 'p99 ms', 'max ms'))
-    for name, trips in (('plain echo server', theirs), ('the program', ours)):
+    rows = [('plain echo server', theirs)] + ([('two-thread hand-off', split)] if split else []) + [('the program', ours)]
+    for name, trips in rows:
         print('%-28s %9.3f %9.3f %9.3f' % (name, quantile(trips, 0.5), quantile(trips, 0.99), trips[-1]))
-    print('%-28s %9.1f %9.1f' % ('ratio', quantile(ours, 0.5) / quantile(theirs, 0.5),
-                                  quantile(ours, 0.99) / quantile(theirs, 0.99)))
+    for name, trips in [('ratio', ours)] + ([('hand-off ratio', split)] if split else []):
+        print('%-28s %9.2f %9.2f' % (name, quantile(trips, 0.5) / quantile(theirs, 0.5),
+                                      quantile(trips, 0.99) / quantile(theirs, 0.99)))
     print('stop after SIGTERM: %.1f ms' % stop, flush=True)
 
 

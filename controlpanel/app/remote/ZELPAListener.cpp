@@ -68,6 +68,7 @@ void ZELPAListener::openListeningSocket ()
     if (waiter && listening && listening->getSocket ())
         (void) waiter->remove (listening->getSocket ());
     listening = nullptr;
+    isListening = false;
     Tyx::INetwork* network = GetNetwork ();
     if (!network)
         return;
@@ -83,10 +84,12 @@ void ZELPAListener::openListeningSocket ()
         Tyx::SocketAddress bound;
         if (socket->getBoundAddress (bound) == Tyx::kResultOk)
             boundPort.store (bound.port);
-        // Listening from here on, so a client that comes before the thread's first round is not refused.
-        (void) socket->listen (kBacklog);
+        // Listening from here on, so a client that comes before the thread's first round is not refused. A
+        // socket that listens goes on listening: the thread makes a new one only when this fails.
+        isListening = socket->listen (kBacklog) == Tyx::kResultOk;
     }
-    if (waiter)
+    // Only a listening socket is waited on: one that is not answers its hang-up to every wait at once.
+    if (waiter && isListening)
         (void) waiter->add (socket, nullptr);
     listening = Tyx::makeAuto<NetConnection> (std::move (socket));
 }
@@ -112,41 +115,47 @@ void ZELPAListener::acceptAll ()
     }
 }
 
+bool ZELPAListener::waitForEvents (Tyx::int32 timeout)
+{
+    Tyx::ISocket* socket = isListening && listening ? listening->getSocket () : nullptr;
+    if (!waiter)
+    {
+        if (socket)
+            return socket->isReadable (kRetryTime);
+        std::this_thread::sleep_for (std::chrono::milliseconds (kRetryTime));
+        return false;
+    }
+    // The listening socket answers null; the server's clients answer the server. They are told also during
+    // a pause before a new listening socket: the answer for them comes once until the server rearms it.
+    bool clientWaits = false;
+    void* ready[2] = {};
+    const Tyx::int32 count = waiter->wait (timeout, ready, 2);
+    for (Tyx::int32 i = 0; i < count; i++)
+    {
+        if (!ready[i])
+            clientWaits = socket != nullptr;
+        else if (!stopped.load ())
+            static_cast<ZELPAServer*> (ready[i])->clientsReadable ();
+    }
+    return clientWaits;
+}
+
 int ZELPAListener::run ()
 {
     while (!stopped.load () && !shouldTerminate ())
     {
-        Tyx::ISocket* socket = listening ? listening->getSocket () : nullptr;
-        if (!socket || socket->listen (kBacklog) != Tyx::kResultOk)
+        if (!isListening)
         {
-            // No socket could be made or it cannot listen: a new one after a pause that stop cuts short.
+            // No socket could be made, bound or set listening: a new one, and after a pause that stop cuts
+            // short, another one when that failed too.
             openListeningSocket ();
-            if (waiter)
+            if (!isListening)
             {
-                void* ready = nullptr;
-                (void) waiter->wait (kRetryTime, &ready, 0);
-            }
-            else
-                std::this_thread::sleep_for (std::chrono::milliseconds (kRetryTime));
-            continue;
-        }
-        bool clientWaits = false;
-        if (waiter)
-        {
-            // The listening socket answers null; the server's clients answer the server.
-            void* ready[2] = {};
-            const Tyx::int32 count = waiter->wait (-1, ready, 2);
-            for (Tyx::int32 i = 0; i < count; i++)
-            {
-                if (!ready[i])
-                    clientWaits = true;
-                else if (!stopped.load ())
-                    static_cast<ZELPAServer*> (ready[i])->clientsReadable ();
+                (void) waitForEvents (kRetryTime);
+                continue;
             }
         }
-        else
-            clientWaits = socket->isReadable (kRetryTime);
-        if (clientWaits)
+        if (waitForEvents (-1))
             acceptAll ();
     }
     return 0;

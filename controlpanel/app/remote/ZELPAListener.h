@@ -51,6 +51,7 @@ private:
     ZELPAServer* server;                    ///< null: the process-wide server
     RemoteSettings settings;
     Tyx::AutoPtr<NetConnection> listening;  ///< belongs to the thread while it runs
+    bool isListening = false;               ///< the listening socket was bound and listens; the thread's, as above
     /// The listening socket and the wake-up of stop, in one wait without time-out: an idle listener never
     /// wakes, a stop is seen at once. Null without the network module's socket sets: then it looks every
     /// kRetryTime.
@@ -63,6 +64,9 @@ private:
     void openListeningSocket ();
     /// Takes every connection that waits.
     void acceptAll ();
+    /// Waits for a client at the listening socket, the server's clients (told to the server) or stop, at most
+    /// the time (-1: no end); true when a client waits to be accepted.
+    bool waitForEvents (Tyx::int32 timeout);
 };
 
 } // namespace Veltaron

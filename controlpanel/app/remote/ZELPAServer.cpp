@@ -339,8 +339,10 @@ void ZELPAServer::readConnection (NetConnection* connection)
     {
         if (connection->isUnlisted ())
             return;
-        Tyx::uint8 frame[ZELPA::kMaxFrame];
-        Tyx::int32 got = socket->receive (frame, ZELPA::kFrameHeaderSize, Tyx::kReceivePeek);
+        // One look shows the header, the whole frame and whether more follows: room for a frame of the
+        // largest length and a byte beyond.
+        Tyx::uint8 frame[ZELPA::kMaxFrame + 1];
+        const Tyx::int32 got = socket->receive (frame, Tyx::int32 (sizeof (frame)), Tyx::kReceivePeek);
         if (got == Tyx::kSocketWouldBlock)
             return;
         if (got < 0)
@@ -359,17 +361,16 @@ void ZELPAServer::readConnection (NetConnection* connection)
             return removeConnection (connection);
 
         const Tyx::int32 size = ZELPA::kFrameHeaderSize + Tyx::int32 (header.length);
-        got = socket->receive (frame, size, Tyx::kReceivePeek);
-        if (got == Tyx::kSocketWouldBlock)
-            return;
-        if (got < 0)
-            return removeConnection (connection);
         if (got < size)
             return dropIfStalled (connection);
         if (socket->receive (frame, size, 0) < size)
             return removeConnection (connection);
         connection->frameTaken ();
         dispatch (connection, ZELPA::decodePayload (frame + ZELPA::kFrameHeaderSize, Tyx::int32 (header.length)));
+        // Nothing followed the frame when it was looked at: what came since keeps the socket readable, and the
+        // next serve reads it, without a look now that would mostly find nothing.
+        if (got == size)
+            return;
     }
 }
 

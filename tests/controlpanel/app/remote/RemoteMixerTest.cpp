@@ -341,6 +341,34 @@ TEST_F (RemoteMixerTest, ASetIsEchoedWhenItArrivesNotAtTheNextTick)
     EXPECT_FLOAT_EQ (level (2)->getNormalized (), 0.75f);
 }
 
+TEST_F (RemoteMixerTest, SetsThatFollowEachOtherAreEachEchoedBetweenTicks)
+{
+    auto sender = follower ();
+    drain ({sender.get ()});
+    const std::string address = ZELPA::formatStripAddress (2, mixer->strip (2)->getChannelType ());
+    // Each set goes as soon as the echo of the one before came, as a client that follows its control does: it
+    // often arrives while the serve of the one before still runs, after that serve looked at the socket.
+    Tyx::ISignalHandler* handler = GetSignalHandler ();
+    for (int i = 0; i < 50; i++)
+    {
+        SCOPED_TRACE (i);
+        const double value = i % 2 ? 0.25 : 0.75;
+        // Not waiting for the server's system to acknowledge it: the acknowledgement rides on the echo.
+        const std::vector<Tyx::uint8> frame = frameOf (ZELPA::makeParamValue (kRemoteMixerDevice, 1, value, address.c_str ()));
+        ASSERT_EQ (::send (sender->native (), frame.data (), frame.size (), MSG_NOSIGNAL), ssize_t (frame.size ()));
+        ReceivedFrame echo;
+        const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (2);
+        while (echo.header.magic == 0 && std::chrono::steady_clock::now () < deadline)
+        {
+            if (handler->waitForPending (10))
+                handler->dispatchPending ();
+            echo = readFrame (*sender, 5);
+        }
+        ASSERT_EQ (echo.type (), ZELPA::kParamValue);
+        ASSERT_DOUBLE_EQ (echo.as<ZELPAParamValue> ().value, value);
+    }
+}
+
 TEST_F (RemoteMixerTest, AnEffectsSetIsAPlainValue)
 {
     auto client = follower ();

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -465,6 +469,48 @@ TEST_F (ZELPAServerTest, AnIncompleteFrameDoesNotKeepTheListenerAndTheGUIThreadB
     ASSERT_TRUE (client->send (std::vector<Tyx::uint8> (frame.begin () + 4, frame.end ())));
     settle ();
     EXPECT_EQ (server->countConnections (), 1);
+}
+
+TEST_F (ZELPAServerTest, AListenerWhosePortIsTakenListensThereOnceItIsFree)
+{
+    listener->stop ();
+    listener = nullptr;
+    // Another program listens on the port.
+    const int taken = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE (taken, 0);
+    const int on = 1;
+    ASSERT_EQ (::setsockopt (taken, SOL_SOCKET, SO_REUSEADDR, &on, sizeof (on)), 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    socklen_t length = sizeof (address);
+    ASSERT_EQ (::bind (taken, reinterpret_cast<sockaddr*> (&address), sizeof (address)), 0);
+    ASSERT_EQ (::listen (taken, 4), 0);
+    ASSERT_EQ (::getsockname (taken, reinterpret_cast<sockaddr*> (&address), &length), 0);
+    const Tyx::uint16 port = ntohs (address.sin_port);
+    RemoteSettings settings = server->getSettings ();
+    settings.port = port;
+    server->reconfigure (settings);
+
+    listener = Tyx::makeAuto<ZELPAListener> (server);
+    listener->start ();
+    EXPECT_EQ (listener->getPort (), 0) << "not bound while the port is taken";
+    const long before = threadWakeups ("NetParamListener");
+    ASSERT_GE (before, 0);
+    // A window in which the thread tries again about three times; one that spun would wake thousands of times.
+    std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    EXPECT_LE (threadWakeups ("NetParamListener") - before, 10);
+    EXPECT_EQ (listener->getPort (), 0) << "never listening on a port of the system's choice";
+
+    ::close (taken);
+    const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (2);
+    while (listener->getPort () != port && std::chrono::steady_clock::now () < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    ASSERT_EQ (listener->getPort (), port);
+    auto client = connect ();
+    hello (*client, kServerDevice);
+    EXPECT_TRUE (sendName (kServerDevice, 4));
+    EXPECT_TRUE (receivesName (*client, 4));
 }
 
 TEST_F (ZELPAServerTest, TheListenerStopsWithinASecond)
