@@ -150,11 +150,19 @@ void DataStore::keepForLater ()
     if (inUseReported)
         return;
     inUseReported = true;
+    logAboutFile ("", " is in use by another program; changes are kept and written when it is free");
+}
+
+void DataStore::logAboutFile (const char* before, const std::string& after) const
+{
     String path;
     location.getNativePath (path);
-    MutableCString text ("DataStore: \"");
+    MutableCString text ("DataStore: ");
+    text.append (before);
+    text.append ("\"");
     text.append (path, Encoding::kUTF8);
-    text.append ("\" is in use by another program; changes are kept and written when it is free");
+    text.append ("\"");
+    text.append (after.c_str ());
     logDataStoreError (text.str ());
 }
 
@@ -501,13 +509,8 @@ bool DataStore::refuseNewerUrlTexts (const std::map<std::string, int64>& version
         {
             storeRefused = true;
             emptyQueues ();
-            String path;
-            location.getNativePath (path);
-            MutableCString text ("DataStore: \"");
-            text.append (path, Encoding::kUTF8);
-            text.append (("\" holds the url texts of a newer version (" + std::to_string (version) + " for " + name
-                          + "); it is neither read nor written").c_str ());
-            logDataStoreError (text.str ());
+            logAboutFile ("", " holds the url texts of a newer version (" + std::to_string (version) + " for " + name
+                                  + "); it is neither read nor written");
             return true;
         }
     return false;
@@ -518,12 +521,8 @@ void DataStore::reportUrlTextFailure ()
     if (urlTextFailureReported)
         return;
     urlTextFailureReported = true;
-    String path;
-    location.getNativePath (path);
-    MutableCString text ("DataStore: the url texts of an older version in \"");
-    text.append (path, Encoding::kUTF8);
-    text.append ("\" could not be written in the form of now; the store is neither read nor written until they are");
-    logDataStoreError (text.str ());
+    logAboutFile ("the url texts of an older version in ",
+                  " could not be written in the form of now; the store is neither read nor written until they are");
 }
 
 int32 DataStore::rewriteUrlTexts (IObjectStore& objectStore, const std::vector<const MetaClass*>& classes)

@@ -179,6 +179,8 @@ private:
     static bool findRecorded (Persistence::IObjectStore& objectStore, std::vector<Variant>& texts, Recorded& recorded);
     /// Logs the file in use once, and has the store opened and the queues flushed again later.
     void keepForLater ();
+    /// Logs "DataStore: " with before, the store file's path in quotes and after.
+    void logAboutFile (const char* before, const std::string& after) const;
     void retry ();
     void emptyQueues ();
 };

@@ -104,6 +104,22 @@ protected:
         return GetSignalHandler ()->countPending () > count;
     }
 
+    /// The next frame to the client, with no tick: only what the event loop does between two ticks, delivering
+    /// its queue. Empty when none came within two seconds.
+    static ReceivedFrame awaitFrameBetweenTicks (LoopbackSocket& client)
+    {
+        Tyx::ISignalHandler* handler = GetSignalHandler ();
+        ReceivedFrame frame;
+        const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (2);
+        while (frame.header.magic == 0 && std::chrono::steady_clock::now () < deadline)
+        {
+            if (handler->waitForPending (10))
+                handler->dispatchPending ();
+            frame = readFrame (client, 5);
+        }
+        return frame;
+    }
+
     TestMixer* mixer = nullptr;
     Tyx::IParameter* aux = nullptr;
     Tyx::IParameter* auxTarget = nullptr;
@@ -326,16 +342,7 @@ TEST_F (RemoteMixerTest, ASetIsEchoedWhenItArrivesNotAtTheNextTick)
     drain ({sender.get ()});
     const std::string address = ZELPA::formatStripAddress (2, mixer->strip (2)->getChannelType ());
     ASSERT_TRUE (sender->send (frameOf (ZELPA::makeParamValue (kRemoteMixerDevice, 1, 0.75, address.c_str ()))));
-    // No tick from here on: only what the event loop does between two ticks, delivering its queue.
-    Tyx::ISignalHandler* handler = GetSignalHandler ();
-    ReceivedFrame echo;
-    const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (2);
-    while (echo.header.magic == 0 && std::chrono::steady_clock::now () < deadline)
-    {
-        if (handler->waitForPending (10))
-            handler->dispatchPending ();
-        echo = readFrame (*sender, 5);
-    }
+    const ReceivedFrame echo = awaitFrameBetweenTicks (*sender);
     ASSERT_EQ (echo.type (), ZELPA::kParamValue);
     EXPECT_DOUBLE_EQ (echo.as<ZELPAParamValue> ().value, 0.75);
     EXPECT_FLOAT_EQ (level (2)->getNormalized (), 0.75f);
@@ -348,7 +355,6 @@ TEST_F (RemoteMixerTest, SetsThatFollowEachOtherAreEachEchoedBetweenTicks)
     const std::string address = ZELPA::formatStripAddress (2, mixer->strip (2)->getChannelType ());
     // Each set goes as soon as the echo of the one before came, as a client that follows its control does: it
     // often arrives while the serve of the one before still runs, after that serve looked at the socket.
-    Tyx::ISignalHandler* handler = GetSignalHandler ();
     for (int i = 0; i < 50; i++)
     {
         SCOPED_TRACE (i);
@@ -356,14 +362,7 @@ TEST_F (RemoteMixerTest, SetsThatFollowEachOtherAreEachEchoedBetweenTicks)
         // Not waiting for the server's system to acknowledge it: the acknowledgement rides on the echo.
         const std::vector<Tyx::uint8> frame = frameOf (ZELPA::makeParamValue (kRemoteMixerDevice, 1, value, address.c_str ()));
         ASSERT_EQ (::send (sender->native (), frame.data (), frame.size (), MSG_NOSIGNAL), ssize_t (frame.size ()));
-        ReceivedFrame echo;
-        const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (2);
-        while (echo.header.magic == 0 && std::chrono::steady_clock::now () < deadline)
-        {
-            if (handler->waitForPending (10))
-                handler->dispatchPending ();
-            echo = readFrame (*sender, 5);
-        }
+        const ReceivedFrame echo = awaitFrameBetweenTicks (*sender);
         ASSERT_EQ (echo.type (), ZELPA::kParamValue);
         ASSERT_DOUBLE_EQ (echo.as<ZELPAParamValue> ().value, value);
     }
