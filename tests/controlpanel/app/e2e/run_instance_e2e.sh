@@ -95,8 +95,10 @@ echo "instance e2e: a start on other folders ran beside it"
 # 3. A start while the first quits: in fresh folders, the first's syncs slowed down so that its quit takes a while.
 rm -rf "$XDG_CONFIG_HOME" && mkdir -p "$XDG_CONFIG_HOME"
 slow=()
-if command -v strace >/dev/null && strace -f -o /dev/null true 2>/dev/null; then
-    slow=(strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=300000)
+tracer=(strace --seccomp-bpf -f -qq -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=200000)
+if command -v strace >/dev/null && "${tracer[@]}" true 2>/dev/null; then
+    # LeakSanitizer (the sanitizer build) cannot work under ptrace.
+    slow=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "${tracer[@]}")
 else
     echo "instance e2e: strace cannot trace here; the first quits at its own pace"
 fi
