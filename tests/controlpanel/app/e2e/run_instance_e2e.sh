@@ -61,7 +61,7 @@ preferences="$apps/Orvantix YVM.xml"
 "$program" >"$tree/first.out" 2>"$tree/first.err" &
 first=$!
 wait_until 60 lines_in "$tree/first.out" '^Device connected: ' 1 || fail "the first start did not run: $(cat "$tree/first.err")"
-[[ -e "$apps/DataStore a5.db-unclosed" ]] || fail "the running first holds no store mark to keep"
+compgen -G "$apps/DataStore a5.db-unclosed*" >/dev/null || fail "the running first holds no store mark to keep"
 # What a run killed during its save leaves beside each settings file. Written after the first's start, the first
 # leaves them alone; a later start would clear them as left by an earlier run.
 mkdir -p "$XDG_CONFIG_HOME/Veltaron/Orvantix YVM"
