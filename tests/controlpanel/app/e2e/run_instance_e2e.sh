@@ -23,6 +23,23 @@ export VELTARON_DEVICE_FOLDER="${VELTARON_DEVICE_FOLDER:-$root/build/$preset/Dev
 export VELTARON_REMOTE_ADDRESS=127.0.0.1 VELTARON_ANNOUNCE_ADDRESS=127.0.0.1 VELTARON_REMOTE_PORT=0
 
 fail () { echo "instance e2e: FAIL: $*" >&2; exit 1; }
+# Whatever this test started is ended before its tree goes, also when it fails half-way.
+started_here=()
+end_what_started ()
+{
+    local pid
+    for pid in "${started_here[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$tree"
+}
+trap end_what_started EXIT
+# Once reaped, a process id may name another process: it is no longer this test's to end.
+forget ()
+{
+    local pid kept=()
+    for pid in "${started_here[@]}"; do [[ " $* " == *" $pid "* ]] || kept+=("$pid"); done
+    started_here=("${kept[@]}")
+}
 
 # wait_until SECONDS COMMAND...: true once COMMAND succeeds, false when the time is up.
 wait_until ()
@@ -44,10 +61,12 @@ wait_for_end ()
     if ! wait_until 60 ended "$1"; then
         kill -KILL "$1"
         wait "$1" || true
+        forget "$1"
         code=124
         return
     fi
     wait "$1" || code=$?
+    forget "$1"
 }
 # Every item of the user folders with its kind, size and modification time, and every file's digest.
 snapshot ()
@@ -60,6 +79,7 @@ preferences="$apps/Orvantix YVM.xml"
 # 1. A second start beside a running first.
 "$program" >"$tree/first.out" 2>"$tree/first.err" &
 first=$!
+started_here+=("$first")
 wait_until 60 lines_in "$tree/first.out" '^Device connected: ' 1 || fail "the first start did not run: $(cat "$tree/first.err")"
 compgen -G "$apps/DataStore a5.db-unclosed*" >/dev/null || fail "the running first holds no store mark to keep"
 # What a run killed during its save leaves beside each settings file. Written after the first's start, the first
@@ -71,6 +91,7 @@ for left in "$apps/.Orvantix YVM.xml.0123456789abcdef.tmp" "$apps/.Orvantix YVM.
 done
 before="$(snapshot)"
 "$program" >"$tree/second.out" 2>"$tree/second.err" &
+started_here+=($!)
 wait_for_end $!
 [[ "$code" == 1 ]] || fail "a second start on the same folders ended with $code: $(cat "$tree/second.out" "$tree/second.err")"
 grep -q 'An instance of Orvantix YVM is already running!' "$tree/second.err" || fail "no warning: $(cat "$tree/second.err")"
@@ -81,6 +102,7 @@ echo "instance e2e: a second start on the same folders warned and changed nothin
 # 2. A start on other folders runs beside it.
 XDG_CONFIG_HOME="$tree/other" "$program" >"$tree/other.out" 2>"$tree/other.err" &
 other=$!
+started_here+=("$other")
 wait_until 60 lines_in "$tree/other.out" '^Running\.' 1 || fail "a start on other folders did not run: $(cat "$tree/other.err")"
 kill -TERM "$other"
 wait_for_end "$other"
@@ -104,15 +126,19 @@ else
 fi
 "${slow[@]}" "$program" >>"$tree/both.out" 2>"$tree/quitting.err" &
 started=$!
+started_here+=("$started")
 wait_until 60 lines_in "$tree/both.out" '^Device connected: ' 1 || fail "the first start did not run: $(cat "$tree/quitting.err")"
 quitting="$started"
 ((${#slow[@]} == 0)) || quitting="$(pgrep -P "$started")"
+started_here+=("$quitting")   # a killed tracer leaves the program running
 kill -TERM "$quitting"
 # Its quit is under way once it no longer holds the lock that says it runs on.
 wait_until 60 flock --shared --nonblock "$apps/Running.lock" true || fail "the first did not begin to quit"
 "$program" >>"$tree/both.out" 2>"$tree/waiting.err" &
 waiting=$!
+started_here+=("$waiting")
 wait_for_end "$started"
+forget "$quitting"   # the tracer ends after its program
 [[ "$code" == 0 ]] || fail "the quitting first ended with $code: $(cat "$tree/quitting.err")"
 python3 -c 'import sys, xml.dom.minidom; sys.exit (xml.dom.minidom.parse (sys.argv[1]).getElementsByTagName ("P_APPLICATIONPREFS").length != 1)' \
     "$preferences" || fail "the first's preferences are not whole"
