@@ -5,6 +5,8 @@
 #include "controlpanel/app/shared/ConsoleLines.h"
 
 #include "app/application/ArgumentList.h"
+#include "app/application/InstanceLock.h"
+#include "app/components/RuntimeEnvironment.h"
 #include "core/kernel/Kernel.h"
 #include "tyx/gui/GuiModule.h"
 #include "tyx/gui/IGUI.h"
@@ -110,6 +112,18 @@ int runApplication (void* module, const Tyx::ArgumentList& arguments)
     try
     {
         Tyx::AutoPtr<ControlPanelApp> application = Tyx::makeAuto<ControlPanelApp> ();
+        // The user folders are this run's before anything in them is read, and stay so until the last file there
+        // is written, the data store's at the kernel's end.
+        if (Tyx::InstanceLock::claim () == Tyx::InstanceLock::kAlreadyRunning)
+        {
+            application->alertAlreadyRunning ();
+            // Never started, so never terminated either (that would save): it leaves the root as it came.
+            if (Tyx::RuntimeEnvironment::root ().removeChild (application.get ()))
+                application->release ();
+            application = nullptr;
+            gui->shutdown ();
+            return kExitAlreadyRunning;
+        }
         if (Tyx::Application* current = Tyx::Application::getInstance ())
             current->startupPrepare ();
         if (Tyx::Kernel::instance ().initialize ())
@@ -123,6 +137,7 @@ int runApplication (void* module, const Tyx::ArgumentList& arguments)
             printConsoleLine ("Running. Stop with Ctrl+C or SIGTERM.");
             result = gui->runEventLoop ();
             SignalWatcher::instance ().deliverTo (false);
+            Tyx::InstanceLock::quitting ();
             Tyx::Kernel::instance ().terminate ();
             // The outside services hear of the end only after a run: a failed start-up never used them.
             if (Tyx::IPlugInManager* plugIns = GetPlugInManager ())
@@ -131,14 +146,19 @@ int runApplication (void* module, const Tyx::ArgumentList& arguments)
                 pool->shutdown ();
         }
         else
+        {
+            Tyx::InstanceLock::quitting ();
             Tyx::Kernel::instance ().terminate ();
+        }
         application = nullptr;
     }
     catch (...)
     {
+        Tyx::InstanceLock::release ();
         gui->shutdown ();
         throw;
     }
+    Tyx::InstanceLock::release ();
     gui->shutdown ();
     return result;
 }

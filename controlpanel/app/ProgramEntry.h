@@ -30,8 +30,13 @@ using ModuleEntryCall = std::function<bool (const std::string& bundleIdentifier,
 /// missing is skipped and the others are still called.
 void callModuleEntries (int reason, const ModuleEntryCall& call = callModuleEntry);
 
-/// The module main: GUI start, the application, the kernel's initialisers, the command line, the event loop,
-/// the kernel's terminators and the GUI stop. Answers the event loop's result (0 when it never ran).
+/// The exit code of a start that found another run on the same user folders.
+inline constexpr int kExitAlreadyRunning = 1;
+
+/// The module main: GUI start, the application, the claim of the user folders, the kernel's initialisers, the
+/// command line, the event loop, the kernel's terminators and the GUI stop. Answers the event loop's result (0
+/// when it never ran), or kExitAlreadyRunning when another run has the user folders: then the application only
+/// showed its warning and started nothing.
 int runApplication (void* module, const Tyx::ArgumentList& arguments);
 
 } // namespace Veltaron

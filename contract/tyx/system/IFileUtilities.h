@@ -64,6 +64,13 @@ public:
     /// save), as openAtomicStream does before it writes: a save that finds the same bytes on disk writes nothing
     /// and would leave them. A writer at work keeps its file. An invalid target is passed over.
     virtual void removeStaleTemporaries (const IUrl& target) = 0;
+    /// Takes an advisory lock on the file at the URL, which is made empty when missing (never through a final link;
+    /// its folder is not made): exclusive, or shared with other shared holders. Waits up to waitMilliseconds for
+    /// a holder to let go (0: one try). kResultOk hands the caller the lock in `lock`, held until the caller
+    /// releases it or the process ends (a killed program leaves no lock behind); kResultFalse: another holder
+    /// keeps it (another opening in this process counts as another holder); kResultFailed: the file could not be
+    /// opened, and the file system's getLastError says why. lock is null unless kResultOk.
+    virtual tresult lockFile (IUnknown*& lock, const IUrl& file, bool exclusive, int32 waitMilliseconds) = 0;
 
     static constexpr UIDBytes iid = uidFromText ("{3977d1d6-a4aa-45a5-8351-63cd1d2c3b43}");
 };

@@ -2,6 +2,7 @@
 
 #include "app/application/ApplicationSpecifics.h"
 #include "app/application/DebugMenuComponent.h"
+#include "app/application/InstanceLock.h"
 #include "app/commands/CommandOption.h"
 #include "app/commands/CommandRegistry.h"
 #include "app/components/RuntimeEnvironment.h"
@@ -238,6 +239,8 @@ bool Application::requestQuit ()
     if (!RuntimeEnvironment::root ().canTerminate ())
         return false;
     quitting ();
+    // From here a start on the same folders waits for this run's end instead of giving up.
+    InstanceLock::quitting ();
     if (IScriptingManager* scripting = GetScriptingManager ())
         scripting->cleanup (String (), 1);
     if (gui)

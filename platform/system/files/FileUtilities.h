@@ -30,6 +30,7 @@ public:
     int32 createFiles (const IUrl* const* targets, const void* const* data, const int64* sizes, int32 count,
                        int32* results) override;
     void removeStaleTemporaries (const IUrl& target) override;
+    tresult lockFile (IUnknown*& lock, const IUrl& file, bool exclusive, int32 waitMilliseconds) override;
 
 private:
     IAtomicFileStream* openStreamFor (const IUrl& target, ReplacementFile::Mode mode);

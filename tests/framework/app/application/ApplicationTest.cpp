@@ -1,6 +1,7 @@
 #include "app/application/Application.h"
 #include "app/application/ApplicationSpecifics.h"
 #include "app/application/DebugMenuComponent.h"
+#include "app/application/InstanceLock.h"
 #include "app/application/MacOSApplicationSpecifics.h"
 
 #include "app/components/RuntimeEnvironment.h"
@@ -24,9 +25,11 @@
 #include "tyx/gui/IMenu.h"
 #include "tyx/gui/ISystemShell.h"
 #include "tyx/gui/ViewClasses.h"
+#include "tyx/system/IFileUtilities.h"
 #include "tyx/system/IObjectTable.h"
 #include "tyx/system/IPlugInManager.h"
 #include "tyx/system/IScriptingManager.h"
+#include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +273,32 @@ TEST_F (ApplicationTest, QuitIsRefusedByAComponentAndAcceptedOnce)
     int32 code = -1;
     EXPECT_TRUE (GetGUI ()->runFor (0, code));
     EXPECT_EQ (code, 0);
+}
+
+// A start on the same folders gives up beside a run that goes on, and waits for one whose quit was accepted.
+TEST_F (ApplicationTest, AnAcceptedQuitStopsSayingThatTheRunGoesOn)
+{
+    ASSERT_EQ (InstanceLock::claim (), InstanceLock::kClaimed);
+    Url running;
+    ASSERT_TRUE (GetSystem ()->getFolder (running, ISystem::kAppSupportFolder));
+    running.descend (String (InstanceLock::kRunningFileName), IUrl::kFile);
+    auto heldElsewhere = [&running] {
+        IUnknown* probe = nullptr;
+        const tresult result = GetFileUtilities ()->lockFile (probe, running, false, 0);
+        if (probe)
+            probe->release ();
+        return result == kResultFalse;
+    };
+    auto* child = new ProbeChild ("Mixer");
+    child->allowTerminate = false;
+    application->addComponent (child);
+    EXPECT_FALSE (application->requestQuit ());
+    EXPECT_TRUE (heldElsewhere ());
+
+    child->allowTerminate = true;
+    EXPECT_TRUE (application->requestQuit ());
+    EXPECT_FALSE (heldElsewhere ());
+    InstanceLock::release ();
 }
 
 TEST_F (ApplicationTest, TheDesktopMayTakeTheQuitCommand)
