@@ -67,10 +67,9 @@ FileLock FileLock::open (const std::string& path, bool exclusive, bool create, i
     while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0)
         return {};
-    FileLock lock (descriptor, exclusive, waitMilliseconds);
-    if (!lock.held)
-        errno = EWOULDBLOCK;
-    return lock;
+    // errno stays as the lock's try left it: EWOULDBLOCK for another holder, anything else for a file system that
+    // keeps no locks, which is no holder to wait for.
+    return FileLock (descriptor, exclusive, waitMilliseconds);
 }
 
 void FileLock::release ()

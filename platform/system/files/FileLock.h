@@ -23,7 +23,8 @@ public:
     FileLock& operator= (const FileLock&) = delete;
 
     /// Opens the file at path (made with mode 0600 when create and missing, never following a final link) and locks
-    /// it as the constructor does. Not held when the file cannot be opened (errno says why) or is locked elsewhere.
+    /// it as the constructor does. Not held when the file cannot be opened or locked, and errno says why: EWOULDBLOCK
+    /// when it is locked elsewhere.
     static FileLock open (const std::string& path, bool exclusive, bool create = false, int waitMilliseconds = 0);
 
     bool isHeld () const { return held; }

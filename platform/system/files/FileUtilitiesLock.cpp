@@ -36,10 +36,12 @@ tresult FileUtilities::lockFile (IUnknown*& lock, const IUrl& file, bool exclusi
         FileLock taken = FileLock::open (path, exclusive, true, waitMilliseconds < 0 ? 0 : waitMilliseconds);
         if (!taken.isHeld ())
         {
-            // Opened but not locked: somebody else holds it. Not opened: errno says why.
-            if (taken.getDescriptor () >= 0)
+            // Opened but not locked: somebody else holds it, or the file system refused the lock. Not opened, or
+            // refused: errno says why.
+            const int error = errno;
+            if (taken.getDescriptor () >= 0 && error == EWOULDBLOCK)
                 return succeed (), kResultFalse;
-            return failErrno (errno), kResultFailed;
+            return failErrno (error), kResultFailed;
         }
         auto* held = new HeldFileLock (std::move (taken));
         if (!held)

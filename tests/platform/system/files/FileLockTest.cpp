@@ -1,6 +1,7 @@
 // The file lock the file utilities hand out (lockFile): held while its object lives, kept from other holders.
 
 #include "support/FileTestFolder.h"
+#include "support/WithoutFileLocks.h"
 #include "platform/system/files/TestUrl.h"
 
 #include "tyx/system/IFileSystem.h"
@@ -82,6 +83,23 @@ TEST_F (HeldFileLocks, AFileThatCannotBeOpenedIsAFailureWithItsReason)
     EXPECT_EQ (take (lock, work ("link.lock"), true), kResultFailed);
     EXPECT_FALSE (present (work ("target")));
     EXPECT_EQ (take (lock, work (""), true), kResultFailed);
+}
+
+TEST_F (HeldFileLocks, ALockTheFileSystemRefusesIsAFailureNotAHolder)
+{
+    // Taken for another holder, it would keep a start waiting for a run that does not exist, or away for good.
+    const std::string path = work ("no locks.lock");
+    const int answer = withoutFileLocks ([&] {
+        IUnknown* taken = nullptr;
+        const tresult result = utilities.lockFile (taken, TestUrl::file (path), true, 60);
+        if (taken)
+            return 1;
+        if (result == kResultFalse)
+            return 2;
+        return result == kResultFailed ? 0 : 3;
+    });
+    ASSERT_NE (answer, kFileLocksNotFiltered) << "the child's system calls could not be filtered";
+    EXPECT_EQ (answer, 0) << "1: held, 2: taken for another holder's, 3: another answer";
 }
 
 } // namespace
