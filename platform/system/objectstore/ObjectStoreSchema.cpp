@@ -473,10 +473,23 @@ void ObjectStore::markUnclosed ()
         return;
     // Numbered within the process as well: two stores of one process on one file are two runs.
     static std::atomic<unsigned> runs {0};
-    ownMarkPath = fileName + kUnclosedSuffix + "-" + std::to_string (::getpid ()) + "-" + std::to_string (++runs);
-    ownMark = Files::FileLock::open (ownMarkPath, true, true);
-    if (!ownMark.isHeld ())
+    for (int attempt = 0; attempt < 3; attempt++)
+    {
+        ownMarkPath = fileName + kUnclosedSuffix + "-" + std::to_string (::getpid ()) + "-" + std::to_string (++runs);
+        ownMark = Files::FileLock::open (ownMarkPath, true, true);
+        if (ownMark.isHeld ())
+            return;
+        const bool taken = errno == EWOULDBLOCK;
+        // The name is this run's: a mark it cannot hold goes at once, or every write would leave one more that
+        // nobody removes (a file system that keeps no locks).
+        if (ownMark.getDescriptor () >= 0)
+            ::unlink (ownMarkPath.c_str ());
         ownMark.release ();
+        // Another start listed the mark between its making and its lock and took it for a gone run's: another
+        // one, so that this run's writes are not left without a mark.
+        if (!taken)
+            return;
+    }
 }
 
 bool ObjectStore::writeRegistrations ()

@@ -8,6 +8,7 @@
 #include "support/TreeFolders.h"
 #include "support/FileTestFolder.h"
 #include "support/OutsideTool.h"
+#include "support/WithoutFileLocks.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -20,7 +21,9 @@
 #include <thread>
 #include <utility>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -880,6 +883,71 @@ TEST_F (ObjectStoreTest, AMarkGoesWithItsOwnRunOrOnceItsRunIsGone)
     EXPECT_EQ (titles (*running, StoreTestItem::metaClass, nullptr), "running,,other");
     running = nullptr;
     EXPECT_EQ (marks (), 0);
+}
+
+TEST_F (ObjectStoreTest, ARunWhoseMarkItCannotHoldLeavesNoMarkBehind)
+{
+    // The marks beside the file: their names, and how many a lock of their own holds.
+    auto marks = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator (root + "/work/store"))
+            if (entry.path ().filename ().string ().rfind ("objects.db-unclosed", 0) == 0)
+                names.push_back (entry.path ().string ());
+        return names;
+    };
+    auto heldMarks = [&] {
+        int held = 0;
+        for (const std::string& name : marks ())
+        {
+            const int probe = ::open (name.c_str (), O_RDONLY | O_CLOEXEC);
+            held += probe >= 0 && ::flock (probe, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK ? 1 : 0;
+            if (probe >= 0)
+                ::close (probe);
+        }
+        return held;
+    };
+    {
+        SCOPED_TRACE ("another start took the mark between its making and its lock");
+        std::string made;
+        {
+            auto store = openStore ();
+            store->add (makeItem ("first", 1, ""));
+            ASSERT_TRUE (store->flush (true));
+            ASSERT_EQ (marks ().size (), 1u);
+            made = marks ().front ();
+        }
+        // The next run of this process numbers its mark one more: the other start has that one already.
+        const size_t number = made.rfind ('-') + 1;
+        const std::string next = made.substr (0, number) + std::to_string (std::stoul (made.substr (number)) + 1);
+        const int taken = ::open (next.c_str (), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE (taken, 0);
+        ASSERT_EQ (::flock (taken, LOCK_EX | LOCK_NB), 0);
+        auto store = openStore ();
+        store->add (makeItem ("second", 2, ""));
+        EXPECT_TRUE (store->flush (true));
+        // The other start's check passes: it removes what it took for a gone run's mark, and lets go.
+        ::unlink (next.c_str ());
+        ::close (taken);
+        EXPECT_EQ (heldMarks (), 1) << "a run writes without a mark, so a crash of it goes unchecked";
+        store = nullptr;
+        EXPECT_TRUE (marks ().empty ());
+    }
+    {
+        SCOPED_TRACE ("a file system that keeps no locks");
+        const int answer = Testing::withoutFileLocks ([&] {
+            auto store = openStore ();
+            for (int flush = 0; flush < 3; flush++)
+            {
+                store->add (makeItem ("unlocked", flush, ""));
+                if (!store->flush (true))
+                    return 1;
+            }
+            return 0;
+        });
+        ASSERT_NE (answer, Testing::kFileLocksNotFiltered) << "the child's system calls could not be filtered";
+        EXPECT_EQ (answer, 0) << "the writes failed";
+        EXPECT_TRUE (marks ().empty ()) << marks ().size () << " marks that nobody holds or removes";
+    }
 }
 
 TEST_F (ObjectStoreTest, TwoStoresOnADamagedFileKeepOneFreshStoreAndBothWriteToIt)
