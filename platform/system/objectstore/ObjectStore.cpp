@@ -126,12 +126,14 @@ tresult ObjectStore::beginTransaction ()
 {
     std::lock_guard<std::recursive_mutex> guard (lock);
     DamageCheck damage {*this};
-    if (!connection || inTransaction)
+    if (inTransaction)
         return kResultFailed;
+    if (!connection && reopenWhenFree)
+        (void) openPathAgain ({});
     // Reads may go on in a file another process set aside until they meet its damage; writes go to the path.
     followMove ();
     if (!connection)
-        return kResultFailed;
+        return reopenWhenFree ? kResultFalse : kResultFailed;
     // IMMEDIATE takes the write lock now, so another program's lock shows here, before anything is written.
     auto begun = std::make_unique<Sqlite::SqliteTransaction> (*connection, Sqlite::SqliteTransaction::kImmediate);
     if (!begun->isBegun ())

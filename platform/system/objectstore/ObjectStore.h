@@ -137,6 +137,8 @@ private:
     /// SQLite refused a write since the path no longer names the file it has open: the path is opened again when
     /// the operation is done with it.
     bool movedSeen = false;
+    /// Opening the path again met a file in use: the connection is none, and the next write tries again.
+    bool reopenWhenFree = false;
 
     /// Registration rows as the file holds them, and those to write with the next transaction.
     std::map<std::string, std::pair<std::string, int32>> storedClasses;
@@ -172,6 +174,9 @@ private:
     /// Drops the connection after an operation found its file damaged (set aside) or no longer at the path, and
     /// opens the path again. An open transaction stays open and failed, so that the rest of its writes are refused.
     void openAgain ();
+    /// Opens the path again: the damaged file set aside first when damage says why it is damaged, else the file
+    /// now there (set aside too when it is damaged). Notes a file in use for the next write to open.
+    OpenResult openPathAgain (const std::string& damage);
     /// Whether the path names another file than the connection reads (or none): another process moved it.
     bool fileMoved () const;
     /// Opens the path again when another process moved the file away (it set a damaged file aside): SQLite would

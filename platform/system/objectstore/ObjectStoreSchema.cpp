@@ -293,9 +293,14 @@ void ObjectStore::openAgain ()
     storedIndexes.clear ();
     registrationsWaiting = false;
 
+    (void) openPathAgain (damaged ? "is damaged (" + why + ")" : std::string ());
+}
+
+ObjectStore::OpenResult ObjectStore::openPathAgain (const std::string& damage)
+{
     OpenResult result = kRefused;
-    if (damaged)
-        result = setAsideAndOpen ("is damaged (" + why + ")");
+    if (!damage.empty ())
+        result = setAsideAndOpen (damage);
     else
     {
         // The file was moved away while open: whoever moved it has said why.
@@ -303,13 +308,17 @@ void ObjectStore::openAgain ()
         result = openFile (reason);
         if (result == kDamaged)
             result = setAsideAndOpen (reason);
-        else if (result != kOpened)
+        else if (result == kRefused)
             logError ("Object store: \"" + fileName + "\" was moved away while open, and the file now there " + reason
                       + "; nothing more is stored");
     }
     deadMarks.clear ();
+    // Another program holds the file now at the path: the next write opens it once it is free, and is answered
+    // "in use" until then, as the writes of a store that opened a file in use are.
+    reopenWhenFree = result == kInUse;
     if (result == kOpened && !inTransaction)
         recordRegistrations ();
+    return result;
 }
 
 ObjectStore::DamageCheck::~DamageCheck ()

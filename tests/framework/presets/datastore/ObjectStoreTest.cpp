@@ -599,6 +599,44 @@ TEST_F (ObjectStoreTest, AFileLockedByAnotherProgramIsInUseAndWrittenOnceFree)
     }
 }
 
+TEST_F (ObjectStoreTest, AFileInUseWhereTheOpenFileWasIsWrittenOnceFree)
+{
+    // Another process set the open file aside and made a fresh store in its place, which a third program holds
+    // when this store follows the move: in use for now, not lost for the run.
+    if (!Testing::isInstalled ("sqlite3"))
+        GTEST_SKIP () << "sqlite3 is not installed";
+    auto store = openStore ();
+    store->add (makeItem ("before", 1, ""));
+    ASSERT_TRUE (store->flush (true));
+    ASSERT_EQ (::rename (databasePath.c_str (), (databasePath + ".aside").c_str ()), 0);
+    {
+        auto other = openStore ();
+        other->add (makeItem ("other", 2, ""));
+        ASSERT_TRUE (other->flush (true));
+    }
+    std::filesystem::create_directories (root + "/work/lock");
+    Testing::SqliteLocker program (databasePath, root + "/work/lock", "BEGIN EXCLUSIVE");
+    ASSERT_TRUE (program.waitForLock ());
+
+    ::testing::internal::CaptureStderr ();
+    store->add (makeItem ("waited", 3, ""));
+    EXPECT_FALSE (store->flush (true));
+    EXPECT_EQ (store->countQueued (), 1) << "the changes are dropped as if the store could not be written";
+    program.release ();
+    const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (10);
+    bool written = false;
+    while (!written && std::chrono::steady_clock::now () < deadline)
+    {
+        written = store->flush (true);
+        if (!written)
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+    EXPECT_TRUE (written);
+    EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "other,waited");
+    const std::string errors = ::testing::internal::GetCapturedStderr ();
+    EXPECT_EQ (countLines (errors, "nothing more is stored"), 0) << errors;
+}
+
 TEST_F (ObjectStoreTest, ALockerWhoseProgramNeverWaitedEndsAtOnce)
 {
     if (!Testing::isInstalled ("sqlite3"))
