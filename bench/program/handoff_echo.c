@@ -17,6 +17,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "echo_frames.h"
+
 static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
 static pthread_cond_t requested = PTHREAD_COND_INITIALIZER;
 static int pending;
@@ -101,21 +103,8 @@ int main (int argc, char** argv)
                 break;
             if (got > 0)
                 held += (size_t) got;
-            size_t used = 0;
-            while (held - used >= 8)
-            {
-                uint32_t length;
-                memcpy (&length, buffer + used + 4, 4);
-                if (length > 255)
-                    goto done;
-                if (held - used < 8 + length)
-                    break;
-                if (send (client, buffer + used, 8 + length, MSG_NOSIGNAL) < 0)
-                    goto done;
-                used += 8 + length;
-            }
-            memmove (buffer, buffer + used, held - used);
-            held -= used;
+            if (echo_whole_frames (client, buffer, &held) != 0)
+                goto done;
             epoll_ctl (waiter, EPOLL_CTL_MOD, client, &armed);
         }
     done:

@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "echo_frames.h"
+
 int main (int argc, char** argv)
 {
     if (argc < 2)
@@ -42,21 +44,8 @@ int main (int argc, char** argv)
             if (got <= 0)
                 break;
             held += (size_t) got;
-            size_t used = 0;
-            while (held - used >= 8)
-            {
-                uint32_t length;
-                memcpy (&length, buffer + used + 4, 4);
-                if (length > 255)
-                    goto done;
-                if (held - used < 8 + length)
-                    break;
-                if (send (client, buffer + used, 8 + length, MSG_NOSIGNAL) < 0)
-                    goto done;
-                used += 8 + length;
-            }
-            memmove (buffer, buffer + used, held - used);
-            held -= used;
+            if (echo_whole_frames (client, buffer, &held) != 0)
+                goto done;
         }
     done:
         close (client);

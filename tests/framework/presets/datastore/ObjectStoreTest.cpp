@@ -182,6 +182,19 @@ protected:
 
     AutoPtr<DataStore> openStore () { return openStore (databasePath); }
 
+    /// Flushes until the store takes the queue (another program let go of the file), for ten seconds at most.
+    static bool flushOnceFree (DataStore& store)
+    {
+        const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (10);
+        while (!store.flush (true))
+        {
+            if (std::chrono::steady_clock::now () >= deadline)
+                return false;
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+        return true;
+    }
+
     static AutoPtr<StoreTestItem> makeItem (const char* title, int64 number, const char* note,
                                             const MetaClass& type = StoreTestItem::metaClass)
     {
@@ -580,15 +593,7 @@ TEST_F (ObjectStoreTest, AFileLockedByAnotherProgramIsInUseAndWrittenOnceFree)
             EXPECT_EQ (store->countQueued (), 1);
         }
         program.release ();
-        const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (10);
-        bool written = false;
-        while (!written && std::chrono::steady_clock::now () < deadline)
-        {
-            written = store->flush (true);
-            if (!written)
-                std::this_thread::sleep_for (std::chrono::milliseconds (5));
-        }
-        EXPECT_TRUE (written);
+        EXPECT_TRUE (flushOnceFree (*store));
         EXPECT_EQ (store->countQueued (), 0);
         EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "waited");
         const std::string errors = ::testing::internal::GetCapturedStderr ();
@@ -623,15 +628,7 @@ TEST_F (ObjectStoreTest, AFileInUseWhereTheOpenFileWasIsWrittenOnceFree)
     EXPECT_FALSE (store->flush (true));
     EXPECT_EQ (store->countQueued (), 1) << "the changes are dropped as if the store could not be written";
     program.release ();
-    const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (10);
-    bool written = false;
-    while (!written && std::chrono::steady_clock::now () < deadline)
-    {
-        written = store->flush (true);
-        if (!written)
-            std::this_thread::sleep_for (std::chrono::milliseconds (5));
-    }
-    EXPECT_TRUE (written);
+    EXPECT_TRUE (flushOnceFree (*store));
     EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "other,waited");
     const std::string errors = ::testing::internal::GetCapturedStderr ();
     EXPECT_EQ (countLines (errors, "nothing more is stored"), 0) << errors;
