@@ -105,7 +105,7 @@ set (TYX_TEST_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one tra
 # Under ThreadSanitizer (TYX_THREADED_TESTS_ONLY) only the test files that start threads are built: the race
 # detector has nothing to find in the others, and CI pays for every file it compiles.
 function (tyx_add_test_executable target folder)
-    cmake_parse_arguments (ARG "" "" "LIBRARIES;INCLUDES" ${ARGN})
+    cmake_parse_arguments (ARG "" "" "LIBRARIES;INCLUDES;PRECOMPILE" ${ARGN})
     file (GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*Test.cpp ${folder}/*Tests.cpp ${folder}/*Fixture.cpp)
     list (SORT sources)
     if (TYX_THREADED_TESTS_ONLY)
@@ -122,7 +122,8 @@ function (tyx_add_test_executable target folder)
         set (sources ${threaded})
         # g++ compiles only this build: the test files it leaves out are still held to g++'s warnings.
         if (unthreaded AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-            tyx_add_test_warnings_check (${target}_gnu_checked "${unthreaded}" LIBRARIES ${ARG_LIBRARIES} INCLUDES ${ARG_INCLUDES})
+            tyx_add_test_warnings_check (${target}_gnu_checked "${unthreaded}" LIBRARIES ${ARG_LIBRARIES} INCLUDES ${ARG_INCLUDES}
+                                         PRECOMPILE ${ARG_PRECOMPILE})
         endif ()
     endif ()
     if (NOT sources)
@@ -142,6 +143,7 @@ function (tyx_add_test_executable target folder)
     # A fixture in an anonymous namespace is fine in a test file; in a batch that file is no longer the main file,
     # and the compiler would take the fixture's tests for classes that may be defined twice.
     target_compile_options (${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    tyx_precompile_test_headers (${target} ${ARG_PRECOMPILE})
     tyx_add_test_suites (${target})
 endfunction ()
 
@@ -149,7 +151,7 @@ endfunction ()
 # includes, definitions, optimisation and warnings, so that warnings of the compiler's analysis show too) into
 # objects nothing links.
 function (tyx_add_test_warnings_check name sources)
-    cmake_parse_arguments (ARG "" "" "LIBRARIES;INCLUDES" ${ARGN})
+    cmake_parse_arguments (ARG "" "" "LIBRARIES;INCLUDES;PRECOMPILE" ${ARGN})
     if (TYX_TEST_BATCH_SIZE GREATER 1)
         tyx_write_batches (sources ${name} ${TYX_TEST_BATCH_SIZE} ${sources})
     endif ()
@@ -163,6 +165,27 @@ function (tyx_add_test_warnings_check name sources)
     target_link_libraries (${name} PRIVATE ${libraries} GTest::gtest GTest::gmock)
     target_include_directories (${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/textlib ${ARG_INCLUDES})
     target_compile_options (${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og -g1> -Wno-subobject-linkage)
+    tyx_precompile_test_headers (${name} ${ARG_PRECOMPILE})
+endfunction ()
+
+# The headers nearly every test file includes, parsed once per test target instead of once per batch: GoogleTest,
+# the standard headers the tests use most, and the target's own (PRECOMPILE of tyx_add_test_executable, named as
+# the test files include them).
+option (TYX_PRECOMPILE_HEADERS "Precompile the headers most files of a target include" ON)
+set (TYX_TEST_PRECOMPILED_HEADERS <gtest/gtest.h> <algorithm> <atomic> <chrono> <cmath> <cstdio> <cstdlib> <cstring>
+     <filesystem> <fstream> <functional> <map> <memory> <mutex> <optional> <set> <sstream> <string> <thread>
+     <utility> <vector>)
+function (tyx_precompile_test_headers target)
+    if (NOT TYX_PRECOMPILE_HEADERS)
+        return ()
+    endif ()
+    set (headers ${TYX_TEST_PRECOMPILED_HEADERS})
+    foreach (header ${ARGN})
+        list (APPEND headers "\"${header}\"")
+    endforeach ()
+    target_precompile_headers (${target} PRIVATE ${headers})
+    # A compiler cache takes clang's precompiled header only without its time stamps (see TYX_CCACHE).
+    target_compile_options (${target} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
 endfunction ()
 
 # ctest runs each GoogleTest suite of a test executable as one test (one process), listed after every link.
