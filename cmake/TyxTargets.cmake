@@ -170,13 +170,18 @@ endfunction ()
 
 # The headers nearly every test file includes, parsed once per test target instead of once per batch: GoogleTest,
 # the standard headers the tests use most, and the target's own (PRECOMPILE of tyx_add_test_executable, named as
-# the test files include them).
+# the test files include them). A target of fewer translation units than TYX_PRECOMPILE_MIN_UNITS would spend
+# more on the precompiled header than it saves. Precompiled, the headers come first in every unit of the target:
+# what a header declares must not clash with a name a test file takes from a namespace it uses.
 option (TYX_PRECOMPILE_HEADERS "Precompile the headers most files of a target include" ON)
+set (TYX_PRECOMPILE_MIN_UNITS 2 CACHE STRING "Translation units a target needs for its headers to be precompiled")
 set (TYX_TEST_PRECOMPILED_HEADERS <gtest/gtest.h> <algorithm> <atomic> <chrono> <cmath> <cstdio> <cstdlib> <cstring>
      <filesystem> <fstream> <functional> <map> <memory> <mutex> <optional> <set> <sstream> <string> <thread>
      <utility> <vector>)
 function (tyx_precompile_test_headers target)
-    if (NOT TYX_PRECOMPILE_HEADERS)
+    get_target_property (units ${target} SOURCES)
+    list (LENGTH units count)
+    if (NOT TYX_PRECOMPILE_HEADERS OR count LESS TYX_PRECOMPILE_MIN_UNITS)
         return ()
     endif ()
     set (headers ${TYX_TEST_PRECOMPILED_HEADERS})
@@ -184,25 +189,6 @@ function (tyx_precompile_test_headers target)
         list (APPEND headers "\"${header}\"")
     endforeach ()
     target_precompile_headers (${target} PRIVATE ${headers})
-    # A compiler cache takes clang's precompiled header only without its time stamps (see TYX_CCACHE).
+    # clang's precompiled header without time stamps, so that the compiler cache takes it.
     target_compile_options (${target} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
-endfunction ()
-
-# ctest runs each GoogleTest suite of a test executable as one test (one process), listed after every link.
-# Until the executable is built, ctest shows a test that says so.
-set (TYX_LIST_TEST_SUITES ${CMAKE_CURRENT_LIST_DIR}/TyxListTestSuites.cmake)
-function (tyx_add_test_suites target)
-    set (listed ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
-    set (include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
-    add_custom_command (TARGET ${target} POST_BUILD
-                        COMMAND ${CMAKE_COMMAND} -D EXECUTABLE=$<TARGET_FILE:${target}> -D OUTPUT=${listed}
-                                -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=600
-                                "-D PATH_PREPEND=${TYX_TEST_PATH_PREPEND}"
-                                -P ${TYX_LIST_TEST_SUITES}
-                        BYPRODUCTS ${listed} VERBATIM)
-    # Rewritten only when it changes: an end-to-end test configures its build tree again while other tests run.
-    file (CONFIGURE OUTPUT ${include} CONTENT
-          "if (EXISTS [==[${listed}]==])\n    include ([==[${listed}]==])\nelse ()\n    add_test (${target}_NOT_BUILT ${target}_NOT_BUILT)\nendif ()\n"
-          @ONLY)
-    set_property (DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction ()
