@@ -168,6 +168,25 @@ function (tyx_add_test_warnings_check name sources)
     tyx_precompile_test_headers (${name} ${ARG_PRECOMPILE})
 endfunction ()
 
+# ctest runs each GoogleTest suite of a test executable as one test (one process), listed after every link.
+# Until the executable is built, ctest shows a test that says so.
+set (TYX_LIST_TEST_SUITES ${CMAKE_CURRENT_LIST_DIR}/TyxListTestSuites.cmake)
+function (tyx_add_test_suites target)
+    set (listed ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+    set (include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+    add_custom_command (TARGET ${target} POST_BUILD
+                        COMMAND ${CMAKE_COMMAND} -D EXECUTABLE=$<TARGET_FILE:${target}> -D OUTPUT=${listed}
+                                -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=600
+                                "-D PATH_PREPEND=${TYX_TEST_PATH_PREPEND}"
+                                -P ${TYX_LIST_TEST_SUITES}
+                        BYPRODUCTS ${listed} VERBATIM)
+    # Rewritten only when it changes: an end-to-end test configures its build tree again while other tests run.
+    file (CONFIGURE OUTPUT ${include} CONTENT
+          "if (EXISTS [==[${listed}]==])\n    include ([==[${listed}]==])\nelse ()\n    add_test (${target}_NOT_BUILT ${target}_NOT_BUILT)\nendif ()\n"
+          @ONLY)
+    set_property (DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
+endfunction ()
+
 # The headers nearly every test file includes, parsed once per test target instead of once per batch: GoogleTest,
 # the standard headers the tests use most, and the target's own (PRECOMPILE of tyx_add_test_executable, named as
 # the test files include them). A target of fewer translation units than TYX_PRECOMPILE_MIN_UNITS would spend
