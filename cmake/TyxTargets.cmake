@@ -31,22 +31,31 @@ function (tyx_hide_symbols target version_script)
     endif ()
 endfunction ()
 
-# Writes the files into translation units of size files each, batches/<name>_<n>.cpp below the current binary
-# folder, and sets out to the units. A unit names its files relative to its own folder, which is the same in
-# every checkout whose build folders sit inside it, so a compiler cache shares the objects between checkouts.
+# Writes the files into translation units of at most size files each, as few units as that allows and of sizes
+# that differ by one at most, batches/<name>_<n>.cpp below the current binary folder, and sets out to the units. A
+# unit names its files relative to its own folder, which is the same in every checkout whose build folders sit
+# inside it, so a compiler cache shares the objects between checkouts.
 function (tyx_write_batches out name size)
     set (folder ${CMAKE_CURRENT_BINARY_DIR}/batches)
+    list (LENGTH ARGN total)
+    math (EXPR unit_count "(${total} + ${size} - 1) / ${size}")
     set (units)
     set (content)
     set (count 0)
-    list (LENGTH ARGN remaining)
+    set (taken 0)
     foreach (source ${ARGN})
         file (RELATIVE_PATH relative ${folder} ${source})
         string (APPEND content "#include \"${relative}\"\n")
         math (EXPR count "${count} + 1")
-        math (EXPR remaining "${remaining} - 1")
-        if (count EQUAL size OR remaining EQUAL 0)
-            list (LENGTH units index)
+        math (EXPR taken "${taken} + 1")
+        # The first units take one file more when the files do not divide evenly.
+        list (LENGTH units index)
+        math (EXPR wanted "${total} / ${unit_count}")
+        math (EXPR left_over "${total} % ${unit_count}")
+        if (index LESS left_over)
+            math (EXPR wanted "${wanted} + 1")
+        endif ()
+        if (count EQUAL wanted OR taken EQUAL total)
             set (unit ${folder}/${name}_${index}.cpp)
             file (CONFIGURE OUTPUT ${unit} CONTENT "${content}" @ONLY)     # rewritten only when it changes
             list (APPEND units ${unit})
@@ -69,7 +78,7 @@ endfunction ()
 # run of the library's implementation files, so the headers they share are parsed once per batch. Files named in
 # the target's property TYX_COMPILE_ALONE (file names) keep a translation unit of their own; 0 or 1 compiles
 # every file alone.
-set (TYX_LIBRARY_BATCH_SIZE 8 CACHE STRING "Library files compiled together in one translation unit (0 or 1: each alone)")
+set (TYX_LIBRARY_BATCH_SIZE 32 CACHE STRING "Library files compiled together in one translation unit (0 or 1: each alone)")
 function (tyx_batch_sources target)
     if (NOT TYX_LIBRARY_BATCH_SIZE GREATER 1)
         return ()
@@ -122,8 +131,7 @@ function (tyx_add_test_executable target folder)
         set (sources ${threaded})
         # g++ compiles only this build: the test files it leaves out are still held to g++'s warnings.
         if (unthreaded AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-            tyx_add_test_warnings_check (${target}_gnu_checked "${unthreaded}" LIBRARIES ${ARG_LIBRARIES} INCLUDES ${ARG_INCLUDES}
-                                         PRECOMPILE ${ARG_PRECOMPILE})
+            tyx_add_test_warnings_check (${target}_gnu_checked "${unthreaded}" LIBRARIES ${ARG_LIBRARIES} INCLUDES ${ARG_INCLUDES})
         endif ()
     endif ()
     if (NOT sources)
@@ -151,7 +159,7 @@ endfunction ()
 # includes, definitions, optimisation and warnings, so that warnings of the compiler's analysis show too) into
 # objects nothing links.
 function (tyx_add_test_warnings_check name sources)
-    cmake_parse_arguments (ARG "" "" "LIBRARIES;INCLUDES;PRECOMPILE" ${ARGN})
+    cmake_parse_arguments (ARG "" "" "LIBRARIES;INCLUDES" ${ARGN})
     if (TYX_TEST_BATCH_SIZE GREATER 1)
         tyx_write_batches (sources ${name} ${TYX_TEST_BATCH_SIZE} ${sources})
     endif ()
@@ -165,7 +173,11 @@ function (tyx_add_test_warnings_check name sources)
     target_link_libraries (${name} PRIVATE ${libraries} GTest::gtest GTest::gmock)
     target_include_directories (${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/textlib ${ARG_INCLUDES})
     target_compile_options (${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og -g1> -Wno-subobject-linkage)
-    tyx_precompile_test_headers (${name} ${ARG_PRECOMPILE})
+    # Nothing runs these objects, so the race detector's instrumentation would only cost compile time (a fifth of
+    # it); the compiler's analysis, its warnings, is the same without it.
+    if (TYX_SANITIZER STREQUAL "thread")
+        target_compile_options (${name} PRIVATE -fno-sanitize=thread)
+    endif ()
 endfunction ()
 
 # ctest runs each GoogleTest suite of a test executable as one test (one process), listed after every link.
@@ -200,7 +212,8 @@ set (TYX_TEST_PRECOMPILED_HEADERS <gtest/gtest.h> <algorithm> <atomic> <chrono> 
 function (tyx_precompile_test_headers target)
     get_target_property (units ${target} SOURCES)
     list (LENGTH units count)
-    if (NOT TYX_PRECOMPILE_HEADERS OR count LESS TYX_PRECOMPILE_MIN_UNITS)
+    # g++ reads a precompiled header whole, which costs it about what parsing the headers does: clang only.
+    if (NOT TYX_PRECOMPILE_HEADERS OR count LESS TYX_PRECOMPILE_MIN_UNITS OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         return ()
     endif ()
     set (headers ${TYX_TEST_PRECOMPILED_HEADERS})
@@ -208,6 +221,6 @@ function (tyx_precompile_test_headers target)
         list (APPEND headers "\"${header}\"")
     endforeach ()
     target_precompile_headers (${target} PRIVATE ${headers})
-    # clang's precompiled header without time stamps, so that the compiler cache takes it.
-    target_compile_options (${target} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
+    # Without time stamps, so that the compiler cache takes it.
+    target_compile_options (${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
 endfunction ()
