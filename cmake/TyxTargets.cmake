@@ -151,6 +151,12 @@ function (tyx_add_test_executable target folder)
     # A fixture in an anonymous namespace is fine in a test file; in a batch that file is no longer the main file,
     # and the compiler would take the fixture's tests for classes that may be defined twice.
     target_compile_options (${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    # A test executable starts once per suite, some 400 times a run. Position-independent, a sanitizer build's spends
+    # a fifth of each start relocating its own data (the sanitizers' records of every global and every check): the
+    # clang builds link it at a fixed address.
+    if (CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        target_link_options (${target} PRIVATE -no-pie)
+    endif ()
     tyx_precompile_test_headers (${target} ${ARG_PRECOMPILE})
     tyx_add_test_suites (${target})
 endfunction ()
