@@ -1,9 +1,11 @@
 #include "browser/extensions/BrowserExtensionStub.h"
 
 #include "browser/extensions/BrowserExtender.h"
+#include "browser/nodes/IBrowserNode.h"
 #include "core/kernel/Kernel.h"
 #include "core/objects/Message.h"
 #include "tyx/base/Variant.h"
+#include "tyx/core/containers/IUnknownList.h"
 #include "tyx/core/objects/IObject.h"
 #include "tyx/gui/IMenu.h"
 #include "tyx/system/IPlugInManager.h"
