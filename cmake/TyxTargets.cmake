@@ -31,31 +31,22 @@ function (tyx_hide_symbols target version_script)
     endif ()
 endfunction ()
 
-# Writes the files into translation units of at most size files each, as few units as that allows and of sizes
-# that differ by one at most, batches/<name>_<n>.cpp below the current binary folder, and sets out to the units. A
-# unit names its files relative to its own folder, which is the same in every checkout whose build folders sit
-# inside it, so a compiler cache shares the objects between checkouts.
+# Writes the files into translation units of size files each, batches/<name>_<n>.cpp below the current binary
+# folder, and sets out to the units. A unit names its files relative to its own folder, which is the same in
+# every checkout whose build folders sit inside it, so a compiler cache shares the objects between checkouts.
 function (tyx_write_batches out name size)
     set (folder ${CMAKE_CURRENT_BINARY_DIR}/batches)
-    list (LENGTH ARGN total)
-    math (EXPR unit_count "(${total} + ${size} - 1) / ${size}")
     set (units)
     set (content)
     set (count 0)
-    set (taken 0)
+    list (LENGTH ARGN remaining)
     foreach (source ${ARGN})
         file (RELATIVE_PATH relative ${folder} ${source})
         string (APPEND content "#include \"${relative}\"\n")
         math (EXPR count "${count} + 1")
-        math (EXPR taken "${taken} + 1")
-        # The first units take one file more when the files do not divide evenly.
-        list (LENGTH units index)
-        math (EXPR wanted "${total} / ${unit_count}")
-        math (EXPR left_over "${total} % ${unit_count}")
-        if (index LESS left_over)
-            math (EXPR wanted "${wanted} + 1")
-        endif ()
-        if (count EQUAL wanted OR taken EQUAL total)
+        math (EXPR remaining "${remaining} - 1")
+        if (count EQUAL size OR remaining EQUAL 0)
+            list (LENGTH units index)
             set (unit ${folder}/${name}_${index}.cpp)
             file (CONFIGURE OUTPUT ${unit} CONTENT "${content}" @ONLY)     # rewritten only when it changes
             list (APPEND units ${unit})
@@ -78,7 +69,7 @@ endfunction ()
 # run of the library's implementation files, so the headers they share are parsed once per batch. Files named in
 # the target's property TYX_COMPILE_ALONE (file names) keep a translation unit of their own; 0 or 1 compiles
 # every file alone.
-set (TYX_LIBRARY_BATCH_SIZE 32 CACHE STRING "Library files compiled together in one translation unit (0 or 1: each alone)")
+set (TYX_LIBRARY_BATCH_SIZE 8 CACHE STRING "Library files compiled together in one translation unit (0 or 1: each alone)")
 function (tyx_batch_sources target)
     if (NOT TYX_LIBRARY_BATCH_SIZE GREATER 1)
         return ()
@@ -114,7 +105,7 @@ set (TYX_TEST_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one tra
 # Under ThreadSanitizer (TYX_THREADED_TESTS_ONLY) only the test files that start threads are built: the race
 # detector has nothing to find in the others, and CI pays for every file it compiles.
 function (tyx_add_test_executable target folder)
-    cmake_parse_arguments (ARG "" "" "LIBRARIES;INCLUDES;PRECOMPILE" ${ARGN})
+    cmake_parse_arguments (ARG "" "" "LIBRARIES;INCLUDES" ${ARGN})
     file (GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*Test.cpp ${folder}/*Tests.cpp ${folder}/*Fixture.cpp)
     list (SORT sources)
     if (TYX_THREADED_TESTS_ONLY)
@@ -151,13 +142,6 @@ function (tyx_add_test_executable target folder)
     # A fixture in an anonymous namespace is fine in a test file; in a batch that file is no longer the main file,
     # and the compiler would take the fixture's tests for classes that may be defined twice.
     target_compile_options (${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-    # A test executable starts once per suite, some 400 times a run. Position-independent, a sanitizer build's spends
-    # a fifth of each start relocating its own data (the sanitizers' records of every global and every check): the
-    # clang builds link it at a fixed address.
-    if (CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-        target_link_options (${target} PRIVATE -no-pie)
-    endif ()
-    tyx_precompile_test_headers (${target} ${ARG_PRECOMPILE})
     tyx_add_test_suites (${target})
 endfunction ()
 
@@ -179,11 +163,6 @@ function (tyx_add_test_warnings_check name sources)
     target_link_libraries (${name} PRIVATE ${libraries} GTest::gtest GTest::gmock)
     target_include_directories (${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/textlib ${ARG_INCLUDES})
     target_compile_options (${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og -g1> -Wno-subobject-linkage)
-    # Nothing runs these objects, so the race detector's instrumentation would only cost compile time (a fifth of
-    # it); the compiler's analysis, its warnings, is the same without it.
-    if (TYX_SANITIZER STREQUAL "thread")
-        target_compile_options (${name} PRIVATE -fno-sanitize=thread)
-    endif ()
 endfunction ()
 
 # ctest runs each GoogleTest suite of a test executable as one test (one process), listed after every link.
@@ -203,30 +182,4 @@ function (tyx_add_test_suites target)
           "if (EXISTS [==[${listed}]==])\n    include ([==[${listed}]==])\nelse ()\n    add_test (${target}_NOT_BUILT ${target}_NOT_BUILT)\nendif ()\n"
           @ONLY)
     set_property (DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
-endfunction ()
-
-# The headers nearly every test file includes, parsed once per test target instead of once per batch: GoogleTest,
-# the standard headers the tests use most, and the target's own (PRECOMPILE of tyx_add_test_executable, named as
-# the test files include them). A target of fewer translation units than TYX_PRECOMPILE_MIN_UNITS would spend
-# more on the precompiled header than it saves. Precompiled, the headers come first in every unit of the target:
-# what a header declares must not clash with a name a test file takes from a namespace it uses.
-option (TYX_PRECOMPILE_HEADERS "Precompile the headers most files of a target include" ON)
-set (TYX_PRECOMPILE_MIN_UNITS 2 CACHE STRING "Translation units a target needs for its headers to be precompiled")
-set (TYX_TEST_PRECOMPILED_HEADERS <gtest/gtest.h> <algorithm> <atomic> <chrono> <cmath> <cstdio> <cstdlib> <cstring>
-     <filesystem> <fstream> <functional> <map> <memory> <mutex> <optional> <set> <sstream> <string> <thread>
-     <utility> <vector>)
-function (tyx_precompile_test_headers target)
-    get_target_property (units ${target} SOURCES)
-    list (LENGTH units count)
-    # g++ reads a precompiled header whole, which costs it about what parsing the headers does: clang only.
-    if (NOT TYX_PRECOMPILE_HEADERS OR count LESS TYX_PRECOMPILE_MIN_UNITS OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-        return ()
-    endif ()
-    set (headers ${TYX_TEST_PRECOMPILED_HEADERS})
-    foreach (header ${ARGN})
-        list (APPEND headers "\"${header}\"")
-    endforeach ()
-    target_precompile_headers (${target} PRIVATE ${headers})
-    # Without time stamps, so that the compiler cache takes it.
-    target_compile_options (${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
 endfunction ()
