@@ -31,29 +31,39 @@ function (tyx_hide_symbols target version_script)
     endif ()
 endfunction ()
 
-# Writes the files into translation units of size files each, batches/<name>_<n>.cpp below the current binary
-# folder, and sets out to the units. A unit names its files relative to its own folder, which is the same in
-# every checkout whose build folders sit inside it, so a compiler cache shares the objects between checkouts.
+# Writes the files into translation units of at most size files each, as few units as that allows and of sizes
+# that differ by one at most (so that no small unit is left over to compile at the end), batches/<name>_<n>.cpp
+# below the current binary folder, and sets out to the units. A unit names its files relative to its own folder,
+# which is the same in every checkout whose build folders sit inside it, so a compiler cache shares the objects
+# between checkouts.
 function (tyx_write_batches out name size)
     set (folder ${CMAKE_CURRENT_BINARY_DIR}/batches)
+    list (LENGTH ARGN total)
     set (units)
-    set (content)
-    set (count 0)
-    list (LENGTH ARGN remaining)
-    foreach (source ${ARGN})
-        file (RELATIVE_PATH relative ${folder} ${source})
-        string (APPEND content "#include \"${relative}\"\n")
-        math (EXPR count "${count} + 1")
-        math (EXPR remaining "${remaining} - 1")
-        if (count EQUAL size OR remaining EQUAL 0)
+    if (total GREATER 0)
+        math (EXPR unit_count "(${total} + ${size} - 1) / ${size}")
+        math (EXPR smaller "${total} / ${unit_count}")
+        math (EXPR larger_units "${total} % ${unit_count}")     # the first units take one file more
+        set (content)
+        set (count 0)
+        foreach (source ${ARGN})
+            file (RELATIVE_PATH relative ${folder} ${source})
+            string (APPEND content "#include \"${relative}\"\n")
+            math (EXPR count "${count} + 1")
             list (LENGTH units index)
-            set (unit ${folder}/${name}_${index}.cpp)
-            file (CONFIGURE OUTPUT ${unit} CONTENT "${content}" @ONLY)     # rewritten only when it changes
-            list (APPEND units ${unit})
-            set (content)
-            set (count 0)
-        endif ()
-    endforeach ()
+            set (wanted ${smaller})
+            if (index LESS larger_units)
+                math (EXPR wanted "${smaller} + 1")
+            endif ()
+            if (count EQUAL wanted)
+                set (unit ${folder}/${name}_${index}.cpp)
+                file (CONFIGURE OUTPUT ${unit} CONTENT "${content}" @ONLY)     # rewritten only when it changes
+                list (APPEND units ${unit})
+                set (content)
+                set (count 0)
+            endif ()
+        endforeach ()
+    endif ()
     # A target that lost files writes fewer units: the old last ones would still be read by the build checks.
     file (GLOB written ${folder}/${name}_*.cpp)
     list (FILTER written INCLUDE REGEX "/${name}_[0-9]+\\.cpp$")
@@ -69,7 +79,7 @@ endfunction ()
 # run of the library's implementation files, so the headers they share are parsed once per batch. Files named in
 # the target's property TYX_COMPILE_ALONE (file names) keep a translation unit of their own; 0 or 1 compiles
 # every file alone.
-set (TYX_LIBRARY_BATCH_SIZE 8 CACHE STRING "Library files compiled together in one translation unit (0 or 1: each alone)")
+set (TYX_LIBRARY_BATCH_SIZE 32 CACHE STRING "Library files compiled together in one translation unit (0 or 1: each alone)")
 function (tyx_batch_sources target)
     if (NOT TYX_LIBRARY_BATCH_SIZE GREATER 1)
         return ()
@@ -98,8 +108,15 @@ function (tyx_batch_sources target)
 endfunction ()
 
 # Test files compiled together: each batch is one translation unit that includes a run of the test files, so the
-# GoogleTest and framework headers are parsed once per batch instead of once per file. A new test file joins a batch by itself (the folder is globbed); 0 or 1 compiles every file alone.
-set (TYX_TEST_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one translation unit (0 or 1: each alone)")
+# GoogleTest and framework headers are parsed once per batch instead of once per file. A new test file joins a
+# batch by itself (the folder is globbed); 0 or 1 compiles every file alone. clang compiles a batch of 64 test files
+# a quarter faster than two of 32; g++ takes longer for one of 64 than for two of 32.
+if (CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set (tyx_test_batch_size 32)
+else ()
+    set (tyx_test_batch_size 64)
+endif ()
+set (TYX_TEST_BATCH_SIZE ${tyx_test_batch_size} CACHE STRING "Test files compiled together in one translation unit (0 or 1: each alone)")
 
 # One test executable per subsystem: every *Test.cpp below the folder.
 # Under ThreadSanitizer (TYX_THREADED_TESTS_ONLY) only the test files that start threads are built: the race
@@ -142,6 +159,11 @@ function (tyx_add_test_executable target folder)
     # A fixture in an anonymous namespace is fine in a test file; in a batch that file is no longer the main file,
     # and the compiler would take the fixture's tests for classes that may be defined twice.
     target_compile_options (${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    # A test executable starts once per suite, some 400 times a run; position-independent, a sanitizer build's
+    # spends a fifth of each start relocating its own data. clang's builds link them at a fixed address.
+    if (CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        target_link_options (${target} PRIVATE -no-pie)
+    endif ()
     tyx_add_test_suites (${target})
 endfunction ()
 
@@ -163,6 +185,11 @@ function (tyx_add_test_warnings_check name sources)
     target_link_libraries (${name} PRIVATE ${libraries} GTest::gtest GTest::gmock)
     target_include_directories (${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/textlib ${ARG_INCLUDES})
     target_compile_options (${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og -g1> -Wno-subobject-linkage)
+    # Nothing runs these objects: the race detector's instrumentation would cost a sixth of their compile time and
+    # change none of the compiler's warnings.
+    if (TYX_SANITIZER STREQUAL "thread")
+        target_compile_options (${name} PRIVATE -fno-sanitize=thread)
+    endif ()
 endfunction ()
 
 # ctest runs each GoogleTest suite of a test executable as one test (one process), listed after every link.

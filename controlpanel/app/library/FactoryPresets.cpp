@@ -6,6 +6,7 @@
 #include "core/files/AtomicFile.h"
 #include "core/url/LegalFileName.h"
 #include "core/url/Url.h"
+#include "tyx/strings/CString.h"
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"

@@ -81,7 +81,7 @@ TEST (VariantText, FromStringHoldsTheTextItKeeps)
     EXPECT_EQ (utf8 (text.getString ()), "not a number");
 }
 
-struct OrderCase
+struct MixedOrderCase
 {
     const char* name;
     Variant a;
@@ -95,7 +95,7 @@ TEST (VariantText, OrdersValuesOfMixedTypes)
 {
     String a ("a"), otherA ("a"), b ("b"), upperA ("A"), emptied ("x"), none;
     emptied.remove (0, 1);
-    const OrderCase cases[] = {
+    const MixedOrderCase cases[] = {
         {"integer and equal double", Variant (int64 (3)), Variant (3.0), false, false, false},
         {"integer and larger double", Variant (int64 (3)), Variant (3.5), false, false, true},
         {"string above integer", Variant (a), Variant (int64 (5)), false, true, false},

@@ -125,7 +125,7 @@ TEST (LevelMeterComponentTest, CommandsAreCheckedByModeAndSetIt)
 TEST (LevelMeterComponentTest, ModeChangedOnlyOnARealChangeAndModePersists)
 {
     AutoPtr<LevelMeterComponent> meter = makeAuto<LevelMeterComponent> ();
-    AutoPtr<Testing::MessageRecorder> recorder = makeAuto<Testing::MessageRecorder> ();
+    AutoPtr<Tyx::Testing::MessageRecorder> recorder = makeAuto<Tyx::Testing::MessageRecorder> ();
     ASSERT_TRUE (addObserverTo (meter->asUnknown (), recorder));
     IParameter* mode = meter->findParameter ("mode");
     mode->setValue (Variant (int64 (1)), true);
@@ -147,7 +147,7 @@ TEST (LevelMeterComponentTest, ModeChangedOnlyOnARealChangeAndModePersists)
 }
 
 /// The GUI module and a theme with the display's style values.
-class LevelMeterDisplayTest : public Testing::GuiModuleTest
+class LevelMeterDisplayTest : public Tyx::Testing::GuiModuleTest
 {
 protected:
     void TearDown () override
@@ -156,7 +156,7 @@ protected:
         if (theme)
             GetThemeManager ()->unloadTheme (theme);
         theme.release ();
-        Testing::GuiModuleTest::TearDown ();
+        Tyx::Testing::GuiModuleTest::TearDown ();
     }
 
     void loadTheme (int32 scaleSize, int32 tickSize)
@@ -189,10 +189,10 @@ protected:
     static std::vector<String> backdropCalls (LevelMeterDisplay& display)
     {
         UnknownPtr<IOffscreenImage> image (display.getBackdrop ());
-        return image ? Testing::callsOf (image->getGraphics ()) : std::vector<String> ();
+        return image ? Tyx::Testing::callsOf (image->getGraphics ()) : std::vector<String> ();
     }
 
-    Testing::TempFolder folder {"tyx-levels"};
+    Tyx::Testing::TempFolder folder {"tyx-levels"};
     AutoPtr<ITheme> theme;
     std::vector<AutoPtr<IView>> views;
 };
@@ -256,7 +256,7 @@ TEST_F (LevelMeterDisplayTest, BackdropFollowsTheMode)
     draw.eventType = kViewDraw;
     draw.graphics = port;
     display->getView ()->handleEvent (draw);
-    const std::vector<String> drawn = Testing::callsOf (port);
+    const std::vector<String> drawn = Tyx::Testing::callsOf (port);
     ASSERT_FALSE (drawn.empty ());
     EXPECT_EQ (drawn.front (), String ("drawImage offscreen 0 0 0 1.00"));
 }

@@ -52,7 +52,7 @@ std::string controlText (const Tyx::String& value)
 }
 
 /// The strips of a simulated OX 2 and a theme with the images the controls read.
-class CustomControlsTest : public Testing::StripFixture
+class CustomControlsTest : public Veltaron::Testing::StripFixture
 {
 protected:
     void SetUp () override

@@ -297,7 +297,7 @@ public:
         int32 got = stream->read (bytes, sizeof (bytes) - 1);
         seen = std::string (bytes, got > 0 ? static_cast<size_t> (got) : 0);
         if (plainResult)
-            return static_cast<IMemoryStream*> (new MemoryStream);     // a reference-counted object but no framework object
+            return static_cast<IMemoryStream*> (new Tyx::MemoryStream);     // a reference-counted object but no framework object
         return (new Attributes)->asUnknown ();
     }
 
@@ -314,7 +314,7 @@ TEST_F (ObjectConverterTest, ClipboardArchiveBecomesAttributesWithoutAskingImpor
     AutoPtr<Attributes> original (new Attributes);
     original->setAttribute ("name", Variant (String ("Main"), true), 0);
     original->setAttribute ("gain", Variant (0.5), 0);
-    AutoPtr<MemoryStream> document (new MemoryStream);
+    AutoPtr<Tyx::MemoryStream> document (new Tyx::MemoryStream);
     XmlArchive archive (document.get ());
     ASSERT_TRUE (archive.saveAttributes (ObjectConverter::kClipboardRootName, *original));
 

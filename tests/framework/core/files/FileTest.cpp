@@ -167,7 +167,7 @@ TEST_F (FileTest, TempFilesLiveAsLongAsTheirObject)
     EXPECT_FALSE (present (filePath));
     EXPECT_FALSE (present (folderPath));
 
-    MemoryStream source;
+    Tyx::MemoryStream source;
     source.write ("copied bytes", 12);
     source.seek (0, IStream::kSeekSet);
     {

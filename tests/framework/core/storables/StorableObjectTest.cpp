@@ -90,7 +90,7 @@ protected:
         return url;
     }
 
-    static std::string textOf (MemoryStream& stream)
+    static std::string textOf (Tyx::MemoryStream& stream)
     {
         return std::string (static_cast<const char*> (stream.getBuffer ()), stream.getSize ());
     }
@@ -184,7 +184,7 @@ TEST_F (StorableObjectTest, StorableInterfaceWritesTheObjectsOwnArchive)
     ASSERT_TRUE (storable->getFormat (format));
     EXPECT_TRUE (format.getExtension () == "xml") << MutableCString (format.getExtension ()).str ();
 
-    AutoPtr<MemoryStream> stream (new MemoryStream);
+    AutoPtr<Tyx::MemoryStream> stream (new Tyx::MemoryStream);
     ASSERT_TRUE (storable->save (stream.get ()));
     EXPECT_NE (textOf (*stream).find ("<Test.StorableNote"), std::string::npos) << textOf (*stream);
 

@@ -17,7 +17,7 @@ namespace {
 
 using Testing::utf8;
 
-String fromUTF8 (const std::string& bytes)
+String fromUtf8Bytes (const std::string& bytes)
 {
     String s;
     Utf8Text::decode (s, bytes.data (), static_cast<int64> (bytes.size ()), true);
@@ -52,7 +52,7 @@ TEST (UrlEncoder, EncodesLikeAnIndependentEncoder)
     const UrlEncoder encoder;
     for (const CodecCase& c : cases)
     {
-        EXPECT_EQ (utf8 (encoder.encode (fromUTF8 (c.input))), c.expected) << c.input;
+        EXPECT_EQ (utf8 (encoder.encode (fromUtf8Bytes (c.input))), c.expected) << c.input;
         EXPECT_STREQ (encoder.encode (c.input).str (), c.expected) << c.input;        // the 8-bit form
         EXPECT_EQ (utf8 (encoder.decode (String (c.expected))), c.input) << c.expected;  // and back
     }
@@ -69,7 +69,7 @@ TEST (UrlEncoder, EncodesForms)
     const UrlEncoder encoder (UrlEncoder::kFormMode);
     for (const CodecCase& c : cases)
     {
-        EXPECT_EQ (utf8 (encoder.encode (fromUTF8 (c.input))), c.expected) << c.input;
+        EXPECT_EQ (utf8 (encoder.encode (fromUtf8Bytes (c.input))), c.expected) << c.input;
         EXPECT_STREQ (encoder.encode (c.input).str (), c.expected) << c.input;
         EXPECT_EQ (utf8 (encoder.decode (String (c.expected))), c.input) << c.expected;
     }
@@ -123,10 +123,10 @@ TEST (UrlEncoder, DecodesBytesAsTheyAre)
 TEST (UrlEncoder, UsesItsTextEncoding)
 {
     const UrlEncoder latin1 (UrlEncoder::kUrlMode, Encoding::kLatin1);
-    EXPECT_EQ (utf8 (latin1.encode (fromUTF8 ("\xc3\xa9"))), "%E9");
+    EXPECT_EQ (utf8 (latin1.encode (fromUtf8Bytes ("\xc3\xa9"))), "%E9");
     EXPECT_EQ (utf8 (latin1.decode (String ("%E9t%e9"))), "\xc3\xa9t\xc3\xa9");
     // A character Latin-1 lacks is sent as "?", and only that character.
-    EXPECT_EQ (utf8 (latin1.encode (fromUTF8 ("a\xe2\x82\xac" "b"))), "a%3Fb");
+    EXPECT_EQ (utf8 (latin1.encode (fromUtf8Bytes ("a\xe2\x82\xac" "b"))), "a%3Fb");
 
     const UrlEncoder ascii (UrlEncoder::kUrlMode, Encoding::kASCII);
     EXPECT_EQ (utf8 (ascii.decode (String ("%41%E9"))), "A\xef\xbf\xbd");
@@ -153,7 +153,7 @@ TEST (UrlEncoder, EncodesPathsSegmentBySegment)
     const UrlEncoder encoder;
     for (const CodecCase& c : encoded)
     {
-        EXPECT_EQ (utf8 (encoder.encodePath (fromUTF8 (c.input))), c.expected) << c.input;
+        EXPECT_EQ (utf8 (encoder.encodePath (fromUtf8Bytes (c.input))), c.expected) << c.input;
         EXPECT_STREQ (encoder.encodePath (c.input).str (), c.expected) << c.input;
     }
     const CodecCase decoded[] = {
@@ -219,7 +219,7 @@ TEST (UrlEncoder, EncodesParametersInOrder)
     ASSERT_TRUE (dictionary);
     EXPECT_EQ (utf8 (encoder.encodeParameters (*dictionary)), "");
     dictionary->append (String ("b"), String ("x y"));
-    dictionary->append (fromUTF8 ("k\xc3\xa9"), String ("1&2"));
+    dictionary->append (fromUtf8Bytes ("k\xc3\xa9"), String ("1&2"));
     dictionary->append (String ("e"), String ());
     EXPECT_EQ (utf8 (encoder.encodeParameters (*dictionary)), "b=x%20y&k%C3%A9=1%262&e=");
 
@@ -260,9 +260,9 @@ TEST (UrlEncoder, EscapesTextsLongerThanItsBuffer)
         expected += (i % 3 == 0) ? "%20" : "a";
     }
     const UrlEncoder encoder;
-    EXPECT_EQ (utf8 (encoder.encode (fromUTF8 (input))), expected);
+    EXPECT_EQ (utf8 (encoder.encode (fromUtf8Bytes (input))), expected);
     EXPECT_EQ (encoder.encode (input.c_str ()).str (), expected);
-    EXPECT_EQ (utf8 (encoder.decode (fromUTF8 (expected))), input);
+    EXPECT_EQ (utf8 (encoder.decode (fromUtf8Bytes (expected))), input);
 }
 
 } // namespace
