@@ -79,7 +79,13 @@ endfunction ()
 # run of the library's implementation files, so the headers they share are parsed once per batch. Files named in
 # the target's property TYX_COMPILE_ALONE (file names) keep a translation unit of their own; 0 or 1 compiles
 # every file alone.
-set (TYX_LIBRARY_BATCH_SIZE 32 CACHE STRING "Library files compiled together in one translation unit (0 or 1: each alone)")
+# clang compiles a batch of 64 library files a sixth faster than two of 32; g++ gains little past 32.
+if (CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set (tyx_library_batch_size 32)
+else ()
+    set (tyx_library_batch_size 64)
+endif ()
+set (TYX_LIBRARY_BATCH_SIZE ${tyx_library_batch_size} CACHE STRING "Library files compiled together in one translation unit (0 or 1: each alone)")
 function (tyx_batch_sources target)
     if (NOT TYX_LIBRARY_BATCH_SIZE GREATER 1)
         return ()
