@@ -79,13 +79,14 @@ endfunction ()
 # run of the library's implementation files, so the headers they share are parsed once per batch. Files named in
 # the target's property TYX_COMPILE_ALONE (file names) keep a translation unit of their own; 0 or 1 compiles
 # every file alone.
-# clang compiles a batch of 64 library files a sixth faster than two of 32; g++ gains little past 32.
+# clang compiles a batch of 64 files a sixth (library) to a quarter (tests) faster than two of 32; g++ gains little
+# past 32 on library files and takes longer for one batch of 64 test files than for two of 32.
 if (CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    set (tyx_library_batch_size 32)
+    set (tyx_default_batch_size 32)
 else ()
-    set (tyx_library_batch_size 64)
+    set (tyx_default_batch_size 64)
 endif ()
-set (TYX_LIBRARY_BATCH_SIZE ${tyx_library_batch_size} CACHE STRING "Library files compiled together in one translation unit (0 or 1: each alone)")
+set (TYX_LIBRARY_BATCH_SIZE ${tyx_default_batch_size} CACHE STRING "Library files compiled together in one translation unit (0 or 1: each alone)")
 function (tyx_batch_sources target)
     if (NOT TYX_LIBRARY_BATCH_SIZE GREATER 1)
         return ()
@@ -115,14 +116,8 @@ endfunction ()
 
 # Test files compiled together: each batch is one translation unit that includes a run of the test files, so the
 # GoogleTest and framework headers are parsed once per batch instead of once per file. A new test file joins a
-# batch by itself (the folder is globbed); 0 or 1 compiles every file alone. clang compiles a batch of 64 test files
-# a quarter faster than two of 32; g++ takes longer for one of 64 than for two of 32.
-if (CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    set (tyx_test_batch_size 32)
-else ()
-    set (tyx_test_batch_size 64)
-endif ()
-set (TYX_TEST_BATCH_SIZE ${tyx_test_batch_size} CACHE STRING "Test files compiled together in one translation unit (0 or 1: each alone)")
+# batch by itself (the folder is globbed); 0 or 1 compiles every file alone. Sizes as the libraries' (above).
+set (TYX_TEST_BATCH_SIZE ${tyx_default_batch_size} CACHE STRING "Test files compiled together in one translation unit (0 or 1: each alone)")
 
 # One test executable per subsystem: every *Test.cpp below the folder.
 # Under ThreadSanitizer (TYX_THREADED_TESTS_ONLY) only the test files that start threads are built: the race

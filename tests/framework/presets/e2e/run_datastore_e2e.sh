@@ -20,13 +20,14 @@ export VELTARON_E2E_STDERR="$tree/stderr"
 # A later start that changes nothing syncs none of the store's files (where strace may trace). The program runs
 # under strace itself, with what scripts/run gives it: strace follows every child of what it starts.
 if command -v strace >/dev/null && strace -f -o /dev/null true 2>/dev/null; then
-    export VELTARON_DEVICE_FOLDER="${VELTARON_DEVICE_FOLDER:-$root/build/${VELTARON_RUN_PRESET:-default}/Devices}"
+    build="$root/build/${VELTARON_RUN_PRESET:-default}"     # the build this test belongs to, as scripts/run takes it
+    export VELTARON_DEVICE_FOLDER="${VELTARON_DEVICE_FOLDER:-$build/Devices}"
     export VELTARON_REMOTE_ADDRESS="${VELTARON_REMOTE_ADDRESS:-127.0.0.1}"
     export VELTARON_ANNOUNCE_ADDRESS="${VELTARON_ANNOUNCE_ADDRESS:-127.0.0.1}"
     # The sanitizer build's leak checker cannot run under a tracer (the last setting wins); the other starts of this
     # test still check.
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        strace -f -y -e trace=fsync,fdatasync -o "$tree/syncs" "$root/build/${VELTARON_RUN_PRESET:-default}/bin/OXcontrolpanel" \
+        strace -f -y -e trace=fsync,fdatasync -o "$tree/syncs" "$build/bin/OXcontrolpanel" \
         >"$tree/later.log" 2>&1 &
     tracer=$!
     for _ in $(seq 300); do
