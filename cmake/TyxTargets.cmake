@@ -160,8 +160,8 @@ function (tyx_add_test_executable target folder)
     # A fixture in an anonymous namespace is fine in a test file; in a batch that file is no longer the main file,
     # and the compiler would take the fixture's tests for classes that may be defined twice.
     target_compile_options (${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-    # A test executable starts once per suite, some 400 times a run; position-independent, a sanitizer build's
-    # spends a fifth of each start relocating its own data. clang's builds link them at a fixed address.
+    # A test executable starts some 80 times a run; position-independent, a sanitizer build's spends a fifth of
+    # each start relocating its own data. clang's builds link them at a fixed address.
     if (CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         target_link_options (${target} PRIVATE -no-pie)
     endif ()
@@ -193,7 +193,8 @@ function (tyx_add_test_warnings_check name sources)
     endif ()
 endfunction ()
 
-# ctest runs each GoogleTest suite of a test executable as one test (one process), listed after every link.
+# ctest runs a few consecutive GoogleTest suites of a test executable as one test (one process), listed after
+# every link (TyxListTestSuites.cmake).
 # Until the executable is built, ctest shows a test that says so.
 set (TYX_LIST_TEST_SUITES ${CMAKE_CURRENT_LIST_DIR}/TyxListTestSuites.cmake)
 function (tyx_add_test_suites target)

@@ -18,12 +18,15 @@ import sys
 FLT_MAX = struct.unpack('<f', struct.pack('<I', 0x7f7fffff))[0]
 
 
+_FLOAT = struct.Struct('<f')
+
+
 def f32(x):
-    """x rounded to single precision (infinite beyond its range)."""
-    if math.isnan(x) or math.isinf(x):
+    """x rounded to single precision (infinite beyond its range). The model's hottest line: millions of calls."""
+    if x != x:
         return x
     try:
-        return struct.unpack('<f', struct.pack('<f', x))[0]
+        return _FLOAT.unpack(_FLOAT.pack(x))[0]
     except OverflowError:
         return math.copysign(math.inf, x)
 

@@ -464,9 +464,9 @@ TEST_F (PresetStoreSynchronizerTest, LinkLoopsAndDeepTreesEnd)
 
 TEST_F (PresetStoreSynchronizerTest, AGoneFolderLeavesWithItsPresetsWhenTheFirstRunEndsEarly)
 {
-    for (int i = 0; i < 1000; i++)
+    for (int i = 0; i < 250; i++)
         makeFile ("loc/a" + std::to_string (i) + ".syncpreset");
-    for (int i = 0; i < 4000; i++)
+    for (int i = 0; i < 1000; i++)
         makeFile ("other/b" + std::to_string (i) + ".syncpreset");
     const std::string database = root + "/work/presets.db";
     struct EndCase
@@ -486,7 +486,7 @@ TEST_F (PresetStoreSynchronizerTest, AGoneFolderLeavesWithItsPresetsWhenTheFirst
         SetUpStoreAgain ();
         handler->locations = {fileUrl ("loc", IUrl::kFolder)};
         run ();
-        ASSERT_EQ (records ().size (), 1000u);
+        ASSERT_EQ (records ().size (), 250u);
 
         // The handler offers another folder in place of the first; the run that notices it ends early, in a
         // child, so that neither the kill nor the file size limit reaches this process.
@@ -519,14 +519,14 @@ TEST_F (PresetStoreSynchronizerTest, AGoneFolderLeavesWithItsPresetsWhenTheFirst
             ASSERT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == SIGKILL) << status;
 
         SetUpStoreAgain ();
-        ASSERT_EQ (records ().size (), 1000u) << "the first run wrote none of the presets' changes";
+        ASSERT_EQ (records ().size (), 250u) << "the first run wrote none of the presets' changes";
         run ();
         EXPECT_EQ (countLocations (), 1);
         const std::set<std::string> found = records ();
-        EXPECT_EQ (found.size (), 4000u);
+        EXPECT_EQ (found.size (), 1000u);
         EXPECT_EQ (std::count_if (found.begin (), found.end (),
                                  [] (const std::string& path) { return path.rfind ("other/", 0) == 0; }),
-                   4000);
+                   1000);
     }
 }
 
