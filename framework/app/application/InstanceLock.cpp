@@ -8,6 +8,9 @@
 #include "tyx/system/ISystem.h"
 #include "tyx/system/SystemModule.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace Tyx {
 
 namespace {
@@ -86,9 +89,13 @@ InstanceLock::Result InstanceLock::claim (int32 quitWaitMilliseconds)
         logNotLocked (*fileSystem, instanceFile);
         return kNotLocked;
     }
-    for (int32 waited = 0;; waited += kQuitPollMilliseconds)
+    // Measured on the clock, not summed from the tries: each try waits a little past its own time, and a hundred of
+    // them would add a second to the wait.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now () + std::chrono::milliseconds (std::max<int32> (quitWaitMilliseconds, 0));
+    for (int32 wait = 0;;)
     {
-        const tresult result = utilities->lockFile (locks.instance, instanceFile, true, waited > 0 ? kQuitPollMilliseconds : 0);
+        const tresult result = utilities->lockFile (locks.instance, instanceFile, true, wait);
         if (result == kResultOk)
             break;
         if (result != kResultFalse)
@@ -97,8 +104,10 @@ InstanceLock::Result InstanceLock::claim (int32 quitWaitMilliseconds)
             return kNotLocked;
         }
         // A run that is not quitting stays: no use waiting for it.
-        if (isRunning (*utilities, runningFile) || waited >= quitWaitMilliseconds)
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - Clock::now ()).count ();
+        if (isRunning (*utilities, runningFile) || left <= 0)
             return kAlreadyRunning;
+        wait = static_cast<int32> (std::min<long long> (left, kQuitPollMilliseconds));
     }
     // Without it a later start waits the whole time before it gives up, which is all that is lost.
     if (utilities->lockFile (locks.running, runningFile, true, kRunningLockWaitMilliseconds) == kResultFailed)

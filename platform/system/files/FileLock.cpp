@@ -1,5 +1,6 @@
 #include "files/FileLock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -24,9 +25,11 @@ bool lockWithin (int descriptor, bool exclusive, int waitMilliseconds)
             return true;
         if (errno == EINTR)
             continue;
-        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now () >= deadline)
+        const auto now = std::chrono::steady_clock::now ();
+        if (errno != EWOULDBLOCK || now >= deadline)
             return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        // The last poll ends at the deadline: a caller that waits in several tries would add each one's excess.
+        std::this_thread::sleep_for (std::min<std::chrono::steady_clock::duration> (std::chrono::milliseconds (20), deadline - now));
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace Tyx {
 namespace {
 
@@ -63,8 +65,11 @@ TEST_F (InstanceLockTest, AStartBesideAnotherRunIsRefusedWhetherItRunsOrQuits)
     {
         const char* name;
         bool running;     ///< the other run has not begun to quit
+        int32 wait;       ///< what the start is given to wait for a run that quits
     };
-    for (const Case& c : {Case {"running", true}, Case {"quitting and not done within the wait", false}})
+    // The wait is a bound: a start that summed its tries' nominal times waited a fifth longer than it was given.
+    constexpr std::chrono::milliseconds kWaitExcess {150};
+    for (const Case& c : {Case {"running", true, 200}, Case {"quitting and not done within the wait", false, 1000}})
     {
         SCOPED_TRACE (c.name);
         ASSERT_EQ (InstanceLock::claim (), InstanceLock::kClaimed);   // makes the folder and the files
@@ -72,7 +77,12 @@ TEST_F (InstanceLockTest, AStartBesideAnotherRunIsRefusedWhetherItRunsOrQuits)
         AutoPtr<IUnknown> instance = lockAsAnotherRun (InstanceLock::kInstanceFileName);
         AutoPtr<IUnknown> running = c.running ? lockAsAnotherRun (InstanceLock::kRunningFileName) : nullptr;
         ASSERT_TRUE (instance);
-        EXPECT_EQ (InstanceLock::claim (200), InstanceLock::kAlreadyRunning);
+        const auto start = std::chrono::steady_clock::now ();
+        EXPECT_EQ (InstanceLock::claim (c.wait), InstanceLock::kAlreadyRunning);
+        const auto waited = std::chrono::steady_clock::now () - start;
+        EXPECT_LT (waited, std::chrono::milliseconds (c.running ? 0 : c.wait) + kWaitExcess);
+        if (!c.running)
+            EXPECT_GE (waited, std::chrono::milliseconds (c.wait * 9 / 10));
         // It took nothing: the other run's end leaves the folders free.
         instance = nullptr;
         running = nullptr;
