@@ -22,6 +22,7 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 
 // The store's file: opening and checking it, setting a damaged one aside, its schema and the registration rows.
 
@@ -50,9 +51,9 @@ IUnknown* createStore (UIDRef, void*)
 /// The module offers the store from the moment it is loaded, as it does the SQL engine.
 const tresult objectStoreRegisteredAtLoad = registerObjectStoreClasses (*GetPlugInManager ());
 
-/// The first column of the first row of a statement run on the raw handle; false (with SQLite's code) when it
-/// does not run.
-bool firstValue (sqlite3* db, const char* sql, std::string& text, int& rc)
+/// The first columns of the first row of a statement run on the raw handle, as texts; false (with SQLite's code)
+/// when it does not run.
+bool firstRow (sqlite3* db, const char* sql, std::initializer_list<std::string*> texts, int& rc)
 {
     sqlite3_stmt* statement = nullptr;
     rc = sqlite3_prepare_v2 (db, sql, -1, &statement, nullptr);
@@ -64,14 +65,24 @@ bool firstValue (sqlite3* db, const char* sql, std::string& text, int& rc)
     rc = sqlite3_step (statement);
     if (rc == SQLITE_ROW)
     {
-        const unsigned char* value = sqlite3_column_text (statement, 0);
-        text = value ? reinterpret_cast<const char*> (value) : "";
+        int column = 0;
+        for (std::string* text : texts)
+        {
+            const unsigned char* value = sqlite3_column_text (statement, column++);
+            *text = value ? reinterpret_cast<const char*> (value) : "";
+        }
     }
     sqlite3_finalize (statement);
     if (rc == SQLITE_ROW)
         return true;
     rc = sqlite3_extended_errcode (db);
     return false;
+}
+
+/// The first column of the first row of a statement run on the raw handle.
+bool firstValue (sqlite3* db, const char* sql, std::string& text, int& rc)
+{
+    return firstRow (db, sql, {&text}, rc);
 }
 
 } // namespace
@@ -354,10 +365,15 @@ ObjectStore::OpenResult ObjectStore::initialize (std::string& reason)
     }
     std::string application, version, tables, pages, pageSize;
     int rc = SQLITE_OK;
+    // One statement, so one read transaction: read one by one, another process could make the store between two
+    // reads, and an identifier read before it with tables read after would look like another program's file. The
+    // read of sqlite_master begins the statement's transaction before any row is made; the pragma functions'
+    // own statements run inside it.
     auto readHeader = [&] {
-        return firstValue (db, "PRAGMA application_id", application, rc)
-               && firstValue (db, "PRAGMA user_version", version, rc)
-               && firstValue (db, "SELECT count (*) FROM sqlite_master", tables, rc);
+        return firstRow (db,
+                         "SELECT a.application_id, v.user_version, (SELECT count (*) FROM sqlite_master) "
+                         "FROM pragma_application_id a, pragma_user_version v",
+                         {&application, &version, &tables}, rc);
     };
     if (!readHeader () || !firstValue (db, "PRAGMA page_count", pages, rc)
         || !firstValue (db, "PRAGMA page_size", pageSize, rc))

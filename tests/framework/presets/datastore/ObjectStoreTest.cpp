@@ -1091,6 +1091,139 @@ TEST_F (ObjectStoreTest, TwoStoresMadeAtOnceBothWork)
     EXPECT_EQ (titles (*second, StoreTestItem::metaClass, nullptr), "first,second");
 }
 
+/// SQLite's own VFS behind one that runs a step, once, the moment the store's file lets go of its n-th read
+/// transaction (its lock back to none after a shared one) while no write lock was taken on it yet: another
+/// process committing between two reads of an open. The default VFS while it lives; a file opened through it
+/// keeps working after it, its methods then only passing the calls on.
+class BetweenSqliteReads
+{
+public:
+    BetweenSqliteReads (std::string ending, int reads, std::function<void ()> step)
+    : ending (std::move (ending)), readsBefore (reads), step (std::move (step))
+    {
+        unixVfs = sqlite3_vfs_find ("unix");
+        if (!unixVfs)
+            return;
+        wrapper = *unixVfs;
+        wrapper.zName = "tyx-test-between-reads";
+        wrapper.pNext = nullptr;
+        wrapper.xOpen = &opening;
+        current = this;
+        registered = sqlite3_vfs_register (&wrapper, 1) == SQLITE_OK;
+    }
+    ~BetweenSqliteReads ()
+    {
+        if (registered)
+            sqlite3_vfs_unregister (&wrapper);
+        current = nullptr;
+    }
+    BetweenSqliteReads (const BetweenSqliteReads&) = delete;
+    BetweenSqliteReads& operator= (const BetweenSqliteReads&) = delete;
+
+    bool isRegistered () const { return registered; }
+    bool hasRun () const { return ran; }
+
+private:
+    // Static: a connection keeps its VFS and its file's methods for as long as it lives, beyond this object.
+    static inline BetweenSqliteReads* current = nullptr;
+    static inline sqlite3_vfs* unixVfs = nullptr;
+    static inline sqlite3_vfs wrapper {};
+    static inline const sqlite3_io_methods* unixMethods = nullptr;
+    static inline sqlite3_io_methods watchedMethods {};
+    std::string ending;
+    int readsBefore;
+    std::function<void ()> step;
+    bool registered = false;
+    const sqlite3_file* watched = nullptr;
+    bool holding = false;
+    bool writing = false;
+    bool ran = false;
+    int reads = 0;
+
+    static int opening (sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        const int rc = unixVfs->xOpen (unixVfs, name, file, flags, outFlags);
+        BetweenSqliteReads* self = current;
+        if (rc != SQLITE_OK || !self || self->watched || (flags & SQLITE_OPEN_MAIN_DB) == 0 || !name || !file->pMethods)
+            return rc;
+        const std::string path (name);
+        if (path.size () < self->ending.size ()
+            || path.compare (path.size () - self->ending.size (), std::string::npos, self->ending) != 0)
+            return rc;
+        unixMethods = file->pMethods;
+        watchedMethods = *file->pMethods;
+        watchedMethods.xLock = &locking;
+        watchedMethods.xUnlock = &unlocking;
+        file->pMethods = &watchedMethods;
+        self->watched = file;
+        return rc;
+    }
+    static int locking (sqlite3_file* file, int level)
+    {
+        const int rc = unixMethods->xLock (file, level);
+        if (BetweenSqliteReads* self = current; self && file == self->watched && rc == SQLITE_OK)
+        {
+            self->holding = true;
+            self->writing = self->writing || level >= SQLITE_LOCK_RESERVED;
+        }
+        return rc;
+    }
+    static int unlocking (sqlite3_file* file, int level)
+    {
+        const int rc = unixMethods->xUnlock (file, level);
+        BetweenSqliteReads* self = current;
+        if (!self || file != self->watched || rc != SQLITE_OK || level != SQLITE_LOCK_NONE || !self->holding)
+            return rc;
+        self->holding = false;
+        // Run after SQLite let go of the lock: the step's own connection takes locks on the same file.
+        if (!self->writing && !self->ran && ++self->reads == self->readsBefore)
+        {
+            self->ran = true;
+            self->step ();
+        }
+        return rc;
+    }
+};
+
+TEST_F (ObjectStoreTest, AStoreMadeByAnotherProcessDuringTheOpenIsReadAsItIs)
+{
+    // The other process makes the store in the empty file after each of the open's reads in turn, up to the write
+    // lock under which the open would make it itself: whatever a read sees, it sees whole.
+    int made = 0;
+    for (int reads = 1; reads < 100; reads++)
+    {
+        SCOPED_TRACE ("the store is made after read " + std::to_string (reads));
+        const std::string name = "/madeMeanwhile" + std::to_string (reads) + ".db";
+        const std::string path = root + "/work/store" + name;
+        AutoPtr<DataStore> other;
+        AutoPtr<DataStore> store;
+        bool ran = false;
+        ::testing::internal::CaptureStderr ();
+        {
+            BetweenSqliteReads meanwhile (name, reads, [&] { other = openStore (path); });
+            EXPECT_TRUE (meanwhile.isRegistered ());
+            store = openStore (path);
+            ran = meanwhile.hasRun ();
+        }
+        if (ran && store->getStore ())
+        {
+            store->add (makeItem ("mine", 1, ""));
+            EXPECT_TRUE (store->flush (true));
+            other->add (makeItem ("other's", 2, ""));
+            EXPECT_TRUE (other->flush (true));
+            EXPECT_EQ (titles (*store, StoreTestItem::metaClass, nullptr), "mine,other's");
+        }
+        const std::string errors = ::testing::internal::GetCapturedStderr ();
+        if (!ran)
+            break;
+        made++;
+        EXPECT_TRUE (other && other->getStore ()) << errors;
+        EXPECT_TRUE (store->getStore ()) << errors;
+        EXPECT_EQ (errors, "");
+    }
+    EXPECT_GT (made, 1) << "the open read its file fewer times than expected";
+}
+
 /// A flush of objects too large for the file-size limit, in a child process: SQLite ends the transaction on the
 /// first write that cannot grow the file. Answers the child's exit status: 0 when the flush answered failure.
 int flushBeyondAFileSizeLimit (const std::function<AutoPtr<DataStore> ()>& open, off_t limitBytes)
