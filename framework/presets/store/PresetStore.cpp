@@ -246,14 +246,48 @@ String PresetStore::makePrefixPattern (const String& text)
     return pattern;
 }
 
-DataStore::QueryIterator* PresetStore::queryUrlPrefix (const IUrl& folder)
+namespace {
+
+/// "url" below the folder: its escaped text, as find matches it, with a final "/", so that "loc" never takes
+/// "locx/".
+IExpression* createBelowExpression (const IUrl& folder)
 {
-    // The escaped text of the folder, as find matches it.
     String text = DataItem::makeStoredUrl (folder, false);
     if (text.isEmpty () || text.at (text.length () - 1) != '/')
         text.appendChars (u"/", 1);
-    auto expression = adopt (createLikeExpression ("url", makePrefixPattern (text)));
+    return createLikeExpression ("url", PresetStore::makePrefixPattern (text));
+}
+
+/// "url" below any of the folders from first to last (not empty); halved at each level, so the tree stays as
+/// shallow as the store wants it whatever the count of folders. Null when memory runs out.
+IExpression* createBelowAnyExpression (const std::vector<const IUrl*>& folders, size_t first, size_t last)
+{
+    if (first + 1 == last)
+        return createBelowExpression (*folders[first]);
+    const size_t middle = first + (last - first) / 2;
+    auto left = adopt (createBelowAnyExpression (folders, first, middle));
+    auto right = adopt (createBelowAnyExpression (folders, middle, last));
+    return left && right ? createOrExpression (left, right) : nullptr;
+}
+
+} // namespace
+
+DataStore::QueryIterator* PresetStore::queryUrlPrefix (const IUrl& folder)
+{
+    auto expression = adopt (createBelowExpression (folder));
     return dataStore->query (PresetDescriptor::metaClass, expression);
+}
+
+DataStore::QueryIterator* PresetStore::queryOutside (const std::vector<const IUrl*>& folders)
+{
+    if (folders.empty ())
+        return dataStore->query (PresetDescriptor::metaClass, nullptr);
+    auto below = adopt (createBelowAnyExpression (folders, 0, folders.size ()));
+    auto outside = adopt (below ? createNotExpression (below) : nullptr);
+    // No expression would ask for every descriptor: those below the folders too.
+    if (!outside)
+        return nullptr;
+    return dataStore->query (PresetDescriptor::metaClass, outside);
 }
 
 } // namespace Tyx

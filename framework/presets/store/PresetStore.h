@@ -4,6 +4,8 @@
 #include "presets/datastore/DataStore.h"
 #include "tyx/system/ISearcher.h"
 
+#include <vector>
+
 namespace Tyx {
 
 class HoldingIterator;
@@ -67,6 +69,9 @@ public:
     /// The descriptors of the files below a folder: a literal prefix test on the url text of the folder with a
     /// final "/". A new iterator or null.
     DataStore::QueryIterator* queryUrlPrefix (const IUrl& folder);
+    /// The descriptors of the files below none of the folders (every descriptor when there are none), by the same
+    /// prefix test, in one query. A new iterator or null.
+    DataStore::QueryIterator* queryOutside (const std::vector<const IUrl*>& folders);
 
     /// Compares the preset folders on record with those the handlers of the process-wide registry offer now:
     /// a new folder is recorded and written at once; a gone one stays on record, marked PresetLocation::kGone,

@@ -183,24 +183,26 @@ void PresetStoreSynchronizer::run (IProgressNotify* newProgress, bool locationsO
     fileTypes->setAcceptFolders (false);
     registry.collectFileTypes (*fileTypes);
 
-    AutoPtr<Iterator> locations = adopt (presetStore.updateLocations (registry));
-    while (locations && !locations->done ())
+    // The locations stay with the iterator, which holds them, for the whole run.
+    AutoPtr<Iterator> iterator = adopt (presetStore.updateLocations (registry));
+    std::vector<PresetLocation*> locations;
+    while (iterator && !iterator->done ())
+        if (auto* location = unknownCast<PresetLocation> (iterator->nextUnknown ()))
+            locations.push_back (location);
+    // A store that gave no locations is no store without them: nothing is removed. Records that cannot be read
+    // now stay, with their gone locations, for the next run.
+    if (iterator)
+        (void) removeUnoffered (locations);
+
+    for (PresetLocation* location : locations)
     {
-        auto* location = unknownCast<PresetLocation> (locations->nextUnknown ());
-        if (!location)
-            continue;
         if (progress && progress->isCanceled ())
             break;
         depth = 0;
         const int32 state = location->getState ();
         if (state & PresetLocation::kGone)
-        {
-            // The location goes with its presets, in the same flush: so a run that ends before it, or whose
-            // flush fails, leaves both for the next run. One whose presets cannot be read stays for it too.
-            if (removeLocation (location->getUrl ()))
-                presetStore.getDataStore ().remove (location);
-        }
-        else if ((state & PresetLocation::kNew) || !locationsOnly)
+            continue;
+        if ((state & PresetLocation::kNew) || !locationsOnly)
         {
             // A new folder may hold records already: the preset manager records a file of a preset folder
             // when it opens it, scan or no scan. Those are compared, so no file is recorded twice.
@@ -420,14 +422,28 @@ IPreset* PresetStoreSynchronizer::openPreset (const IUrl& file, const String& re
     return preset;
 }
 
-bool PresetStoreSynchronizer::removeLocation (const IUrl& location)
+bool PresetStoreSynchronizer::removeUnoffered (const std::vector<PresetLocation*>& locations)
 {
-    AutoPtr<DataStore::QueryIterator> iterator = adopt (presetStore.queryUrlPrefix (location));
-    if (!iterator)
+    // A record below two offered locations (one nested in the other) is the deeper one's and the outer one walks
+    // it as a sub folder's; below an offered and a gone one it stays with the offered one. So every record below
+    // an offered location stays, and all others go: also those no location on record holds any more, left by a
+    // run whose flush failed.
+    std::vector<const IUrl*> offered;
+    for (PresetLocation* location : locations)
+        if (!(location->getState () & PresetLocation::kGone))
+            offered.push_back (&location->getUrl ());
+    AutoPtr<DataStore::QueryIterator> strays = adopt (presetStore.queryOutside (offered));
+    if (!strays)
         return false;
-    while (!iterator->done ())
-        if (auto* descriptor = static_cast<PresetDescriptor*> (iterator->next ()))
-            presetStore.getDataStore ().remove (descriptor);
+    DataStore& dataStore = presetStore.getDataStore ();
+    while (!strays->done ())
+        if (auto* descriptor = static_cast<PresetDescriptor*> (strays->next ()))
+            dataStore.remove (descriptor);
+    // A gone location goes after its presets, in the same flush: so a run that ends before it, or whose flush
+    // fails, leaves both for the next run.
+    for (PresetLocation* location : locations)
+        if (location->getState () & PresetLocation::kGone)
+            dataStore.remove (location);
     return true;
 }
 

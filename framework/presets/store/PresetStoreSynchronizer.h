@@ -5,6 +5,8 @@
 #include "core/filetypes/FileTypeFilter.h"
 #include "core/url/Url.h"
 
+#include <vector>
+
 namespace Tyx {
 
 class IAttributeList;
@@ -13,13 +15,14 @@ class IPresetFileHandler;
 class IProgressNotify;
 class PresetDescriptor;
 class PresetFileRegistry;
+class PresetLocation;
 class PresetStore;
 
 /// Brings the preset records of a preset store in step with the preset files on disk: the folders on record are
-/// compared with those the preset file handlers offer now, then a new folder is recorded whole, a gone one
-/// dropped whole (its record with its presets, in one flush, so the next run still finds what a failed one left),
-/// and a known one compared with its records file by file and sub folder by sub folder, so only new, changed and
-/// vanished files cost work. Made on the stack for one run, on the GUI thread.
+/// compared with those the preset file handlers offer now; the records below no offered folder are dropped (a
+/// gone folder's record with them, in one flush, so the next run still finds what a failed one left), then a new
+/// folder is recorded whole and a known one compared with its records file by file and sub folder by sub folder,
+/// so only new, changed and vanished files cost work. Made on the stack for one run, on the GUI thread.
 ///
 /// The walk never follows a symbolic link to a folder (a link back up would make it endless) and goes at most
 /// kMaxDepth folders below a location; both skips are logged once per run. Files are only read, never changed.
@@ -80,9 +83,10 @@ public:
     /// Over another registry (borrowed): what tests drive.
     PresetStoreSynchronizer (PresetStore& store, PresetFileRegistry& registry);
 
-    /// One run: the locations compared, then each walked (only new and gone ones when locationsOnly), the
-    /// records written and the categories read again. The progress (borrowed, may be null) shows the folders
-    /// and presets and can cancel, which leaves the records partly updated: a cache the next run rebuilds.
+    /// One run: the locations compared, the records below no offered location dropped with the gone locations,
+    /// then each offered location walked (only new ones when locationsOnly), the records written and the
+    /// categories read again. The progress (borrowed, may be null) shows the folders and presets and can cancel,
+    /// which leaves the records partly updated: a cache the next run rebuilds.
     void run (IProgressNotify* progress, bool locationsOnly);
 
     /// Records every preset file below a folder that was not on record.
@@ -92,8 +96,10 @@ public:
     void compareFolder (const IUrl& folder, const String& relativePath, PresetFolder& stored);
     /// Adds or refreshes one record; nothing when the descriptor's stamp equals the file's. Nothing is written yet.
     void updateFile (const IUrl& file, const String& relativePath, PresetDescriptor* descriptor);
-    /// Queues every record below the location for removal; false when they cannot be read (nothing queued).
-    [[nodiscard]] bool removeLocation (const IUrl& location);
+    /// Queues for removal every record below none of the offered locations (those of the gone ones, and any an
+    /// earlier run left behind), then the gone locations themselves; false when the records cannot be read
+    /// (nothing queued). A record below a gone location and an offered one belongs to the offered one and stays.
+    [[nodiscard]] bool removeUnoffered (const std::vector<PresetLocation*>& locations);
     /// Queues every record of the folder and of all its sub folders for removal.
     void removeFolder (PresetFolder& folder);
 

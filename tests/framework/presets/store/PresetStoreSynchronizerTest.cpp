@@ -182,6 +182,40 @@ protected:
 
     int opens (const std::string& relative) { return handler->opens[root + "/work/tree/" + relative]; }
 
+    /// The handler offers these folders below the tree from now on.
+    void offer (const std::vector<const char*>& folders)
+    {
+        handler->locations.clear ();
+        for (const char* folder : folders)
+            handler->locations.push_back (fileUrl (folder, IUrl::kFolder));
+    }
+
+    /// Every record's path below the tree with its use count.
+    std::map<std::string, int32> useCounts ()
+    {
+        std::map<std::string, int32> counts;
+        AutoPtr<DataStore::QueryIterator> iterator = adopt (dataStore->query (PresetDescriptor::metaClass, nullptr));
+        while (iterator && !iterator->done ())
+            if (auto* descriptor = static_cast<PresetDescriptor*> (iterator->next ()))
+                counts[FolderHandler::utf8Path (descriptor->getUrl ()).substr ((root + "/work/tree/").size ())] = descriptor->getUseCount ();
+        return counts;
+    }
+
+    /// Gives every record the use count and writes it.
+    void setUseCounts (int32 count)
+    {
+        AutoPtr<DataStore::QueryIterator> iterator = adopt (dataStore->query (PresetDescriptor::metaClass, nullptr));
+        ASSERT_TRUE (iterator);
+        while (!iterator->done ())
+            if (auto* descriptor = static_cast<PresetDescriptor*> (iterator->next ()))
+            {
+                descriptor->setUseCount (count);
+                dataStore->update (descriptor);
+            }
+        iterator = nullptr;
+        ASSERT_TRUE (dataStore->flush (true));
+    }
+
     std::string databaseBytes () const
     {
         std::ifstream file (root + "/work/presets.db", std::ios::binary);
@@ -269,6 +303,92 @@ TEST_F (PresetStoreSynchronizerTest, ALocationOfTwoHandlersIsRecordedOnceAndAGon
     EXPECT_EQ (countLocations (), 1);
     EXPECT_EQ (records (), (std::set<std::string> {"loc/a.syncpreset"}));
     EXPECT_EQ (opens ("loc/a.syncpreset"), 0) << "a known location is compared, not scanned again";
+}
+
+TEST_F (PresetStoreSynchronizerTest, RecordsUnderNoOfferedLocationAreRemoved)
+{
+    // Records whose location left the store without them, as a failed flush of an earlier version left them; the
+    // folder "newer" begins with the name of the offered "new" and is no part of it.
+    for (int i = 0; i < 3; i++)
+        makeFile ("old/a" + std::to_string (i) + ".syncpreset");
+    makeFile ("newer/b.syncpreset");
+    offer ({"old", "newer"});
+    run ();
+    ASSERT_EQ (records ().size (), 4u);
+    {
+        AutoPtr<DataStore::QueryIterator> iterator = adopt (dataStore->query (PresetLocation::metaClass, nullptr));
+        ASSERT_TRUE (iterator);
+        while (!iterator->done ())
+            if (auto* location = static_cast<PresetLocation*> (iterator->next ()))
+                dataStore->remove (location);
+        iterator = nullptr;
+        ASSERT_TRUE (dataStore->flush (true));
+    }
+    ASSERT_EQ (countLocations (), 0);
+
+    std::set<std::string> offered;
+    for (int i = 0; i < 5; i++)
+    {
+        makeFile ("new/c" + std::to_string (i) + ".syncpreset");
+        offered.insert ("new/c" + std::to_string (i) + ".syncpreset");
+    }
+    offer ({"new"});
+    for (int i = 0; i < 2; i++)
+    {
+        run ();
+        EXPECT_EQ (records (), offered);
+        EXPECT_EQ (countLocations (), 1);
+    }
+}
+
+TEST_F (PresetStoreSynchronizerTest, ANestedLocationKeepsItsRecordsWhenTheOtherGoes)
+{
+    struct NestedCase
+    {
+        const char* name;
+        std::vector<const char*> after;
+        std::vector<std::string> kept;
+    };
+    const NestedCase cases[] = {
+        {"the outer one gone", {"loc/inner"}, {"loc/inner/b0.syncpreset", "loc/inner/b1.syncpreset", "loc/inner/b2.syncpreset"}},
+        {"the inner one gone", {"loc"}, {"loc/a0.syncpreset", "loc/a1.syncpreset", "loc/a2.syncpreset", "loc/inner/b0.syncpreset",
+                                         "loc/inner/b1.syncpreset", "loc/inner/b2.syncpreset"}},
+    };
+    for (int i = 0; i < 3; i++)
+    {
+        makeFile ("loc/a" + std::to_string (i) + ".syncpreset");
+        makeFile ("loc/inner/b" + std::to_string (i) + ".syncpreset");
+    }
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        dataStore = nullptr;
+        std::filesystem::remove (root + "/work/presets.db");
+        SetUpStoreAgain ();
+        handler->opens.clear ();
+        offer ({"loc", "loc/inner"});
+        run ();
+        ASSERT_EQ (records ().size (), 6u);
+        setUseCounts (7);
+        const std::map<std::string, int> openedAtFirst = handler->opens;
+
+        // Both still offered: the outer location's walk meets the inner one's records as its own sub folder and
+        // leaves them as they are.
+        run ();
+        EXPECT_EQ (useCounts ().size (), 6u);
+
+        offer (c.after);
+        for (int pass = 0; pass < 2; pass++)
+        {
+            run ();
+            std::map<std::string, int32> expected;
+            for (const std::string& path : c.kept)
+                expected[path] = 7;
+            EXPECT_EQ (useCounts (), expected) << "run " << pass;
+            EXPECT_EQ (countLocations (), 1);
+        }
+        EXPECT_EQ (handler->opens, openedAtFirst) << "compared, never recorded again";
+    }
 }
 
 TEST_F (PresetStoreSynchronizerTest, RunsWhileAnotherProgramHoldsTheStoreRecordEachPresetOnce)

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 namespace Tyx {
 namespace {
 
@@ -178,6 +182,49 @@ TEST_F (PresetStoreTest, APrefixIsALiteralFolderOfTheUrl)
     {
         SCOPED_TRACE (c.folder);
         EXPECT_EQ (titlesBelow (store, fileUrl (c.folder, c.type)), c.expected);
+    }
+}
+
+TEST_F (PresetStoreTest, OutsideTheFoldersIsBelowNoneOfThem)
+{
+    PresetStore store (*dataStore);
+    store.add (makeFile ("Presets/a.preset"), *preset ("a"));
+    store.add (makeFile ("Presets/Sub/b.preset"), *preset ("b"));
+    store.add (makeFile ("Presets Backup/c.preset"), *preset ("c"));
+    store.add (makeFile ("100%/d.preset"), *preset ("d"));
+    store.add (makeFile ("100x/e.preset"), *preset ("e"));
+
+    // Far more folders than an expression may nest deep when each took one more level.
+    std::vector<std::string> many;
+    for (int i = 0; i < 200; i++)
+        many.push_back ("empty" + std::to_string (i));
+    many.push_back ("100%");
+
+    struct OutsideCase { const char* name; std::vector<std::string> folders; std::set<std::string> expected; };
+    const OutsideCase cases[] = {
+        {"no folder", {}, {"a", "b", "c", "d", "e"}},
+        {"one", {"Presets"}, {"c", "d", "e"}},
+        {"one nested in another", {"Presets", "Presets/Sub"}, {"c", "d", "e"}},
+        {"the nested one alone", {"Presets/Sub"}, {"a", "c", "d", "e"}},
+        {"three", {"Presets Backup", "100x", "Presets"}, {"d"}},
+        {"many", many, {"a", "b", "c", "e"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::vector<Url> urls;
+        for (const std::string& folder : c.folders)
+            urls.push_back (fileUrl (folder, IUrl::kFolder));
+        std::vector<const IUrl*> folders;
+        for (const Url& url : urls)
+            folders.push_back (&url);
+        auto iterator = adopt (store.queryOutside (folders));
+        ASSERT_TRUE (iterator);
+        std::set<std::string> titles;
+        while (!iterator->done ())
+            if (auto* descriptor = static_cast<PresetDescriptor*> (iterator->next ()))
+                titles.insert (utf8 (descriptor->getTitle ()));
+        EXPECT_EQ (titles, c.expected);
     }
 }
 
