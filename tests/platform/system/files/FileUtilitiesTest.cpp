@@ -646,6 +646,85 @@ TEST_F (FileUtilities, CreateFilesWritesTheMissingOnesWholeAndLeavesEverythingTh
 
 namespace {
 
+/// The descriptors the process has open now.
+int countOpenDescriptors ()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator ("/proc/self/fd"))
+        count++;
+    return count - 1;       // the listing's own
+}
+
+/// An open-file limit of the descriptors open now and a few more, until the end of the scope.
+class LoweredOpenFileLimit
+{
+public:
+    explicit LoweredOpenFileLimit (int spare)
+    {
+        if (::getrlimit (RLIMIT_NOFILE, &saved) != 0)
+            return;
+        rlimit lowered = saved;
+        lowered.rlim_cur = rlim_t (countOpenDescriptors () + spare);
+        set = lowered.rlim_cur < saved.rlim_cur && ::setrlimit (RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~LoweredOpenFileLimit ()
+    {
+        if (set)
+            ::setrlimit (RLIMIT_NOFILE, &saved);
+    }
+    LoweredOpenFileLimit (const LoweredOpenFileLimit&) = delete;
+    LoweredOpenFileLimit& operator= (const LoweredOpenFileLimit&) = delete;
+
+    bool isSet () const { return set; }
+
+private:
+    rlimit saved {};
+    bool set = false;
+};
+
+} // namespace
+
+// Each new file holds two descriptors until it is in place (the writer's and its lock's): many files at once (the
+// factory presets in a fresh library) still fit a low open-file limit.
+TEST_F (FileUtilities, CreateFilesWritesManyFilesWithinALowOpenFileLimit)
+{
+    constexpr int32 kFileCount = 100;
+    std::vector<TestUrl> urls;
+    std::vector<std::string> contents;
+    for (int32 i = 0; i < kFileCount; i++)
+    {
+        urls.push_back (TestUrl::file (work ("preset " + std::to_string (i) + ".xml")));
+        contents.push_back ("factory " + std::to_string (i));
+    }
+    std::vector<const IUrl*> targets;
+    std::vector<const void*> data;
+    std::vector<int64> sizes;
+    for (int32 i = 0; i < kFileCount; i++)
+    {
+        targets.push_back (&urls[size_t (i)]);
+        data.push_back (contents[size_t (i)].data ());
+        sizes.push_back (int64 (contents[size_t (i)].size ()));
+    }
+    std::vector<int32> results (kFileCount, -1);
+    int32 placed = 0;
+    {
+        LoweredOpenFileLimit limit (48);
+        ASSERT_TRUE (limit.isSet ()) << "the open-file limit could not be lowered";
+        placed = utilities.createFiles (targets.data (), data.data (), sizes.data (), kFileCount, results.data ());
+    }
+    EXPECT_EQ (placed, kFileCount);
+    EXPECT_EQ (GetFileSystem ()->getLastError (), IFileSystem::kNoError);
+    std::string missing;
+    for (int32 i = 0; i < kFileCount; i++)
+        if (results[size_t (i)] != IFileSystem::kNoError
+            || readFile (work ("preset " + std::to_string (i) + ".xml")) != contents[size_t (i)])
+            missing += " " + std::to_string (i);
+    EXPECT_EQ (missing, "") << "files not written";
+    EXPECT_EQ (othersIn (work (""), {}).size (), size_t (kFileCount)) << "temporary files were left";
+}
+
+namespace {
+
 /// The folder whose fsync fails, by device and inode; none while dev and ino are 0. The fsync below stands in
 /// front of the C library's for the whole test program and passes every other call on.
 struct FolderSyncFault
