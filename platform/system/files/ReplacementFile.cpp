@@ -149,7 +149,8 @@ std::string followLink (const std::string& path)
 
 /// Removes one temporary file of a target if it is a leftover: a regular file of this user that nobody holds
 /// locked (a writer holds its file until its name is gone) and that was last written before this process
-/// started. The age still counts for writers that take no lock (a run of the version before, still at work).
+/// started. The age still counts for writers that take no lock (a run of the version before, still at work), and
+/// it is all there is where the file system keeps no locks: a file there is judged by its age alone.
 void removeIfLeftOver (int folderDescriptor, const char* name)
 {
     struct stat listed {};
@@ -164,10 +165,10 @@ void removeIfLeftOver (int folderDescriptor, const char* name)
     if (descriptor < 0)
         return;
     const FileLock probe (descriptor, true);
-    if (!probe.isHeld ())
+    if (!probe.isHeld () && errno == EWOULDBLOCK)
         return;
-    // Judged again on the file held and on what the name names now: a writer may have written or renamed since
-    // the listing looked.
+    // Judged again on the file opened (and held, where the file system keeps locks) and on what the name names
+    // now: a writer may have written or renamed since the listing looked.
     struct stat held {};
     struct stat named {};
     if (fstat (probe.getDescriptor (), &held) != 0 || !isSameFile (held, listed) || !writtenBeforeStart (held)
@@ -196,7 +197,7 @@ void removeStaleTemporaries (const std::string& folder, const std::string& name)
 enum class Claim
 {
     kHeld,          ///< locked, and its name still names it
-    kUnlocked,      ///< its name names it, but its file system keeps no locks: no removal can take the lock it needs either
+    kUnlocked,      ///< its name names it, but its file system keeps no locks: removals judge it by its age alone
     kTaken,         ///< a removal took it before the lock came, or something else holds it: the writer makes another
     kFailed         ///< no second descriptor (errno says why)
 };

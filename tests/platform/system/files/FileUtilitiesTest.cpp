@@ -6,6 +6,7 @@
 #include "tyx/system/SystemModule.h"
 #include "support/Printers.h"
 #include "support/FileSizeLimit.h"
+#include "support/WithoutFileLocks.h"
 
 #include <csignal>
 #include <ctime>
@@ -432,6 +433,30 @@ TEST_F (FileUtilities, LongNamesWithOneStartKeepTheirTemporaryFilesApart)
     utilities.removeStaleTemporaries (TestUrl::file (work (one)));
     EXPECT_FALSE (present (work (left)));
     EXPECT_EQ (listing (work ("")), one + " " + other);
+}
+
+// Where files keep no locks, a leftover is known by its age alone: one last written before this run started goes,
+// one written since (a writer of another run may be at work on it) stays, and the save itself succeeds.
+TEST_F (FileUtilities, WhereFilesKeepNoLocksALeftoverGoesByItsAge)
+{
+    writeFile (work ("settings.xml"), "old");
+    const std::string old = work (".settings.xml.0123456789abcdef.tmp");
+    const std::string recent = work (".settings.xml.fedcba9876543210.tmp");
+    writeFile (old, "left");
+    ASSERT_TRUE (makeOld (old));
+    writeFile (recent, "being written");
+    const TestUrl url = TestUrl::file (work ("settings.xml"));
+    const int answer = withoutFileLocks ([&] {
+        AutoPtr<IAtomicFileStream> stream (utilities.openAtomicStream (url));
+        if (!stream)
+            return 1;
+        return stream->write ("new", 3) == 3 && stream->commit () ? 0 : 2;
+    });
+    ASSERT_NE (answer, kFileLocksNotFiltered) << "the child's system calls could not be filtered";
+    EXPECT_EQ (answer, 0) << "1: no stream, 2: the save failed";
+    EXPECT_FALSE (present (old)) << "an old leftover stays where files keep no locks";
+    EXPECT_TRUE (present (recent)) << "a file written since the start was taken";
+    EXPECT_EQ (readFile (work ("settings.xml")), "new");
 }
 
 // A writer holds its temporary file from its making to its commit: a removal of leftovers beside the same target
