@@ -100,8 +100,8 @@ std::string makeRandomSuffix ();
 std::string temporaryPathBeside (const std::string& path, const char* extension);
 /// Removes the temporary files ("tmp") that earlier runs left beside the target while replacing it, as open does:
 /// regular files of this user, named as open names them (or as the version before named them: a long name cut
-/// without its hash), that nobody else holds locked (a file system that keeps no locks holds none) and that were
-/// last written before this process started.
+/// without its hash, while nothing in the folder has that cut name as its own), that nobody else holds locked (a
+/// file system that keeps no locks holds none) and that were last written before this process started.
 void removeStaleTemporariesOf (const std::string& targetPath);
 
 } // namespace Tyx::Files

@@ -331,7 +331,8 @@ bool makeOld (const std::string& path)
 // ". name . 16 hex digits .tmp" is 22 bytes longer than the name: a name of 234 to 255 bytes gives way by whole
 // UTF-8 characters and carries the hash of the whole name instead (". start . 16 hex digits"), so the temporary
 // name fits NAME_MAX and still starts with the target's name. What a run of the version before left under the
-// plain cut name (the first 233 bytes) is the target's too, and goes when nothing but the removal is asked for.
+// plain cut name (the first 233 bytes) is the target's too while nothing is named that start, and goes when
+// nothing but the removal is asked for.
 TEST_F (FileUtilities, AtomicStreamForANameAtTheLimitMakesATemporaryNameThatFits)
 {
     struct Case
@@ -433,6 +434,29 @@ TEST_F (FileUtilities, LongNamesWithOneStartKeepTheirTemporaryFilesApart)
     utilities.removeStaleTemporaries (TestUrl::file (work (one)));
     EXPECT_FALSE (present (work (left)));
     EXPECT_EQ (listing (work ("")), one + " " + other);
+}
+
+// The version before cut a long name's temporary names to its start alone (233 bytes here), which is also the
+// name pattern of the item named exactly that start: while that item is there, such files may be its own, and they
+// are left to its removal.
+TEST_F (FileUtilities, ALongNamesRemovalLeavesTheFilesOfTheItemNamedItsStart)
+{
+    const std::string start (233, 's');
+    const std::string longName = start + "-long.x";
+    writeFile (work (longName), "long");
+    writeFile (work (start), "short");
+    // One left by the version before for the long name, one by a killed save of the short one: alike by name.
+    const std::string leftovers[] = {"." + start + ".0123456789abcdef.tmp", "." + start + ".fedcba9876543210.tmp"};
+    for (const std::string& name : leftovers)
+    {
+        writeFile (work (name), "left");
+        ASSERT_TRUE (makeOld (work (name)));
+    }
+    utilities.removeStaleTemporaries (TestUrl::file (work (longName)));
+    for (const std::string& name : leftovers)
+        EXPECT_TRUE (present (work (name))) << "the removal for the long name took a file of the short one's pattern";
+    utilities.removeStaleTemporaries (TestUrl::file (work (start)));
+    EXPECT_EQ (listing (work ("")), start + " " + longName);
 }
 
 // Where files keep no locks, a leftover is known by its age alone: one last written before this run started goes,
