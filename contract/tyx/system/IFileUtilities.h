@@ -54,10 +54,11 @@ public:
     /// item that came there meanwhile stays and commit fails with kAlreadyExists. The caller releases it.
     virtual IAtomicFileStream* openNewFileStream (const IUrl& target) = 0;
     /// Makes several new files as openNewFileStream and commit would, at the cost of a few syncs instead of two
-    /// per file: every file is written beside its target first, then each disk is synced once, then each file
-    /// takes its place by a rename that never replaces, then each folder is synced once. results (count entries)
-    /// gets each file's kNoError, kAlreadyExists (something is, or came, there: it stays) or failure code;
-    /// answers the number of files put in place. Nothing torn is ever at a target.
+    /// per file: a group of files at a time is written beside its targets, then each disk is synced once for the
+    /// group, then each of its files takes its place by a rename that never replaces; at the end each folder is
+    /// synced once. results (count entries) gets each file's kNoError, kAlreadyExists (something is, or came,
+    /// there: it stays) or failure code; answers the number of files put in place. Nothing torn is ever at a
+    /// target.
     virtual int32 createFiles (const IUrl* const* targets, const void* const* data, const int64* sizes, int32 count,
                                int32* results) = 0;
     /// Removes the temporary files that earlier runs left beside the target while replacing it (killed during a

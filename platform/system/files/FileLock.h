@@ -8,7 +8,8 @@ namespace Tyx::Files {
 /// opening of the same file in this process, and it goes with the last descriptor of that opening or with the
 /// process: a lock is never left behind by a killed program. What holds a file for its life (a writer its
 /// temporary, a run its mark) keeps the descriptor open and locked; what would remove the file tries the lock
-/// first and leaves the file alone when it cannot take it.
+/// first and leaves the file alone when another holds it. Where the file system keeps no locks (the try fails for
+/// another reason), nothing is held and the remover goes by a rule of its own (a leftover temporary by its age).
 class FileLock
 {
 public:

@@ -24,6 +24,10 @@ namespace {
 
 constexpr int32 kCopyChunk = 64 * 1024;
 constexpr size_t kMaxNameBytes = 255;
+/// How many new files createFiles holds open at once. Each holds two descriptors until it is in place, and the
+/// program may run under an open-file limit of 128 with its own files open beside: a group takes a quarter of
+/// that, and costs a sync per disk, so the syncs grow with the groups, not with the files.
+constexpr int32 kCreateGroupSize = 16;
 
 /// Reports what a stream copy has done; the notifier may be null.
 bool reportCopy (IProgressNotify* progress, int64 done, int64 total)
@@ -277,59 +281,65 @@ int32 FileUtilities::createFiles (const IUrl* const* targets, const void* const*
         return 0;
     try
     {
-        std::vector<std::unique_ptr<ReplacementFile>> files (static_cast<size_t> (count));
-        for (int32 i = 0; i < count; i++)
-        {
-            results[i] = IFileSystem::kIOError;
-            std::string path;
-            if (!targets[i] || !toNativePath (path, *targets[i], Access::kChange))
-            {
-                results[i] = getLastError () != IFileSystem::kNoError ? getLastError () : IFileSystem::kInvalidUrl;
-                continue;
-            }
-            auto file = std::make_unique<ReplacementFile> ();
-            if (!file->open (path, ReplacementFile::kKeepExisting))
-            {
-                results[i] = getLastError ();
-                continue;
-            }
-            if (!file->write (data[i], sizes[i]))
-            {
-                results[i] = getLastError ();
-                continue;
-            }
-            files[size_t (i)] = std::move (file);
-        }
-
-        // One sync per disk holds every written file; where the disk cannot be synced as a whole, each file is.
-        std::set<dev_t> synced;
-        for (auto& file : files)
-        {
-            struct stat item {};
-            if (!file || fstat (file->getDescriptor (), &item) != 0 || synced.count (item.st_dev))
-                continue;
-            if (syncfs (file->getDescriptor ()) == 0)
-                synced.insert (item.st_dev);
-            else if (fsync (file->getDescriptor ()) != 0)
-                file->markFailed ();
-        }
-
         int32 placed = 0;
         std::set<std::string> folders;
-        for (int32 i = 0; i < count; i++)
+        // A group at a time: each file holds two descriptors (the writer's and its lock's) until it is in place.
+        for (int32 first = 0, end = 0; first < count; first = end)
         {
-            std::unique_ptr<ReplacementFile>& file = files[size_t (i)];
-            if (!file)
-                continue;
-            const std::string target = file->getTargetPath ();
-            if (!file->commit (false))
+            end = count - first > kCreateGroupSize ? first + kCreateGroupSize : count;
+            std::vector<std::unique_ptr<ReplacementFile>> files (static_cast<size_t> (end - first));
+            for (int32 i = first; i < end; i++)
             {
-                results[i] = getLastError ();
-                continue;
+                results[i] = IFileSystem::kIOError;
+                std::string path;
+                if (!targets[i] || !toNativePath (path, *targets[i], Access::kChange))
+                {
+                    results[i] = getLastError () != IFileSystem::kNoError ? getLastError () : IFileSystem::kInvalidUrl;
+                    continue;
+                }
+                auto file = std::make_unique<ReplacementFile> ();
+                if (!file->open (path, ReplacementFile::kKeepExisting))
+                {
+                    results[i] = getLastError ();
+                    continue;
+                }
+                if (!file->write (data[i], sizes[i]))
+                {
+                    results[i] = getLastError ();
+                    continue;
+                }
+                files[size_t (i - first)] = std::move (file);
             }
-            results[i] = IFileSystem::kNoError;
-            placed++;
-            folders.insert (parentPath (target));
+
+            // One sync per disk holds every written file of the group; where the disk cannot be synced as a
+            // whole, each file is.
+            std::set<dev_t> synced;
+            for (auto& file : files)
+            {
+                struct stat item {};
+                if (!file || fstat (file->getDescriptor (), &item) != 0 || synced.count (item.st_dev))
+                    continue;
+                if (syncfs (file->getDescriptor ()) == 0)
+                    synced.insert (item.st_dev);
+                else if (fsync (file->getDescriptor ()) != 0)
+                    file->markFailed ();
+            }
+
+            for (int32 i = first; i < end; i++)
+            {
+                std::unique_ptr<ReplacementFile>& file = files[size_t (i - first)];
+                if (!file)
+                    continue;
+                const std::string target = file->getTargetPath ();
+                if (!file->commit (false))
+                {
+                    results[i] = getLastError ();
+                    continue;
+                }
+                results[i] = IFileSystem::kNoError;
+                placed++;
+                folders.insert (parentPath (target));
+            }
         }
         // The renames are only lasting once the folders that record them are on the disk too. A file that was
         // renamed is at its target whatever the folder's sync answers, and counts as placed, as commit counts

@@ -102,7 +102,8 @@ std::string temporaryStem (const std::string& name, size_t extensionLength)
 }
 
 /// The stem the version before gave a long name: its start alone. What a run of that version left is still
-/// recognised, though two long names with one start share it.
+/// recognised, though two long names with one start share it, and it is the whole name of a shorter target, whose
+/// own temporary files are named alike (the removal leaves those while that target is there).
 std::string formerTemporaryStem (const std::string& name, size_t extensionLength)
 {
     return std::string (startWithin (name, stemRoom (extensionLength)));
@@ -149,7 +150,8 @@ std::string followLink (const std::string& path)
 
 /// Removes one temporary file of a target if it is a leftover: a regular file of this user that nobody holds
 /// locked (a writer holds its file until its name is gone) and that was last written before this process
-/// started. The age still counts for writers that take no lock (a run of the version before, still at work).
+/// started. The age still counts for writers that take no lock (a run of the version before, still at work), and
+/// it is all there is where the file system keeps no locks: a file there is judged by its age alone.
 void removeIfLeftOver (int folderDescriptor, const char* name)
 {
     struct stat listed {};
@@ -164,10 +166,10 @@ void removeIfLeftOver (int folderDescriptor, const char* name)
     if (descriptor < 0)
         return;
     const FileLock probe (descriptor, true);
-    if (!probe.isHeld ())
+    if (!probe.isHeld () && errno == EWOULDBLOCK)
         return;
-    // Judged again on the file held and on what the name names now: a writer may have written or renamed since
-    // the listing looked.
+    // Judged again on the file opened (and held, where the file system keeps locks) and on what the name names
+    // now: a writer may have written or renamed since the listing looked.
     struct stat held {};
     struct stat named {};
     if (fstat (probe.getDescriptor (), &held) != 0 || !isSameFile (held, listed) || !writtenBeforeStart (held)
@@ -177,17 +179,25 @@ void removeIfLeftOver (int folderDescriptor, const char* name)
 }
 
 /// Removes the target's temporary files that earlier runs left behind, named as this version or the one before
-/// named them.
+/// named them. A long name's files of the former pattern may as well be those of the item named exactly its start:
+/// while anything of that name is in the folder, they are left to that item's own removal.
 void removeStaleTemporaries (const std::string& folder, const std::string& name)
 {
     DIR* listing = opendir (folder.c_str ());
     if (!listing)
         return;
     const int folderDescriptor = dirfd (listing);
-    const std::string prefix = "." + temporaryStem (name, 3) + ".";
-    const std::string formerPrefix = "." + formerTemporaryStem (name, 3) + ".";
+    const std::string stem = temporaryStem (name, 3);
+    const std::string formerStem = formerTemporaryStem (name, 3);
+    const std::string prefix = "." + stem + ".";
+    // A look that fails for another reason than absence counts as something there: the files stay.
+    struct stat startNamed {};
+    const bool formerIsOurs = formerStem != stem
+                              && fstatat (folderDescriptor, formerStem.c_str (), &startNamed, AT_SYMLINK_NOFOLLOW) != 0
+                              && errno == ENOENT;
+    const std::string formerPrefix = "." + formerStem + ".";
     while (const dirent* entry = readdir (listing))
-        if (isTemporaryName (entry->d_name, prefix) || (formerPrefix != prefix && isTemporaryName (entry->d_name, formerPrefix)))
+        if (isTemporaryName (entry->d_name, prefix) || (formerIsOurs && isTemporaryName (entry->d_name, formerPrefix)))
             removeIfLeftOver (folderDescriptor, entry->d_name);
     closedir (listing);
 }
@@ -196,7 +206,7 @@ void removeStaleTemporaries (const std::string& folder, const std::string& name)
 enum class Claim
 {
     kHeld,          ///< locked, and its name still names it
-    kUnlocked,      ///< its name names it, but its file system keeps no locks: no removal can take the lock it needs either
+    kUnlocked,      ///< its name names it, but its file system keeps no locks: removals judge it by its age alone
     kTaken,         ///< a removal took it before the lock came, or something else holds it: the writer makes another
     kFailed         ///< no second descriptor (errno says why)
 };

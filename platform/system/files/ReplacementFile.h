@@ -16,7 +16,7 @@ namespace Tyx::Files {
 /// locked (FileLock) from its making until its name is gone, so that no removal of leftovers, in this process or
 /// another, takes it while it is written. Opening also removes the target's temporary files that an earlier run
 /// left behind (killed during a save): same folder, this class's name pattern, held by nobody, last written
-/// before this process started.
+/// before this process started (where the file system keeps no locks, the age alone decides).
 class ReplacementFile
 {
 public:
@@ -100,7 +100,8 @@ std::string makeRandomSuffix ();
 std::string temporaryPathBeside (const std::string& path, const char* extension);
 /// Removes the temporary files ("tmp") that earlier runs left beside the target while replacing it, as open does:
 /// regular files of this user, named as open names them (or as the version before named them: a long name cut
-/// without its hash), that nobody holds locked and that were last written before this process started.
+/// without its hash, while nothing in the folder has that cut name as its own), that nobody else holds locked (a
+/// file system that keeps no locks holds none) and that were last written before this process started.
 void removeStaleTemporariesOf (const std::string& targetPath);
 
 } // namespace Tyx::Files

@@ -6,6 +6,7 @@
 #include "tyx/system/SystemModule.h"
 #include "support/Printers.h"
 #include "support/FileSizeLimit.h"
+#include "support/WithoutFileLocks.h"
 
 #include <csignal>
 #include <ctime>
@@ -330,7 +331,8 @@ bool makeOld (const std::string& path)
 // ". name . 16 hex digits .tmp" is 22 bytes longer than the name: a name of 234 to 255 bytes gives way by whole
 // UTF-8 characters and carries the hash of the whole name instead (". start . 16 hex digits"), so the temporary
 // name fits NAME_MAX and still starts with the target's name. What a run of the version before left under the
-// plain cut name (the first 233 bytes) is the target's too, and goes when nothing but the removal is asked for.
+// plain cut name (the first 233 bytes) is the target's too while nothing is named that start, and goes when
+// nothing but the removal is asked for.
 TEST_F (FileUtilities, AtomicStreamForANameAtTheLimitMakesATemporaryNameThatFits)
 {
     struct Case
@@ -432,6 +434,53 @@ TEST_F (FileUtilities, LongNamesWithOneStartKeepTheirTemporaryFilesApart)
     utilities.removeStaleTemporaries (TestUrl::file (work (one)));
     EXPECT_FALSE (present (work (left)));
     EXPECT_EQ (listing (work ("")), one + " " + other);
+}
+
+// The version before cut a long name's temporary names to its start alone (233 bytes here), which is also the
+// name pattern of the item named exactly that start: while that item is there, such files may be its own, and they
+// are left to its removal.
+TEST_F (FileUtilities, ALongNamesRemovalLeavesTheFilesOfTheItemNamedItsStart)
+{
+    const std::string start (233, 's');
+    const std::string longName = start + "-long.x";
+    writeFile (work (longName), "long");
+    writeFile (work (start), "short");
+    // One left by the version before for the long name, one by a killed save of the short one: alike by name.
+    const std::string leftovers[] = {"." + start + ".0123456789abcdef.tmp", "." + start + ".fedcba9876543210.tmp"};
+    for (const std::string& name : leftovers)
+    {
+        writeFile (work (name), "left");
+        ASSERT_TRUE (makeOld (work (name)));
+    }
+    utilities.removeStaleTemporaries (TestUrl::file (work (longName)));
+    for (const std::string& name : leftovers)
+        EXPECT_TRUE (present (work (name))) << "the removal for the long name took a file of the short one's pattern";
+    utilities.removeStaleTemporaries (TestUrl::file (work (start)));
+    EXPECT_EQ (listing (work ("")), start + " " + longName);
+}
+
+// Where files keep no locks, a leftover is known by its age alone: one last written before this run started goes,
+// one written since (a writer of another run may be at work on it) stays, and the save itself succeeds.
+TEST_F (FileUtilities, WhereFilesKeepNoLocksALeftoverGoesByItsAge)
+{
+    writeFile (work ("settings.xml"), "old");
+    const std::string old = work (".settings.xml.0123456789abcdef.tmp");
+    const std::string recent = work (".settings.xml.fedcba9876543210.tmp");
+    writeFile (old, "left");
+    ASSERT_TRUE (makeOld (old));
+    writeFile (recent, "being written");
+    const TestUrl url = TestUrl::file (work ("settings.xml"));
+    const int answer = withoutFileLocks ([&] {
+        AutoPtr<IAtomicFileStream> stream (utilities.openAtomicStream (url));
+        if (!stream)
+            return 1;
+        return stream->write ("new", 3) == 3 && stream->commit () ? 0 : 2;
+    });
+    ASSERT_NE (answer, kFileLocksNotFiltered) << "the child's system calls could not be filtered";
+    EXPECT_EQ (answer, 0) << "1: no stream, 2: the save failed";
+    EXPECT_FALSE (present (old)) << "an old leftover stays where files keep no locks";
+    EXPECT_TRUE (present (recent)) << "a file written since the start was taken";
+    EXPECT_EQ (readFile (work ("settings.xml")), "new");
 }
 
 // A writer holds its temporary file from its making to its commit: a removal of leftovers beside the same target
@@ -642,6 +691,85 @@ TEST_F (FileUtilities, CreateFilesWritesTheMissingOnesWholeAndLeavesEverythingTh
     // No temporary file is left beside any target.
     EXPECT_EQ (listing (work ("a")), "mine.xml one.xml");
     EXPECT_EQ (listing (work ("b")), "four.xml link.xml two.xml");
+}
+
+namespace {
+
+/// The descriptors the process has open now.
+int countOpenDescriptors ()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator ("/proc/self/fd"))
+        count++;
+    return count - 1;       // the listing's own
+}
+
+/// An open-file limit of the descriptors open now and a few more, until the end of the scope.
+class LoweredOpenFileLimit
+{
+public:
+    explicit LoweredOpenFileLimit (int spare)
+    {
+        if (::getrlimit (RLIMIT_NOFILE, &saved) != 0)
+            return;
+        rlimit lowered = saved;
+        lowered.rlim_cur = rlim_t (countOpenDescriptors () + spare);
+        set = lowered.rlim_cur < saved.rlim_cur && ::setrlimit (RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~LoweredOpenFileLimit ()
+    {
+        if (set)
+            ::setrlimit (RLIMIT_NOFILE, &saved);
+    }
+    LoweredOpenFileLimit (const LoweredOpenFileLimit&) = delete;
+    LoweredOpenFileLimit& operator= (const LoweredOpenFileLimit&) = delete;
+
+    bool isSet () const { return set; }
+
+private:
+    rlimit saved {};
+    bool set = false;
+};
+
+} // namespace
+
+// Each new file holds two descriptors until it is in place (the writer's and its lock's): many files at once (the
+// factory presets in a fresh library) still fit a low open-file limit.
+TEST_F (FileUtilities, CreateFilesWritesManyFilesWithinALowOpenFileLimit)
+{
+    constexpr int32 kFileCount = 100;
+    std::vector<TestUrl> urls;
+    std::vector<std::string> contents;
+    for (int32 i = 0; i < kFileCount; i++)
+    {
+        urls.push_back (TestUrl::file (work ("preset " + std::to_string (i) + ".xml")));
+        contents.push_back ("factory " + std::to_string (i));
+    }
+    std::vector<const IUrl*> targets;
+    std::vector<const void*> data;
+    std::vector<int64> sizes;
+    for (int32 i = 0; i < kFileCount; i++)
+    {
+        targets.push_back (&urls[size_t (i)]);
+        data.push_back (contents[size_t (i)].data ());
+        sizes.push_back (int64 (contents[size_t (i)].size ()));
+    }
+    std::vector<int32> results (kFileCount, -1);
+    int32 placed = 0;
+    {
+        LoweredOpenFileLimit limit (48);
+        ASSERT_TRUE (limit.isSet ()) << "the open-file limit could not be lowered";
+        placed = utilities.createFiles (targets.data (), data.data (), sizes.data (), kFileCount, results.data ());
+    }
+    EXPECT_EQ (placed, kFileCount);
+    EXPECT_EQ (GetFileSystem ()->getLastError (), IFileSystem::kNoError);
+    std::string missing;
+    for (int32 i = 0; i < kFileCount; i++)
+        if (results[size_t (i)] != IFileSystem::kNoError
+            || readFile (work ("preset " + std::to_string (i) + ".xml")) != contents[size_t (i)])
+            missing += " " + std::to_string (i);
+    EXPECT_EQ (missing, "") << "files not written";
+    EXPECT_EQ (othersIn (work (""), {}).size (), size_t (kFileCount)) << "temporary files were left";
 }
 
 namespace {
