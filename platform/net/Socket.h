@@ -32,6 +32,7 @@ public:
     int32 sendTo (const void* data, int32 size, const SocketAddress& address, int32 flags) override;
     tresult getBoundAddress (SocketAddress& address) override;
     void close () override;
+    int32 getLastError () override { return lastError; }
 
     int getDescriptor () const { return descriptor; }     ///< -1 once closed
 
@@ -46,8 +47,13 @@ public:
 
 private:
     bool waitFor (short events, int32 timeout);
+    /// Keeps the error number as the last error; answers the result.
+    tresult failed (int error, tresult result = kResultFailed);
+    /// Keeps errno as the last error; the SocketResult of a send or receive that failed.
+    int32 transferFailed ();
 
     int descriptor;
+    int32 lastError = 0;
 };
 
 } // namespace Tyx::Net

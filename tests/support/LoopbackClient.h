@@ -32,14 +32,27 @@ public:
     /// A TCP connection to 127.0.0.1:port; false when it failed. A receive buffer size above 0 is set first.
     bool connect (uint16_t port, int receiveBuffer = 0)
     {
+        return openStream (receiveBuffer) && connectOpened (port);
+    }
+
+    /// A TCP socket that connectOpened connects later, for a test that leaves the process no descriptor to make
+    /// one with in between; false when it failed. A receive buffer size above 0 is set.
+    bool openStream (int receiveBuffer = 0)
+    {
         close ();
         descriptor = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (descriptor < 0)
             return false;
         if (receiveBuffer > 0)
             ::setsockopt (descriptor, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof (receiveBuffer));
+        return true;
+    }
+
+    /// Connects the socket of openStream to 127.0.0.1:port; false when it failed.
+    bool connectOpened (uint16_t port)
+    {
         sockaddr_in address = loopback (port);
-        return ::connect (descriptor, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
+        return descriptor >= 0 && ::connect (descriptor, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
     }
 
     /// A UDP socket bound to 127.0.0.1 and a free port; false when it failed.

@@ -3,11 +3,14 @@
 #include "controlpanel/app/remote/NetConnection.h"
 #include "controlpanel/app/remote/ZELPAServer.h"
 
+#include "tyx/base/Debug.h"
 #include "tyx/net/INetwork.h"
 #include "tyx/net/NetworkModule.h"
 #include "tyx/system/IThread.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace Veltaron {
@@ -101,7 +104,20 @@ void ZELPAListener::acceptAll ()
     {
         Tyx::AutoPtr<Tyx::ISocket> accepted = Tyx::adopt (socket->accept ());
         if (!accepted)
+        {
+            const Tyx::int32 error = socket->getLastError ();
+            // A client that left before it was taken: the next one may wait behind it.
+            if (error == ECONNABORTED || error == EINTR)
+                continue;
+            // Any other failure (no descriptor, no memory) meets a client that still waits, so the socket stays
+            // readable and a wait would answer again at once: the thread would spin until the client leaves.
+            if (error != 0 && error != EAGAIN && error != EWOULDBLOCK)
+                pauseAccepting (error);
+            // Every client that waited was taken: the trouble, if there was any, is over, and a new one is told.
+            else
+                acceptFailureSaid = false;
             return;
+        }
         // The GUI thread never waits on a client.
         (void) accepted->setOption (Tyx::kSocketOptionNonBlocking, 1);
         // A tick's frames go out in one write; held back for an acknowledgement, an echo would wait ~40 ms.
@@ -115,18 +131,41 @@ void ZELPAListener::acceptAll ()
     }
 }
 
+void ZELPAListener::pauseAccepting (Tyx::int32 error)
+{
+    acceptPaused = true;
+    acceptResumes = std::chrono::steady_clock::now () + std::chrono::milliseconds (kRetryTime);
+    if (waiter && listening && listening->getSocket ())
+        (void) waiter->remove (listening->getSocket ());
+    if (acceptFailureSaid)
+        return;
+    acceptFailureSaid = true;
+    char reason[128];
+    Tyx::debugWarning ("remote control: clients cannot be accepted (%s); trying again every %d ms\n",
+                       strerror_r (error, reason, sizeof (reason)), int (kRetryTime));
+}
+
+void ZELPAListener::resumeAccepting ()
+{
+    acceptPaused = false;
+    if (waiter && listening && listening->getSocket ())
+        (void) waiter->add (listening->getSocket (), nullptr);
+}
+
 bool ZELPAListener::waitForEvents (Tyx::int32 timeout)
 {
-    Tyx::ISocket* socket = isListening && listening ? listening->getSocket () : nullptr;
+    Tyx::ISocket* socket = isListening && !acceptPaused && listening ? listening->getSocket () : nullptr;
     if (!waiter)
     {
         if (socket)
             return socket->isReadable (kRetryTime);
-        std::this_thread::sleep_for (std::chrono::milliseconds (kRetryTime));
+        const Tyx::int32 pause = timeout >= 0 && timeout < kRetryTime ? timeout : kRetryTime;
+        std::this_thread::sleep_for (std::chrono::milliseconds (pause));
         return false;
     }
     // The listening socket answers null; the server's clients answer the server. They are told also during
-    // a pause before a new listening socket: the answer for them comes once until the server rearms it.
+    // a pause before a new listening socket or before accepting again: the answer for them comes once until the
+    // server rearms it.
     bool clientWaits = false;
     void* ready[2] = {};
     const Tyx::int32 count = waiter->wait (timeout, ready, 2);
@@ -154,6 +193,18 @@ int ZELPAListener::run ()
                 (void) waitForEvents (kRetryTime);
                 continue;
             }
+        }
+        if (acceptPaused)
+        {
+            // The clients are still told of and stop still ends the wait; the listening socket waits meanwhile.
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds> (acceptResumes - std::chrono::steady_clock::now ());
+            if (left.count () > 0)
+            {
+                (void) waitForEvents (Tyx::int32 (left.count ()));
+                continue;
+            }
+            resumeAccepting ();
         }
         if (waitForEvents (-1))
             acceptAll ();

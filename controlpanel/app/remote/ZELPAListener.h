@@ -9,6 +9,7 @@
 #include "tyx/net/ISocketSet.h"
 
 #include <atomic>
+#include <chrono>
 
 namespace Veltaron {
 
@@ -27,7 +28,9 @@ class ZELPAListener : public Tyx::Object,
 public:
     static constexpr Tyx::int32 kStopWait = 1000;  ///< milliseconds stop waits for the thread
     static constexpr Tyx::int32 kBacklog = 128;    ///< connections the system keeps waiting for accept
-    static constexpr Tyx::int32 kRetryTime = 100;  ///< milliseconds before a socket that cannot listen is made again
+    /// Milliseconds before a socket that cannot listen is made again, and before clients are accepted again
+    /// once accepting failed for want of descriptors or memory.
+    static constexpr Tyx::int32 kRetryTime = 100;
 
     /// Opens the listening socket where the server's settings say; connections go to the server's accessor.
     ZELPAListener ();
@@ -59,11 +62,21 @@ private:
     std::atomic<Tyx::uint16> boundPort {0};
     std::atomic<bool> stopped {false};
     bool stopCalled = false;
+    // Accepting failed for a reason that a new try at once would meet again (no descriptor, no memory): the
+    // listening socket is left out of the wait until then. The thread's, as above.
+    bool acceptPaused = false;
+    std::chrono::steady_clock::time_point acceptResumes;
+    bool acceptFailureSaid = false;         ///< said since the listener last took every client that waited
 
     /// Releases the previous listening connection and makes a new one, bound to the settings' address.
     void openListeningSocket ();
-    /// Takes every connection that waits.
+    /// Takes every connection that waits; pauses accepting when it fails for another reason than that none waits.
     void acceptAll ();
+    /// Leaves the listening socket out of the wait for kRetryTime and says why, once until every client that
+    /// waits has been taken again.
+    void pauseAccepting (Tyx::int32 error);
+    /// Waits at the listening socket again.
+    void resumeAccepting ();
     /// Waits for a client at the listening socket, the server's clients (told to the server) or stop, at most
     /// the time (-1: no end); true when a client waits to be accepted.
     bool waitForEvents (Tyx::int32 timeout);

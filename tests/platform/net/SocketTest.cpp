@@ -3,8 +3,11 @@
 #include "tyx/net/ISocket.h"
 #include "tyx/net/NetworkModule.h"
 
+#include "support/DescriptorsUsedUp.h"
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -187,7 +190,9 @@ TEST (NetSocket, ClosedSocketsAndBadArgumentsFail)
 {
     AutoPtr<ISocket> socket = makeSocket (kSocketTypeDatagram);
     ASSERT_NE (socket, nullptr);
+    EXPECT_EQ (socket->getLastError (), 0);
     EXPECT_EQ (socket->setOption (99, 1), kInvalidArgument);
+    EXPECT_EQ (socket->getLastError (), EINVAL);
     SocketAddress wrongSize = kLoopbackAnyPort;
     wrongSize.size = 16;
     SocketAddress wrongFamily = kLoopbackAnyPort;
@@ -200,11 +205,37 @@ TEST (NetSocket, ClosedSocketsAndBadArgumentsFail)
     socket->close ();
     char byte;
     EXPECT_EQ (socket->bind (kLoopbackAnyPort), kResultFailed);
+    EXPECT_EQ (socket->getLastError (), EBADF);
     EXPECT_EQ (socket->receive (&byte, 1, 0), kSocketError);
     EXPECT_FALSE (socket->isReadable (0));
     EXPECT_FALSE (socket->isWritable (0));
     SocketAddress bound;
     EXPECT_EQ (socket->getBoundAddress (bound), kResultFailed);
+}
+
+TEST (NetSocket, ANullAcceptSaysWhetherNobodyWaitedOrWhyTheClientCouldNotBeTaken)
+{
+    AutoPtr<ISocket> listener = makeSocket (kSocketTypeStream);
+    AutoPtr<ISocket> client = makeSocket (kSocketTypeStream);
+    ASSERT_NE (listener, nullptr);
+    ASSERT_NE (client, nullptr);
+    SocketAddress bound;
+    ASSERT_EQ (listener->bind (kLoopbackAnyPort), kResultOk);
+    ASSERT_EQ (listener->listen (4), kResultOk);
+    ASSERT_EQ (listener->getBoundAddress (bound), kResultOk);
+    EXPECT_EQ (listener->accept (), nullptr);
+    const int32 nobody = listener->getLastError ();
+    EXPECT_TRUE (nobody == EAGAIN || nobody == EWOULDBLOCK) << nobody;
+    {
+        DescriptorsUsedUp usedUp;
+        ASSERT_TRUE (usedUp.isSet ());
+        ASSERT_EQ (client->connect (SocketAddress::make (SocketAddress::kLoopback, bound.port)), kResultOk);
+        ASSERT_TRUE (listener->isReadable (2000));
+        EXPECT_EQ (listener->accept (), nullptr);
+        EXPECT_EQ (listener->getLastError (), EMFILE);
+    }
+    // The client waited meanwhile.
+    EXPECT_NE (AutoPtr<ISocket> (adopt (listener->accept ())), nullptr);
 }
 
 } // namespace Tyx::Testing

@@ -50,6 +50,7 @@ public:
     Tyx::int32 sendTo (const void*, Tyx::int32, const Tyx::SocketAddress&, Tyx::int32) override { return Tyx::kSocketError; }
     Tyx::tresult getBoundAddress (Tyx::SocketAddress&) override { return Tyx::kResultFailed; }
     void close () override {}
+    Tyx::int32 getLastError () override { return 0; }
 
     Tyx::int32 room = 1 << 30;             ///< bytes one write takes
     bool failing = false;

@@ -14,6 +14,9 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/LoopbackClient.h"
 
+#include "tyx/system/ISignalHandler.h"
+#include "tyx/system/SystemModule.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -165,6 +168,22 @@ protected:
             return frame;
         frame.header = ZELPA::readFrameHeader (header.data ());
         frame.payload = client.receive (frame.header.length, milliseconds);
+        return frame;
+    }
+
+    /// The next frame to the client, with no tick: only what the event loop does between two ticks, delivering
+    /// its queue. Empty when none came within two seconds.
+    static ReceivedFrame awaitFrameBetweenTicks (LoopbackSocket& client)
+    {
+        Tyx::ISignalHandler* handler = GetSignalHandler ();
+        ReceivedFrame frame;
+        const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (2);
+        while (frame.header.magic == 0 && std::chrono::steady_clock::now () < deadline)
+        {
+            if (handler->waitForPending (10))
+                handler->dispatchPending ();
+            frame = readFrame (client, 5);
+        }
         return frame;
     }
 

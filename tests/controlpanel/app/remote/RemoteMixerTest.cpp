@@ -104,22 +104,6 @@ protected:
         return GetSignalHandler ()->countPending () > count;
     }
 
-    /// The next frame to the client, with no tick: only what the event loop does between two ticks, delivering
-    /// its queue. Empty when none came within two seconds.
-    static ReceivedFrame awaitFrameBetweenTicks (LoopbackSocket& client)
-    {
-        Tyx::ISignalHandler* handler = GetSignalHandler ();
-        ReceivedFrame frame;
-        const auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds (2);
-        while (frame.header.magic == 0 && std::chrono::steady_clock::now () < deadline)
-        {
-            if (handler->waitForPending (10))
-                handler->dispatchPending ();
-            frame = readFrame (client, 5);
-        }
-        return frame;
-    }
-
     TestMixer* mixer = nullptr;
     Tyx::IParameter* aux = nullptr;
     Tyx::IParameter* auxTarget = nullptr;

@@ -2,6 +2,7 @@
 #include "tests/controlpanel/app/ThreadWakeups.h"
 #include "tests/controlpanel/app/remote/RemoteFixture.h"
 
+#include "tests/support/DescriptorsUsedUp.h"
 #include "tests/support/MessageRecorder.h"
 
 #include "tyx/system/ISignalHandler.h"
@@ -10,11 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 namespace Veltaron::Testing {
@@ -511,6 +514,60 @@ TEST_F (ZELPAServerTest, AListenerWhosePortIsTakenListensThereOnceItIsFree)
     hello (*client, kServerDevice);
     EXPECT_TRUE (sendName (kServerDevice, 4));
     EXPECT_TRUE (receivesName (*client, 4));
+}
+
+TEST_F (ZELPAServerTest, AListenerOutOfDescriptorsPausesSaysWhyOnceServesItsClientsAndAcceptsWhenTheyAreFree)
+{
+    auto settled = connect ();
+    hello (*settled, kServerDevice);
+    // Opened now: while the descriptors are used up nothing can be opened, and the capture needs a file too.
+    ThreadProcessorTime listenerTime ("NetParamListener");
+    ASSERT_TRUE (listenerTime.isOpen ());
+    ASSERT_GE (listenerTime.milliseconds (), 0);
+    // Warnings go to standard error; the test's own failures to standard output stay in sight.
+    testing::internal::CaptureStderr ();
+    // A window long enough for several of the listener's pauses; one that spun would use most of it.
+    constexpr int kWindow = 500;
+    const auto runOutOfDescriptors = [&] (bool stopMeanwhile) {
+        const Tyx::int32 listed = server->countConnections ();
+        LoopbackSocket waiting;
+        ASSERT_TRUE (waiting.openStream ());
+        Tyx::Testing::DescriptorsUsedUp usedUp;
+        ASSERT_TRUE (usedUp.isSet ());
+        // The system queues the connection at the listening socket; accepting it takes a descriptor.
+        ASSERT_TRUE (waiting.connectOpened (listener->getPort ()));
+        const long before = listenerTime.milliseconds ();
+        std::this_thread::sleep_for (std::chrono::milliseconds (kWindow));
+        EXPECT_LT (listenerTime.milliseconds () - before, kWindow / 5) << "the listener spun";
+        EXPECT_EQ (server->countConnections (), listed);
+        // Meanwhile a client's frame (one the server passes over) still wakes the GUI thread between two ticks,
+        // and what waits for that client goes out.
+        EXPECT_TRUE (sendName (kServerDevice, 4));
+        ZELPAHello ignored = ZELPA::makeHello (kServerDevice, "ignored", "id");
+        ignored.header.type = 7;
+        ASSERT_TRUE (settled->send (frameOf (ignored)));
+        const ReceivedFrame frame = awaitFrameBetweenTicks (*settled);
+        EXPECT_EQ (frame.type (), ZELPA::kChannelName);
+        if (stopMeanwhile)
+        {
+            const auto start = std::chrono::steady_clock::now ();
+            listener->stop ();
+            EXPECT_LT (std::chrono::steady_clock::now () - start, std::chrono::milliseconds (ZELPAListener::kStopWait));
+            return;
+        }
+        usedUp.lift ();
+        EXPECT_TRUE (waitForConnections (listed + 1)) << "the waiting client was not accepted once it could be";
+    };
+    runOutOfDescriptors (false);
+    runOutOfDescriptors (true);
+    const std::string said = testing::internal::GetCapturedStderr ();
+    // Once for each run of failures: the second came after the listener had taken every waiting client again.
+    const std::string line = "clients cannot be accepted";
+    size_t lines = 0;
+    for (size_t at = said.find (line); at != std::string::npos; at = said.find (line, at + 1))
+        lines++;
+    EXPECT_EQ (lines, 2u) << said;
+    EXPECT_NE (said.find (std::strerror (EMFILE)), std::string::npos) << said;
 }
 
 TEST_F (ZELPAServerTest, TheListenerStopsWithinASecond)

@@ -17,7 +17,8 @@ public:
     virtual tresult bind (const SocketAddress& address) = 0;
     /// Starts listening for connections (TCP).
     virtual tresult listen (int32 backlog) = 0;
-    /// A new socket (one reference for the caller) for a connection that waits, or null at once when none does.
+    /// A new socket (one reference for the caller) for a connection that waits, or null at once when none does
+    /// or accepting failed; getLastError tells which.
     virtual ISocket* accept () = 0;
     /// Connects to a peer (TCP), or fixes the peer of a datagram socket; kResultFalse when a non-blocking
     /// socket goes on connecting in the background (wait until it is writable).
@@ -38,6 +39,10 @@ public:
     virtual tresult getBoundAddress (SocketAddress& address) = 0;
     /// Closes the socket at once; later calls fail.
     virtual void close () = 0;
+    /// The system's error number (errno) of this socket's last call that failed, 0 while none has; a call that
+    /// succeeds leaves it. After a null accept: EAGAIN (or EWOULDBLOCK) when no connection waited, ECONNABORTED
+    /// when one went before it was taken, else why none can be taken now (EMFILE, ENFILE, ENOBUFS, ENOMEM, ...).
+    virtual int32 getLastError () = 0;
 
     static constexpr UIDBytes iid = uidFromText ("{5b1e2c7a-40d3-4f8e-9a61-2d7c3e9b0f14}");
 };
