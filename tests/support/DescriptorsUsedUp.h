@@ -1,8 +1,9 @@
 #pragma once
 
 // The process out of file descriptors for the scope, as a server with too many clients runs out: the soft limit
-// of open descriptors is lowered to the lowest free number, so the next socket, accept or open of any thread fails
-// with EMFILE while every descriptor open already goes on working. A test makes what it needs beforehand.
+// of open descriptors is lowered to the lowest free number (plus the spare ones asked for), so the next socket,
+// accept or open of any thread beyond them fails with EMFILE while every descriptor open already goes on working.
+// A test makes what it needs beforehand.
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -13,7 +14,7 @@ namespace Tyx::Testing {
 class DescriptorsUsedUp
 {
 public:
-    DescriptorsUsedUp ()
+    explicit DescriptorsUsedUp (int spare = 0)
     {
         if (::getrlimit (RLIMIT_NOFILE, &saved) != 0)
             return;
@@ -23,8 +24,8 @@ public:
             return;
         ::close (lowestFree);
         rlimit limited = saved;
-        limited.rlim_cur = static_cast<rlim_t> (lowestFree);
-        set = ::setrlimit (RLIMIT_NOFILE, &limited) == 0;
+        limited.rlim_cur = static_cast<rlim_t> (lowestFree + spare);
+        set = limited.rlim_cur < saved.rlim_cur && ::setrlimit (RLIMIT_NOFILE, &limited) == 0;
     }
     ~DescriptorsUsedUp () { lift (); }
     DescriptorsUsedUp (const DescriptorsUsedUp&) = delete;

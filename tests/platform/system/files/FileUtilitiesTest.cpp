@@ -4,6 +4,7 @@
 #include "tyx/system/IFileSystem.h"
 #include "tyx/system/IFileUtilities.h"
 #include "tyx/system/SystemModule.h"
+#include "support/DescriptorsUsedUp.h"
 #include "support/Printers.h"
 #include "support/FileSizeLimit.h"
 #include "support/WithoutFileLocks.h"
@@ -693,46 +694,6 @@ TEST_F (FileUtilities, CreateFilesWritesTheMissingOnesWholeAndLeavesEverythingTh
     EXPECT_EQ (listing (work ("b")), "four.xml link.xml two.xml");
 }
 
-namespace {
-
-/// The descriptors the process has open now.
-int countOpenDescriptors ()
-{
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator ("/proc/self/fd"))
-        count++;
-    return count - 1;       // the listing's own
-}
-
-/// An open-file limit of the descriptors open now and a few more, until the end of the scope.
-class LoweredOpenFileLimit
-{
-public:
-    explicit LoweredOpenFileLimit (int spare)
-    {
-        if (::getrlimit (RLIMIT_NOFILE, &saved) != 0)
-            return;
-        rlimit lowered = saved;
-        lowered.rlim_cur = rlim_t (countOpenDescriptors () + spare);
-        set = lowered.rlim_cur < saved.rlim_cur && ::setrlimit (RLIMIT_NOFILE, &lowered) == 0;
-    }
-    ~LoweredOpenFileLimit ()
-    {
-        if (set)
-            ::setrlimit (RLIMIT_NOFILE, &saved);
-    }
-    LoweredOpenFileLimit (const LoweredOpenFileLimit&) = delete;
-    LoweredOpenFileLimit& operator= (const LoweredOpenFileLimit&) = delete;
-
-    bool isSet () const { return set; }
-
-private:
-    rlimit saved {};
-    bool set = false;
-};
-
-} // namespace
-
 // Each new file holds two descriptors until it is in place (the writer's and its lock's): many files at once (the
 // factory presets in a fresh library) still fit a low open-file limit.
 TEST_F (FileUtilities, CreateFilesWritesManyFilesWithinALowOpenFileLimit)
@@ -757,7 +718,7 @@ TEST_F (FileUtilities, CreateFilesWritesManyFilesWithinALowOpenFileLimit)
     std::vector<int32> results (kFileCount, -1);
     int32 placed = 0;
     {
-        LoweredOpenFileLimit limit (48);
+        Testing::DescriptorsUsedUp limit (48);
         ASSERT_TRUE (limit.isSet ()) << "the open-file limit could not be lowered";
         placed = utilities.createFiles (targets.data (), data.data (), sizes.data (), kFileCount, results.data ());
     }
