@@ -2,7 +2,7 @@
 """Beside the running program (scripts/bench-echo runs it through scripts/run --with): a remote client's set ->
 echo against the program and against the plain echo server in the same run (and against the two-thread hand-off
 server when its port is given), then the program's stop time after SIGTERM. Prints one table; the ratios are
-to the plain server.
+to the plain server. Every wait has a deadline: a server that does not answer ends the run with a message.
     remote_echo.py PROGRAM_PORT PLAIN_PORT SETS [HANDOFF_PORT]"""
 
 import os
@@ -32,18 +32,25 @@ class Connection:
                 if time.monotonic() > deadline:
                     sys.exit('remote_echo: no connection to port %d' % port)
                 time.sleep(0.1)
+        self.port = port
         self.sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         self.buffer = b''
+        # The fader's position as this client last set or heard it.
+        self.fader = None
 
-    def next(self, timeout):
-        """The next payload, or None when none came within the time."""
-        self.sock.settimeout(timeout)
+    def next(self, deadline):
+        """The next payload, or None when none came before the deadline (time.monotonic()). A deadline, not a
+        time-out per read: the program's meters come every 30 ms and would restart a time-out forever."""
         while True:
             if len(self.buffer) >= 8:
                 _, length = struct.unpack_from('<II', self.buffer)
                 if len(self.buffer) >= 8 + length:
                     payload, self.buffer = self.buffer[8:8 + length], self.buffer[8 + length:]
                     return payload
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return None
+            self.sock.settimeout(left)
             try:
                 chunk = self.sock.recv(1 << 16)
             except socket.timeout:
@@ -55,20 +62,24 @@ class Connection:
 
 def settled_address(connection):
     """Says hello and reads the full state until no value or name came for 0.3 s (meters go on); the address of
-    strip 0's fader."""
+    strip 0's fader, whose position the connection keeps."""
     hello = frame(struct.pack('<QHH32s32s', DEVICE, 3, 10, b'bench', b'remote-echo'))
     address = None
     last_state = said = time.monotonic()
     connection.sock.sendall(hello)
     deadline = said + 20
     while time.monotonic() < deadline:
-        payload = connection.next(0.05)
+        payload = connection.next(time.monotonic() + 0.05)
         now = time.monotonic()
-        if payload is not None and struct.unpack_from('<H', payload, 8)[0] in (2, 4):
+        kind = struct.unpack_from('<H', payload, 8)[0] if payload is not None else None
+        if kind in (2, 4):
             last_state = now
-            tag, where = struct.unpack_from('<H', payload, 12)[0], payload[22:54].split(b'\0')[0].decode()
+        if kind == 2:
+            tag, value = struct.unpack_from('<Hd', payload, 12)
+            where = payload[22:54].split(b'\0')[0].decode()
             if tag == 0 and where.startswith('in0,'):
                 address = where
+                connection.fader = value
         if address and now - last_state > 0.3:
             return address
         if not address and now - said > 1:
@@ -80,21 +91,25 @@ def settled_address(connection):
 
 def round_trips(connection, address, count):
     trips = []
-    for i in range(count):
-        value = 0.25 if i % 2 else 0.75
+    for _ in range(count):
+        # Every set moves the fader: the program echoes a change, and a set to the position it holds (as the
+        # first of a block may be after a block of odd length) changes nothing.
+        value = 0.25 if connection.fader is not None and abs(connection.fader - 0.75) < 1e-3 else 0.75
         message = frame(struct.pack('<QHHHd32s', DEVICE, 2, 10, 0, value, address.encode()))
         start = time.perf_counter()
+        deadline = time.monotonic() + 5
         connection.sock.sendall(message)
         while True:
-            payload = connection.next(5)
+            payload = connection.next(deadline)
             if payload is None:
-                sys.exit('remote_echo: no echo within 5 s')
+                sys.exit('remote_echo: no echo of %.2f within 5 s (port %d)' % (value, connection.port))
             if struct.unpack_from('<H', payload, 8)[0] != 2:
                 continue
             tag, got = struct.unpack_from('<Hd', payload, 12)
             if tag == 0 and abs(got - value) < 1e-3:
                 break
         trips.append((time.perf_counter() - start) * 1000.0)
+        connection.fader = value
     return sorted(trips)
 
 
@@ -105,8 +120,11 @@ def quantile(ordered, q):
 def stop_time(pid):
     """Milliseconds from SIGTERM until the program has ended (a zombie its runner has not reaped yet)."""
     start = time.perf_counter()
+    deadline = time.monotonic() + 10
     os.kill(pid, 15)
     while True:
+        if time.monotonic() > deadline:
+            sys.exit('remote_echo: the program did not end within 10 s of SIGTERM')
         try:
             with open('/proc/%d/stat' % pid) as stat:
                 state = stat.read().rsplit(')', 1)[1].split()[0]

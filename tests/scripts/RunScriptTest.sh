@@ -16,7 +16,8 @@ printf '#!/usr/bin/env bash\nexit 0\n' > "$root/scripts/configure"
 printf '#!/usr/bin/env bash\nexit 0\n' > "$bin/cmake"
 
 # The program: "stops" waits for SIGTERM and then exits with $FAKE_STATUS; "ends" exits with it right after
-# "Running."; "silent" ends without saying "Running.".
+# "Running."; "silent" ends without saying "Running."; "saves" takes half a second after SIGTERM, as the program
+# does saving its settings, then leaves a mark and exits with $FAKE_STATUS.
 cat > "$root/build/default/bin/OXcontrolpanel" <<'STUB'
 #!/usr/bin/env bash
 echo $$ > "$FAKE_PID_FILE"
@@ -27,13 +28,18 @@ case "$FAKE_MODE" in
         trap 'exit "$FAKE_STATUS"' TERM
         echo "Running."
         while :; do sleep 0.05; done ;;
+    saves)
+        trap 'sleep 0.5; touch "$FAKE_PID_FILE.saved"; exit "$FAKE_STATUS"' TERM
+        echo "Running."
+        while :; do sleep 0.05; done ;;
 esac
 STUB
 
 # A COMMAND that returns once the program has ended (a zombie its runner has not reaped, or gone); with --term it
-# first sends the SIGTERM itself, as a measuring client that times the stop does.
+# first sends the SIGTERM itself, as a measuring client that times the stop does. It leaves a mark as it starts.
 cat > "$bin/await-end" <<'STUB'
 #!/usr/bin/env bash
+touch "$FAKE_PID_FILE.with"
 pid=$(cat "$FAKE_PID_FILE")
 [ "${1:-}" = --term ] && kill -TERM "$pid"
 for _ in $(seq 200); do
@@ -69,6 +75,30 @@ COMMAND stopped the program itself|stops|0|--with await-end --term|0
 the program never said Running.|silent|0|--with true|1
 without --with, the program's exit code|ends|7||7
 CASES
+
+# Stopped by SIGTERM while COMMAND runs, scripts/run ends after its program, not before: what the program saves as
+# it stops is there, and no program is left.
+rm -f "$work/pid" "$work/pid.with" "$work/pid.saved"
+FAKE_MODE=saves FAKE_STATUS=0 FAKE_PID_FILE=$work/pid PATH="$bin:$PATH" \
+    timeout 60 "$root/scripts/run" --with await-end > "$work/out" 2> "$work/err" &
+runner=$!
+for _ in $(seq 200); do
+    [ -e "$work/pid.with" ] && break
+    sleep 0.05
+done
+if [ ! -e "$work/pid.with" ]; then
+    echo "FAILED: stopped by SIGTERM: COMMAND did not start within 10 s" >&2
+    failures=$((failures + 1))
+else
+    kill -TERM "$runner"
+    wait "$runner"
+    program=$(cat "$work/pid")
+    if [ ! -e "$work/pid.saved" ] || kill -0 "$program" 2>/dev/null; then
+        echo "FAILED: stopped by SIGTERM: scripts/run ended before its program" >&2
+        failures=$((failures + 1))
+    fi
+fi
+wait
 
 if [ "$failures" -ne 0 ]; then
     exit 1
