@@ -4,6 +4,7 @@
 
 #include "tests/support/DescriptorsUsedUp.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/Sanitizers.h"
 
 #include "tyx/system/ISignalHandler.h"
 #include "tyx/system/SystemModule.h"
@@ -518,6 +519,8 @@ TEST_F (ZELPAServerTest, AListenerWhosePortIsTakenListensThereOnceItIsFree)
 
 TEST_F (ZELPAServerTest, AListenerOutOfDescriptorsPausesSaysWhyOnceServesItsClientsAndAcceptsWhenTheyAreFree)
 {
+    if (Tyx::Testing::kAddressSanitizer)
+        GTEST_SKIP () << "the sanitizers' type check cannot read memory while the descriptors are used up";
     auto settled = connect ();
     hello (*settled, kServerDevice);
     // Opened now: while the descriptors are used up nothing can be opened, and the capture needs a file too.
