@@ -82,7 +82,9 @@ TEST_F (InstanceLockTest, AStartBesideAnotherRunIsRefusedWhetherItRunsOrQuits)
         const auto waited = std::chrono::steady_clock::now () - start;
         EXPECT_LT (waited, std::chrono::milliseconds (c.running ? 0 : c.wait) + kWaitExcess);
         if (!c.running)
+        {
             EXPECT_GE (waited, std::chrono::milliseconds (c.wait * 9 / 10));
+        }
         // It took nothing: the other run's end leaves the folders free.
         instance = nullptr;
         running = nullptr;
