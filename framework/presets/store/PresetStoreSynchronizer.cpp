@@ -14,6 +14,8 @@
 #include "tyx/system/IProgressNotify.h"
 #include "tyx/system/SystemModule.h"
 
+#include <algorithm>
+
 namespace Tyx {
 
 namespace {
@@ -100,8 +102,12 @@ void PresetStoreSynchronizer::PresetFolder::addDescriptor (PresetDescriptor* des
         descriptor->release ();
 }
 
-bool PresetStoreSynchronizer::PresetFolder::load (PresetStore& store, const IUrl& location)
+bool PresetStoreSynchronizer::PresetFolder::load (PresetStore& store, const IUrl& location,
+                                                  const std::vector<const IUrl*>& nested)
 {
+    std::vector<Url> leftOut;
+    for (const IUrl* folder : nested)
+        leftOut.emplace_back (*folder);
     const String& locationPath = location.getPath ();
     int32 prefix = locationPath.length ();
     if (prefix > 0 && locationPath.at (prefix - 1) != '/')
@@ -113,7 +119,8 @@ bool PresetStoreSynchronizer::PresetFolder::load (PresetStore& store, const IUrl
     {
         // The query yields descriptors only (null for anything else).
         auto* descriptor = static_cast<PresetDescriptor*> (iterator->next ());
-        if (!descriptor)
+        if (!descriptor || std::any_of (leftOut.begin (), leftOut.end (),
+                                        [&] (const Url& folder) { return folder.isParentOf (descriptor->getUrl ()); }))
             continue;
         // Every segment but the last names a folder below the location.
         const String relative = descriptor->getUrl ().getPath ().subString (prefix);
@@ -186,13 +193,18 @@ void PresetStoreSynchronizer::run (IProgressNotify* newProgress, bool locationsO
     // The locations stay with the iterator, which holds them, for the whole run.
     AutoPtr<Iterator> iterator = adopt (presetStore.updateLocations (registry));
     std::vector<PresetLocation*> locations;
+    std::vector<const IUrl*> offered;
     while (iterator && !iterator->done ())
         if (auto* location = unknownCast<PresetLocation> (iterator->nextUnknown ()))
+        {
             locations.push_back (location);
+            if (!(location->getState () & PresetLocation::kGone))
+                offered.push_back (&location->getUrl ());
+        }
     // A store that gave no locations is no store without them: nothing is removed. Records that cannot be read
     // now stay, with their gone locations, for the next run.
     if (iterator)
-        (void) removeUnoffered (locations);
+        (void) removeUnoffered (offered, locations);
 
     for (PresetLocation* location : locations)
     {
@@ -202,6 +214,11 @@ void PresetStoreSynchronizer::run (IProgressNotify* newProgress, bool locationsO
         const int32 state = location->getState ();
         if (state & PresetLocation::kGone)
             continue;
+        nested.clear ();
+        const Url walked (location->getUrl ());
+        for (const IUrl* other : offered)
+            if (walked.isParentOf (*other))
+                nested.push_back (other);
         if ((state & PresetLocation::kNew) || !locationsOnly)
         {
             // A new folder may hold records already: the preset manager records a file of a preset folder
@@ -209,7 +226,7 @@ void PresetStoreSynchronizer::run (IProgressNotify* newProgress, bool locationsO
             // A location whose records cannot be read is left for the next run: compared with no records, every
             // file would be recorded a second time.
             PresetFolder stored;
-            if (!stored.load (presetStore, location->getUrl ()))
+            if (!stored.load (presetStore, location->getUrl (), nested))
                 continue;
             if ((state & PresetLocation::kNew) && stored.isEmpty ())
                 scanFolder (location->getUrl (), String ());
@@ -221,6 +238,7 @@ void PresetStoreSynchronizer::run (IProgressNotify* newProgress, bool locationsO
     // A failed write is said by the data store; the next scan compares the folders against what it recorded.
     (void) presetStore.getDataStore ().flush (true);
     presetStore.loadCategories ();
+    nested.clear ();
     progress = previous;
 }
 
@@ -239,6 +257,12 @@ void PresetStoreSynchronizer::showText (const String& text)
 {
     if (progress)
         progress->setProgressText (text);
+}
+
+bool PresetStoreSynchronizer::isNested (const IUrl& folder) const
+{
+    return std::any_of (nested.begin (), nested.end (),
+                        [&] (const IUrl* location) { return location->isEqualUrl (folder, false); });
 }
 
 bool PresetStoreSynchronizer::mayDescend (const IUrl& folder)
@@ -274,7 +298,7 @@ void PresetStoreSynchronizer::scanFolder (const IUrl& folder, const String& rela
         const Url entry (*next);
         if (entry.getType () == IUrl::kFolder)
         {
-            if (!mayDescend (entry))
+            if (isNested (entry) || !mayDescend (entry))
                 continue;
             String name;
             entry.getName (name, true);
@@ -304,7 +328,7 @@ bool PresetStoreSynchronizer::listFolder (Listing& listing, const IUrl& folder)
             return false;
         if (next->getType () == IUrl::kFolder)
         {
-            if (mayDescend (*next))
+            if (!isNested (*next) && mayDescend (*next))
                 listing.folders.addSorted (new UrlItem (*next));
         }
         else if (fileTypes && fileTypes->matches (*next))
@@ -422,16 +446,12 @@ IPreset* PresetStoreSynchronizer::openPreset (const IUrl& file, const String& re
     return preset;
 }
 
-bool PresetStoreSynchronizer::removeUnoffered (const std::vector<PresetLocation*>& locations)
+bool PresetStoreSynchronizer::removeUnoffered (const std::vector<const IUrl*>& offered,
+                                               const std::vector<PresetLocation*>& locations)
 {
-    // A record below two offered locations (one nested in the other) is the deeper one's and the outer one walks
-    // it as a sub folder's; below an offered and a gone one it stays with the offered one. So every record below
-    // an offered location stays, and all others go: also those no location on record holds any more, left by a
-    // run whose flush failed.
-    std::vector<const IUrl*> offered;
-    for (PresetLocation* location : locations)
-        if (!(location->getState () & PresetLocation::kGone))
-            offered.push_back (&location->getUrl ());
+    // A record below two offered locations (one nested in the other) is the deeper one's, which walks it; below
+    // an offered and a gone one it stays with the offered one. So every record below an offered location stays,
+    // and all others go: also those no location on record holds any more, left by a run whose flush failed.
     AutoPtr<DataStore::QueryIterator> strays = adopt (presetStore.queryOutside (offered));
     if (!strays)
         return false;

@@ -59,9 +59,10 @@ public:
         const ObjectList& getDescriptors () const { return descriptors; }  ///< PresetDescriptors
 
         using Object::load;
-        /// Builds the tree of the records below the location into this (empty) root folder; false when the store
-        /// cannot be read (the tree is then no picture of the records).
-        [[nodiscard]] bool load (PresetStore& store, const IUrl& location);
+        /// Builds the tree of the records below the location into this (empty) root folder, leaving out those
+        /// below the nested folders (other locations, each walked on its own); false when the store cannot be read
+        /// (the tree is then no picture of the records).
+        [[nodiscard]] bool load (PresetStore& store, const IUrl& location, const std::vector<const IUrl*>& nested = {});
 
         /// No records, in this folder or below.
         bool isEmpty () const { return children.isEmpty () && descriptors.isEmpty (); }
@@ -99,7 +100,7 @@ public:
     /// Queues for removal every record below none of the offered locations (those of the gone ones, and any an
     /// earlier run left behind), then the gone locations themselves; false when the records cannot be read
     /// (nothing queued). A record below a gone location and an offered one belongs to the offered one and stays.
-    [[nodiscard]] bool removeUnoffered (const std::vector<PresetLocation*>& locations);
+    [[nodiscard]] bool removeUnoffered (const std::vector<const IUrl*>& offered, const std::vector<PresetLocation*>& locations);
     /// Queues every record of the folder and of all its sub folders for removal.
     void removeFolder (PresetFolder& folder);
 
@@ -125,6 +126,9 @@ private:
     int32 depth = 0;                ///< folders below the location being walked
     bool linkSkipLogged = false;
     bool depthSkipLogged = false;
+    /// The offered locations below the one being walked (borrowed from the run's locations): each is walked on its
+    /// own, so the walk of the outer one neither enters them nor takes their records for its own.
+    std::vector<const IUrl*> nested;
 
     /// Opens the file's preset through its handler and notes its sub folder; a new reference, or null.
     IPreset* openPreset (const IUrl& file, const String& relativePath);
@@ -132,6 +136,8 @@ private:
     [[nodiscard]] bool listFolder (Listing& listing, const IUrl& folder);
     /// Whether a folder entry may be walked: not a link, and not deeper than kMaxDepth.
     bool mayDescend (const IUrl& folder);
+    /// Whether a folder entry is one of the nested locations.
+    bool isNested (const IUrl& folder) const;
     /// A progress step: true when the walk goes on, false when canceled.
     [[nodiscard]] bool step ();
     void showText (const String& text);

@@ -346,22 +346,31 @@ TEST_F (PresetStoreSynchronizerTest, ANestedLocationKeepsItsRecordsWhenTheOtherG
     struct NestedCase
     {
         const char* name;
+        bool linked;        ///< "loc/inner" is a link to a folder beside "loc", which the outer walk never follows
         std::vector<const char*> after;
         std::vector<std::string> kept;
     };
+    const std::vector<std::string> inner = {"loc/inner/b0.syncpreset", "loc/inner/b1.syncpreset", "loc/inner/b2.syncpreset"};
+    const std::vector<std::string> both = {"loc/a0.syncpreset", "loc/a1.syncpreset", "loc/a2.syncpreset", inner[0], inner[1], inner[2]};
     const NestedCase cases[] = {
-        {"the outer one gone", {"loc/inner"}, {"loc/inner/b0.syncpreset", "loc/inner/b1.syncpreset", "loc/inner/b2.syncpreset"}},
-        {"the inner one gone", {"loc"}, {"loc/a0.syncpreset", "loc/a1.syncpreset", "loc/a2.syncpreset", "loc/inner/b0.syncpreset",
-                                         "loc/inner/b1.syncpreset", "loc/inner/b2.syncpreset"}},
+        {"the outer one gone", false, {"loc/inner"}, inner},
+        {"the inner one gone", false, {"loc"}, both},
+        {"both stay, the inner one a link", true, {"loc", "loc/inner"}, both},
     };
     for (int i = 0; i < 3; i++)
     {
         makeFile ("loc/a" + std::to_string (i) + ".syncpreset");
-        makeFile ("loc/inner/b" + std::to_string (i) + ".syncpreset");
+        makeFile ("innerTarget/b" + std::to_string (i) + ".syncpreset");
     }
+    const std::string innerFolder = root + "/work/tree/loc/inner";
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
+        std::filesystem::remove_all (innerFolder);
+        if (c.linked)
+            std::filesystem::create_directory_symlink (root + "/work/tree/innerTarget", innerFolder);
+        else
+            std::filesystem::copy (root + "/work/tree/innerTarget", innerFolder);
         dataStore = nullptr;
         std::filesystem::remove (root + "/work/presets.db");
         SetUpStoreAgain ();
@@ -369,11 +378,12 @@ TEST_F (PresetStoreSynchronizerTest, ANestedLocationKeepsItsRecordsWhenTheOtherG
         offer ({"loc", "loc/inner"});
         run ();
         ASSERT_EQ (records ().size (), 6u);
+        for (const std::string& path : inner)
+            EXPECT_EQ (opens (path), 1) << path << ": the inner location's files are its own to open";
         setUseCounts (7);
         const std::map<std::string, int> openedAtFirst = handler->opens;
 
-        // Both still offered: the outer location's walk meets the inner one's records as its own sub folder and
-        // leaves them as they are.
+        // Both still offered: the outer location's walk leaves the inner one's records to it.
         run ();
         EXPECT_EQ (useCounts ().size (), 6u);
 
@@ -385,7 +395,7 @@ TEST_F (PresetStoreSynchronizerTest, ANestedLocationKeepsItsRecordsWhenTheOtherG
             for (const std::string& path : c.kept)
                 expected[path] = 7;
             EXPECT_EQ (useCounts (), expected) << "run " << pass;
-            EXPECT_EQ (countLocations (), 1);
+            EXPECT_EQ (countLocations (), int (c.after.size ()));
         }
         EXPECT_EQ (handler->opens, openedAtFirst) << "compared, never recorded again";
     }
