@@ -3,7 +3,7 @@
 // A file size limit for the scope: a write beyond it fails with EFBIG the way a full disk fails a write, without
 // filling any disk. SIGXFSZ is ignored meanwhile, so the write answers instead of ending the process.
 
-#include <sys/resource.h>
+#include "ResourceLimit.h"
 
 #include <csignal>
 
@@ -12,37 +12,26 @@ namespace Tyx::Testing {
 class FileSizeLimit
 {
 public:
-    explicit FileSizeLimit (rlim_t bytes)
-    {
-        if (::getrlimit (RLIMIT_FSIZE, &saved) != 0)
-            return;
-        oldHandler = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit limited = saved;
-        limited.rlim_cur = bytes;
-        set = ::setrlimit (RLIMIT_FSIZE, &limited) == 0;
-    }
+    explicit FileSizeLimit (rlim_t bytes) : oldHandler (std::signal (SIGXFSZ, SIG_IGN)), limit (RLIMIT_FSIZE, bytes) {}
     ~FileSizeLimit () { lift (); }
     FileSizeLimit (const FileSizeLimit&) = delete;
     FileSizeLimit& operator= (const FileSizeLimit&) = delete;
 
     /// Whether the limit holds: a test that relies on it asserts this first.
-    bool isSet () const { return set; }
+    bool isSet () const { return limit.isSet (); }
 
     /// Gives back the limit and the signal's handler of before, ahead of the scope's end.
     void lift ()
     {
-        if (set)
-            ::setrlimit (RLIMIT_FSIZE, &saved);
+        limit.lift ();
         if (oldHandler != SIG_ERR)
             std::signal (SIGXFSZ, oldHandler);
-        set = false;
         oldHandler = SIG_ERR;
     }
 
 private:
-    rlimit saved {};
-    void (*oldHandler) (int) = SIG_ERR;
-    bool set = false;
+    void (*oldHandler) (int);
+    ResourceLimit limit;
 };
 
 } // namespace Tyx::Testing
