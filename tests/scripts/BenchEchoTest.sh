@@ -11,15 +11,14 @@ source_tree=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/bench-echo-test.XXXXXX")
 # A failed case may leave processes of the tree behind (alive, below): they do not outlive the test.
 trap 'alive | while read -r pid _; do kill -KILL "$pid" 2>/dev/null; done; rm -rf "$work"' EXIT
+source "$(dirname "$0")/stand_in_tree.sh"
+make_stand_in_tree "$work"
 root=$work/root
 bin=$work/bin
-mkdir -p "$root/scripts" "$root/bench/program" "$root/build/default/bin" "$bin" "$work/tmp"
+mkdir -p "$root/bench/program" "$work/tmp"
 cp "$source_tree/scripts/bench-echo" "$source_tree/scripts/run" "$root/scripts/"
 cp "$source_tree"/bench/program/{plain_echo.c,handoff_echo.c,echo_frames.h,remote_echo.py,runner_child.py} \
     "$root/bench/program/"
-printf '#!/usr/bin/env bash\nexit 0\n' > "$root/scripts/install-deps"
-printf '#!/usr/bin/env bash\nexit 0\n' > "$root/scripts/configure"
-printf '#!/usr/bin/env bash\nexit 0\n' > "$bin/cmake"
 # The interpreter itself in the first line: the process is then named after the file, as the client looks for it.
 { echo "#!$(python3 -c 'import sys; print(sys.executable)')"; cat "$(dirname "$0")/bench_echo_program.py"; } \
     > "$root/build/default/bin/OXcontrolpanel"

@@ -7,13 +7,11 @@ set -uo pipefail
 script=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/run-script-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/stand_in_tree.sh"
+make_stand_in_tree "$work"
 root=$work/root
 bin=$work/bin
-mkdir -p "$root/scripts" "$root/build/default/bin" "$bin"
 cp "$script" "$root/scripts/run"
-printf '#!/usr/bin/env bash\nexit 0\n' > "$root/scripts/install-deps"
-printf '#!/usr/bin/env bash\nexit 0\n' > "$root/scripts/configure"
-printf '#!/usr/bin/env bash\nexit 0\n' > "$bin/cmake"
 
 # The program: "stops" waits for SIGTERM and then exits with $FAKE_STATUS; "ends" exits with it right after
 # "Running."; "silent" ends without saying "Running."; "saves" takes half a second after SIGTERM, as the program
