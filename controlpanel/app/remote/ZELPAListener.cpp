@@ -147,9 +147,16 @@ void ZELPAListener::pauseAccepting (Tyx::int32 error)
 
 void ZELPAListener::resumeAccepting ()
 {
+    // A socket the set cannot take back is tried again after another pause: left out of the set, its clients
+    // would never be heard of again. One still in the set (its removal failed) is answered kResultFalse.
+    const Tyx::tresult added = waiter && listening && listening->getSocket ()
+                                   ? waiter->add (listening->getSocket (), nullptr) : Tyx::kResultOk;
+    if (added != Tyx::kResultOk && added != Tyx::kResultFalse)
+    {
+        acceptResumes = std::chrono::steady_clock::now () + std::chrono::milliseconds (kRetryTime);
+        return;
+    }
     acceptPaused = false;
-    if (waiter && listening && listening->getSocket ())
-        (void) waiter->add (listening->getSocket (), nullptr);
 }
 
 bool ZELPAListener::waitForEvents (Tyx::int32 timeout)

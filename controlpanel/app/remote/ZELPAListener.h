@@ -75,7 +75,7 @@ private:
     /// Leaves the listening socket out of the wait for kRetryTime and says why, once until every client that
     /// waits has been taken again.
     void pauseAccepting (Tyx::int32 error);
-    /// Waits at the listening socket again.
+    /// Waits at the listening socket again; when the set cannot take it back, pauses once more.
     void resumeAccepting ();
     /// Waits for a client at the listening socket, the server's clients (told to the server) or stop, at most
     /// the time (-1: no end); true when a client waits to be accepted.
