@@ -97,6 +97,22 @@ void ZELPAListener::openListeningSocket ()
     listening = Tyx::makeAuto<NetConnection> (std::move (socket));
 }
 
+namespace {
+
+bool isConnectionError (int error)
+{
+    switch (error)
+    {
+        case ECONNABORTED: case EINTR: case EPROTO: case ENETDOWN: case ENOPROTOOPT: case EHOSTDOWN: case ENONET:
+        case EHOSTUNREACH: case EOPNOTSUPP: case ENETUNREACH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+} // namespace
+
 void ZELPAListener::acceptAll ()
 {
     Tyx::ISocket* socket = listening ? listening->getSocket () : nullptr;
@@ -106,8 +122,10 @@ void ZELPAListener::acceptAll ()
         if (!accepted)
         {
             const Tyx::int32 error = socket->getLastError ();
-            // A client that left before it was taken: the next one may wait behind it.
-            if (error == ECONNABORTED || error == EINTR)
+            // A client that left before it was taken, or whose connection the network failed meanwhile (what the
+            // system reports of the connection itself, to be retried as if none waited): the next one may wait
+            // behind it.
+            if (isConnectionError (error))
                 continue;
             // Any other failure (no descriptor, no memory) meets a client that still waits, so the socket stays
             // readable and a wait would answer again at once: the thread would spin until the client leaves.
